@@ -1,0 +1,331 @@
+#include "app/TFormZentrale.h"
+
+#include "app/HelpViewer.h"
+#include "app/TPageSeiteInfo.h"
+#include "channels/EditKanaele_Unit.h"
+#include "channels/TPageFreqEinteilung.h"
+#include "ui/FrameServices.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QStackedLayout>
+#include <QStackedWidget>
+
+// The cursors live in the GUI library's resources; a static library must
+// register them itself.
+static void initResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
+namespace {
+
+struct MenuItem
+{
+    const char *caption;   // nullptr: a separator
+    const char *component;
+    void (TFormZentrale::*handler)();
+    int level;             // 0: item of the menu; 1: item of the submenu above
+};
+
+} // namespace
+
+TFormZentrale::TFormZentrale(QWidget *parent)
+    : QMainWindow(parent), m_services(new FrameServices(this))
+{
+    initResources();
+    setObjectName(QStringLiteral("FormZentrale"));
+    setWindowTitle(QString::fromUtf8(kCaption));
+    m_services->setWindow(this);
+    m_quit = [] { QApplication::exit(0); };
+
+    auto *central = new QWidget(this);
+    m_centralStack = new QStackedLayout(central);
+    m_pageControl = new QStackedWidget(central);
+    m_pageControl->setObjectName(QStringLiteral("PageControl"));
+    m_mdiArea = new QMdiArea(central);
+    m_mdiArea->setObjectName(QStringLiteral("MdiArea"));
+    m_mdiArea->setBackground(QColor(0x80, 0x80, 0x80));
+    m_centralStack->addWidget(m_pageControl);
+    m_centralStack->addWidget(m_mdiArea);
+    setCentralWidget(central);
+
+    buildMenu();
+    buildPages();
+    resize(1024, 740);
+    FormCreate();
+}
+
+TFormZentrale::~TFormZentrale() = default;
+
+void TFormZentrale::buildMenu()
+{
+    using F = TFormZentrale;
+    struct Menu
+    {
+        const char *caption;
+        const char *component;
+        std::vector<MenuItem> items;
+    };
+    const std::vector<Menu> menus = {
+        {"       &Anwendung       ", "Anwendung1",
+         {{"&Info", "Info1", &F::Info1Click, 0},
+          {nullptr, nullptr, nullptr, 0},
+          {"&Ende", "Ende1", &F::Ende1Click, 0}}},
+        {"     Messwert - Erfassung     ", "MesswertErfassung1",
+         {{"NEUE Messaufträge auf MMC-Card  erteilen", "VonLVXLaden1", &F::VonLVXLaden1Click, 0},
+          {nullptr, nullptr, nullptr, 0},
+          {"ERLEDIGTE Messaufträge von MMC-Card herunterladen", "EledigteAuftrgevonMMCherunterladen1",
+           &F::EledigteAuftrgevonMMCherunterladen1Click, 0},
+          {nullptr, nullptr, nullptr, 0},
+          {"RFP - berechnete Werte importieren", "RFPberechneteWerteimportieren1",
+           &F::RFPberechneteWerteimportieren1Click, 0}}},
+        {"     Messwert - Auswertung     ", "MesswertAuswertung1",
+         {{"Gaphische Auswertung", "GaphischeAuswertun1", &F::GaphischeAuswertun1Click, 0},
+          {"Neues Fenster", "NeuesFenster1", &F::NeuesFenster1Click, 1},
+          {nullptr, nullptr, nullptr, 0},
+          {"Graphischer Messpunkt - Vergleich", "GraphischerMesspunktVergleich1",
+           &F::GraphischerMesspunktVergleich1Click, 0},
+          {"Neues Fenster", "NeuesFenster3", &F::NeuesFenster3Click, 1},
+          {nullptr, nullptr, nullptr, 0},
+          {"In Tabellen - Form", "InExcelTabelle1", &F::InExcelTabelle1Click, 0},
+          {"Neues Fenster", "NeuesFenster2", &F::NeuesFenster2Click, 1},
+          {nullptr, nullptr, nullptr, 0},
+          {"Fenster", "Fenster1", &F::Fenster1Click, 0},
+          {"Teilen Vertical", "Teilen1", &F::Teilen1Click, 1},
+          {"Teilen Horizontal", "eilenHorizontal1", &F::eilenHorizontal1Click, 1},
+          {"Kaskadieren", "Kaskadieren1", &F::Kaskadieren1Click, 1},
+          {nullptr, nullptr, nullptr, 0},
+          {"Messprotokoll erstellen", "Messprotokollerstellen1", &F::Messprotokollerstellen1Click, 0}}},
+        {"       Einstellungen       ", "Einstellungen1",
+         {{"&Kanal - Einteilung", "FrequenzEinteilung1", &F::FrequenzEinteilung1Click, 0},
+          {nullptr, nullptr, nullptr, 0},
+          {"Messpunkt - &Verwaltung", "MesspunktVerwaltung1", &F::MesspunktVerwaltung1Click, 0},
+          {nullptr, nullptr, nullptr, 0},
+          {"Design Messprotokoll", "DesignProtokoll1", &F::DesignProtokoll1Click, 0}}},
+        {"       Hilfe       ", "Hilfe1",
+         {{"LVX 22 MMC Hilfe", "RS232LVXPCToolHilfe1", &F::RS232LVXPCToolHilfe1Click, 0}}},
+    };
+
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu"));
+    for (const Menu &m : menus) {
+        QMenu *menu = bar->addMenu(QString::fromUtf8(m.caption));
+        menu->setObjectName(QLatin1String(m.component));
+        menu->menuAction()->setObjectName(QLatin1String(m.component));
+        QMenu *sub = nullptr;
+        for (const MenuItem &it : m.items) {
+            if (!it.caption) {
+                menu->addSeparator();
+                sub = nullptr;
+                continue;
+            }
+            const auto handler = it.handler;
+            if (it.level == 0) {
+                // An item that opens a submenu runs its handler when it opens.
+                const bool hasSub = &it != &m.items.back() && (&it + 1)->level == 1;
+                if (hasSub) {
+                    sub = menu->addMenu(QString::fromUtf8(it.caption));
+                    sub->setObjectName(QLatin1String(it.component));
+                    sub->menuAction()->setObjectName(QLatin1String(it.component));
+                    connect(sub, &QMenu::aboutToShow, this, [this, handler] { (this->*handler)(); });
+                    connect(sub->menuAction(), &QAction::triggered, this,
+                            [this, handler] { (this->*handler)(); });
+                    continue;
+                }
+                QAction *a = menu->addAction(QString::fromUtf8(it.caption));
+                a->setObjectName(QLatin1String(it.component));
+                connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+            } else if (sub) {
+                QAction *a = sub->addAction(QString::fromUtf8(it.caption));
+                a->setObjectName(QLatin1String(it.component));
+                connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+            }
+        }
+    }
+}
+
+void TFormZentrale::addPage(PageBase *page)
+{
+    m_pageControl->addWidget(page);
+}
+
+void TFormZentrale::buildPages()
+{
+    m_pageFreq = new TPageFreqEinteilung(*m_services, m_pageControl);
+    addPage(m_pageFreq);
+    addPage(new PageBase(QStringLiteral("tbMessVerwaltung"), QStringLiteral("Messpunkt - Verwaltung")));
+    addPage(new PageBase(QStringLiteral("tbLoadMessWerte"),
+                         QStringLiteral("Messwerte mit LVX 22 MMC aufnehmen")));
+    addPage(new TPageSeiteInfo);
+    addPage(new PageBase(QStringLiteral("tbReloadGM"),
+                         QStringLiteral("Messwerte von MMC  Karte herunterladen")));
+    addPage(new PageBase(QStringLiteral("tbCreateProtokoll"),
+                         QStringLiteral("Design eines Messprotokolls erstellen")));
+    addPage(new PageBase(QStringLiteral("tbErstellMessprotokoll"), QStringLiteral("Messprotokoll erstellen")));
+    addPage(new PageBase(QStringLiteral("tbImportRFPWerte"),
+                         QStringLiteral("RFP - berechnete Werte Importieren")));
+
+    // Dialogs that live for the whole run.
+    m_editK = new TFormEditK(*m_services, this);
+    m_pageFreq->setEditDialog(m_editK);
+}
+
+PageBase *TFormZentrale::page(const QString &objectName) const
+{
+    return m_pageControl->findChild<PageBase *>(objectName, Qt::FindDirectChildrenOnly);
+}
+
+bool TFormZentrale::pagesVisible() const
+{
+    return m_centralStack->currentWidget() == m_pageControl;
+}
+
+void TFormZentrale::showPage(const QString &objectName)
+{
+    m_centralStack->setCurrentWidget(m_pageControl);
+    if (PageBase *p = page(objectName)) {
+        m_pageControl->setCurrentWidget(p);
+        p->pageShown();
+    }
+}
+
+void TFormZentrale::hidePages()
+{
+    m_centralStack->setCurrentWidget(m_mdiArea);
+}
+
+void TFormZentrale::FormCreate()
+{
+    // 1. The default channel plan.
+    m_pageFreq->loadDefaultPlan();
+    // 2. The edit families.
+    m_services->collectEditFamilies(this);
+    // 4. The zoom cursors of the graph windows.
+    m_services->registerCursor(8, QCursor(QPixmap(QStringLiteral(":/cursors/Cursor_Plus.xpm")), 9, 9));
+    m_services->registerCursor(9, QCursor(QPixmap(QStringLiteral(":/cursors/Cursor_Minus.xpm")), 9, 9));
+    // 6. The info page.
+    showPage(QStringLiteral("tbSeiteInfo"));
+    // 9. No order worker yet.
+    m_services->setOrderWorkerStarted(false);
+}
+
+void TFormZentrale::FormClose()
+{
+    // An order worker still running is ended by the order page's own teardown
+    // (it is a child of this window); nothing else is saved at the end.
+}
+
+void TFormZentrale::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    event->accept();
+}
+
+void TFormZentrale::Info1Click() { showPage(QStringLiteral("tbSeiteInfo")); }
+void TFormZentrale::Ende1Click() { m_quit(); }
+
+void TFormZentrale::VonLVXLaden1Click()
+{
+    showPage(QStringLiteral("tbLoadMessWerte"));
+}
+
+void TFormZentrale::EledigteAuftrgevonMMCherunterladen1Click()
+{
+    showPage(QStringLiteral("tbReloadGM"));
+}
+
+void TFormZentrale::RFPberechneteWerteimportieren1Click()
+{
+    showPage(QStringLiteral("tbImportRFPWerte"));
+}
+
+void TFormZentrale::GaphischeAuswertun1Click() { hidePages(); }
+
+void TFormZentrale::NeuesFenster1Click()
+{
+    m_services->setPreviewFlag(false);
+    hidePages();
+}
+
+void TFormZentrale::GraphischerMesspunktVergleich1Click() { hidePages(); }
+void TFormZentrale::NeuesFenster3Click() { hidePages(); }
+void TFormZentrale::InExcelTabelle1Click() { hidePages(); }
+
+void TFormZentrale::NeuesFenster2Click()
+{
+    m_services->setPreviewFlag(false);
+    hidePages();
+}
+
+void TFormZentrale::Fenster1Click() { hidePages(); }
+
+void TFormZentrale::Teilen1Click()
+{
+    hidePages();
+    // Side by side: each child gets a full-height column.
+    const auto windows = m_mdiArea->subWindowList();
+    if (windows.isEmpty()) {
+        return;
+    }
+    const QRect area = m_mdiArea->viewport()->rect();
+    const int w = area.width() / int(windows.size());
+    for (int i = 0; i < windows.size(); ++i) {
+        windows[i]->showNormal();
+        windows[i]->setGeometry(i * w, 0, w, area.height());
+    }
+}
+
+void TFormZentrale::eilenHorizontal1Click()
+{
+    hidePages();
+    // One above the other: each child gets a full-width band.
+    const auto windows = m_mdiArea->subWindowList();
+    if (windows.isEmpty()) {
+        return;
+    }
+    const QRect area = m_mdiArea->viewport()->rect();
+    const int h = area.height() / int(windows.size());
+    for (int i = 0; i < windows.size(); ++i) {
+        windows[i]->showNormal();
+        windows[i]->setGeometry(0, i * h, area.width(), h);
+    }
+}
+
+void TFormZentrale::Kaskadieren1Click()
+{
+    hidePages();
+    m_mdiArea->cascadeSubWindows();
+}
+
+void TFormZentrale::Messprotokollerstellen1Click()
+{
+    showPage(QStringLiteral("tbErstellMessprotokoll"));
+}
+
+void TFormZentrale::FrequenzEinteilung1Click()
+{
+    showPage(QStringLiteral("tbFreqEinteilung"));
+}
+
+void TFormZentrale::MesspunktVerwaltung1Click()
+{
+    showPage(QStringLiteral("tbMessVerwaltung"));
+}
+
+void TFormZentrale::DesignProtokoll1Click()
+{
+    showPage(QStringLiteral("tbCreateProtokoll"));
+}
+
+void TFormZentrale::RS232LVXPCToolHilfe1Click()
+{
+    m_centralStack->setCurrentWidget(m_pageControl);
+    HelpViewer::open();
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <functional>
+
+class FrameServices;
+class PageBase;
+class QMdiArea;
+class QStackedLayout;
+class QStackedWidget;
+class TFormEditK;
+class TPageFreqEinteilung;
+
+// The main window: menu, the page control without tabs, the MDI area for the
+// evaluation windows, and what the pages share (FrameServices). The pages'
+// logic lives in the pages.
+class TFormZentrale : public QMainWindow
+{
+    Q_OBJECT
+public:
+    static constexpr const char *kCaption =
+        "LVX 22 MMC - Mangement Tool v10.31 - NEU: zu QDR 5 MMC kompatibel";
+
+    explicit TFormZentrale(QWidget *parent = nullptr);
+    ~TFormZentrale() override;
+
+    FrameServices &services() { return *m_services; }
+    QStackedWidget *pageControl() const { return m_pageControl; }
+    QMdiArea *mdiArea() const { return m_mdiArea; }
+    PageBase *page(const QString &objectName) const;
+    bool pagesVisible() const;
+
+    // Show page X: make the page control visible, then X the active page.
+    void showPage(const QString &objectName);
+    // Make the page control invisible, so that the child windows show.
+    void hidePages();
+
+    TFormEditK *editDialog() const { return m_editK; }
+
+    // Menu handlers.
+    void Info1Click();
+    void Ende1Click();
+    void VonLVXLaden1Click();
+    void EledigteAuftrgevonMMCherunterladen1Click();
+    void RFPberechneteWerteimportieren1Click();
+    void GaphischeAuswertun1Click();
+    void NeuesFenster1Click();
+    void GraphischerMesspunktVergleich1Click();
+    void NeuesFenster3Click();
+    void InExcelTabelle1Click();
+    void NeuesFenster2Click();
+    void Fenster1Click();
+    void Teilen1Click();
+    void eilenHorizontal1Click();
+    void Kaskadieren1Click();
+    void Messprotokollerstellen1Click();
+    void FrequenzEinteilung1Click();
+    void MesspunktVerwaltung1Click();
+    void DesignProtokoll1Click();
+    void RS232LVXPCToolHilfe1Click();
+
+    // How "&Ende" leaves the program; tests replace it.
+    void setQuitHandler(std::function<void()> quit) { m_quit = std::move(quit); }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildMenu();
+    void buildPages();
+    void FormCreate();
+    void FormClose();
+    void addPage(PageBase *page);
+
+    FrameServices *m_services;
+    QStackedLayout *m_centralStack = nullptr;
+    QStackedWidget *m_pageControl = nullptr;
+    QMdiArea *m_mdiArea = nullptr;
+    TFormEditK *m_editK = nullptr;
+    TPageFreqEinteilung *m_pageFreq = nullptr;
+    std::function<void()> m_quit;
+};

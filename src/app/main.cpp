@@ -1,0 +1,34 @@
+#include "app/SingleInstance.h"
+#include "app/TFormZentrale.h"
+#include "ui/QtPrompter.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("lvx-mmc"));
+    QApplication::setApplicationDisplayName(QStringLiteral("LVX 22 MMC"));
+
+    SingleInstance instance(SingleInstance::defaultKey());
+    if (instance.notifyRunning()) {
+        return 0;
+    }
+    instance.listen();
+
+    QtPrompter prompter;
+    Prompter::install(&prompter);
+
+    TFormZentrale frame;
+    prompter.setOwner(&frame);
+    QObject::connect(&instance, &SingleInstance::activationRequested, &frame, [&frame] {
+        frame.setWindowState((frame.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        frame.show();
+        frame.raise();
+        frame.activateWindow();
+    });
+    frame.show();
+    const int rc = app.exec();
+    Prompter::install(nullptr);
+    return rc;
+}

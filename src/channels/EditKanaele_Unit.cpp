@@ -1,0 +1,284 @@
+#include "channels/EditKanaele_Unit.h"
+
+#include "channels/core/ChannelEditRules.h"
+#include "common/GermanFormat.h"
+#include "common/Prompter.h"
+#include "common/TextGrid.h"
+#include "ui/FrameServices.h"
+#include "ui/SpinEdit.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+namespace R = ChannelEditRules;
+
+namespace {
+
+// Names and programme names go into a "*"-separated line of the plan file:
+// a "*" or a line break there would break the file apart.
+QValidator *fileSafeText(QObject *parent)
+{
+    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^*\\r\\n]*")), parent);
+}
+
+} // namespace
+
+TFormEditK::TFormEditK(FrameServices &services, QWidget *parent)
+    : QDialog(parent), m_services(services)
+{
+    setObjectName(QStringLiteral("FormEditK"));
+    setWindowTitle(QStringLiteral("Kanäle editieren"));
+    setModal(false);
+
+    EditName = new QLineEdit(this);
+    EditName->setObjectName(QStringLiteral("EditName"));
+    EditName->setValidator(fileSafeText(EditName));
+
+    auto makeCombo = [this](const char *name, const QStringList &items) {
+        auto *c = new QComboBox(this);
+        c->setObjectName(QLatin1String(name));
+        c->addItems(items);
+        c->setCurrentIndex(0);
+        c->installEventFilter(this);
+        return c;
+    };
+    editAD = makeCombo("editAD", {QStringLiteral("A"), QStringLiteral("D")});
+    editTyp = makeCombo("editTyp", {QStringLiteral("QAM"), QStringLiteral("DVB-T"), QStringLiteral("DAB")});
+    editTypA = makeCombo("editTypA", {QStringLiteral("PAL"), QStringLiteral("FM"), QStringLiteral("SECAM (L-Norm)")});
+
+    auto makeFreq = [this](const char *name, double min) {
+        auto *s = new SpinEdit(min, R::kMaxFreq, 0.05, 2, this);
+        s->setObjectName(QLatin1String(name));
+        return s;
+    };
+    editUFreq = makeFreq("editUFreq", R::kMinFreq);
+    editOFreq = makeFreq("editOFreq", R::kMinUpper);
+    editBild = makeFreq("editBild", R::kMinFreq);
+    editMitte = makeFreq("editMitte", R::kMinFreq);
+    editTon1 = makeFreq("editTon1", R::kMinFreq);
+    editTon2 = makeFreq("editTon2", R::kMinFreq);
+    editDBoff = new SpinEdit(-50, 50, 1, 0, this);
+    editDBoff->setObjectName(QStringLiteral("editDBoff"));
+    editDBoff->setText(QString());
+    editPName = new QLineEdit(this);
+    editPName->setObjectName(QStringLiteral("editPName"));
+    editPName->setValidator(fileSafeText(editPName));
+
+    auto *grid = new QGridLayout;
+    int row = 0;
+    auto addRow = [&](const char *label, QWidget *w, QWidget *w2 = nullptr) {
+        grid->addWidget(new QLabel(QString::fromUtf8(label), this), row, 0);
+        grid->addWidget(w, row, 1);
+        if (w2) {
+            grid->addWidget(w2, row, 1);
+        }
+        ++row;
+    };
+    addRow("Name:", EditName);
+    addRow("Analog / Digital:", editAD);
+    addRow("Typ:", editTyp, editTypA);
+    addRow("Untergrenze:", editUFreq);
+    addRow("Obergrenze:", editOFreq);
+    addRow("Bildtraeger:", editBild);
+    addRow("Mittenfrequenz:", editMitte);
+    addRow("Tontraeger 1:", editTon1);
+    addRow("Tontraeger 2:", editTon2);
+    addRow("db - Offset:", editDBoff);
+    addRow("Programmname:", editPName);
+
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("RxSpeedButton1"));
+    auto *cancel = new QPushButton(QStringLiteral("Abbruch"), this);
+    cancel->setObjectName(QStringLiteral("RxSpeedButton2"));
+    ok->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->addLayout(grid);
+    outer->addLayout(buttons);
+
+    editTyp->hide();
+    editTypA->show();
+
+    connect(ok, &QPushButton::clicked, this, &TFormEditK::RxSpeedButton1Click);
+    connect(cancel, &QPushButton::clicked, this, &TFormEditK::RxSpeedButton2Click);
+    connect(editAD, &QComboBox::currentTextChanged, this, &TFormEditK::editADChange);
+    connect(editTyp, &QComboBox::currentTextChanged, this, &TFormEditK::editTypChange);
+    connect(editUFreq, &SpinEdit::textChanged, this, &TFormEditK::editUFreqChange);
+    connect(editOFreq, &SpinEdit::textChanged, this, &TFormEditK::editOFreqChange);
+    connect(editBild, &SpinEdit::textChanged, this, &TFormEditK::editBildChange);
+    connect(editMitte, &SpinEdit::textChanged, this, &TFormEditK::editMitteChange);
+    connect(editTon1, &SpinEdit::textChanged, this, &TFormEditK::editTon1Change);
+    connect(editTon2, &SpinEdit::textChanged, this, &TFormEditK::editTon2Change);
+}
+
+bool TFormEditK::eventFilter(QObject *watched, QEvent *event)
+{
+    // The list boxes take no typing: a key only confirms, the mouse chooses.
+    if ((watched == editAD || watched == editTyp || watched == editTypA)
+        && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) {
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFormEditK::showMessage(const QString &text)
+{
+    Prompter::instance().showMessage(text);
+}
+
+void TFormEditK::showForRow(TextGrid *grid, int row)
+{
+    m_grid = grid;
+    m_row = row;
+    show();
+    raise();
+    EditName->setText(grid->cell(1, row));
+    const bool digital = grid->cell(2, row) == QLatin1String("D");
+    editAD->setCurrentIndex(digital ? 1 : 0);
+    editTyp->setVisible(digital);
+    editTypA->setVisible(!digital);
+    QComboBox *types = digital ? editTyp : editTypA;
+    const int t = types->findText(grid->cell(3, row), Qt::MatchExactly);
+    types->setCurrentIndex(t < 0 ? 0 : t);
+    // Order of the page: lower limit first, so that its reaction runs first.
+    editUFreq->setText(grid->cell(8, row));
+    editOFreq->setText(grid->cell(9, row));
+    editBild->setText(grid->cell(5, row));
+    editMitte->setText(grid->cell(4, row));
+    editTon1->setText(grid->cell(6, row));
+    editTon2->setText(grid->cell(7, row));
+    editDBoff->setText(grid->cell(10, row));
+    editPName->setText(grid->cell(11, row));
+}
+
+void TFormEditK::editADChange()
+{
+    if (editAD->currentText() == QLatin1String("D")) {
+        editTyp->show();
+        editTypA->hide();
+        if (editTyp->currentIndex() >= 0) {
+            editDBoff->setText(QStringLiteral("10"));
+        }
+    } else {
+        editTyp->hide();
+        editTypA->show();
+        editDBoff->setText(QStringLiteral("0"));
+    }
+}
+
+void TFormEditK::editTypChange()
+{
+    if (editTyp->currentIndex() >= 0) {
+        editDBoff->setText(QStringLiteral("10"));
+    }
+}
+
+bool TFormEditK::rasterOk(SpinEdit *edit, const char *field)
+{
+    if (!edit->hasValue() || GermanFormat::onRaster(edit->value())) {
+        return true;
+    }
+    showMessage(R::reactionRasterMessage(QString::fromUtf8(field)));
+    return false;
+}
+
+void TFormEditK::editUFreqChange()
+{
+    if (!editUFreq->hasValue() || !rasterOk(editUFreq, "Untergrenze")) {
+        return;
+    }
+    const double u = editUFreq->value();
+    const double upper = editOFreq->hasValue() ? editOFreq->value() : 0.0;
+    const R::Derived d = R::fromLowerLimit(u, upper);
+    if (upper < u + 7.0) {
+        editOFreq->setValue(d.upper);
+    }
+    editBild->setValue(d.picture);
+    editTon1->setValue(editBild->value() + 5.5);
+    editTon2->setValue(editBild->value() + 5.75);
+    editMitte->setValue(R::centreFrequency(u, editOFreq->value()));
+}
+
+void TFormEditK::editOFreqChange()
+{
+    rasterOk(editOFreq, "Obergrenze");
+}
+
+void TFormEditK::editBildChange()
+{
+    if (!rasterOk(editBild, "Bildtraeger")) {
+        editBild->setValue(editUFreq->value() + 1.25);
+    }
+}
+
+void TFormEditK::editMitteChange()
+{
+    if (!rasterOk(editMitte, "Mittenfrequenz")) {
+        editMitte->setValue(R::centreFrequency(editUFreq->value(), editOFreq->value()));
+    }
+}
+
+void TFormEditK::editTon1Change()
+{
+    if (!rasterOk(editTon1, "Tontraeger 1")) {
+        editTon1->setValue(editUFreq->value() + 6.75);
+    }
+}
+
+void TFormEditK::editTon2Change()
+{
+    if (!rasterOk(editTon2, "Tontraeger2")) {
+        editTon2->setValue(editUFreq->value() + 7.0);
+    }
+}
+
+void TFormEditK::RxSpeedButton1Click()
+{
+    if (!m_grid || m_row <= 0 || m_row >= m_grid->rowCount()) {
+        hide();
+        return;
+    }
+    R::Fields f;
+    f.name = EditName->text();
+    f.kind = editAD->currentText();
+    f.digitalType = editTyp->currentText();
+    f.analogType = editTypA->currentText();
+    f.digitalTypeSelected = editTyp->currentIndex() >= 0;
+    f.lower = editUFreq->text();
+    f.upper = editOFreq->text();
+    f.picture = editBild->text();
+    f.centre = editMitte->text();
+    f.sound1 = editTon1->text();
+    f.sound2 = editTon2->text();
+    f.offset = editDBoff->text();
+    f.programme = editPName->text();
+    if (f.offset.trimmed().isEmpty()) {
+        editDBoff->setText(R::defaultOffset(f.kind.isEmpty() ? QStringLiteral("A") : f.kind,
+                                            f.digitalTypeSelected));
+    }
+    const QString failure = R::applyToRow(f, *m_grid, m_row);
+    if (!failure.isEmpty()) {
+        showMessage(failure);
+        return;
+    }
+    hide();
+}
+
+void TFormEditK::RxSpeedButton2Click()
+{
+    hide();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDialog>
+
+class FrameServices;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class SpinEdit;
+class TextGrid;
+
+// "Kanäle editieren": edits one row of the channel plan page's grid. Modeless;
+// created once at start and shown again for every row.
+class TFormEditK : public QDialog
+{
+    Q_OBJECT
+public:
+    TFormEditK(FrameServices &services, QWidget *parent = nullptr);
+
+    // Shows the dialog filled from `row` of `grid` (in the page's order).
+    void showForRow(TextGrid *grid, int row);
+
+    void RxSpeedButton1Click(); // "OK"
+    void RxSpeedButton2Click(); // "Abbruch"
+
+    QLineEdit *EditName;
+    QComboBox *editAD;
+    QComboBox *editTyp;
+    QComboBox *editTypA;
+    SpinEdit *editUFreq;
+    SpinEdit *editOFreq;
+    SpinEdit *editBild;
+    SpinEdit *editMitte;
+    SpinEdit *editTon1;
+    SpinEdit *editTon2;
+    SpinEdit *editDBoff;
+    QLineEdit *editPName;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void editADChange();
+    void editTypChange();
+    void editUFreqChange();
+    void editOFreqChange();
+    void editBildChange();
+    void editMitteChange();
+    void editTon1Change();
+    void editTon2Change();
+    bool rasterOk(SpinEdit *edit, const char *field);
+    void showMessage(const QString &text);
+
+    FrameServices &m_services;
+    TextGrid *m_grid = nullptr;
+    int m_row = -1;
+};

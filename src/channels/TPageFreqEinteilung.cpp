@@ -1,0 +1,118 @@
+#include "channels/TPageFreqEinteilung.h"
+
+#include "channels/EditKanaele_Unit.h"
+#include "channels/core/Unit_Kanaleinteilung.h"
+#include "common/AppPaths.h"
+#include "common/Prompter.h"
+#include "common/TextGrid.h"
+#include "ui/ChannelColours.h"
+#include "ui/FrameServices.h"
+#include "ui/StringGrid.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+
+TPageFreqEinteilung::TPageFreqEinteilung(FrameServices &services, QWidget *parent)
+    : PageBase(QStringLiteral("tbFreqEinteilung"), QStringLiteral("Kanal - Einteilung"), parent),
+      m_services(services)
+{
+    m_plan = new TextGrid(TKE::PlanColumns, 2, this);
+    PieSG = new StringGrid(m_plan, this);
+    PieSG->setObjectName(QStringLiteral("PieSG"));
+    PieSG->setColumnWidths({64, 102, 104, 104, 91, 102, 81, 80, 85, 112, 64, 64});
+    PieSG->setCellPainter([this](QPainter *p, const QRect &r, int col, int row) {
+        return ChannelColours::DrawChannelCell(col, row, *m_plan, p, r, PieSG->font());
+    });
+    PieSG->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    auto *open = new QPushButton(QStringLiteral("Öffnen"), this);
+    open->setObjectName(QStringLiteral("RxSpeedButton7"));
+    auto *save = new QPushButton(QStringLiteral("Speichern"), this);
+    save->setObjectName(QStringLiteral("feBtnSaveFreq"));
+    feDateiName = new QLabel(this);
+    feDateiName->setObjectName(QStringLiteral("feDateiName"));
+    feDateiName->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto *bar = new QHBoxLayout;
+    bar->addWidget(open);
+    bar->addWidget(save);
+    bar->addSpacing(12);
+    bar->addWidget(feDateiName, 1);
+    body()->addLayout(bar);
+    body()->addWidget(PieSG, 1);
+
+    fePopUp_KE = new QMenu(this);
+    fePopUp_KE->setObjectName(QStringLiteral("fePopUp_KE"));
+    QAction *ins = fePopUp_KE->addAction(QStringLiteral("Neue Zeile Einfügen"));
+    ins->setObjectName(QStringLiteral("NeuerZeileEinfgen1"));
+    QAction *del = fePopUp_KE->addAction(QStringLiteral("Markierte Zeilen löschen"));
+    del->setObjectName(QStringLiteral("MarkierteZeilenlschen1"));
+
+    connect(open, &QPushButton::clicked, this, &TPageFreqEinteilung::RxSpeedButton7Click);
+    connect(save, &QPushButton::clicked, this, &TPageFreqEinteilung::feBtnSaveFreqClick);
+    connect(PieSG, &StringGrid::cellSelected, this, &TPageFreqEinteilung::PieSGSelectCell);
+    connect(PieSG, &StringGrid::cellDoubleClicked, this, [this] { PieSGDblClick(); });
+    connect(PieSG, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { fePopUp_KE->popup(PieSG->viewport()->mapToGlobal(pos)); });
+    connect(ins, &QAction::triggered, this, &TPageFreqEinteilung::NeuerZeileEinfgen1Click);
+    connect(del, &QAction::triggered, this, &TPageFreqEinteilung::MarkierteZeilenlschen1Click);
+}
+
+void TPageFreqEinteilung::loadDefaultPlan()
+{
+    QString name;
+    QString path;
+    TKE::LoadDefaultChannelPlan(m_services.settings(), AppPaths::programFolder(), &name, &path, *m_plan);
+    if (!path.isEmpty()) {
+        feDateiName->setText(path);
+    }
+}
+
+void TPageFreqEinteilung::RxSpeedButton7Click()
+{
+    QString label = feDateiName->text();
+    if (TKE::OpenChannelPlan(m_services.openDialog(), AppPaths::programFolder(), true, label,
+                             m_services.settings(), *m_plan)) {
+        feDateiName->setText(label);
+    }
+}
+
+void TPageFreqEinteilung::feBtnSaveFreqClick()
+{
+    QString label = feDateiName->text();
+    if (TKE::SaveChannelPlan(m_services.saveDialog(), AppPaths::programFolder(), label,
+                             m_services.settings(), *m_plan)) {
+        feDateiName->setText(label);
+    }
+}
+
+void TPageFreqEinteilung::PieSGSelectCell(int col, int row)
+{
+    m_selCol = col;
+    m_selRow = row;
+}
+
+void TPageFreqEinteilung::PieSGDblClick()
+{
+    if (m_selRow <= 0 || m_selCol <= 0 || m_selRow >= m_plan->rowCount()) {
+        Prompter::instance().showMessage(
+            QStringLiteral("Bitte in die Tabelle auf einen Kanal drücken, nicht an die Seiten!"));
+        return;
+    }
+    if (m_editDialog) {
+        m_editDialog->showForRow(m_plan, m_selRow);
+    }
+}
+
+void TPageFreqEinteilung::NeuerZeileEinfgen1Click()
+{
+    TKE::InsertPlanRow(std::max(1, m_plan->selection().top), *m_plan);
+}
+
+void TPageFreqEinteilung::MarkierteZeilenlschen1Click()
+{
+    const TextGrid::Selection sel = m_plan->selection();
+    TKE::DeletePlanRows(std::max(1, sel.top), sel.bottom, *m_plan);
+}

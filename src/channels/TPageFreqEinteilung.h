@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ui/PageBase.h"
+
+class FrameServices;
+class QLabel;
+class QMenu;
+class QPushButton;
+class StringGrid;
+class TFormEditK;
+class TextGrid;
+
+// "Kanal - Einteilung": the channel plan table PieSG, open and save, the
+// pop-up for rows and the channel edit dialog on double click.
+class TPageFreqEinteilung : public PageBase
+{
+    Q_OBJECT
+public:
+    TPageFreqEinteilung(FrameServices &services, QWidget *parent = nullptr);
+
+    void setEditDialog(TFormEditK *dialog) { m_editDialog = dialog; }
+    // Start of the program: the plan remembered in the settings.
+    void loadDefaultPlan();
+
+    TextGrid *plan() const { return m_plan; }
+    StringGrid *grid() const { return PieSG; }
+    QLabel *fileNameLabel() const { return feDateiName; }
+
+    void RxSpeedButton7Click();   // "Öffnen"
+    void feBtnSaveFreqClick();    // "Speichern"
+    void PieSGSelectCell(int col, int row);
+    void PieSGDblClick();
+    void NeuerZeileEinfgen1Click();
+    void MarkierteZeilenlschen1Click();
+
+private:
+    FrameServices &m_services;
+    TextGrid *m_plan;
+    StringGrid *PieSG;
+    QLabel *feDateiName;
+    QMenu *fePopUp_KE;
+    TFormEditK *m_editDialog = nullptr;
+    int m_selCol = 0;
+    int m_selRow = 0;
+};

@@ -1,0 +1,176 @@
+#include "channels/core/ChannelEditRules.h"
+
+#include "channels/core/Unit_Kanaleinteilung.h"
+#include "common/GermanFormat.h"
+#include "common/TextGrid.h"
+
+#include <cmath>
+
+namespace ChannelEditRules {
+
+namespace {
+
+qint64 code(double mhz)
+{
+    return GermanFormat::roundHalfEven(mhz * 20.0);
+}
+
+QString num(double v)
+{
+    return GermanFormat::general(v);
+}
+
+QString rasterText(const QString &prefix)
+{
+    return prefix + QStringLiteral(": Die 2. Stelle nach dem Komma muss 0 oder 5 sein. z.b. 20,05!");
+}
+
+} // namespace
+
+double centreFrequency(double lower, double upper)
+{
+    // In 50 kHz codes the centre is (U + O) / 2 codes, i.e. (U + O) / 4 tenths
+    // of a MHz; rounding that quotient exactly avoids binary fractions.
+    const qint64 sum = code(lower) + code(upper);
+    qint64 q = sum / 4;
+    const qint64 r = sum % 4;
+    if (r > 2 || (r == 2 && (q % 2) != 0)) {
+        ++q;
+    }
+    return double(q) / 10.0;
+}
+
+Derived fromLowerLimit(double lower, double currentUpper)
+{
+    Derived d{};
+    d.upper = currentUpper < lower + 7.0 ? lower + 7.0 : currentUpper;
+    d.picture = lower + 1.25;
+    d.sound1 = d.picture + 5.5;
+    d.sound2 = d.picture + 5.75;
+    d.centre = centreFrequency(lower, std::min(d.upper, kMaxFreq));
+    return d;
+}
+
+QString reactionRasterMessage(const QString &field)
+{
+    return rasterText(field);
+}
+
+QString defaultOffset(const QString &kind, bool digitalTypeSelected)
+{
+    if (kind == QLatin1String("D")) {
+        return digitalTypeSelected ? QStringLiteral("10") : QString();
+    }
+    return QStringLiteral("0");
+}
+
+QString applyToRow(const Fields &f, TextGrid &grid, int row)
+{
+    using C = TKE::Column;
+    const QString minText = num(kMinFreq);
+    const QString maxText = num(kMaxFreq);
+
+    // 1. Name.
+    if (f.name.isEmpty()) {
+        return QStringLiteral("Fehler: Es wurde kein Kanalname eingegeben!!");
+    }
+    grid.setCell(C::ColChannelName, row, f.name);
+    // 2. Analog / digital.
+    const QString kind = f.kind.isEmpty() ? QStringLiteral("A") : f.kind;
+    grid.setCell(C::ColKind, row, kind);
+    // 3. Type.
+    grid.setCell(C::ColNorm, row, kind != QLatin1String("A") ? f.digitalType : f.analogType);
+
+    // 4. Lower limit.
+    double lower = 0;
+    if (f.lower.trimmed().isEmpty()) {
+        return QStringLiteral("Fehler Untergrenze: Es ist keine Frequenz eingegeben wurden!!");
+    }
+    if (!GermanFormat::toDouble(f.lower, &lower)) {
+        return rasterText(QStringLiteral("Untergrenze"));
+    }
+    if (lower < kMinFreq) {
+        return QStringLiteral("Fehler Untergrenze: Die Frequenz ist kleiner als die erlaubte Minimalfrequenz von ")
+               + minText + QStringLiteral(" MHz !!");
+    }
+    if (lower > kMaxFreq) {
+        return QStringLiteral("Fehler Untergrenze: Die Frequenz ist größer als die erlaubte Maximalfrequenz von ")
+               + maxText + QStringLiteral(" MHz !!");
+    }
+    if (!GermanFormat::onRaster(lower)) {
+        return rasterText(QStringLiteral("Untergrenze"));
+    }
+    grid.setCell(C::ColLowerLimit, row, GermanFormat::fixed(lower, 2));
+
+    // 5. Upper limit.
+    double upper = 0;
+    if (f.upper.trimmed().isEmpty()) {
+        return QStringLiteral("Fehler Obergrenze: Es ist keine Frequenz eingegeben wurden!!");
+    }
+    if (!GermanFormat::toDouble(f.upper, &upper)) {
+        return rasterText(QStringLiteral("Obergrenze"));
+    }
+    if (upper < kMinUpper) {
+        return QStringLiteral("Fehler Obergrenze: Die Frequenz ist kleiner als die erlaubte Minimalfrequenz von ")
+               + num(kMinUpper) + QStringLiteral(" MHz !!");
+    }
+    if (upper < lower) {
+        return QStringLiteral("Fehler Obergrenze: Die Frequenz ist kleiner als die Untergrenze !!");
+    }
+    if (upper > kMaxFreq) {
+        return QStringLiteral("Fehler Obegrenze: Die Frequenz ist größer als die erlaubte Maximalfrequenz von ")
+               + maxText + QStringLiteral(" MHz !!");
+    }
+    if (!GermanFormat::onRaster(upper)) {
+        return rasterText(QStringLiteral("Obergrenze"));
+    }
+    grid.setCell(C::ColUpperLimit, row, GermanFormat::fixed(upper, 2));
+
+    // 6.-9. The optional carriers.
+    struct Carrier { const QString *text; C column; const char *name; };
+    const Carrier carriers[] = {
+        {&f.picture, C::ColPictureCarrier, "Bildträger"},
+        {&f.centre, C::ColCentreFreq, "Mittenfrequenz"},
+        {&f.sound1, C::ColSoundCarrier1, "Tonträger 1"},
+        {&f.sound2, C::ColSoundCarrier2, "Tonträger 2"},
+    };
+    for (const Carrier &c : carriers) {
+        const QString p = QString::fromUtf8(c.name);
+        if (c.text->trimmed().isEmpty()) {
+            grid.setCell(c.column, row, QString());
+            continue;
+        }
+        double v = 0;
+        if (!GermanFormat::toDouble(*c.text, &v)) {
+            return rasterText(p);
+        }
+        if (v < kMinFreq) {
+            return QStringLiteral("Fehler ") + p
+                   + QStringLiteral(": Die Frequenz ist kleiner als die erlaubte Minimalfrequenz von ") + minText
+                   + QStringLiteral(" MHz !!");
+        }
+        if (v < lower) {
+            return QStringLiteral("Fehler ") + p + QStringLiteral(": Die Frequenz ist kleiner als die Untergrenze !!");
+        }
+        if (v > upper) {
+            return QStringLiteral("Fehler ") + p + QStringLiteral(": Die Frequenz ist größer als die Obergrenze !!");
+        }
+        if (v > kMaxFreq) {
+            return QStringLiteral("Fehler ") + p
+                   + QStringLiteral(": Die Frequenz ist größer als die erlaubte Maximalfrequenz von ") + maxText
+                   + QStringLiteral(" MHz !!");
+        }
+        if (!GermanFormat::onRaster(v)) {
+            return rasterText(p);
+        }
+        grid.setCell(c.column, row, GermanFormat::fixed(v, 2));
+    }
+
+    // 10. Level offset; 11. programme name.
+    const QString offset = f.offset.trimmed().isEmpty() ? defaultOffset(kind, f.digitalTypeSelected) : f.offset;
+    grid.setCell(C::ColLevelOffset, row, offset);
+    grid.setCell(C::ColProgrammeName, row, f.programme);
+    return QString();
+}
+
+} // namespace ChannelEditRules

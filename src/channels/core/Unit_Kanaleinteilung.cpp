@@ -1,0 +1,152 @@
+#include "channels/core/Unit_Kanaleinteilung.h"
+
+#include "channels/core/Unit_GridHandling.h"
+#include "common/AppPaths.h"
+#include "common/FileDialog.h"
+#include "common/GridTextFile.h"
+#include "common/IniSettings.h"
+#include "common/Prompter.h"
+#include "common/TextGrid.h"
+
+#include <QFileInfo>
+
+namespace {
+
+QString section() { return QLatin1String(IniSettings::kSection); }
+QString planKey() { return QLatin1String(IniSettings::kChannelPlanKey); }
+QString none() { return QLatin1String(IniSettings::kNone); }
+
+} // namespace
+
+QString TKE::notLoadedMessage(const QString &path)
+{
+    return QStringLiteral("Fehler: Die Datei ") + path + QStringLiteral(" konnte nicht geladen werden!!");
+}
+
+void TKE::LoadDefaultChannelPlan(IniSettings &settings, const QString &programFolder,
+                                 QString *nameLabel, QString *pathLabel, TextGrid &grid)
+{
+    QString path = settings.readString(section(), planKey(), none());
+    if (path == none()) {
+        path = programFolder + QLatin1String(AppPaths::kChannelPlans) + QLatin1Char('/')
+               + QLatin1String(AppPaths::kDefaultPlanName);
+        settings.writeString(section(), planKey(), path);
+    }
+    if (QFileInfo(path).isFile() && GridTextFile::load(path, grid)) {
+        if (nameLabel) {
+            *nameLabel = AppPaths::fileNamePart(path);
+        }
+        if (pathLabel) {
+            *pathLabel = path;
+        }
+        return;
+    }
+    Prompter::instance().showMessage(notLoadedMessage(path));
+}
+
+bool TKE::OpenChannelPlan(FileDialog &dialog, const QString &programFolder, bool remember,
+                          QString &label, IniSettings &settings, TextGrid &grid)
+{
+    dialog.fileName.clear();
+    dialog.filter = QLatin1String(kFilter);
+    dialog.initialDir = programFolder + QLatin1String(AppPaths::kChannelPlans);
+    if (!Prompter::instance().runFileDialog(dialog)) {
+        return false;
+    }
+    const QString path = dialog.fileName;
+    if (!QFileInfo(path).isFile()) {
+        Prompter::instance().showMessage(notLoadedMessage(path));
+        return false;
+    }
+    if (!GridTextFile::load(path, grid)) {
+        return false;
+    }
+    if (remember) {
+        settings.writeString(section(), planKey(), path);
+    }
+    label = path;
+    return true;
+}
+
+bool TKE::SaveChannelPlan(FileDialog &dialog, const QString &programFolder, QString &label,
+                          IniSettings &settings, const TextGrid &grid)
+{
+    dialog.fileName.clear();
+    dialog.filter = QLatin1String(kFilter);
+    const QString remembered = settings.readString(section(), planKey(), none());
+    if (remembered == none()) {
+        dialog.initialDir = programFolder + QLatin1String(AppPaths::kChannelPlans);
+    } else {
+        dialog.initialDir = AppPaths::folderPart(remembered);
+        dialog.fileName = remembered;
+    }
+    if (!Prompter::instance().runFileDialog(dialog)) {
+        return false;
+    }
+    const QString path = AppPaths::forceExtension(dialog.fileName, QStringLiteral(".dat"));
+    if (!GridTextFile::save(path, grid)) {
+        Prompter::instance().warning(QStringLiteral("Datei ") + path
+                                     + QStringLiteral(" konnte nicht angelegt werden"));
+        return false;
+    }
+    settings.writeString(section(), planKey(), path);
+    label = path;
+    return true;
+}
+
+bool TKE::FindChannelPlan(const QString &planName, FileDialog &dialog, bool remember, QString &label,
+                          IniSettings &settings, TextGrid &grid, const QString &folder,
+                          const QString &programFolder)
+{
+    const QString path = folder + planName;
+    if (!planName.isEmpty() && QFileInfo(path).isFile() && GridTextFile::load(path, grid)) {
+        label = planName;
+        return true;
+    }
+    Prompter::instance().showMessage(QStringLiteral("Die Kanaleinteilung ") + folder + planName
+                                     + QStringLiteral(" existiert nicht im Standardpfad!"));
+    return OpenChannelPlan(dialog, programFolder, remember, label, settings, grid);
+}
+
+QString TKE::TrimPlanName(const QString &field, int fieldLength)
+{
+    const QString text = field.left(fieldLength);
+    const qsizetype at = text.lastIndexOf(QStringLiteral(".dat"));
+    if (at < 0) {
+        return text;
+    }
+    return text.left(at + 4);
+}
+
+std::optional<unsigned> TKE::ChannelCellColour(int col, int row, const TextGrid &grid)
+{
+    if (row <= 0 || col <= 0) {
+        return std::nullopt;
+    }
+    return grid.cell(ColKind, row) == QLatin1String("D") ? kDigitalColour : kAnalogColour;
+}
+
+void TKE::InsertPlanRow(int row, TextGrid &grid)
+{
+    grid.beginUpdate();
+    const int at = std::clamp(row, 0, grid.rowCount());
+    grid.setRowCount(grid.rowCount() + 1);
+    grid.moveRow(grid.rowCount() - 1, at);
+    grid.setRowCells(at, QStringList());
+    grid.setCurrentRow(at);
+    GridHandle::RenumberRows(grid);
+    grid.endUpdate();
+}
+
+void TKE::DeletePlanRows(int firstRow, int lastRow, TextGrid &grid)
+{
+    if (lastRow < firstRow) {
+        Prompter::instance().showMessage(
+            QString::fromUtf8("Der 2. Eintrag muss grösser oder gleich dem 1. Eintrag sein"));
+        return;
+    }
+    grid.beginUpdate();
+    GridHandle::DeleteGridRows(firstRow, std::min(lastRow, grid.rowCount() - 1), grid);
+    GridHandle::RenumberRows(grid);
+    grid.endUpdate();
+}

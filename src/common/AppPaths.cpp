@@ -1,0 +1,76 @@
+#include "common/AppPaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMutex>
+
+namespace {
+QMutex g_mutex;
+QString g_override;
+} // namespace
+
+namespace AppPaths {
+
+QString programFolder()
+{
+    {
+        QMutexLocker lock(&g_mutex);
+        if (!g_override.isEmpty()) {
+            return g_override;
+        }
+    }
+    QString dir = QCoreApplication::applicationDirPath();
+    if (dir.isEmpty()) {
+        dir = QDir::currentPath();
+    }
+    return dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
+}
+
+void setProgramFolder(const QString &folder)
+{
+    QMutexLocker lock(&g_mutex);
+    g_override = folder;
+    if (!g_override.isEmpty() && !g_override.endsWith(QLatin1Char('/'))) {
+        g_override += QLatin1Char('/');
+    }
+}
+
+QString folder(const char *name)
+{
+    return programFolder() + QLatin1String(name);
+}
+
+QString fileIn(const char *name, const QString &file)
+{
+    return folder(name) + QLatin1Char('/') + file;
+}
+
+QString fileNamePart(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? path : path.mid(slash + 1);
+}
+
+QString folderPart(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : path.left(slash + 1);
+}
+
+QString extensionOf(const QString &path)
+{
+    const QString name = fileNamePart(path);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot);
+}
+
+QString forceExtension(const QString &path, const QString &ext)
+{
+    const QString current = extensionOf(path);
+    if (current == ext) {
+        return path;
+    }
+    return path.left(path.size() - current.size()) + ext;
+}
+
+} // namespace AppPaths

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// Numbers and dates as the program's users and files write them: decimal
+// comma, short date dd.MM.yyyy, whatever the machine's locale. This module
+// also owns the rounding rules: whole-number conversions round halves to
+// even; texts with no or two decimals round halves away from zero.
+namespace GermanFormat {
+
+// Text to number. Accepts the decimal comma (and a decimal point when there
+// is no comma), surrounding blanks and a sign; anything else fails.
+bool toDouble(const QString &text, double *value);
+bool toInt(const QString &text, int *value);
+
+// Fixed decimals with the decimal comma, halves rounded away from zero
+// ("%.2f" and "%.0f" of the German system).
+QString fixed(double value, int decimals);
+// Shortest text that reads back to the value (4, 4,05, 2150).
+QString general(double value);
+
+// Round to a whole number, halves to even.
+qint64 roundHalfEven(double value);
+// Round to a whole number, halves away from zero.
+qint64 roundHalfAway(double value);
+
+// True when value × 20 is a whole number: the value lies on the 50 kHz
+// raster. Decided on the value printed without decimals, with a tolerance
+// that accepts every value typed with two decimals ending in 0 or 5.
+bool onRaster(double mhz);
+
+QString shortDate(const QDate &date);
+QDate parseShortDate(const QString &text);
+
+} // namespace GermanFormat

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QFlags>
+#include <QString>
+
+class FileDialog;
+
+// Every modal interaction of the program goes through one prompter: message
+// boxes, file and folder dialogs. The application installs the Qt one; tests
+// install a scripted one that records what was shown and answers from a queue.
+class Prompter
+{
+public:
+    enum Button {
+        NoButton = 0,
+        Ok = 0x1,
+        Yes = 0x2,
+        No = 0x4,
+        Cancel = 0x8,
+    };
+    Q_DECLARE_FLAGS(Buttons, Button)
+
+    enum class Icon { None, Information, Warning, Error, Question };
+
+    virtual ~Prompter() = default;
+
+    // Shows a message box; returns the button pressed.
+    virtual Button message(const QString &text, const QString &caption, Buttons buttons,
+                           Icon icon) = 0;
+    // Runs an open or save dialog; true and dialog.fileName set when confirmed.
+    virtual bool runFileDialog(FileDialog &dialog) = 0;
+    // Asks for a folder; empty when cancelled.
+    virtual QString chooseFolder(const QString &caption, const QString &startDir) = 0;
+
+    // The plain message of the program: text, "OK", the program's title.
+    void showMessage(const QString &text) { message(text, QString(), Ok, Icon::None); }
+    void warning(const QString &text, const QString &caption = QString())
+    {
+        message(text, caption, Ok, Icon::Warning);
+    }
+    void error(const QString &text, const QString &caption = QString())
+    {
+        message(text, caption, Ok, Icon::Error);
+    }
+
+    // The installed prompter. Installing does not take ownership.
+    static Prompter &instance();
+    static void install(Prompter *prompter);
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(Prompter::Buttons)

@@ -1,0 +1,72 @@
+#include "common/Win1252.h"
+
+namespace {
+
+// 0x80..0x9F differ from Latin-1; 0 marks the five unassigned bytes, which
+// decode to the C1 control of the same value.
+constexpr char16_t kHigh[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+int encodeChar(char16_t u)
+{
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+        return u;
+    }
+    for (int i = 0; i < 32; ++i) {
+        if (kHigh[i] == u || (kHigh[i] == 0 && u == 0x80 + i)) {
+            return 0x80 + i;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+namespace Win1252 {
+
+QString decode(const char *data, qsizetype size)
+{
+    QString out(size, Qt::Uninitialized);
+    QChar *dst = out.data();
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto b = static_cast<unsigned char>(data[i]);
+        char16_t u = b;
+        if (b >= 0x80 && b < 0xA0 && kHigh[b - 0x80] != 0) {
+            u = kHigh[b - 0x80];
+        }
+        dst[i] = QChar(u);
+    }
+    return out;
+}
+
+QString decode(const QByteArray &bytes)
+{
+    return decode(bytes.constData(), bytes.size());
+}
+
+QByteArray encode(const QString &text)
+{
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char *dst = out.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int b = encodeChar(text.at(i).unicode());
+        dst[i] = static_cast<char>(b < 0 ? '?' : b);
+    }
+    return out;
+}
+
+bool canEncode(const QString &text)
+{
+    for (QChar c : text) {
+        if (encodeChar(c.unicode()) < 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace Win1252

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QFont>
+#include <QRect>
+
+class QPainter;
+class TextGrid;
+
+// Draws plan cells in the two channel colours (light blue analog, light red
+// digital), text at the top left corner without margin.
+namespace ChannelColours {
+
+bool DrawChannelCell(int col, int row, const TextGrid &grid, QPainter *painter, const QRect &rect,
+                     const QFont &font);
+
+} // namespace ChannelColours

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QVBoxLayout;
+
+// A page of the main window's page control: the title shown on the page (none
+// for the info page) above the page's own controls.
+class PageBase : public QWidget
+{
+    Q_OBJECT
+public:
+    PageBase(const QString &objectName, const QString &title, QWidget *parent = nullptr);
+
+    QString title() const { return m_title; }
+    // The layout that holds the page's controls below the title.
+    QVBoxLayout *body() const { return m_body; }
+
+    // Called each time the page becomes the active page.
+    virtual void pageShown() {}
+
+private:
+    QString m_title;
+    QVBoxLayout *m_body;
+};

@@ -1,0 +1,114 @@
+#include "ui/QtPrompter.h"
+
+#include "common/FileDialog.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QThread>
+
+namespace {
+
+bool onGuiThread()
+{
+    return QThread::currentThread() == qApp->thread();
+}
+
+template <typename F>
+auto onGui(F f)
+{
+    using R = decltype(f());
+    if (onGuiThread()) {
+        return f();
+    }
+    R result{};
+    QMetaObject::invokeMethod(qApp, [&] { result = f(); }, Qt::BlockingQueuedConnection);
+    return result;
+}
+
+} // namespace
+
+Prompter::Button QtPrompter::message(const QString &text, const QString &caption, Buttons buttons,
+                                     Icon icon)
+{
+    return onGui([&] { return messageHere(text, caption, buttons, icon); });
+}
+
+bool QtPrompter::runFileDialog(FileDialog &dialog)
+{
+    return onGui([&] { return fileDialogHere(dialog); });
+}
+
+QString QtPrompter::chooseFolder(const QString &caption, const QString &startDir)
+{
+    return onGui([&] { return QFileDialog::getExistingDirectory(m_owner, caption, startDir); });
+}
+
+Prompter::Button QtPrompter::messageHere(const QString &text, const QString &caption,
+                                         Buttons buttons, Icon icon)
+{
+    QMessageBox box(m_owner);
+    box.setWindowTitle(caption.isEmpty() ? QApplication::applicationDisplayName() : caption);
+    box.setText(text);
+    switch (icon) {
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Error: box.setIcon(QMessageBox::Critical); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case Icon::None: break;
+    }
+    struct Map { Button ours; QMessageBox::StandardButton qt; const char *text; };
+    const Map map[] = {{Yes, QMessageBox::Yes, "&Ja"},
+                       {No, QMessageBox::No, "&Nein"},
+                       {Ok, QMessageBox::Ok, "OK"},
+                       {Cancel, QMessageBox::Cancel, "Abbrechen"}};
+    if (buttons == NoButton) {
+        buttons = Ok;
+    }
+    for (const Map &m : map) {
+        if (buttons & m.ours) {
+            box.addButton(m.qt)->setText(QString::fromUtf8(m.text));
+        }
+    }
+    const int answer = box.exec();
+    for (const Map &m : map) {
+        if (answer == m.qt) {
+            return m.ours;
+        }
+    }
+    return (buttons & Cancel) ? Cancel : Ok;
+}
+
+bool QtPrompter::fileDialogHere(FileDialog &dialog)
+{
+    QFileDialog fd(m_owner, dialog.title);
+    fd.setAcceptMode(dialog.kind == FileDialog::Kind::Save ? QFileDialog::AcceptSave
+                                                           : QFileDialog::AcceptOpen);
+    fd.setFileMode(dialog.kind == FileDialog::Kind::Save || !dialog.mustExist
+                       ? QFileDialog::AnyFile
+                       : QFileDialog::ExistingFile);
+    if (dialog.kind == FileDialog::Kind::Open) {
+        fd.setFileMode(QFileDialog::ExistingFile);
+    }
+    // The pages replace existing files without asking, as the tool always did.
+    fd.setOption(QFileDialog::DontConfirmOverwrite, true);
+    const QStringList filters = dialog.qtFilters();
+    if (!filters.isEmpty()) {
+        fd.setNameFilters(filters);
+        const int idx = qBound(1, dialog.filterIndex, int(filters.size())) - 1;
+        fd.selectNameFilter(filters[idx]);
+    }
+    if (!dialog.initialDir.isEmpty()) {
+        fd.setDirectory(dialog.initialDir);
+    }
+    if (!dialog.fileName.isEmpty()) {
+        fd.selectFile(dialog.fileName);
+    }
+    if (fd.exec() != QDialog::Accepted || fd.selectedFiles().isEmpty()) {
+        return false;
+    }
+    dialog.fileName = fd.selectedFiles().first();
+    dialog.filterIndex = filters.indexOf(fd.selectedNameFilter()) + 1;
+    return true;
+}

@@ -1,0 +1,198 @@
+#include "ui/StringGrid.h"
+
+#include "common/TextGrid.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+class StringGrid::Model : public QAbstractTableModel
+{
+public:
+    Model(TextGrid *grid, StringGrid *view)
+        : QAbstractTableModel(view), m_grid(grid), m_view(view)
+    {
+        connect(grid, &TextGrid::changed, this, [this] {
+            beginResetModel();
+            endResetModel();
+            m_view->setColumnWidths(m_view->m_widths);
+            m_view->syncCurrentFromGrid();
+        });
+    }
+
+    int rowCount(const QModelIndex &parent) const override
+    {
+        return parent.isValid() ? 0 : m_grid->rowCount();
+    }
+    int columnCount(const QModelIndex &parent) const override
+    {
+        return parent.isValid() ? 0 : m_grid->colCount();
+    }
+    bool isFixed(const QModelIndex &index) const
+    {
+        return index.row() < m_grid->fixedRows() || index.column() < m_grid->fixedCols();
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid()) {
+            return {};
+        }
+        if (role == Qt::DisplayRole || role == Qt::EditRole) {
+            return m_grid->cell(index.column(), index.row());
+        }
+        if (role == Qt::BackgroundRole && isFixed(index)) {
+            return QColor(0xD4, 0xD0, 0xC8);
+        }
+        return {};
+    }
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (role != Qt::EditRole || !index.isValid()) {
+            return false;
+        }
+        m_grid->setCell(index.column(), index.row(), value.toString());
+        return true;
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        if (!index.isValid() || isFixed(index)) {
+            return Qt::ItemIsEnabled;
+        }
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (m_view->m_editable) {
+            f |= Qt::ItemIsEditable;
+        }
+        return f;
+    }
+
+private:
+    TextGrid *m_grid;
+    StringGrid *m_view;
+};
+
+class StringGridDelegate : public QStyledItemDelegate
+{
+public:
+    explicit StringGridDelegate(StringGrid *view) : QStyledItemDelegate(view), m_view(view) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        if (m_view->m_painter) {
+            painter->save();
+            const bool done = m_view->m_painter(painter, option.rect, index.column(), index.row());
+            painter->restore();
+            if (done) {
+                return;
+            }
+        }
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+
+private:
+    StringGrid *m_view;
+};
+
+StringGrid::StringGrid(TextGrid *grid, QWidget *parent)
+    : QTableView(parent), m_grid(grid)
+{
+    m_model = new Model(grid, this);
+    setModel(m_model);
+    setItemDelegate(new StringGridDelegate(this));
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDefaultRowHeight(22);
+    setWordWrap(false);
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        emit cellClicked(index.column(), index.row());
+    });
+}
+
+void StringGrid::setColumnWidths(const QList<int> &widths)
+{
+    m_widths = widths;
+    for (int c = 0; c < widths.size() && c < m_grid->colCount(); ++c) {
+        setColumnWidth(c, widths[c]);
+    }
+}
+
+void StringGrid::setCellsEditable(bool editable)
+{
+    m_editable = editable;
+    setEditTriggers(editable ? (QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                | QAbstractItemView::AnyKeyPressed)
+                             : QAbstractItemView::NoEditTriggers);
+}
+
+void StringGrid::setDefaultRowHeight(int height)
+{
+    verticalHeader()->setDefaultSectionSize(height);
+    verticalHeader()->setMinimumSectionSize(std::min(height, 16));
+}
+
+void StringGrid::selectCell(int col, int row)
+{
+    const QModelIndex idx = m_model->index(row, col);
+    if (!idx.isValid()) {
+        return;
+    }
+    setCurrentIndex(idx);
+    m_grid->setCurrentCell(col, row);
+    m_grid->setSelection({col, row, col, row});
+}
+
+void StringGrid::syncCurrentFromGrid()
+{
+    // After a reset the view has no current index; show the grid's.
+    const QModelIndex idx = m_model->index(m_grid->currentRow(), m_grid->currentCol());
+    if (idx.isValid() && !m_model->isFixed(idx)) {
+        const QSignalBlocker block(this);
+        selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect);
+    }
+}
+
+void StringGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    // A double click on a fixed cell selects nothing in the grid, but the page
+    // must learn where it was, so it is reported as the selected cell.
+    const QModelIndex at = indexAt(event->position().toPoint());
+    if (at.isValid() && m_model->isFixed(at)) {
+        emit cellSelected(at.column(), at.row());
+    }
+    emit cellDoubleClicked(m_grid->currentCol(), m_grid->currentRow());
+}
+
+void StringGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (current.isValid() && !m_model->isFixed(current)) {
+        m_grid->setCurrentCell(current.column(), current.row());
+        emit cellSelected(current.column(), current.row());
+    }
+}
+
+void StringGrid::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    QTableView::selectionChanged(selected, deselected);
+    syncSelection();
+}
+
+void StringGrid::syncSelection()
+{
+    const QModelIndexList idx = selectionModel()->selectedIndexes();
+    if (idx.isEmpty()) {
+        return;
+    }
+    TextGrid::Selection sel{INT_MAX, INT_MAX, -1, -1};
+    for (const QModelIndex &i : idx) {
+        sel.left = std::min(sel.left, i.column());
+        sel.top = std::min(sel.top, i.row());
+        sel.right = std::max(sel.right, i.column());
+        sel.bottom = std::max(sel.bottom, i.row());
+    }
+    m_grid->setSelection(sel);
+}

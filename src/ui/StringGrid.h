@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QTableView>
+
+#include <functional>
+
+class TextGrid;
+
+// Shows a TextGrid: every cell of it, the fixed rows and columns drawn as
+// headers (grey, not selectable). There is one copy of the data, the grid's;
+// the view repaints when the grid changes and reports the cell the user
+// selects back into the grid's current cell and selection.
+class StringGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    // Custom drawing of one cell; return true when the cell was drawn.
+    using CellPainter = std::function<bool(QPainter *painter, const QRect &rect, int col, int row)>;
+
+    explicit StringGrid(TextGrid *grid, QWidget *parent = nullptr);
+
+    TextGrid *grid() const { return m_grid; }
+    void setColumnWidths(const QList<int> &widths);
+    void setCellPainter(CellPainter painter) { m_painter = std::move(painter); }
+    void setCellsEditable(bool editable);
+    bool cellsEditable() const { return m_editable; }
+    void setDefaultRowHeight(int height);
+
+    // Selects the cell as a click would (without the click's signal).
+    void selectCell(int col, int row);
+
+signals:
+    void cellSelected(int col, int row);
+    void cellClicked(int col, int row);
+    void cellDoubleClicked(int col, int row);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
+
+private:
+    friend class StringGridDelegate;
+    void syncSelection();
+    void syncCurrentFromGrid();
+
+    class Model;
+    TextGrid *m_grid;
+    Model *m_model;
+    CellPainter m_painter;
+    bool m_editable = false;
+    QList<int> m_widths;
+};

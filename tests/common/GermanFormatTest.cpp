@@ -1,0 +1,60 @@
+#include "common/GermanFormat.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(GermanFormat, WholeNumberConversionRoundsHalvesToEven)
+{
+    const struct { double in; qint64 out; } cases[] = {
+        {0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {9485.0, 9485}, {2.4999, 2}, {2.5001, 3},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(GermanFormat::roundHalfEven(c.in), c.out) << c.in;
+    }
+}
+
+TEST(GermanFormat, FixedTextsRoundHalvesAwayFromZero)
+{
+    const struct { double in; int decimals; const char *out; } cases[] = {
+        {0.5, 0, "1"},          {1.5, 0, "2"},         {2.5, 0, "3"},        {-2.5, 0, "-3"},
+        {474.25, 2, "474,25"},  {21.3, 2, "21,30"},    {2.675, 2, "2,68"},   {0.125, 2, "0,13"},
+        {4, 2, "4,00"},         {-0.001, 2, "0,00"},   {2150, 2, "2150,00"}, {0.0, 0, "0"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(GermanFormat::fixed(c.in, c.decimals), QString::fromUtf8(c.out)) << c.in;
+    }
+}
+
+TEST(GermanFormat, ParsesDecimalCommaAndRefusesGarbage)
+{
+    double v = 0;
+    EXPECT_TRUE(GermanFormat::toDouble(QStringLiteral("474,25"), &v));
+    EXPECT_DOUBLE_EQ(v, 474.25);
+    EXPECT_TRUE(GermanFormat::toDouble(QStringLiteral(" -3 "), &v));
+    EXPECT_DOUBLE_EQ(v, -3);
+    EXPECT_TRUE(GermanFormat::toDouble(QStringLiteral("474.25"), &v));
+    EXPECT_DOUBLE_EQ(v, 474.25);
+    for (const char *bad : {"", "abc", "1,2,3", "1.000,5", "12a", "inf", "nan"}) {
+        EXPECT_FALSE(GermanFormat::toDouble(QString::fromUtf8(bad), &v)) << bad;
+    }
+}
+
+TEST(GermanFormat, RasterAcceptsEveryTwoDecimalValueEndingInZeroOrFive)
+{
+    for (int hundredths = 400; hundredths <= 215000; ++hundredths) {
+        const double mhz = hundredths / 100.0;
+        EXPECT_EQ(GermanFormat::onRaster(mhz), hundredths % 5 == 0) << mhz;
+    }
+    EXPECT_FALSE(GermanFormat::onRaster(20.07));
+    EXPECT_TRUE(GermanFormat::onRaster(20.05));
+    EXPECT_TRUE(GermanFormat::onRaster(3276.75));
+}
+
+TEST(GermanFormat, ShortDateIsDayMonthYear)
+{
+    EXPECT_EQ(GermanFormat::shortDate(QDate(2026, 3, 7)), QStringLiteral("07.03.2026"));
+    EXPECT_EQ(GermanFormat::parseShortDate(QStringLiteral("07.03.2026")), QDate(2026, 3, 7));
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+#include "support/ScriptedPrompter.h"
+
+#include <gtest/gtest.h>
+
+ScriptedPrompter::ScriptedPrompter()
+{
+    Prompter::install(this);
+}
+
+ScriptedPrompter::~ScriptedPrompter()
+{
+    Prompter::install(nullptr);
+    QMutexLocker lock(&m_mutex);
+    EXPECT_TRUE(m_answers.isEmpty()) << "unused answers: " << m_answers.size();
+    EXPECT_TRUE(m_files.isEmpty()) << "unused file choices: " << m_files.size();
+}
+
+void ScriptedPrompter::answer(Button button)
+{
+    QMutexLocker lock(&m_mutex);
+    m_answers.enqueue(button);
+}
+
+void ScriptedPrompter::chooseFile(const QString &path)
+{
+    QMutexLocker lock(&m_mutex);
+    m_files.enqueue(path);
+}
+
+void ScriptedPrompter::chooseFolderAnswer(const QString &folder)
+{
+    QMutexLocker lock(&m_mutex);
+    m_folders.enqueue(folder);
+}
+
+QVector<ScriptedPrompter::Message> ScriptedPrompter::messages() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_messages;
+}
+
+QStringList ScriptedPrompter::texts() const
+{
+    QMutexLocker lock(&m_mutex);
+    QStringList out;
+    for (const Message &m : m_messages) {
+        out << m.text;
+    }
+    return out;
+}
+
+QVector<ScriptedPrompter::DialogRun> ScriptedPrompter::dialogs() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_dialogs;
+}
+
+QString ScriptedPrompter::lastText() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_messages.isEmpty() ? QString() : m_messages.last().text;
+}
+
+void ScriptedPrompter::clear()
+{
+    QMutexLocker lock(&m_mutex);
+    m_messages.clear();
+    m_dialogs.clear();
+}
+
+Prompter::Button ScriptedPrompter::message(const QString &text, const QString &caption, Buttons buttons,
+                                           Icon icon)
+{
+    QMutexLocker lock(&m_mutex);
+    m_messages.append({text, caption, buttons, icon});
+    const bool question = (buttons & ~Buttons(Ok)) != Buttons();
+    if (!question) {
+        return Ok;
+    }
+    if (m_answers.isEmpty()) {
+        ADD_FAILURE() << "unexpected question: " << text.toStdString();
+        return (buttons & Cancel) ? Cancel : No;
+    }
+    return m_answers.dequeue();
+}
+
+bool ScriptedPrompter::runFileDialog(FileDialog &dialog)
+{
+    QMutexLocker lock(&m_mutex);
+    m_dialogs.append({dialog.kind, dialog.fileName, dialog.filter, dialog.initialDir});
+    if (m_files.isEmpty()) {
+        ADD_FAILURE() << "unexpected file dialog, filter " << dialog.filter.toStdString();
+        return false;
+    }
+    const QString path = m_files.dequeue();
+    if (path.isEmpty()) {
+        return false;
+    }
+    dialog.fileName = path;
+    return true;
+}
+
+QString ScriptedPrompter::chooseFolder(const QString &, const QString &)
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_folders.isEmpty()) {
+        ADD_FAILURE() << "unexpected folder dialog";
+        return QString();
+    }
+    return m_folders.dequeue();
+}

@@ -1,0 +1,52 @@
+#include "support/TestFolder.h"
+
+#include "common/AppPaths.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+TestFolder::TestFolder()
+{
+    EXPECT_TRUE(m_dir.isValid());
+    for (const char *sub : {AppPaths::kChannelPlans, AppPaths::kPointLists, AppPaths::kChannelLists,
+                            AppPaths::kFrequencyLists, AppPaths::kMeasData, AppPaths::kRfpImport,
+                            AppPaths::kProtocolDesigns, AppPaths::kHelp}) {
+        QDir().mkpath(path() + QLatin1String(sub));
+    }
+    AppPaths::setProgramFolder(path());
+}
+
+TestFolder::~TestFolder()
+{
+    AppPaths::setProgramFolder(QString());
+}
+
+QString TestFolder::path() const
+{
+    return m_dir.path() + QLatin1Char('/');
+}
+
+void TestFolder::write(const QString &relative, const QByteArray &bytes) const
+{
+    QFile f(file(relative));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << relative.toStdString();
+    f.write(bytes);
+}
+
+QByteArray TestFolder::read(const QString &relative) const
+{
+    QFile f(file(relative));
+    if (!f.open(QIODevice::ReadOnly)) {
+        return QByteArray();
+    }
+    return f.readAll();
+}
+
+void TestFolder::installDefaultPlan() const
+{
+    const QString src = QStringLiteral(LVX_SOURCE_DIR "/data/Kanaleinteilung/LVXRS232_Kanaele.dat");
+    QFile::remove(file(QStringLiteral("Kanaleinteilung/LVXRS232_Kanaele.dat")));
+    ASSERT_TRUE(QFile::copy(src, file(QStringLiteral("Kanaleinteilung/LVXRS232_Kanaele.dat"))));
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+// A temporary program folder with the standard folders, made for one test.
+class TestFolder
+{
+public:
+    TestFolder();
+    ~TestFolder();
+
+    QString path() const; // with a trailing slash
+    QString file(const QString &relative) const { return path() + relative; }
+    void write(const QString &relative, const QByteArray &bytes) const;
+    QByteArray read(const QString &relative) const;
+    // Copies the installed default channel plan into Kanaleinteilung/.
+    void installDefaultPlan() const;
+
+private:
+    QTemporaryDir m_dir;
+};
