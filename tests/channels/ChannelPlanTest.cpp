@@ -1,0 +1,236 @@
+#include "channels/core/Unit_GridHandling.h"
+#include "channels/core/Unit_Kanaleinteilung.h"
+#include "common/FileDialog.h"
+#include "common/GermanFormat.h"
+#include "common/GridTextFile.h"
+#include "common/IniSettings.h"
+#include "common/TextGrid.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A plan of n channels, each 8 MHz wide from 470 MHz, named K1..Kn.
+void fillPlan(TextGrid &grid, int channels)
+{
+    grid.setColCount(12);
+    grid.setRowCount(channels + 1);
+    grid.setCell(1, 0, QStringLiteral("Kanal"));
+    for (int r = 1; r <= channels; ++r) {
+        grid.setCell(0, r, QString::number(r));
+        grid.setCell(1, r, QStringLiteral("K%1").arg(r));
+        grid.setCell(8, r, QStringLiteral("%1,00").arg(470 + (r - 1) * 8));
+        grid.setCell(9, r, QStringLiteral("%1,00").arg(478 + (r - 1) * 8));
+    }
+}
+
+QStringList names(const TextGrid &grid)
+{
+    QStringList out;
+    for (int r = 1; r < grid.rowCount(); ++r) {
+        out << grid.cell(0, r) + QLatin1Char(':') + grid.cell(1, r);
+    }
+    return out;
+}
+
+TEST(TKE, TrimPlanName)
+{
+    const QString padded = QStringLiteral("LVXRS232_Kanaele.dat") + QString(20, QLatin1Char(' '));
+    EXPECT_EQ(TKE::TrimPlanName(padded, 40), QStringLiteral("LVXRS232_Kanaele.dat"));
+    EXPECT_EQ(TKE::TrimPlanName(QStringLiteral("a.dat.dat   "), 40), QStringLiteral("a.dat.dat"));
+    EXPECT_EQ(TKE::TrimPlanName(QStringLiteral("ohne Endung   "), 40), QStringLiteral("ohne Endung   "));
+    EXPECT_EQ(TKE::TrimPlanName(QStringLiteral("x.DAT  "), 40), QStringLiteral("x.DAT  "));
+}
+
+TEST(GridHandle, FindChannelByFrequency)
+{
+    TextGrid plan;
+    fillPlan(plan, 8);
+    // Row 5 is 502..510, row 6 510..518: the common limit belongs to the earlier row.
+    EXPECT_EQ(GridHandle::FindChannelByFrequency(QStringLiteral("510,00"), plan), 5);
+    EXPECT_EQ(GridHandle::FindChannelByFrequency(QStringLiteral("474,25"), plan), 1);
+    EXPECT_EQ(GridHandle::FindChannelByFrequency(QStringLiteral("100"), plan), 0);
+    EXPECT_EQ(GridHandle::FindChannelByFrequency(QStringLiteral("900"), plan), 0);
+    EXPECT_EQ(GridHandle::FindChannelByFrequency(QStringLiteral("keine Zahl"), plan), 0);
+    // An empty row before the match stops the search.
+    TKE::InsertPlanRow(3, plan);
+    EXPECT_EQ(GridHandle::FindChannelByFrequency(QStringLiteral("510,00"), plan), 0);
+}
+
+TEST(TKE, InsertRowMovesFollowingRowsDownAndRenumbers)
+{
+    TextGrid plan;
+    fillPlan(plan, 9); // 10 rows with the title
+    TKE::InsertPlanRow(3, plan);
+    ASSERT_EQ(plan.rowCount(), 11);
+    EXPECT_EQ(plan.cell(1, 3), QString());
+    EXPECT_EQ(plan.cell(0, 3), QStringLiteral("3"));
+    EXPECT_EQ(plan.cell(1, 4), QStringLiteral("K3"));
+    EXPECT_EQ(plan.cell(1, 10), QStringLiteral("K9"));
+    EXPECT_EQ(plan.cell(0, 10), QStringLiteral("10"));
+    EXPECT_EQ(plan.currentRow(), 3);
+    // Beyond the end: appended.
+    TKE::InsertPlanRow(99, plan);
+    EXPECT_EQ(plan.rowCount(), 12);
+    EXPECT_EQ(plan.cell(0, 11), QStringLiteral("11"));
+    EXPECT_EQ(plan.cell(1, 11), QString());
+}
+
+TEST(TKE, DeleteRows)
+{
+    ScriptedPrompter prompter;
+    TextGrid plan;
+    fillPlan(plan, 6);
+    TKE::DeletePlanRows(2, 4, plan);
+    EXPECT_EQ(names(plan), (QStringList{"1:K1", "2:K5", "3:K6"}));
+
+    TKE::DeletePlanRows(3, 2, plan);
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Der 2. Eintrag muss grösser oder gleich dem 1. Eintrag sein"));
+    EXPECT_EQ(plan.rowCount(), 4);
+
+    TKE::DeletePlanRows(2, 50, plan); // cut to the last row
+    EXPECT_EQ(names(plan), (QStringList{"1:K1"}));
+}
+
+TEST(TKE, CellColours)
+{
+    TextGrid plan;
+    fillPlan(plan, 2);
+    plan.setCell(2, 1, QStringLiteral("A"));
+    plan.setCell(2, 2, QStringLiteral("D"));
+    EXPECT_EQ(TKE::ChannelCellColour(3, 1, plan), std::optional<unsigned>(0x84C0FD));
+    EXPECT_EQ(TKE::ChannelCellColour(3, 2, plan), std::optional<unsigned>(0xFF8C8C));
+    EXPECT_EQ(TKE::ChannelCellColour(0, 2, plan), std::nullopt);
+    EXPECT_EQ(TKE::ChannelCellColour(3, 0, plan), std::nullopt);
+}
+
+TEST(TKE, DefaultPlanFirstStartWritesTheKeyAndLoadsThePlan)
+{
+    TestFolder folder;
+    folder.installDefaultPlan();
+    IniSettings settings;
+    TextGrid plan(12, 2);
+    QString name, path;
+    TKE::LoadDefaultChannelPlan(settings, folder.path(), &name, &path, plan);
+    const QString expected = folder.path() + QStringLiteral("Kanaleinteilung/LVXRS232_Kanaele.dat");
+    EXPECT_EQ(settings.readString(QStringLiteral("Einstellung"), QStringLiteral("KanalDatei"), QString()), expected);
+    EXPECT_EQ(name, QStringLiteral("LVXRS232_Kanaele.dat"));
+    EXPECT_EQ(path, expected);
+    EXPECT_GT(plan.rowCount(), 100);
+}
+
+TEST(TKE, DefaultPlanThatNoLongerExistsIsReportedAndTheKeyKept)
+{
+    TestFolder folder;
+    ScriptedPrompter prompter;
+    IniSettings settings;
+    const QString gone = folder.path() + QStringLiteral("Kanaleinteilung/weg.dat");
+    settings.writeString(QStringLiteral("Einstellung"), QStringLiteral("KanalDatei"), gone);
+    TextGrid plan(12, 2);
+    TKE::LoadDefaultChannelPlan(settings, folder.path(), nullptr, nullptr, plan);
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("Fehler: Die Datei ") + gone + QStringLiteral(" konnte nicht geladen werden!!")});
+    EXPECT_EQ(settings.readString(QStringLiteral("Einstellung"), QStringLiteral("KanalDatei"), QString()), gone);
+    EXPECT_EQ(plan.rowCount(), 2);
+}
+
+TEST(TKE, SaveForcesDatExtensionAndRemembersThePath)
+{
+    TestFolder folder;
+    ScriptedPrompter prompter;
+    IniSettings settings;
+    TextGrid plan;
+    fillPlan(plan, 2);
+    FileDialog dialog(FileDialog::Kind::Save);
+    const struct { const char *chosen; const char *written; } cases[] = {
+        {"plan.txt", "plan.dat"}, {"ohne", "ohne.dat"}, {"gross.DAT", "gross.dat"}, {"gut.dat", "gut.dat"},
+    };
+    for (const auto &c : cases) {
+        prompter.chooseFile(folder.file(QLatin1String(c.chosen)));
+        QString label;
+        ASSERT_TRUE(TKE::SaveChannelPlan(dialog, folder.path(), label, settings, plan)) << c.chosen;
+        const QString written = folder.file(QLatin1String(c.written));
+        EXPECT_EQ(label, written);
+        EXPECT_FALSE(folder.read(QLatin1String(c.written)).isEmpty()) << c.written;
+        EXPECT_EQ(settings.readString(QStringLiteral("Einstellung"), QStringLiteral("KanalDatei"), QString()), written);
+        // The next save starts in the folder of the remembered plan, with its name preset.
+        prompter.cancelFileDialog();
+        TKE::SaveChannelPlan(dialog, folder.path(), label, settings, plan);
+        EXPECT_EQ(prompter.dialogs().last().fileName, written);
+        EXPECT_EQ(prompter.dialogs().last().initialDir, folder.path());
+    }
+}
+
+TEST(TKE, SaveThatCannotWriteSaysSoAndChangesNothing)
+{
+    TestFolder folder;
+    ScriptedPrompter prompter;
+    IniSettings settings;
+    TextGrid plan;
+    fillPlan(plan, 1);
+    FileDialog dialog(FileDialog::Kind::Save);
+    const QString target = folder.file(QStringLiteral("fehlt/plan.dat"));
+    prompter.chooseFile(target);
+    QString label = QStringLiteral("vorher");
+    EXPECT_FALSE(TKE::SaveChannelPlan(dialog, folder.path(), label, settings, plan));
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Datei ") + target + QStringLiteral(" konnte nicht angelegt werden"));
+    EXPECT_EQ(label, QStringLiteral("vorher"));
+    EXPECT_EQ(settings.readString(QStringLiteral("Einstellung"), QStringLiteral("KanalDatei"), QStringLiteral("NULL")),
+              QStringLiteral("NULL"));
+}
+
+TEST(TKE, FindChannelPlanFallsBackToTheOpenDialogWithoutTouchingSettings)
+{
+    TestFolder folder;
+    ScriptedPrompter prompter;
+    IniSettings settings;
+    folder.installDefaultPlan();
+    FileDialog dialog(FileDialog::Kind::Open);
+    TextGrid plan(12, 2);
+    QString label;
+
+    EXPECT_TRUE(TKE::FindChannelPlan(QStringLiteral("LVXRS232_Kanaele.dat"), dialog, false, label, settings, plan,
+                                     folder.path() + QStringLiteral("Kanaleinteilung/"), folder.path()));
+    EXPECT_EQ(label, QStringLiteral("LVXRS232_Kanaele.dat"));
+    EXPECT_TRUE(prompter.texts().isEmpty());
+
+    prompter.chooseFile(folder.file(QStringLiteral("Kanaleinteilung/LVXRS232_Kanaele.dat")));
+    EXPECT_TRUE(TKE::FindChannelPlan(QStringLiteral("alt.dat"), dialog, false, label, settings, plan,
+                                     QStringLiteral("/anderswo/"), folder.path()));
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("Die Kanaleinteilung /anderswo/alt.dat existiert nicht im Standardpfad!")});
+    EXPECT_EQ(prompter.dialogs().last().initialDir, folder.path() + QStringLiteral("Kanaleinteilung"));
+    EXPECT_EQ(settings.readString(QStringLiteral("Einstellung"), QStringLiteral("KanalDatei"), QStringLiteral("NULL")),
+              QStringLiteral("NULL"));
+}
+
+TEST(DefaultPlan, ChannelsLieOnTheRasterWithCarriersAsTheDialogComputesThem)
+{
+    TextGrid plan(12, 2);
+    ASSERT_TRUE(GridTextFile::load(QStringLiteral(LVX_SOURCE_DIR "/data/Kanaleinteilung/LVXRS232_Kanaele.dat"), plan));
+    ASSERT_EQ(plan.colCount(), 12);
+    ASSERT_LT(plan.rowCount() - 1, 256); // one-byte channel rows in measurement files
+    int ukw = 0;
+    for (int r = 1; r < plan.rowCount(); ++r) {
+        EXPECT_EQ(plan.cell(0, r), QString::number(r));
+        if (plan.cell(1, r) == QLatin1String("UKW")) {
+            ukw = r;
+        }
+        for (int c = 4; c <= 9; ++c) {
+            const QString text = plan.cell(c, r);
+            if (text.isEmpty()) {
+                continue;
+            }
+            double v = 0;
+            ASSERT_TRUE(GermanFormat::toDouble(text, &v)) << r << "," << c;
+            EXPECT_TRUE(GermanFormat::onRaster(v)) << text.toStdString();
+            EXPECT_TRUE(text.contains(QLatin1Char(','))) << text.toStdString();
+        }
+    }
+    ASSERT_GT(ukw, 0);
+    EXPECT_EQ(plan.cell(1, ukw + 1), QStringLiteral("S1"));
+}
+
+} // namespace
