@@ -16,6 +16,8 @@ public:
     double minimum() const { return m_min; }
     double maximum() const { return m_max; }
     int decimals() const { return m_decimals; }
+    // The line edit the user types into.
+    using QAbstractSpinBox::lineEdit;
 
     QString text() const;
     // Sets the text as it stands when it is empty or no number; otherwise the

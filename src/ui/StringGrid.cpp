@@ -106,6 +106,12 @@ StringGrid::StringGrid(TextGrid *grid, QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setDefaultRowHeight(22);
     setWordWrap(false);
+    // Pressing a cell selects it, also when it already is the current one.
+    connect(this, &QAbstractItemView::pressed, this, [this](const QModelIndex &index) {
+        if (index.isValid() && !m_model->isFixed(index)) {
+            emit cellSelected(index.column(), index.row());
+        }
+    });
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
         emit cellClicked(index.column(), index.row());
     });
@@ -139,9 +145,13 @@ void StringGrid::selectCell(int col, int row)
     if (!idx.isValid()) {
         return;
     }
+    const bool same = currentIndex() == idx;
     setCurrentIndex(idx);
     m_grid->setCurrentCell(col, row);
     m_grid->setSelection({col, row, col, row});
+    if (same) {
+        emit cellSelected(col, row);
+    }
 }
 
 void StringGrid::syncCurrentFromGrid()

@@ -2,6 +2,7 @@
 
 #include "common/FileDialog.h"
 #include "common/Prompter.h"
+#include "support/QtPrinters.h"
 
 #include <QMutex>
 #include <QQueue>

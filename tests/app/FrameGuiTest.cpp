@@ -1,0 +1,221 @@
+#include "app/TFormZentrale.h"
+#include "app/TPageSeiteInfo.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestFolder.h"
+#include "ui/FrameServices.h"
+#include "ui/PageBase.h"
+#include "ui/StringGrid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStackedWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QAction *action(TFormZentrale &f, const char *name)
+{
+    QAction *a = f.findChild<QAction *>(QLatin1String(name));
+    EXPECT_NE(a, nullptr) << name;
+    return a;
+}
+
+QString currentPage(TFormZentrale &f)
+{
+    return f.pageControl()->currentWidget()->objectName();
+}
+
+TEST(Frame, CaptionMenuAndStartPage)
+{
+    TestFolder folder;
+    folder.installDefaultPlan();
+    ScriptedPrompter prompter;
+    TFormZentrale frame;
+    EXPECT_EQ(frame.windowTitle(),
+              QStringLiteral("LVX 22 MMC - Mangement Tool v10.31 - NEU: zu QDR 5 MMC kompatibel"));
+    EXPECT_TRUE(frame.pagesVisible());
+    EXPECT_EQ(currentPage(frame), QStringLiteral("tbSeiteInfo"));
+    EXPECT_TRUE(prompter.texts().isEmpty());
+
+    // Top-level menus with their blanks, items in order, separators between.
+    QStringList seen;
+    for (QAction *top : frame.menuBar()->actions()) {
+        seen << QLatin1Char('[') + top->text() + QLatin1Char(']');
+        for (QAction *item : top->menu()->actions()) {
+            seen << (item->isSeparator() ? QStringLiteral("-") : item->objectName() + QLatin1Char('=') + item->text());
+            if (item->menu()) {
+                for (QAction *sub : item->menu()->actions()) {
+                    seen << QStringLiteral(">") + sub->objectName() + QLatin1Char('=') + sub->text();
+                }
+            }
+        }
+    }
+    const QStringList expected = {
+        "[       &Anwendung       ]", "Info1=&Info", "-", "Ende1=&Ende",
+        "[     Messwert - Erfassung     ]",
+        "VonLVXLaden1=NEUE Messaufträge auf MMC-Card  erteilen", "-",
+        "EledigteAuftrgevonMMCherunterladen1=ERLEDIGTE Messaufträge von MMC-Card herunterladen", "-",
+        "RFPberechneteWerteimportieren1=RFP - berechnete Werte importieren",
+        "[     Messwert - Auswertung     ]",
+        "GaphischeAuswertun1=Gaphische Auswertung", ">NeuesFenster1=Neues Fenster", "-",
+        "GraphischerMesspunktVergleich1=Graphischer Messpunkt - Vergleich", ">NeuesFenster3=Neues Fenster", "-",
+        "InExcelTabelle1=In Tabellen - Form", ">NeuesFenster2=Neues Fenster", "-",
+        "Fenster1=Fenster", ">Teilen1=Teilen Vertical", ">eilenHorizontal1=Teilen Horizontal",
+        ">Kaskadieren1=Kaskadieren", "-",
+        "Messprotokollerstellen1=Messprotokoll erstellen",
+        "[       Einstellungen       ]", "FrequenzEinteilung1=&Kanal - Einteilung", "-",
+        "MesspunktVerwaltung1=Messpunkt - &Verwaltung", "-", "DesignProtokoll1=Design Messprotokoll",
+        "[       Hilfe       ]", "RS232LVXPCToolHilfe1=LVX 22 MMC Hilfe",
+    };
+    EXPECT_EQ(seen, expected);
+
+    // Eight pages, titles shown on them.
+    const struct { const char *page; const char *title; } pages[] = {
+        {"tbFreqEinteilung", "Kanal - Einteilung"},
+        {"tbMessVerwaltung", "Messpunkt - Verwaltung"},
+        {"tbLoadMessWerte", "Messwerte mit LVX 22 MMC aufnehmen"},
+        {"tbSeiteInfo", ""},
+        {"tbReloadGM", "Messwerte von MMC  Karte herunterladen"},
+        {"tbCreateProtokoll", "Design eines Messprotokolls erstellen"},
+        {"tbErstellMessprotokoll", "Messprotokoll erstellen"},
+        {"tbImportRFPWerte", "RFP - berechnete Werte Importieren"},
+    };
+    EXPECT_EQ(frame.pageControl()->count(), 8);
+    for (const auto &p : pages) {
+        PageBase *page = frame.page(QLatin1String(p.page));
+        ASSERT_NE(page, nullptr) << p.page;
+        EXPECT_EQ(page->title(), QString::fromUtf8(p.title));
+    }
+}
+
+TEST(Frame, MenuCommandsShowAndHideThePages)
+{
+    TestFolder folder;
+    folder.installDefaultPlan();
+    ScriptedPrompter prompter;
+    TFormZentrale frame;
+    const struct { const char *action; const char *page; } shows[] = {
+        {"FrequenzEinteilung1", "tbFreqEinteilung"},
+        {"MesspunktVerwaltung1", "tbMessVerwaltung"},
+        {"VonLVXLaden1", "tbLoadMessWerte"},
+        {"EledigteAuftrgevonMMCherunterladen1", "tbReloadGM"},
+        {"RFPberechneteWerteimportieren1", "tbImportRFPWerte"},
+        {"Messprotokollerstellen1", "tbErstellMessprotokoll"},
+        {"DesignProtokoll1", "tbCreateProtokoll"},
+        {"Info1", "tbSeiteInfo"},
+    };
+    const char *hides[] = {"GaphischeAuswertun1", "NeuesFenster1", "GraphischerMesspunktVergleich1",
+                           "NeuesFenster3", "InExcelTabelle1", "NeuesFenster2", "Fenster1",
+                           "Teilen1", "eilenHorizontal1", "Kaskadieren1"};
+    for (const auto &s : shows) {
+        for (const char *h : hides) {
+            action(frame, h)->trigger();
+            EXPECT_FALSE(frame.pagesVisible()) << h;
+            action(frame, s.action)->trigger();
+            EXPECT_TRUE(frame.pagesVisible()) << s.action;
+            EXPECT_EQ(currentPage(frame), QLatin1String(s.page));
+        }
+    }
+    EXPECT_TRUE(prompter.texts().isEmpty());
+}
+
+TEST(Frame, TilingArrangesChildrenAndAPageCoversThemAgain)
+{
+    TestFolder folder;
+    folder.installDefaultPlan();
+    ScriptedPrompter prompter;
+    TFormZentrale frame;
+    frame.resize(1000, 700);
+    frame.show();
+    // No children: the pages are hidden and nothing else happens.
+    action(frame, "Teilen1")->trigger();
+    EXPECT_FALSE(frame.pagesVisible());
+
+    for (int i = 0; i < 2; ++i) {
+        frame.mdiArea()->addSubWindow(new QWidget)->show();
+    }
+    action(frame, "Teilen1")->trigger();
+    const auto w = frame.mdiArea()->subWindowList();
+    EXPECT_EQ(w[0]->geometry().top(), w[1]->geometry().top());
+    EXPECT_LT(w[0]->geometry().left(), w[1]->geometry().left());
+    action(frame, "eilenHorizontal1")->trigger();
+    EXPECT_EQ(w[0]->geometry().left(), w[1]->geometry().left());
+    EXPECT_LT(w[0]->geometry().top(), w[1]->geometry().top());
+
+    action(frame, "FrequenzEinteilung1")->trigger();
+    EXPECT_TRUE(frame.pagesVisible());
+    EXPECT_TRUE(frame.pageControl()->isVisible());
+    EXPECT_EQ(frame.mdiArea()->subWindowList().size(), 2); // covered, not closed
+}
+
+TEST(Frame, EndeQuitsAtOnce)
+{
+    TestFolder folder;
+    folder.installDefaultPlan();
+    ScriptedPrompter prompter;
+    TFormZentrale frame;
+    int quits = 0;
+    frame.setQuitHandler([&] { ++quits; });
+    action(frame, "Ende1")->trigger();
+    EXPECT_EQ(quits, 1);
+}
+
+TEST(Frame, FirstStartWritesTheDefaultPlanPathAndLoadsIt)
+{
+    TestFolder folder;
+    folder.installDefaultPlan();
+    ScriptedPrompter prompter;
+    TFormZentrale frame;
+    const QString expected = folder.path() + QStringLiteral("Kanaleinteilung/LVXRS232_Kanaele.dat");
+    EXPECT_EQ(frame.services().settings().readString(QStringLiteral("Einstellung"), QStringLiteral("KanalDatei"),
+                                                     QString()),
+              expected);
+    EXPECT_EQ(frame.findChild<QLabel *>(QStringLiteral("feDateiName"))->text(), expected);
+    auto *grid = frame.findChild<StringGrid *>(QStringLiteral("PieSG"));
+    EXPECT_GT(grid->model()->rowCount(), 100);
+    EXPECT_TRUE(prompter.texts().isEmpty());
+}
+
+TEST(Frame, MissingDefaultPlanIsReportedAndTheTableStaysEmpty)
+{
+    TestFolder folder; // no plan installed
+    ScriptedPrompter prompter;
+    TFormZentrale frame;
+    const QString expected = folder.path() + QStringLiteral("Kanaleinteilung/LVXRS232_Kanaele.dat");
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("Fehler: Die Datei ") + expected + QStringLiteral(" konnte nicht geladen werden!!")});
+    auto *grid = frame.findChild<StringGrid *>(QStringLiteral("PieSG"));
+    for (int r = 0; r < grid->model()->rowCount(); ++r) {
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            EXPECT_TRUE(grid->model()->index(r, c).data().toString().isEmpty());
+        }
+    }
+}
+
+TEST(Frame, InfoPageLinkFollowsTheResizeRule)
+{
+    EXPECT_EQ(TPageSeiteInfo::hyperLinkLeft(720, 200), 190);
+    EXPECT_EQ(TPageSeiteInfo::hyperLinkLeft(600, 200), 190);
+    EXPECT_EQ(TPageSeiteInfo::hyperLinkLeft(721, 200), 260); // 260.5 to even
+    EXPECT_EQ(TPageSeiteInfo::hyperLinkLeft(1000, 201), 400); // 399.5 to even
+
+    TestFolder folder;
+    folder.installDefaultPlan();
+    ScriptedPrompter prompter;
+    TFormZentrale frame;
+    frame.resize(1200, 700);
+    frame.show();
+    QApplication::processEvents();
+    auto *page = frame.page(QStringLiteral("tbSeiteInfo"));
+    auto *link = page->findChild<QLabel *>(QStringLiteral("VrHyperLink1"));
+    EXPECT_EQ(link->x(), TPageSeiteInfo::hyperLinkLeft(page->width(), link->width()));
+    EXPECT_TRUE(link->openExternalLinks());
+}
+
+} // namespace
