@@ -13,6 +13,7 @@ namespace GridTextFile {
 QVector<QStringList> parse(const QByteArray &content)
 {
     QVector<QStringList> lines;
+    lines.reserve(content.count('\n') + 1);
     const char *data = content.constData();
     const qsizetype n = content.size();
     qsizetype start = 0;
@@ -52,13 +53,16 @@ QByteArray format(const TextGrid &grid)
 {
     QByteArray out;
     const int cols = grid.colCount();
+    out.reserve(qsizetype(grid.rowCount()) * (cols * 8 + 2));
     for (int r = 0; r < grid.rowCount(); ++r) {
         const QStringList &cells = grid.rowCells(r);
         for (int c = 0; c < cols; ++c) {
             if (c > 0) {
                 out += '*';
             }
-            out += Win1252::encode(cells.value(c));
+            if (c < cells.size()) {
+                Win1252::appendEncoded(out, cells[c]);
+            }
         }
         out += "\r\n";
     }
@@ -75,12 +79,12 @@ bool load(const QString &path, TextGrid &grid)
     if (f.error() != QFileDevice::NoError) {
         return false;
     }
-    const QVector<QStringList> lines = parse(content);
+    QVector<QStringList> lines = parse(content);
     int cols = grid.fixedCols() + 1;
     for (const QStringList &l : lines) {
         cols = std::max(cols, int(l.size()));
     }
-    grid.assign(lines, cols);
+    grid.assign(std::move(lines), cols);
     return true;
 }
 

@@ -134,12 +134,14 @@ void TextGrid::insertRow(int row)
     notify();
 }
 
-void TextGrid::assign(const QVector<QStringList> &rows, int colCount)
+void TextGrid::assign(QVector<QStringList> rows, int colCount)
 {
     m_colCount = std::max(0, colCount);
-    m_rows = rows;
+    m_rows = std::move(rows);
     for (QStringList &r : m_rows) {
-        r.resize(m_colCount);
+        if (r.size() != m_colCount) {
+            r.resize(m_colCount);
+        }
     }
     clampState();
     notify();

@@ -48,7 +48,7 @@ public:
     // Inserts an empty row before `row` (row == rowCount appends).
     void insertRow(int row);
     // Replaces all content at once (one change notification).
-    void assign(const QVector<QStringList> &rows, int colCount);
+    void assign(QVector<QStringList> rows, int colCount);
 
     int currentRow() const { return m_currentRow; }
     int currentCol() const { return m_currentCol; }

@@ -30,6 +30,13 @@ namespace Win1252 {
 
 QString decode(const char *data, qsizetype size)
 {
+    bool ascii = true;
+    for (qsizetype i = 0; i < size && ascii; ++i) {
+        ascii = static_cast<unsigned char>(data[i]) < 0x80;
+    }
+    if (ascii) {
+        return QString::fromLatin1(data, size);
+    }
     QString out(size, Qt::Uninitialized);
     QChar *dst = out.data();
     for (qsizetype i = 0; i < size; ++i) {
@@ -57,6 +64,22 @@ QByteArray encode(const QString &text)
         dst[i] = static_cast<char>(b < 0 ? '?' : b);
     }
     return out;
+}
+
+void appendEncoded(QByteArray &out, const QString &text)
+{
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char *dst = out.data() + start;
+    const QChar *src = text.constData();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = src[i].unicode();
+        int b = u;
+        if (u >= 0x80 && !(u >= 0xA0 && u <= 0xFF)) {
+            b = encodeChar(u);
+        }
+        dst[i] = static_cast<char>(b < 0 ? '?' : b);
+    }
 }
 
 bool canEncode(const QString &text)
