@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <optional>
+
+class FileDialog;
+class IniSettings;
+class TextGrid;
+
+// The lists of the order page kept outside the order itself: its channel
+// plan, channel lists (.klt), frequency lists (.fql) and the scan range
+// rules. Stateless; the page passes what its controls hold.
+class OrderLists
+{
+public:
+    // What a channel list stores besides the plan path.
+    struct ChannelListSettings
+    {
+        int unitIndex = 0;        // rgMasseinheit: 0 "dbµV", 1 "dbmV", 2 "dbµV/m"
+        bool pictureOrCentre = false;
+        bool sound1 = false;
+        bool sound2 = false;
+        bool wholeChannels = false;
+        int resolutionIndex = -1; // slwCBaufloesung, -1 when none is selected
+    };
+
+    // The result of loading a channel list. Fields are set in the order in
+    // which the page applies them; after an error the later ones stay unset.
+    struct LoadedChannelList
+    {
+        QString fileName;            // for slwNameKL
+        bool planLoaded = false;     // the plan of the list is now in the grid
+        QString planPath;
+        QString planLabel;
+        QStringList planItems;
+        std::optional<int> unitIndex;
+        std::optional<bool> pictureOrCentre, sound1, sound2, wholeChannels;
+        std::optional<int> resolutionIndex;
+        std::optional<QStringList> items;
+        std::optional<QVector<bool>> checked;
+    };
+
+    static constexpr const char *kChannelListFilter = "Kanalliste (*.klt) | *.klt";
+    static constexpr const char *kFrequencyListFilter = "Frequenzliste(*.fql)|*.fql";
+
+    // Opens a plan for orders (the settings stay untouched). Whether a plan was
+    // chosen or not, `planPath` and `label` describe the plan now in the grid
+    // and `items` are its channel names, all to be shown unchecked.
+    static bool OpenOrderPlan(FileDialog &dialog, const QString &programFolder, IniSettings &settings,
+                              TextGrid &plan, QString &planPath, QString &label, QStringList &items);
+
+    // Writes a channel list; false when nothing was written.
+    static bool SaveChannelList(FileDialog &dialog, const QString &programFolder, const QString &planPath,
+                                const ChannelListSettings &settings, const QStringList &items,
+                                const QVector<bool> &checked, QString &nameLabel);
+
+    // Loads a channel list (and the plan it names, into `plan`). Returns
+    // nothing when the dialog was cancelled.
+    static std::optional<LoadedChannelList> LoadChannelList(FileDialog &dialog, const QString &programFolder,
+                                                            IniSettings &settings, TextGrid &plan);
+
+    // Adds a frequency (the edit's text and value) in ascending order; false
+    // with a message when it is off the raster or already listed.
+    static bool AddFrequency(QStringList &list, const QString &text, double value);
+
+    // Replaces the list by the lines of a .fql file as they are.
+    static bool LoadFrequencyList(FileDialog &dialog, const QString &programFolder, QStringList &list,
+                                  QString &nameLabel);
+    static bool SaveFrequencyList(FileDialog &dialog, const QString &programFolder, const QStringList &list,
+                                  const QString &nameLabel);
+
+    // The scan range rules when an edit is left; values kept within the
+    // edits' limits (start 4..2150, end 4,05..2150, raster 0,05..12).
+    struct ScanRange
+    {
+        double start;
+        double end;
+        double raster;
+    };
+    static ScanRange ScanStartLeft(ScanRange r);
+    static ScanRange ScanEndLeft(ScanRange r);
+    static ScanRange ScanRasterLeft(ScanRange r);
+
+    // The plan's channel names (column 1 of rows 1..n).
+    static QStringList channelNames(const TextGrid &plan);
+};
