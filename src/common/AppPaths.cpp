@@ -45,15 +45,23 @@ QString fileIn(const char *name, const QString &file)
     return folder(name) + QLatin1Char('/') + file;
 }
 
+namespace {
+// Paths written on Windows systems use backslashes; both separate folders.
+qsizetype lastSeparator(const QString &path)
+{
+    return std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+}
+} // namespace
+
 QString fileNamePart(const QString &path)
 {
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const qsizetype slash = lastSeparator(path);
     return slash < 0 ? path : path.mid(slash + 1);
 }
 
 QString folderPart(const QString &path)
 {
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const qsizetype slash = lastSeparator(path);
     return slash < 0 ? QString() : path.left(slash + 1);
 }
 

@@ -119,7 +119,6 @@ std::optional<OrderLists::LoadedChannelList> OrderLists::LoadChannelList(FileDia
     // The plan the list was made for: its file name in its folder.
     const QString stored = table.cell(0, 1);
     QString label;
-    FileDialog planDialog(FileDialog::Kind::Open);
     if (!TKE::FindChannelPlan(AppPaths::fileNamePart(stored), dialog, false, label, settings, plan,
                               AppPaths::folderPart(stored), programFolder)) {
         Prompter::instance().showMessage(
