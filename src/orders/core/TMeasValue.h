@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <cstdint>
+
+// One 8-byte value record of a measurement file.
+struct TMeasValue
+{
+    static constexpr qsizetype Size = 8;
+    static constexpr qsizetype OffFrequency = 0;  // u16 frequency code
+    static constexpr qsizetype OffLevel = 2;      // u16 measured level, tenths of dB
+    static constexpr qsizetype OffLevelOffset = 4; // i16 level offset, tenths of dB
+    static constexpr qsizetype OffNormCode = 6;   // u8, see MFFM::NormCode
+    static constexpr qsizetype OffChannelRow = 7; // u8, plan row (1 = first channel)
+
+    std::uint16_t frequency = 0;
+    std::uint16_t level = 0;
+    std::int16_t levelOffset = 0;
+    std::uint8_t normCode = 0;
+    // 0: no channel matching was asked for; plan rows + 2 (mod 256): in no channel.
+    std::uint8_t channelRow = 0;
+
+    // Writes the record at `offset` of `buf` (ignored when it does not fit).
+    void encode(QByteArray &buf, qsizetype offset) const;
+    QByteArray toBytes() const;
+    // The record at `offset`; all zero where `buf` ends early.
+    static TMeasValue decode(const QByteArray &buf, qsizetype offset);
+
+    bool operator==(const TMeasValue &) const = default;
+};

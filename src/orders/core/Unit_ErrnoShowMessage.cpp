@@ -1,0 +1,25 @@
+#include "orders/core/Unit_ErrnoShowMessage.h"
+
+#include "common/Prompter.h"
+
+QString ESM::FileErrorText(int code, const QString &path)
+{
+    switch (code) {
+    case WrongVersion:
+        return QStringLiteral("Fehler: Diese Fileversion kann nicht mit diesem Programm ausgewertet werden!! --> Abbruch");
+    case CannotOpen:
+        return QStringLiteral("Die Messwertdatei konnte nicht geöffnet werden");
+    case NotLoaded:
+        return QStringLiteral("Die Messdaten - Datei ") + path + QStringLiteral(" konnte nicht geladen werden");
+    default:
+        return QString();
+    }
+}
+
+void ESM::ShowFileError(int code, const QString &path)
+{
+    const QString text = FileErrorText(code, path);
+    if (!text.isEmpty()) {
+        Prompter::instance().showMessage(text);
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The three messages of the measurement file readers. Stateless.
+class ESM
+{
+public:
+    enum Code {
+        WrongVersion = 0, // the file version is not 1
+        CannotOpen = 1,   // the measurement file cannot be opened (or holds no value)
+        NotLoaded = 2,    // reading failed; names the path
+    };
+
+    // The message text of a code (empty for an unknown code).
+    static QString FileErrorText(int code, const QString &path);
+    // Shows the message of `code` through the prompter (an "OK" box).
+    static void ShowFileError(int code, const QString &path);
+};

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+
+// Drives as the card tools see them: mounted volumes with drive letters, their
+// types, the medium test and the deletion of card files. Stateless, apart from
+// a drive table that tests may install in place of the system's.
+//
+// Letters: "C" is "/", then the other real mounts (no pseudo file systems, no
+// container internals) get "D", "E", ... in the order of their mount points.
+// Card file names are matched case-insensitively, as on the card's own FAT
+// file system: skmw0001.mwd is SKMW0001.MWD.
+class TLW
+{
+public:
+    // The system's drive types (the codes of the Windows drive type service).
+    enum DriveType {
+        TypeUnknown = 0,
+        TypeNoRootDir = 1,
+        TypeRemovable = 2,
+        TypeFixed = 3,
+        TypeRemote = 4,
+        TypeCdRom = 5,
+        TypeRamDisk = 6,
+    };
+
+    struct Drive
+    {
+        QChar letter;    // upper case
+        QString root;    // the mount point, ending in "/"
+        QString label;   // volume label, may be empty
+        int type = TypeUnknown;
+        bool operator==(const Drive &) const = default;
+    };
+
+    // "unbekannt", "Laufwerk existiert nicht", "Wechselmedium", "Festplatte",
+    // "Netzwerk", "CD-ROM/DVD", "RAM Disk"; "anderer Laufwerkstyp" otherwise.
+    static QString DriveTypeNameOf(int type);
+    // The type name of a drive letter (either case); a letter without a drive
+    // is "Laufwerk existiert nicht". Callers compare with "Wechselmedium".
+    static QString DriveTypeName(QChar letter);
+    // True when the drive holds a readable medium (its size can be read).
+    // Never asks anything.
+    static bool MediumPresent(QChar letter);
+    // Deletes every file of `folder` whose name matches `pattern` ("*.mwd",
+    // "startmmc.txt"; * and ?, case-insensitive). A file that cannot be
+    // deleted is made writable and deleted once more; failures are silent.
+    // Folders are not entered.
+    static void DeleteCardFiles(const QString &folder, const QString &pattern);
+
+    // The root folder of a drive letter (either case), ending in "/"; empty
+    // when there is no such drive.
+    static QString RootFolder(QChar letter);
+    // The drive letter of a drive choice box entry: its first character.
+    static QChar LetterOf(const QString &entryText);
+    // The entries of the drive choice boxes: "E: [label or mount point]".
+    static QStringList DriveEntries();
+
+    // The path of the file `name` in `folder`, found case-insensitively; empty
+    // when there is none (or the name is no plain file name).
+    static QString FindCardFile(const QString &folder, const QString &name);
+    // The number of files in `folder` whose names match `pattern`
+    // ("satv*.mwd"), case-insensitively.
+    static int CountCardFiles(const QString &folder, const QString &pattern);
+    // True when a file name matches a card pattern (* and ?, any case).
+    static bool MatchesPattern(const QString &fileName, const QString &pattern);
+
+    // The drive table: the installed one, else the system's mounts.
+    static QVector<Drive> Drives();
+    // Tests install their own table (for example over temporary folders).
+    static void setDriveTable(const QVector<Drive> &drives);
+    static void resetDriveTable();
+
+    // What the mount table parser asks the system; replaceable for tests.
+    struct MountProbe
+    {
+        std::function<bool(const QString &device)> isRemovableDevice;
+        std::function<bool(const QString &path)> isFolder;
+        std::function<QString(const QString &device)> labelOf;
+    };
+    static MountProbe systemProbe();
+    // Drives from the text of /proc/self/mounts.
+    static QVector<Drive> DrivesFromMounts(const QString &mountsText, const MountProbe &probe);
+};

@@ -1,0 +1,294 @@
+#include "orders/core/Unit_MakeFileForMMC.h"
+
+#include "common/AppPaths.h"
+#include "common/Prompter.h"
+#include "orders/core/Unit_ErrnoShowMessage.h"
+#include "orders/core/Unit_Laufwerke.h"
+
+#include <QFile>
+#include <QMutex>
+#include <QStorageInfo>
+
+namespace {
+
+QMutex g_freeSpaceMutex;
+MFFM::FreeSpaceSource g_freeSpaceSource;
+
+// Creates (or replaces) the file and writes all bytes. Unbuffered, so that a
+// disk that fills up during the write reports it here and not in a flush
+// nobody looks at; a short write is a failure.
+bool writeWholeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+    if (ok) {
+        ok = file.write(bytes) == bytes.size();
+        file.close();
+        ok = ok && file.error() == QFileDevice::NoError;
+    }
+    if (!ok) {
+        Prompter::instance().warning(MFFM::NotCreatedMessage(path));
+    }
+    return ok;
+}
+
+bool unsafeNameChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x20 || (u >= 0x7F && u < 0xA0) || c == QChar::ReplacementCharacter) {
+        return true;
+    }
+    return QStringView(u"/\\:*?\"<>|").contains(c);
+}
+
+QString withoutTrailingBlanks(QString s)
+{
+    while (!s.isEmpty() && s.back() == QLatin1Char(' ')) {
+        s.chop(1);
+    }
+    return s;
+}
+
+} // namespace
+
+TMeasHeader MFFM::ResetMeasHeader()
+{
+    return TMeasHeader();
+}
+
+QString MFFM::NotCreatedMessage(const QString &path)
+{
+    return QStringLiteral("Datei ") + path + QStringLiteral(" konnte nicht angelegt werden");
+}
+
+qint64 MFFM::FreeSpace(const QString &path)
+{
+    const QString folder = AppPaths::folderPart(path);
+    FreeSpaceSource source;
+    {
+        QMutexLocker lock(&g_freeSpaceMutex);
+        source = g_freeSpaceSource;
+    }
+    if (source) {
+        return source(folder);
+    }
+    const QStorageInfo info(folder.isEmpty() ? QStringLiteral(".") : folder);
+    if (!info.isValid() || !info.isReady()) {
+        return -1;
+    }
+    return info.bytesAvailable();
+}
+
+void MFFM::setFreeSpaceSource(FreeSpaceSource source)
+{
+    QMutexLocker lock(&g_freeSpaceMutex);
+    g_freeSpaceSource = std::move(source);
+}
+
+bool MFFM::WriteMeasFile(const QString &path, const TMeasHeader &header, const QVector<TMeasValue> &values)
+{
+    const qint64 size = TMeasHeader::Size + TMeasValue::Size * qint64(values.size());
+    if (FreeSpace(path) <= size + kMeasFileReserve) {
+        return false;
+    }
+    QByteArray bytes(size, '\0');
+    std::copy(header.bytes().cbegin(), header.bytes().cend(), bytes.begin());
+    qsizetype at = TMeasHeader::Size;
+    for (const TMeasValue &v : values) {
+        v.encode(bytes, at);
+        at += TMeasValue::Size;
+    }
+    return writeWholeFile(path, bytes);
+}
+
+qint64 MFFM::CountMeasValues(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    const qint64 size = file.size();
+    return size < TMeasHeader::Size ? 0 : (size - TMeasHeader::Size) / TMeasValue::Size;
+}
+
+TOrderFile MFFM::ResetOrderFile()
+{
+    TOrderFile file;
+    file.records = QVector<TOrderFileRecord>(TOrderFile::kFreshSlots);
+    return file;
+}
+
+bool MFFM::WriteOrderFile(const QString &path, const TOrderFileHeader &header,
+                          const QVector<TOrderFileRecord> &records)
+{
+    const qint64 size = TOrderFileHeader::Size + TOrderFileRecord::Size * qint64(records.size());
+    if (FreeSpace(path) <= size + kOrderFileReserve) {
+        return false;
+    }
+    QByteArray bytes;
+    bytes.reserve(size);
+    bytes += header.bytes();
+    for (const TOrderFileRecord &r : records) {
+        bytes += r.bytes();
+    }
+    return writeWholeFile(path, bytes);
+}
+
+std::optional<TOrderFile> MFFM::ReadOrderFile(const QString &path)
+{
+    QFile file(path);
+    std::optional<TOrderFile> result;
+    if (file.open(QIODevice::ReadOnly) && file.size() >= TOrderFileHeader::Size) {
+        const qsizetype slotCount = qMin<qint64>((file.size() - TOrderFileHeader::Size) / TOrderFileRecord::Size,
+                                             kMaxReadSlots);
+        const qsizetype size = TOrderFileHeader::Size + TOrderFileRecord::Size * slotCount;
+        const QByteArray bytes = file.read(size);
+        if (bytes.size() == size) {
+            TOrderFile order;
+            order.header = *TOrderFileHeader::fromBytes(bytes.left(TOrderFileHeader::Size));
+            order.records.reserve(slotCount);
+            for (qsizetype i = 0; i < slotCount; ++i) {
+                order.records.append(*TOrderFileRecord::fromBytes(
+                    bytes.mid(TOrderFileHeader::Size + i * TOrderFileRecord::Size, TOrderFileRecord::Size)));
+            }
+            result = std::move(order);
+        }
+    }
+    if (!result) {
+        ESM::ShowFileError(ESM::NotLoaded, path);
+    }
+    return result;
+}
+
+std::optional<TMeasHeader> MFFM::ReadMeasHeader(const QString &path)
+{
+    QFile file(path);
+    std::optional<TMeasHeader> header;
+    if (file.open(QIODevice::ReadOnly)) {
+        header = TMeasHeader::fromBytes(file.read(TMeasHeader::Size));
+    }
+    if (!header) {
+        ESM::ShowFileError(ESM::NotLoaded, path);
+    }
+    return header;
+}
+
+std::optional<TMeasHeader> MFFM::ReadCheckedMeasHeader(const QString &path)
+{
+    std::optional<TMeasHeader> header = ReadMeasHeader(path);
+    if (header && header->version() != TMeasHeader::kVersion) {
+        ESM::ShowFileError(ESM::WrongVersion, path);
+        return std::nullopt;
+    }
+    return header;
+}
+
+MFFM::ReadResult MFFM::ReadWholeMeasFile(const QString &path, TMeasFile &out, bool report)
+{
+    const auto fail = [&](ReadResult r) {
+        if (report) {
+            ESM::ShowFileError(static_cast<int>(r), path);
+        }
+        return r;
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return fail(ReadResult::CannotOpen);
+    }
+    const qint64 size = file.size();
+    const qint64 present = size < TMeasHeader::Size ? 0 : (size - TMeasHeader::Size) / TMeasValue::Size;
+    if (present < 1) {
+        return fail(ReadResult::CannotOpen);
+    }
+    const std::optional<TMeasHeader> header = TMeasHeader::fromBytes(file.read(TMeasHeader::Size));
+    if (!header) {
+        return fail(ReadResult::NotLoaded);
+    }
+    if (header->version() != TMeasHeader::kVersion) {
+        return fail(ReadResult::WrongVersion);
+    }
+    const qint64 used = qMin<qint64>(present, header->valueCount());
+    const QByteArray bytes = file.read(used * TMeasValue::Size);
+    if (bytes.size() != used * TMeasValue::Size) {
+        return fail(ReadResult::NotLoaded);
+    }
+    out.header = *header;
+    out.values.resize(used);
+    for (qsizetype i = 0; i < used; ++i) {
+        out.values[i] = TMeasValue::decode(bytes, i * TMeasValue::Size);
+    }
+    return ReadResult::Ok;
+}
+
+int MFFM::NormCode(QChar kind, const QString &norm)
+{
+    if (kind == QLatin1Char('A')) {
+        if (norm == QLatin1String("PAL") || norm == QLatin1String("FM")) {
+            return 1;
+        }
+        if (norm == QLatin1String("SECAM (L-Norm)")) {
+            return 6;
+        }
+        return 1;
+    }
+    if (kind == QLatin1Char('D')) {
+        if (norm == QLatin1String("QAM")) {
+            return 3;
+        }
+        if (norm == QLatin1String("DAB")) {
+            return 4;
+        }
+        if (norm == QLatin1String("DVB-T")) {
+            return 5;
+        }
+        return 2;
+    }
+    return 1;
+}
+
+QString MFFM::MakeCardFileName(qint64 number, const QString &prefix)
+{
+    const QString digits = QString::number(number);
+    constexpr qsizetype kLength = TOrderFileRecord::WidthName;
+    if (prefix.size() + digits.size() > kLength) {
+        return QString::fromLatin1(kNoName);
+    }
+    return prefix + QString(kLength - prefix.size() - digits.size(), QLatin1Char('0')) + digits;
+}
+
+QString MFFM::CardFileName(const TOrderFileRecord &slot)
+{
+    const QByteArray raw = slot.bytes().left(TOrderFileRecord::WidthName + TOrderFileRecord::WidthExtension);
+    if (raw.contains('\0')) {
+        return QString();
+    }
+    const QString name = withoutTrailingBlanks(slot.name());
+    const QString ext = withoutTrailingBlanks(slot.extension());
+    const QString fileName = name + ext;
+    if (name.isEmpty() || fileName.contains(QLatin1String("..")) || fileName == QLatin1String(".")) {
+        return QString();
+    }
+    for (QChar c : fileName) {
+        if (unsafeNameChar(c)) {
+            return QString();
+        }
+    }
+    return fileName;
+}
+
+QString MFFM::CardFilePath(const QString &root, const TOrderFileRecord &slot)
+{
+    const QString name = CardFileName(slot);
+    if (name.isEmpty()) {
+        return QString();
+    }
+    const QString found = TLW::FindCardFile(root, name);
+    if (!found.isEmpty()) {
+        return found;
+    }
+    QString folder = root;
+    if (!folder.endsWith(QLatin1Char('/'))) {
+        folder += QLatin1Char('/');
+    }
+    return folder + name;
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "orders/core/TMeasFile.h"
+#include "orders/core/TOrderFile.h"
+
+#include <QString>
+#include <QVector>
+
+#include <functional>
+#include <optional>
+
+// The card files: measurement files (.mwd) and the order file "startmmc.txt".
+// Stateless: every operation gets the path and the buffers it works on.
+//
+// Messages: the writers show "Datei <path> konnte nicht angelegt werden" as a
+// warning when creating or writing fails (a short write on a full card is a
+// failure too); the readers show the messages of ESM. The free-space tests
+// show nothing: the caller reports a full card.
+class MFFM
+{
+public:
+    // Bytes kept free on the card beyond a measurement file.
+    static constexpr qint64 kMeasFileReserve = 80000;
+    // Bytes kept free beyond the order file.
+    static constexpr qint64 kOrderFileReserve = 512;
+    // Prefixes of card file names.
+    static constexpr const char *kPointPrefix = "skmw";
+    static constexpr const char *kSatScanPrefix = "satv";
+    static constexpr const char *kCableScanPrefix = "catv";
+    static constexpr const char *kTotalScanPrefix = "scan";
+    // Extension of measurement files on the card (the order file lists ".MWD").
+    static constexpr const char *kCardExtension = ".mwd";
+    // What MakeCardFileName gives when prefix and number do not fit 8 characters.
+    static constexpr const char *kNoName = "NONE";
+
+    // The default header: version 1, tag 64, blank texts, zero numbers. Whoever
+    // resets a header also resets its values to one all-zero value.
+    static TMeasHeader ResetMeasHeader();
+
+    // Writes header and all of `values` (8 bytes each) to `path`, replacing a
+    // file of that name. Refused without a message (false, file untouched)
+    // unless the free space of the path's drive is greater than
+    // 512 + 8 × values + kMeasFileReserve bytes. The value count in the header
+    // is the caller's: an order without values writes one all-zero record with
+    // count 0.
+    static bool WriteMeasFile(const QString &path, const TMeasHeader &header, const QVector<TMeasValue> &values);
+
+    // Number of value records the file holds: (size − 512) / 8 rounded down,
+    // 0 for a shorter file or one that cannot be opened. No message.
+    static qint64 CountMeasValues(const QString &path);
+
+    // A fresh order file: count 0 and TOrderFile::kFreshSlots empty slots.
+    static TOrderFile ResetOrderFile();
+
+    // Writes the header and exactly the slots given. Refused without a message
+    // unless more than 16 + 16 × slots + kOrderFileReserve bytes are free.
+    static bool WriteOrderFile(const QString &path, const TOrderFileHeader &header,
+                               const QVector<TOrderFileRecord> &records);
+    static bool WriteOrderFile(const QString &path, const TOrderFile &file)
+    {
+        return WriteOrderFile(path, file.header, file.records);
+    }
+
+    // Header and all slots present, (size − 16) / 16 of them (at most 65535,
+    // the most the count can name). A file shorter than 16 bytes or any read
+    // error: ESM::ShowFileError(NotLoaded, path) and nothing.
+    static std::optional<TOrderFile> ReadOrderFile(const QString &path);
+    static constexpr qsizetype kMaxReadSlots = 65535;
+
+    // The first 512 bytes. Any error (also a shorter file): ESM message 2.
+    static std::optional<TMeasHeader> ReadMeasHeader(const QString &path);
+    // As ReadMeasHeader; a file version other than 1 also fails, with ESM message 0.
+    static std::optional<TMeasHeader> ReadCheckedMeasHeader(const QString &path);
+
+    // Reading a whole measurement file for the evaluation and the download.
+    enum class ReadResult {
+        Ok = -1,
+        WrongVersion = 0, // ESM::WrongVersion
+        CannotOpen = 1,   // ESM::CannotOpen: cannot be opened or holds no value record
+        NotLoaded = 2,    // ESM::NotLoaded: a read error
+    };
+    // Header and the first N (header's value count) of the records present;
+    // fewer when the file holds fewer. Never reads beyond the file. Fails when
+    // the file cannot be opened or holds no record, when its version is not 1
+    // and on read errors; shows the failure's ESM message when `report`.
+    static ReadResult ReadWholeMeasFile(const QString &path, TMeasFile &file, bool report = true);
+
+    // Norm code of a channel from the first character of its kind ("A"/"D")
+    // and its norm text, compared exactly: A+PAL, A+FM 1; A+"SECAM (L-Norm)" 6;
+    // D+QAM 3, D+DAB 4, D+DVB-T 5, D+other 2; anything else 1.
+    static int NormCode(QChar kind, const QString &norm);
+
+    // prefix + "0"s + number, exactly 8 characters; "NONE" when prefix and
+    // number are longer than that. ("skmw", 1) → "skmw0001".
+    static QString MakeCardFileName(qint64 number, const QString &prefix);
+
+    // The file name a slot stands for: the 8 name characters and the 4
+    // extension characters, each without trailing blanks ("SKMW0001.MWD").
+    // Empty when the slot cannot name a file in the card's root folder: an
+    // empty name, a zero byte or control character, "/", "\", "..", or a
+    // character no card file name can hold (: * ? " < > |).
+    static QString CardFileName(const TOrderFileRecord &slot);
+    // THE way from a slot to a path: root (the card's root folder) + the file
+    // the slot names, found case-insensitively as on the card's own file
+    // system (the actual name when such a file exists, else the slot's name).
+    // Empty when CardFileName refuses the slot.
+    static QString CardFilePath(const QString &root, const TOrderFileRecord &slot);
+
+    // Free space of the drive that holds `path` (QStorageInfo of its folder;
+    // −1 when unknown). Tests replace the source to hit exact boundaries;
+    // an empty function restores the real one.
+    using FreeSpaceSource = std::function<qint64(const QString &folder)>;
+    static qint64 FreeSpace(const QString &path);
+    static void setFreeSpaceSource(FreeSpaceSource source);
+
+    // The warning of a failed write.
+    static QString NotCreatedMessage(const QString &path);
+};

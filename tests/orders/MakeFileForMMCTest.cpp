@@ -1,0 +1,325 @@
+// Writing and reading card files: sizes, free-space limits, messages, and
+// the slot names that must never leave the card's root folder.
+#include "orders/core/Unit_MakeFileForMMC.h"
+
+#include "support/ScriptedPrompter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Replaces the free-space source for one test.
+struct FreeSpaceIs
+{
+    explicit FreeSpaceIs(qint64 bytes, QStringList *asked = nullptr)
+    {
+        MFFM::setFreeSpaceSource([bytes, asked](const QString &folder) {
+            if (asked) {
+                asked->append(folder);
+            }
+            return bytes;
+        });
+    }
+    ~FreeSpaceIs() { MFFM::setFreeSpaceSource({}); }
+};
+
+class CardFiles : public ::testing::Test
+{
+protected:
+    QString file(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
+    void put(const QString &name, const QByteArray &bytes) const
+    {
+        QFile f(file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray get(const QString &name) const
+    {
+        QFile f(file(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static QVector<TMeasValue> values(int n)
+    {
+        QVector<TMeasValue> out(n);
+        for (int i = 0; i < n; ++i) {
+            out[i].frequency = static_cast<quint16>(9400 + i);
+            out[i].levelOffset = static_cast<qint16>(-30 * i);
+            out[i].channelRow = static_cast<quint8>(i + 1);
+        }
+        return out;
+    }
+    static TMeasHeader headerFor(quint32 n, quint8 version = 1)
+    {
+        TMeasHeader h = MFFM::ResetMeasHeader();
+        h.setVersion(version);
+        h.setValueCount(n);
+        return h;
+    }
+
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+};
+
+TEST_F(CardFiles, MeasFileSizesAndCounts)
+{
+    ASSERT_TRUE(MFFM::WriteMeasFile(file("a.mwd"), headerFor(3), values(3)));
+    const QByteArray bytes = get("a.mwd");
+    ASSERT_EQ(bytes.size(), 536);
+    EXPECT_EQ(bytes.left(512), headerFor(3).bytes());
+    EXPECT_EQ(bytes.mid(512 + 8, 8), QByteArray::fromHex("b924" "0000" "e2ff" "00" "02"));
+    EXPECT_EQ(MFFM::CountMeasValues(file("a.mwd")), 3);
+
+    put("b.mwd", bytes + "xyz");
+    EXPECT_EQ(MFFM::CountMeasValues(file("b.mwd")), 3);
+    put("c.mwd", bytes.left(512));
+    EXPECT_EQ(MFFM::CountMeasValues(file("c.mwd")), 0);
+    put("d.mwd", bytes.left(100));
+    EXPECT_EQ(MFFM::CountMeasValues(file("d.mwd")), 0);
+    EXPECT_EQ(MFFM::CountMeasValues(file("missing.mwd")), 0);
+    EXPECT_TRUE(prompter.messages().isEmpty());
+}
+
+TEST_F(CardFiles, WriteReplacesAnExistingFile)
+{
+    put("a.mwd", QByteArray(5000, 'x'));
+    ASSERT_TRUE(MFFM::WriteMeasFile(file("a.mwd"), headerFor(0), values(1)));
+    EXPECT_EQ(get("a.mwd").size(), 520);
+}
+
+TEST_F(CardFiles, FreshOrderFileIs32256BytesAndReadsBack)
+{
+    TOrderFile order = MFFM::ResetOrderFile();
+    order.header.setCount(2);
+    order.records[0] = TOrderFileRecord::forCardFile(QStringLiteral("skmw0001"));
+    order.records[1] = TOrderFileRecord::forCardFile(QStringLiteral("skmw0002"));
+    ASSERT_TRUE(MFFM::WriteOrderFile(file("startmmc.txt"), order));
+    const QByteArray bytes = get("startmmc.txt");
+    ASSERT_EQ(bytes.size(), 32256);
+    EXPECT_EQ(bytes.left(32), QByteArray::fromHex("0200000000000000000000000000" "0a0d") + "SKMW0001.MWD"
+                                  + QByteArray::fromHex("02020a0d"));
+
+    const std::optional<TOrderFile> back = MFFM::ReadOrderFile(file("startmmc.txt"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->header.count(), 2);
+    EXPECT_EQ(back->records.size(), 2015);
+    EXPECT_EQ(back->records, order.records);
+}
+
+TEST_F(CardFiles, OrderFileSlotsComeFromTheSizeAndForeignBytesSurvive)
+{
+    // Count 5 but only two slots (and a torn third) in the file; the meter's
+    // bytes 12 and 13 are kept as they are.
+    QByteArray raw = QByteArray::fromHex("0500" "000000000000000000000000" "0a0d");
+    raw += QByteArray("SKMW0001.MWD") + QByteArray::fromHex("07080a0d");
+    raw += QByteArray(16, '\0');
+    raw += QByteArray("SKMW00");
+    put("startmmc.txt", raw);
+    const std::optional<TOrderFile> order = MFFM::ReadOrderFile(file("startmmc.txt"));
+    ASSERT_TRUE(order);
+    EXPECT_EQ(order->header.count(), 5);
+    ASSERT_EQ(order->records.size(), 2);
+    ASSERT_TRUE(MFFM::WriteOrderFile(file("copy.txt"), *order));
+    EXPECT_EQ(get("copy.txt"), raw.left(48));
+
+    put("empty.txt", raw.left(16));
+    const std::optional<TOrderFile> none = MFFM::ReadOrderFile(file("empty.txt"));
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->records.isEmpty());
+    EXPECT_TRUE(prompter.messages().isEmpty());
+}
+
+TEST_F(CardFiles, ReadErrorsShowTheirMessages)
+{
+    put("short.txt", QByteArray(15, '\0'));
+    put("short.mwd", headerFor(0).bytes().left(511));
+    put("v2.mwd", headerFor(0, 2).bytes() + QByteArray(8, '\0'));
+    put("v1.mwd", headerFor(0).bytes());
+
+    const struct { const char *name; int kind; const char *message; } cases[] = {
+        {"short.txt", 0, "Die Messdaten - Datei %1 konnte nicht geladen werden"},
+        {"none.txt", 0, "Die Messdaten - Datei %1 konnte nicht geladen werden"},
+        {"short.mwd", 1, "Die Messdaten - Datei %1 konnte nicht geladen werden"},
+        {"none.mwd", 1, "Die Messdaten - Datei %1 konnte nicht geladen werden"},
+        {"short.mwd", 2, "Die Messdaten - Datei %1 konnte nicht geladen werden"},
+        {"v2.mwd", 2, "Fehler: Diese Fileversion kann nicht mit diesem Programm ausgewertet werden!! --> Abbruch"},
+    };
+    for (const auto &c : cases) {
+        prompter.clear();
+        const QString path = file(QString::fromLatin1(c.name));
+        bool ok = true;
+        switch (c.kind) {
+        case 0: ok = MFFM::ReadOrderFile(path).has_value(); break;
+        case 1: ok = MFFM::ReadMeasHeader(path).has_value(); break;
+        case 2: ok = MFFM::ReadCheckedMeasHeader(path).has_value(); break;
+        }
+        EXPECT_FALSE(ok) << c.name;
+        QString expected = QString::fromUtf8(c.message);
+        if (expected.contains(QLatin1String("%1"))) {
+            expected = expected.arg(path);
+        }
+        EXPECT_EQ(prompter.texts(), QStringList{expected}) << c.name;
+    }
+
+    prompter.clear();
+    EXPECT_TRUE(MFFM::ReadMeasHeader(file("v2.mwd")));
+    const std::optional<TMeasHeader> v1 = MFFM::ReadCheckedMeasHeader(file("v1.mwd"));
+    ASSERT_TRUE(v1);
+    EXPECT_EQ(*v1, headerFor(0));
+    EXPECT_TRUE(prompter.messages().isEmpty());
+}
+
+TEST_F(CardFiles, WholeMeasFileTakesTheFirstNOfTheRecordsPresent)
+{
+    const QByteArray five = [] {
+        QByteArray b(8 * 5, '\0');
+        const QVector<TMeasValue> v = values(5);
+        for (int i = 0; i < 5; ++i) {
+            v[i].encode(b, 8 * i);
+        }
+        return b;
+    }();
+    // Header count, records in the file, values read.
+    const struct { quint32 n; int present; int read; } cases[] = {
+        {3, 3, 3}, {2, 5, 2}, {5, 3, 3}, {0xFFFFFFFF, 1, 1}, {0, 1, 0},
+    };
+    for (const auto &c : cases) {
+        put("f.mwd", headerFor(c.n).bytes() + five.left(8 * c.present) + "t");
+        TMeasFile f;
+        ASSERT_EQ(MFFM::ReadWholeMeasFile(file("f.mwd"), f), MFFM::ReadResult::Ok) << c.n;
+        EXPECT_EQ(f.header.valueCount(), c.n);
+        EXPECT_EQ(f.values, values(5).mid(0, c.read)) << c.n;
+    }
+    EXPECT_TRUE(prompter.messages().isEmpty());
+}
+
+TEST_F(CardFiles, WholeMeasFileFailures)
+{
+    put("header-only.mwd", headerFor(0).bytes());
+    put("v2.mwd", headerFor(1, 2).bytes() + QByteArray(8, '\0'));
+    const struct { const char *name; MFFM::ReadResult result; const char *message; } cases[] = {
+        {"header-only.mwd", MFFM::ReadResult::CannotOpen, "Die Messwertdatei konnte nicht geöffnet werden"},
+        {"missing.mwd", MFFM::ReadResult::CannotOpen, "Die Messwertdatei konnte nicht geöffnet werden"},
+        {"v2.mwd", MFFM::ReadResult::WrongVersion,
+         "Fehler: Diese Fileversion kann nicht mit diesem Programm ausgewertet werden!! --> Abbruch"},
+    };
+    for (const auto &c : cases) {
+        prompter.clear();
+        TMeasFile f;
+        f.values.resize(2);
+        EXPECT_EQ(MFFM::ReadWholeMeasFile(file(QString::fromLatin1(c.name)), f), c.result) << c.name;
+        EXPECT_EQ(prompter.texts(), QStringList{QString::fromUtf8(c.message)}) << c.name;
+        EXPECT_EQ(f.values.size(), 2) << "the caller's buffer stays as it was";
+        prompter.clear();
+        EXPECT_EQ(MFFM::ReadWholeMeasFile(file(QString::fromLatin1(c.name)), f, false), c.result);
+        EXPECT_TRUE(prompter.messages().isEmpty());
+    }
+}
+
+TEST_F(CardFiles, FreeSpaceBoundaries)
+{
+    const int n = 3;
+    const qint64 measLimit = 512 + 8 * n + 80000;
+    const qint64 orderLimit = 16 + 16 * 2015 + 512;
+    const TOrderFile order = MFFM::ResetOrderFile();
+    put("a.mwd", "old");
+    put("startmmc.txt", "old");
+    {
+        QStringList asked;
+        FreeSpaceIs free(measLimit, &asked);
+        EXPECT_FALSE(MFFM::WriteMeasFile(file("a.mwd"), headerFor(n), values(n)));
+        EXPECT_EQ(asked, QStringList{dir.path() + QLatin1Char('/')}) << "the drive of the path is asked";
+    }
+    {
+        FreeSpaceIs free(orderLimit);
+        EXPECT_FALSE(MFFM::WriteOrderFile(file("startmmc.txt"), order));
+    }
+    EXPECT_EQ(get("a.mwd"), "old");
+    EXPECT_EQ(get("startmmc.txt"), "old");
+    EXPECT_TRUE(prompter.messages().isEmpty()) << "a full card is the caller's to report";
+    {
+        FreeSpaceIs free(measLimit + 1);
+        EXPECT_TRUE(MFFM::WriteMeasFile(file("a.mwd"), headerFor(n), values(n)));
+    }
+    {
+        FreeSpaceIs free(orderLimit + 1);
+        EXPECT_TRUE(MFFM::WriteOrderFile(file("startmmc.txt"), order));
+    }
+    EXPECT_EQ(get("a.mwd").size(), 536);
+    EXPECT_EQ(get("startmmc.txt").size(), 32256);
+    {
+        FreeSpaceIs unknown(-1);
+        EXPECT_FALSE(MFFM::WriteMeasFile(file("b.mwd"), headerFor(0), values(1)));
+    }
+}
+
+TEST_F(CardFiles, FailedCreationWarnsWithThePath)
+{
+    FreeSpaceIs plenty(qint64(1) << 40);
+    const QString meas = file("no-such-folder/skmw0001.mwd");
+    const QString order = file("no-such-folder/startmmc.txt");
+    EXPECT_FALSE(MFFM::WriteMeasFile(meas, headerFor(1), values(1)));
+    EXPECT_FALSE(MFFM::WriteOrderFile(order, MFFM::ResetOrderFile()));
+    const auto m = prompter.messages();
+    ASSERT_EQ(m.size(), 2);
+    EXPECT_EQ(m[0].text, QStringLiteral("Datei ") + meas + QStringLiteral(" konnte nicht angelegt werden"));
+    EXPECT_EQ(m[1].text, QStringLiteral("Datei ") + order + QStringLiteral(" konnte nicht angelegt werden"));
+    for (const auto &msg : m) {
+        EXPECT_EQ(msg.icon, Prompter::Icon::Warning);
+        EXPECT_EQ(msg.buttons, Prompter::Buttons(Prompter::Ok));
+    }
+}
+
+TOrderFileRecord slotOf(const QByteArray &twelve)
+{
+    return *TOrderFileRecord::fromBytes(twelve + QByteArray::fromHex("02020a0d"));
+}
+
+TEST_F(CardFiles, SlotNamesBecomeCardPathsOnlyInsideTheRoot)
+{
+    const struct { QByteArray bytes; const char *name; } cases[] = {
+        {"SKMW0001.MWD", "SKMW0001.MWD"},
+        {"ABC     .MWD", "ABC.MWD"},
+        {"SATV0003    ", "SATV0003"},
+        {"..\\..\\AB.MWD", ""},
+        {"../etc/.MWD ", ""},
+        {"..      .MWD", ""},
+        {"AB/CD   .MWD", ""},
+        {"ABCDEFGH./..", ""},
+        {".       .   ", ""},
+        {"        .MWD", ""},
+        {"            ", ""},
+        {QByteArray("AB\0CD   .MWD", 12), ""},
+        {QByteArray("SKMW0001\0\0\0\0", 12), ""},
+        {"AB\x01" "CD   .MWD", ""},
+        {"AB\x7F" "CD   .MWD", ""},
+        {"C:SKMW01.MWD", ""},
+        {"SKMW*   .MWD", ""},
+    };
+    for (const auto &c : cases) {
+        const TOrderFileRecord slot = slotOf(c.bytes);
+        EXPECT_EQ(MFFM::CardFileName(slot), QString::fromLatin1(c.name)) << c.bytes.toHex().constData();
+        const QString path = MFFM::CardFilePath(dir.path() + QLatin1Char('/'), slot);
+        if (*c.name == '\0') {
+            EXPECT_TRUE(path.isEmpty()) << path.toStdString();
+        } else {
+            EXPECT_EQ(path, dir.path() + QLatin1Char('/') + QString::fromLatin1(c.name));
+        }
+    }
+}
+
+TEST_F(CardFiles, SlotFindsTheCardFileInAnyCase)
+{
+    put("skmw0001.mwd", "x");
+    const QString root = dir.path() + QLatin1Char('/');
+    const TOrderFileRecord slot = TOrderFileRecord::forCardFile(QStringLiteral("skmw0001"));
+    EXPECT_EQ(MFFM::CardFilePath(root, slot), root + QStringLiteral("skmw0001.mwd"));
+    EXPECT_EQ(MFFM::CardFilePath(dir.path(), slot), root + QStringLiteral("skmw0001.mwd"));
+    const TOrderFileRecord other = TOrderFileRecord::forCardFile(QStringLiteral("skmw0002"));
+    EXPECT_EQ(MFFM::CardFilePath(root, other), root + QStringLiteral("SKMW0002.MWD"));
+}
+
+} // namespace
