@@ -4,6 +4,8 @@
 #include "app/TPageSeiteInfo.h"
 #include "channels/EditKanaele_Unit.h"
 #include "channels/TPageFreqEinteilung.h"
+#include "points/TPageMessVerwaltung.h"
+#include "points/core/Unit_Messpunktverwaltung.h"
 #include "ui/FrameServices.h"
 
 #include <QAction>
@@ -160,7 +162,7 @@ void TFormZentrale::buildPages()
 {
     m_pageFreq = new TPageFreqEinteilung(*m_services, m_pageControl);
     addPage(m_pageFreq);
-    addPage(new PageBase(QStringLiteral("tbMessVerwaltung"), QStringLiteral("Messpunkt - Verwaltung")));
+    addPage(new TPageMessVerwaltung(*m_services, m_pageControl));
     addPage(new PageBase(QStringLiteral("tbLoadMessWerte"),
                          QStringLiteral("Messwerte mit LVX 22 MMC aufnehmen")));
     addPage(new TPageSeiteInfo);
@@ -207,6 +209,11 @@ void TFormZentrale::FormCreate()
     m_pageFreq->loadDefaultPlan();
     // 2. The edit families.
     m_services->collectEditFamilies(this);
+    // 3. The empty measurement point list; no list is open on the order page.
+    if (auto *points = qobject_cast<TPageMessVerwaltung *>(page(QStringLiteral("tbMessVerwaltung")))) {
+        TMV::NewList(*points->list());
+    }
+    m_services->setOrderListPath(QString());
     // 4. The zoom cursors of the graph windows.
     m_services->registerCursor(8, QCursor(QPixmap(QStringLiteral(":/cursors/Cursor_Plus.xpm")), 9, 9));
     m_services->registerCursor(9, QCursor(QPixmap(QStringLiteral(":/cursors/Cursor_Minus.xpm")), 9, 9));

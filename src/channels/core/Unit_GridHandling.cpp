@@ -43,3 +43,32 @@ int GridHandle::FindChannelByFrequency(const QString &frequency, const TextGrid 
     }
     return 0;
 }
+
+bool GridHandle::MatchWildcard(const QString &pattern, const QString &text)
+{
+    const qsizetype pn = pattern.size();
+    const qsizetype tn = text.size();
+    qsizetype p = 0;
+    qsizetype t = 0;
+    qsizetype starP = -1; // position of the last "*" seen in the pattern
+    qsizetype starT = 0;  // text position that "*" has been tried up to
+    while (t < tn) {
+        if (p < pn && pattern[p] == QLatin1Char('*')) {
+            starP = p++;
+            starT = t;
+        } else if (p < pn && (pattern[p] == QLatin1Char('?') || pattern[p] == text[t])) {
+            ++p;
+            ++t;
+        } else if (starP >= 0) {
+            // Resume behind the last "*", letting it swallow one more character.
+            p = starP + 1;
+            t = ++starT;
+        } else {
+            return false;
+        }
+    }
+    while (p < pn && pattern[p] == QLatin1Char('*')) {
+        ++p;
+    }
+    return p == pn;
+}

@@ -16,4 +16,8 @@ public:
     // Row of the first channel whose band [column 8, column 9] holds the
     // frequency (MHz text, decimal comma); 0 when none or a limit is no number.
     static int FindChannelByFrequency(const QString &frequency, const TextGrid &grid);
+    // The name test: "*" in the pattern matches any run of characters (also
+    // none), "?" exactly one, every other character itself (case-sensitive);
+    // the pattern must cover the whole text.
+    static bool MatchWildcard(const QString &pattern, const QString &text);
 };

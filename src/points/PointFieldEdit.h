@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QLineEdit>
+
+class QValidator;
+
+// The edit of one measurement point field. Typing is limited to the field's
+// length and to what the list file can hold (no "*", no line breaks, only
+// Windows-1252 characters; digits and signs in the number fields). Texts the
+// program sets (from a file or an import) are taken as they stand, also when
+// they are longer. A number field checks its value when the user leaves it.
+class PointFieldEdit : public QLineEdit
+{
+    Q_OBJECT
+public:
+    PointFieldEdit(int field, QWidget *parent = nullptr);
+
+    int field() const { return m_field; }
+    bool isNumberField() const { return m_number; }
+    // The check on leaving: an empty number field becomes "0"; a value out
+    // of range shows the warning and keeps the focus here. True when the
+    // text may stay.
+    bool checkOnLeave();
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    int m_field;
+    bool m_number;
+    int m_lower = 0;
+    int m_upper = 0;
+    bool m_checking = false;
+};

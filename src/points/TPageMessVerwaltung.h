@@ -1,0 +1,63 @@
+#pragma once
+
+#include "ui/PageBase.h"
+
+#include <QStringList>
+#include <QVector>
+
+class FrameServices;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class StringGrid;
+class TextGrid;
+
+// "Messpunkt - Verwaltung": the measurement point list smvSortGrid with new,
+// open and save, the ten edits of one point, the one-point buffer, adding,
+// taking over, deleting and stepping through the entries.
+class TPageMessVerwaltung : public PageBase
+{
+    Q_OBJECT
+public:
+    explicit TPageMessVerwaltung(FrameServices &services, QWidget *parent = nullptr);
+
+    TextGrid *list() const { return m_list; }
+    StringGrid *grid() const { return smvSortGrid; }
+    QLabel *fileNameLabel() const { return smvLabelName; }
+
+    // The texts of msvEdit0..9 and of the buffer msvCopyEdit0..9.
+    QStringList editTexts() const;
+    void setEditTexts(const QStringList &texts);
+    QStringList bufferTexts() const;
+
+    void smvBtnNewListClick();    // "Anlegen"
+    void smvBtnOpenListClick();   // "Öffnen"
+    void smvBtnSaveListClick();   // "Speichern"
+    void msvBtnAddEntryClick();   // "Eintrag hinzufügen"
+    void msvBtnTakeOverClick();   // "Eintrag übernehmen"
+    void msvBtnDeleteClick();     // "Eintrag löschen"
+    void msvBtnInAblClick();      // "Daten in Zwischenablage"
+    void msvBtnAusAblageClick();  // "Daten aus Zwischenablage"
+    void msvBtnNextClick();       // "NEXT"
+    void msvBtnBackClick();       // "BACK"
+    void smvSortGridSelectCell(int col, int row);
+    void smvSortGridClick();
+    // A click on a header cell: sort by that column (ascending with the left
+    // button, descending with the right) and number the entries anew.
+    void smvSortGridSortColumn(int col, bool descending);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPushButton *makeButton(const char *name, const QString &caption, const QString &hint);
+    void showCurrentInView();
+
+    FrameServices &m_services;
+    TextGrid *m_list;
+    StringGrid *smvSortGrid;
+    QLabel *smvLabelName;
+    // Reached by name, as the edit families are.
+    QVector<QLineEdit *> m_edits;
+    QVector<QLineEdit *> m_buffer;
+};

@@ -1,0 +1,382 @@
+#include "points/core/Unit_Messpunktverwaltung.h"
+
+#include "channels/core/Unit_GridHandling.h"
+#include "common/AppPaths.h"
+#include "common/FileDialog.h"
+#include "common/GridTextFile.h"
+#include "common/Prompter.h"
+#include "common/TextGrid.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+struct FieldLimit
+{
+    int maxLength;
+    bool number;
+    int lower;
+    int upper;
+};
+
+constexpr FieldLimit kLimits[TMV::FieldCount] = {
+    {5, false, 0, 0},       // Index (invisible, set by the program)
+    {20, false, 0, 0},      // Name
+    {30, false, 0, 0},      // Street
+    {5, true, 0, 1000},     // HouseNo
+    {30, false, 0, 0},      // FlatNo
+    {5, true, 0, 99999},    // PostCode
+    {30, false, 0, 0},      // Town
+    {40, false, 0, 0},      // Remarks
+    {30, false, 0, 0},      // FirstName
+    {30, false, 0, 0},      // LastName
+};
+
+// Lists narrower than one point's fields (short lines in a file) are widened,
+// so that adding or taking over an entry never drops a field.
+void ensureFieldColumns(TextGrid &grid)
+{
+    if (grid.colCount() < TMV::FieldCount) {
+        grid.setColCount(TMV::FieldCount);
+    }
+}
+
+// The row the number in the Index edit names, or 0 with the message shown
+// when it names no entry of the list.
+int entryRow(const QString &index, const TextGrid &grid)
+{
+    bool ok = false;
+    const int row = index.trimmed().toInt(&ok);
+    if (!ok || row < 1 || row >= grid.rowCount()) {
+        Prompter::instance().showMessage(TMV::missingEntryMessage(index));
+        return 0;
+    }
+    return row;
+}
+
+QStringList tenFields(const QStringList &edits)
+{
+    QStringList fields = edits.mid(0, TMV::FieldCount);
+    fields.resize(TMV::FieldCount);
+    return fields;
+}
+
+void writeFields(int row, const QStringList &fields, TextGrid &grid)
+{
+    for (int c = 0; c < TMV::FieldCount; ++c) {
+        grid.setCell(c, row, fields[c]);
+    }
+}
+
+bool showRow(int row, const TextGrid &grid, QStringList &edits)
+{
+    if (row <= 0 || row >= grid.rowCount()) {
+        return false;
+    }
+    edits.resize(TMV::FieldCount);
+    for (int c = 0; c < TMV::FieldCount; ++c) {
+        edits[c] = grid.cell(c, row);
+    }
+    return true;
+}
+
+bool selectAndShow(int row, TextGrid &grid, QStringList &edits)
+{
+    grid.setCurrentCell(TMV::Name, row);
+    grid.setSelection({TMV::Name, row, TMV::Name, row});
+    return showRow(row, grid, edits);
+}
+
+} // namespace
+
+int TMV::FieldMaxLength(int field)
+{
+    return field >= 0 && field < FieldCount ? kLimits[field].maxLength : 0;
+}
+
+bool TMV::IsNumberField(int field, int *lower, int *upper)
+{
+    if (field < 0 || field >= FieldCount || !kLimits[field].number) {
+        return false;
+    }
+    if (lower) {
+        *lower = kLimits[field].lower;
+    }
+    if (upper) {
+        *upper = kLimits[field].upper;
+    }
+    return true;
+}
+
+bool TMV::CheckNumberField(QString &text, int lower, int upper, QString *warning)
+{
+    if (text.isEmpty()) {
+        text = QStringLiteral("0");
+        return true;
+    }
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (ok && value >= lower && value <= upper) {
+        return true;
+    }
+    if (warning) {
+        *warning = QStringLiteral("Eingabefehler! ") + QStringLiteral("Ungültige Ganzzahl! Erwartet: ")
+                   + QString::number(lower) + QStringLiteral(" ... ") + QString::number(upper);
+    }
+    return false;
+}
+
+QString TMV::duplicateMessage(int row)
+{
+    return QStringLiteral("Fehler: Der Messpunktname ist bereits bei Index - Nummer ") + QString::number(row)
+           + QStringLiteral(" vorhanden!");
+}
+
+QString TMV::missingEntryMessage(const QString &index)
+{
+    return QStringLiteral("Fehler: Einen Eintrag mit der Index - Nummer ") + index
+           + QStringLiteral(" gibt es in dieser Liste nicht! Bitte den Eintrag in der Liste neu auswählen.");
+}
+
+QString TMV::notLoadedMessage(const QString &path)
+{
+    return QStringLiteral("Fehler: Die Datei ") + path + QStringLiteral(" konnte nicht geladen werden!!");
+}
+
+QString TMV::notWrittenMessage(const QString &path)
+{
+    return QStringLiteral("Datei ") + path + QStringLiteral(" konnte nicht angelegt werden");
+}
+
+void TMV::NewList(TextGrid &grid)
+{
+    grid.beginUpdate();
+    grid.setRowCount(1);
+    grid.setColCount(FieldCount);
+    grid.setRowCells(0, {QStringLiteral("Index"), QStringLiteral("Messpunkt - Name")});
+    grid.setFixedRows(0);
+    grid.setFixedCols(1);
+    grid.endUpdate();
+}
+
+bool TMV::OpenList(FileDialog &dialog, const QString &programFolder, QString &label, TextGrid &grid)
+{
+    dialog.fileName.clear();
+    dialog.filter = QLatin1String(kFilter);
+    dialog.initialDir = programFolder + QLatin1String(AppPaths::kPointLists);
+    dialog.mustExist = true;
+    if (!Prompter::instance().runFileDialog(dialog)) {
+        return false;
+    }
+    const QString path = dialog.fileName;
+    if (!QFileInfo(path).isFile()) {
+        Prompter::instance().showMessage(notLoadedMessage(path));
+        return false;
+    }
+    grid.beginUpdate();
+    const bool loaded = GridTextFile::load(path, grid);
+    if (loaded) {
+        if (grid.rowCount() == 0) {
+            // An empty file holds not even the header: an empty list.
+            NewList(grid);
+        }
+        ensureFieldColumns(grid);
+        grid.setFixedRows(grid.rowCount() > 1 ? 1 : 0);
+        grid.setFixedCols(1);
+    }
+    grid.endUpdate();
+    if (!loaded) {
+        Prompter::instance().showMessage(notLoadedMessage(path));
+        return false;
+    }
+    label = AppPaths::fileNamePart(path);
+    return true;
+}
+
+bool TMV::SaveList(const FileDialog &openDialog, FileDialog &saveDialog, QString &label,
+                   const TextGrid &grid, const QString &programFolder, QString *savedPath)
+{
+    const QString ext = QLatin1String(kExtension);
+    saveDialog.fileName.clear();
+    saveDialog.filter = QLatin1String(kFilter);
+    if (AppPaths::extensionOf(openDialog.fileName) == ext) {
+        saveDialog.initialDir = AppPaths::folderPart(openDialog.fileName);
+        saveDialog.fileName = label;
+    } else {
+        saveDialog.initialDir = programFolder + QLatin1String(AppPaths::kPointLists);
+    }
+    if (!Prompter::instance().runFileDialog(saveDialog)) {
+        return false;
+    }
+    const QString path = AppPaths::forceExtension(saveDialog.fileName, ext);
+    if (!GridTextFile::save(path, grid)) {
+        Prompter::instance().warning(notWrittenMessage(path));
+        return false;
+    }
+    saveDialog.fileName = path;
+    label = AppPaths::fileNamePart(path);
+    if (savedPath) {
+        *savedPath = path;
+    }
+    return true;
+}
+
+bool TMV::AddEntry(QStringList &edits, TextGrid &grid)
+{
+    QStringList fields = tenFields(edits);
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        if (GridHandle::MatchWildcard(fields[Name], grid.cell(Name, r))) {
+            Prompter::instance().showMessage(duplicateMessage(r));
+            return false;
+        }
+    }
+    grid.beginUpdate();
+    ensureFieldColumns(grid);
+    const int row = grid.rowCount();
+    grid.setRowCount(row + 1);
+    if (grid.rowCount() <= 2) {
+        grid.setFixedRows(1);
+    }
+    fields[Index] = QString::number(row);
+    writeFields(row, fields, grid);
+    grid.endUpdate();
+    edits = fields;
+    return true;
+}
+
+bool TMV::TakeOverEntry(const QStringList &edits, TextGrid &grid)
+{
+    const QStringList fields = tenFields(edits);
+    if (fields[Index].isEmpty()) {
+        return false;
+    }
+    const int row = entryRow(fields[Index], grid);
+    if (row == 0) {
+        return false;
+    }
+    for (int r = 1; r < grid.rowCount(); ++r) {
+        if (r != row && GridHandle::MatchWildcard(fields[Name], grid.cell(Name, r))) {
+            Prompter::instance().showMessage(duplicateMessage(r));
+            return false;
+        }
+    }
+    grid.beginUpdate();
+    ensureFieldColumns(grid);
+    writeFields(row, fields, grid);
+    grid.endUpdate();
+    return true;
+}
+
+bool TMV::DeleteEntry(const QStringList &edits, TextGrid &grid)
+{
+    const QString index = edits.value(Index);
+    if (index.isEmpty() || grid.rowCount() <= 1) {
+        return false;
+    }
+    const int row = entryRow(index, grid);
+    if (row == 0) {
+        return false;
+    }
+    grid.beginUpdate();
+    GridHandle::DeleteGridRows(row, row, grid);
+    GridHandle::RenumberRows(grid);
+    if (grid.rowCount() <= 1) {
+        grid.setFixedRows(0);
+    }
+    grid.endUpdate();
+    return true;
+}
+
+bool TMV::ShowEntry(int row, const TextGrid &grid, QStringList &edits)
+{
+    return showRow(row, grid, edits);
+}
+
+bool TMV::NextEntry(TextGrid &grid, QStringList &edits)
+{
+    const int last = grid.rowCount() - 1;
+    if (last < 1) {
+        return false;
+    }
+    int row = grid.currentRow() + 1;
+    if (row > last) {
+        row = 1;
+    }
+    return selectAndShow(row, grid, edits);
+}
+
+bool TMV::PreviousEntry(TextGrid &grid, QStringList &edits)
+{
+    const int last = grid.rowCount() - 1;
+    if (last < 1) {
+        return false;
+    }
+    int row = grid.currentRow() - 1;
+    if (row <= 0) {
+        row = last;
+    }
+    return selectAndShow(row, grid, edits);
+}
+
+QVector<int> TMV::SortEntries(int col, bool descending, TextGrid &grid)
+{
+    const int rows = grid.rowCount();
+    QVector<int> newRowOf(std::max(rows, 0));
+    std::iota(newRowOf.begin(), newRowOf.end(), 0);
+    if (rows <= 2 || col < 0 || col >= grid.colCount()) {
+        return newRowOf;
+    }
+
+    // Whole numbers sort by value and before texts; texts ignore case first.
+    struct Key
+    {
+        bool isText;
+        qlonglong number;
+        QString text;
+        int row;
+    };
+    QVector<Key> keys;
+    keys.reserve(rows - 1);
+    for (int r = 1; r < rows; ++r) {
+        const QString t = grid.cell(col, r);
+        bool ok = false;
+        const qlonglong n = t.trimmed().toLongLong(&ok);
+        keys.append({!ok, ok ? n : 0, t, r});
+    }
+    auto less = [](const Key &a, const Key &b) {
+        if (a.isText != b.isText) {
+            return !a.isText;
+        }
+        if (!a.isText) {
+            return a.number < b.number;
+        }
+        const int c = QString::compare(a.text, b.text, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : QString::compare(a.text, b.text, Qt::CaseSensitive) < 0;
+    };
+    std::stable_sort(keys.begin(), keys.end(), [&](const Key &a, const Key &b) {
+        return descending ? less(b, a) : less(a, b);
+    });
+
+    QVector<QStringList> sorted;
+    sorted.reserve(rows);
+    sorted.append(grid.rowCells(0));
+    for (int i = 0; i < keys.size(); ++i) {
+        sorted.append(grid.rowCells(keys[i].row));
+        newRowOf[keys[i].row] = i + 1;
+    }
+    const int fixedRows = grid.fixedRows();
+    const int fixedCols = grid.fixedCols();
+    const int curRow = grid.currentRow();
+    const int curCol = grid.currentCol();
+    grid.beginUpdate();
+    grid.assign(sorted, grid.colCount());
+    grid.setFixedRows(fixedRows);
+    grid.setFixedCols(fixedCols);
+    GridHandle::RenumberRows(grid);
+    grid.endUpdate();
+    grid.setCurrentCell(curCol, newRowOf.value(curRow, curRow));
+    return newRowOf;
+}
