@@ -4,6 +4,7 @@
 #include "app/TPageSeiteInfo.h"
 #include "channels/EditKanaele_Unit.h"
 #include "channels/TPageFreqEinteilung.h"
+#include "orders/TPageLoadMessWerte.h"
 #include "points/TPageMessVerwaltung.h"
 #include "points/core/Unit_Messpunktverwaltung.h"
 #include "ui/FrameServices.h"
@@ -11,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDate>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -163,8 +165,8 @@ void TFormZentrale::buildPages()
     m_pageFreq = new TPageFreqEinteilung(*m_services, m_pageControl);
     addPage(m_pageFreq);
     addPage(new TPageMessVerwaltung(*m_services, m_pageControl));
-    addPage(new PageBase(QStringLiteral("tbLoadMessWerte"),
-                         QStringLiteral("Messwerte mit LVX 22 MMC aufnehmen")));
+    m_pageOrder = new TPageLoadMessWerte(*m_services, m_pageControl);
+    addPage(m_pageOrder);
     addPage(new TPageSeiteInfo);
     addPage(new PageBase(QStringLiteral("tbReloadGM"),
                          QStringLiteral("Messwerte von MMC  Karte herunterladen")));
@@ -214,6 +216,8 @@ void TFormZentrale::FormCreate()
         TMV::NewList(*points->list());
     }
     m_services->setOrderListPath(QString());
+    // 3. and 5. The order page: empty lists, "Neuer Auftrag: Warte", channel page.
+    m_pageOrder->FormCreate();
     // 4. The zoom cursors of the graph windows.
     m_services->registerCursor(8, QCursor(QPixmap(QStringLiteral(":/cursors/Cursor_Plus.xpm")), 9, 9));
     m_services->registerCursor(9, QCursor(QPixmap(QStringLiteral(":/cursors/Cursor_Minus.xpm")), 9, 9));
@@ -225,8 +229,11 @@ void TFormZentrale::FormCreate()
 
 void TFormZentrale::FormClose()
 {
-    // An order worker still running is ended by the order page's own teardown
-    // (it is a child of this window); nothing else is saved at the end.
+    // An order still running stops before its next file; nothing else is
+    // saved at the end.
+    if (m_services->orderWorkerStarted()) {
+        m_pageOrder->terminateWorker();
+    }
 }
 
 void TFormZentrale::closeEvent(QCloseEvent *event)
@@ -241,6 +248,7 @@ void TFormZentrale::Ende1Click() { m_quit(); }
 void TFormZentrale::VonLVXLaden1Click()
 {
     showPage(QStringLiteral("tbLoadMessWerte"));
+    m_pageOrder->setOrderDate(QDate::currentDate());
 }
 
 void TFormZentrale::EledigteAuftrgevonMMCherunterladen1Click()

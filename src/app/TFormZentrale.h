@@ -11,6 +11,7 @@ class QStackedLayout;
 class QStackedWidget;
 class TFormEditK;
 class TPageFreqEinteilung;
+class TPageLoadMessWerte;
 
 // The main window: menu, the page control without tabs, the MDI area for the
 // evaluation windows, and what the pages share (FrameServices). The pages'
@@ -79,5 +80,6 @@ private:
     QMdiArea *m_mdiArea = nullptr;
     TFormEditK *m_editK = nullptr;
     TPageFreqEinteilung *m_pageFreq = nullptr;
+    TPageLoadMessWerte *m_pageOrder = nullptr;
     std::function<void()> m_quit;
 };

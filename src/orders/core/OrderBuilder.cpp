@@ -1,0 +1,641 @@
+#include "orders/core/OrderBuilder.h"
+
+#include "channels/core/Unit_Kanaleinteilung.h"
+#include "common/GermanFormat.h"
+#include "common/Prompter.h"
+#include "orders/core/ChannelMatcher.h"
+#include "orders/core/MeasCodes.h"
+#include "orders/core/Unit_Laufwerke.h"
+#include "orders/core/Unit_MakeFileForMMC.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+const QString kError = QStringLiteral("FEHLER");
+const QString kOrderFileName = QStringLiteral("startmmc.txt");
+const QString kTooHigh = QStringLiteral(" ist groesser als 3276,75 MHz");
+
+// A failure inside a step: its message ends the order.
+struct OrderError
+{
+    QString text;
+    QString caption;
+};
+
+// The card ran full (or the order file has no slot left) while writing.
+struct CardFull
+{
+    bool manualPoint;
+};
+
+double cellNumber(const QVector<QStringList> &plan, int row, int col, const QString &channel)
+{
+    const QString text = plan.value(row).value(col);
+    double v = 0;
+    if (!GermanFormat::toDouble(text, &v)) {
+        throw OrderError{QStringLiteral("Die Kanaleinteilung enthält beim Kanal ") + channel
+                             + QStringLiteral(" keine gültige Zahl: '") + text + QLatin1Char('\''),
+                         kError};
+    }
+    return v;
+}
+
+std::uint16_t code16(double x)
+{
+    return std::uint16_t(GermanFormat::roundHalfEven(x));
+}
+
+class Builder
+{
+public:
+    Builder(const OrderSnapshot &order, const std::atomic<bool> *cancel)
+        : o(order), m_cancel(cancel), p(Prompter::instance())
+    {
+    }
+
+    OrderBuilder::Result run();
+
+private:
+    void checkInputs();
+    bool checkRaster(const QString &text, const char *what);
+    void fillCommonHeader(TMeasHeader &h) const;
+    void makeValues();
+    void wholeChannels();
+    void carriers();
+    bool addCarrierValue(int col, int item, const QString &carrierName);
+    void frequencyList();
+    void scan();
+    void bandScan(double end, double start);
+    TMeasValue channelValue(std::uint16_t code, int row) const;
+    TMeasValue outsideValue(std::uint16_t code) const;
+    void clearPlanName(TMeasHeader &h) const { h.setText(TMeasHeader::Text::PlanName, QString()); }
+    QString nextCardFileName(const QString &prefix);
+    void write(const QString &name, const TMeasHeader &h, const QVector<TMeasValue> &values, bool manual);
+    OrderBuilder::Result cardFull(bool manual);
+    bool cancelled() const { return m_cancel && m_cancel->load(); }
+    QString channelName(int item) const { return o.channelItems.value(item); }
+    OrderBuilder::Result fail(const QString &text, const QString &caption = kError)
+    {
+        p.message(text, caption, Prompter::Ok, Prompter::Icon::Error);
+        return OrderBuilder::Result::Aborted;
+    }
+
+    const OrderSnapshot &o;
+    const std::atomic<bool> *m_cancel;
+    Prompter &p;
+    QString m_root;
+    TOrderFile m_orderFile;
+    TMeasHeader m_header;
+    QVector<TMeasValue> m_values;
+    std::unique_ptr<ChannelMatcher> m_matcher;
+};
+
+OrderBuilder::Result Builder::run()
+{
+    try {
+        checkInputs();
+        // The values are made before anything on the card is touched: an
+        // order that cannot be built must not cost the card its earlier order.
+        m_header = MFFM::ResetMeasHeader();
+        fillCommonHeader(m_header);
+        makeValues();
+    } catch (const OrderError &e) {
+        return fail(e.text, e.caption);
+    }
+
+    // The earlier order on the card.
+    const QString existing = TLW::FindCardFile(m_root, kOrderFileName);
+    if (!existing.isEmpty()) {
+        const Prompter::Button answer = p.message(
+            QStringLiteral("Es befinden sich bereits Messpunkt - Dateien auf dieser MM - Karte. Sollen diese "
+                           "Messpunkt - Dateien gelöscht werden!"),
+            QStringLiteral("Achtung"), Prompter::Yes | Prompter::No | Prompter::Cancel, Prompter::Icon::Question);
+        if (answer == Prompter::Yes) {
+            TLW::DeleteCardFiles(m_root, QStringLiteral("*.mwd"));
+            TLW::DeleteCardFiles(m_root, kOrderFileName);
+            m_orderFile = MFFM::ResetOrderFile();
+        } else if (answer == Prompter::No) {
+            const std::optional<TOrderFile> read = MFFM::ReadOrderFile(existing);
+            if (!read) {
+                return OrderBuilder::Result::Aborted; // the reader said why; the card stays as it is
+            }
+            m_orderFile = *read;
+            // Slots beyond those read are empty ones, up to a fresh file's number.
+            const qsizetype used = std::min<qsizetype>(m_orderFile.header.count(), TOrderFile::kFreshSlots);
+            m_orderFile.header.setCount(std::uint16_t(used));
+            m_orderFile.records.resize(std::max<qsizetype>(m_orderFile.records.size(), TOrderFile::kFreshSlots));
+        } else {
+            return fail(QStringLiteral("Es wurden keine Messwert - Dateien erzeugt"),
+                        QStringLiteral("Abbruch durch Anwender"));
+        }
+    } else {
+        m_orderFile = MFFM::ResetOrderFile();
+    }
+
+    try {
+        // One file per measurement point.
+        const auto pointFile = [&](const QStringList &fields, bool manual) {
+            const QString name = nextCardFileName(QLatin1String(MFFM::kPointPrefix));
+            TMeasHeader h = m_header;
+            using T = TMeasHeader::Text;
+            const T texts[] = {T::Name, T::Street, T::HouseNo, T::FlatNo, T::PostCode,
+                               T::Town, T::Remarks, T::FirstName, T::LastName};
+            for (int i = 0; i < 9; ++i) {
+                h.setText(texts[i], fields.value(i + 1));
+            }
+            write(name, h, m_values, manual);
+        };
+        if (o.pointItems.isEmpty()) {
+            if (cancelled()) {
+                return OrderBuilder::Result::Cancelled;
+            }
+            pointFile(o.manualPoint, true);
+        } else {
+            for (qsizetype i = 0; i < o.pointItems.size(); ++i) {
+                if (!o.pointChecked.value(i)) {
+                    continue;
+                }
+                if (cancelled()) {
+                    return OrderBuilder::Result::Cancelled;
+                }
+                pointFile(o.pointRows.value(i + 1), false);
+            }
+        }
+
+        // The extra band scans.
+        const struct { int count; const char *prefix; double start; double end; const char *name; } scans[] = {
+            {o.satScans, MFFM::kSatScanPrefix, 950, 2150, "SAT-SCAN "},
+            {o.cableScans, MFFM::kCableScanPrefix, 4, 862, "CATV-SCAN "},
+            {o.totalScans, MFFM::kTotalScanPrefix, 4, 2150, "GESAMT-SCAN "},
+        };
+        for (const auto &s : scans) {
+            if (s.count <= 0) {
+                continue;
+            }
+            const int k = TLW::CountCardFiles(m_root, QLatin1String(s.prefix) + QStringLiteral("*.mwd"));
+            bandScan(s.end, s.start);
+            for (int number = k + 1; number <= k + s.count; ++number) {
+                if (cancelled()) {
+                    return OrderBuilder::Result::Cancelled;
+                }
+                const QString name = nextCardFileName(QLatin1String(s.prefix));
+                TMeasHeader h = m_header;
+                h.setText(TMeasHeader::Text::Name, QLatin1String(s.name) + QString::number(number));
+                write(name, h, m_values, false);
+            }
+        }
+    } catch (const OrderError &e) {
+        return fail(e.text, e.caption);
+    } catch (const CardFull &full) {
+        return cardFull(full.manualPoint);
+    }
+
+    if (cancelled()) {
+        return OrderBuilder::Result::Cancelled;
+    }
+    const QString orderPath = existing.isEmpty() ? m_root + kOrderFileName : existing;
+    if (!MFFM::WriteOrderFile(orderPath, m_orderFile)) {
+        // Without the order file the meter finds none of the new files: that
+        // is no finished order. The writer has reported an input/output error
+        // itself; a card without room for it is reported as full.
+        if (MFFM::FreeSpace(orderPath) >= 0
+            && MFFM::FreeSpace(orderPath) <= TOrderFileHeader::Size
+                                                 + TOrderFileRecord::Size * m_orderFile.records.size()
+                                                 + MFFM::kOrderFileReserve) {
+            p.message(QStringLiteral("Es können keine weiteren Messpunkte angelegt werden, da die MMC - Karte voll ist!! "),
+                      QStringLiteral("ACHTUNG"), Prompter::Ok, Prompter::Icon::Warning);
+        }
+        return OrderBuilder::Result::Aborted;
+    }
+    return OrderBuilder::Result::Finished;
+}
+
+void Builder::checkInputs()
+{
+    // 1. The card drive.
+    const QChar letter = TLW::LetterOf(o.driveText);
+    if (TLW::DriveTypeName(letter) == QLatin1String("Wechselmedium") && !TLW::MediumPresent(letter)) {
+        throw OrderError{QStringLiteral("Es befindet sich keine MM - Karte in diesem Wechsel-Laufwerk"), kError};
+    }
+    m_root = TLW::RootFolder(letter);
+    if (m_root.isEmpty()) {
+        // Without a drive there is no folder to write to.
+        throw OrderError{QStringLiteral("Das Laufwerk ") + (letter.isNull() ? QString() : QString(letter.toUpper()))
+                             + QStringLiteral(": existiert nicht. Bitte das Laufwerk der MMC-Card auswählen!"),
+                         kError};
+    }
+
+    // 2. Measurement points.
+    if (o.manualPoint.value(1).isEmpty() && o.pointItems.isEmpty()) {
+        throw OrderError{QStringLiteral("Es wurde kein Messpunktname eingegeben!"), kError};
+    }
+    if (!o.pointItems.isEmpty() && !o.pointChecked.contains(true)) {
+        throw OrderError{QStringLiteral("Es wurde kein Messpunkt ausgewählt"), kError};
+    }
+
+    // 3. The frequency choice.
+    const QString noPlan = QStringLiteral("Es wurde keine Kanaleinteilung geladen");
+    switch (o.page) {
+    case OrderSnapshot::FrequencyPage::Channels:
+        if (o.channelItems.isEmpty()) {
+            throw OrderError{noPlan, kError};
+        }
+        if (!o.pictureOrCentre && !o.sound1 && !o.sound2 && !o.wholeChannels) {
+            throw OrderError{QStringLiteral("keine Frequenz wurde ausgewählt"), kError};
+        }
+        if (!o.channelChecked.contains(true)) {
+            throw OrderError{QStringLiteral("kein Kanal wurde ausgewählt"), kError};
+        }
+        break;
+    case OrderSnapshot::FrequencyPage::FrequencyList:
+        if (o.matchFrequencyList && o.channelItems.isEmpty()) {
+            throw OrderError{noPlan, kError};
+        }
+        if (o.frequencyList.isEmpty()) {
+            throw OrderError{QStringLiteral("Es wurde keine Frequenz angegeben"), kError};
+        }
+        for (const QString &entry : o.frequencyList) {
+            double f = 0;
+            if (!GermanFormat::toDouble(entry, &f) || f < 0 || !MeasCodes::fitsFrequencyCode(MeasCodes::frequencyCode(f))) {
+                throw OrderError{QStringLiteral("Der Eintrag \"") + entry
+                                     + QStringLiteral("\" der Frequenzliste ist keine gültige Frequenz. Erlaubt sind "
+                                                      "Frequenzen bis 3276,75 MHz."),
+                                 kError};
+            }
+        }
+        break;
+    case OrderSnapshot::FrequencyPage::Scan:
+        if (o.matchScan && o.channelItems.isEmpty()) {
+            throw OrderError{noPlan, kError};
+        }
+        checkRaster(o.scanStart, "Start");
+        checkRaster(o.scanEnd, "Ende");
+        checkRaster(o.scanRaster, "Raster");
+        break;
+    }
+
+    // 4. Extra scans matched with a plan need one.
+    if ((o.satScans != 0 || o.cableScans != 0 || o.totalScans != 0) && o.matchExtraScans && o.channelItems.isEmpty()) {
+        throw OrderError{noPlan, QStringLiteral("FEHLER bei zusätzlichen Scans")};
+    }
+}
+
+bool Builder::checkRaster(const QString &text, const char *what)
+{
+    double v = 0;
+    const bool raster = std::string_view(what) == "Raster";
+    // A raster of zero would never reach the end of the range.
+    if (!GermanFormat::toDouble(text, &v) || !GermanFormat::onRaster(v) || (raster && v <= 0) || v < 0) {
+        throw OrderError{QStringLiteral("Fehler bei der Scan - ") + QLatin1String(what)
+                             + QStringLiteral(" - Frequenz : die 2. Stelle nach dem Komma muss 0 oder 5 sein!! z.B. 20,85"),
+                         kError};
+    }
+    return true;
+}
+
+void Builder::fillCommonHeader(TMeasHeader &h) const
+{
+    h.setText(TMeasHeader::Text::PlanName, o.planName.left(40));
+    h.setText(TMeasHeader::Text::Date, o.date.left(10));
+    h.setDeviceCode(MeasCodes::kDeviceLVX);
+    h.setFrequencyUnit(MeasCodes::kUnitMHz);
+    h.setFrequencyUnit2(MeasCodes::kUnitMHz);
+    if (o.unit == QStringLiteral("dbµV/m")) {
+        h.setStoredLevelUnit(2);
+        h.setOrderedLevelUnit(2);
+    } else if (o.unit == QLatin1String("dbmV")) {
+        h.setStoredLevelUnit(1);
+        h.setOrderedLevelUnit(3);
+    } else {
+        h.setStoredLevelUnit(1);
+        h.setOrderedLevelUnit(1);
+    }
+}
+
+TMeasValue Builder::outsideValue(std::uint16_t code) const
+{
+    TMeasValue v;
+    v.frequency = code;
+    v.channelRow = std::uint8_t((o.planRows.size() + 2) % 256);
+    return v;
+}
+
+TMeasValue Builder::channelValue(std::uint16_t code, int row) const
+{
+    // Only rows 1 to 255 fit the one-byte channel row; later rows count as
+    // outside the plan rather than pointing at a wrong channel.
+    if (row <= 0 || row > 255 || row >= o.planRows.size()) {
+        return outsideValue(code);
+    }
+    const QStringList &cells = o.planRows[row];
+    TMeasValue v;
+    v.frequency = code;
+    double offset = 0;
+    if (!cells.value(TKE::ColLevelOffset).trimmed().isEmpty()) {
+        offset = cellNumber(o.planRows, row, TKE::ColLevelOffset, cells.value(TKE::ColChannelName));
+    }
+    v.levelOffset = MeasCodes::levelOffsetTenths(offset);
+    const QString kind = cells.value(TKE::ColKind);
+    v.normCode = std::uint8_t(MFFM::NormCode(kind.isEmpty() ? QChar() : kind.at(0), cells.value(TKE::ColNorm)));
+    v.channelRow = std::uint8_t(row);
+    return v;
+}
+
+void Builder::makeValues()
+{
+    m_values.clear();
+    switch (o.page) {
+    case OrderSnapshot::FrequencyPage::Channels:
+        if (o.wholeChannels) {
+            wholeChannels();
+        } else {
+            carriers();
+        }
+        break;
+    case OrderSnapshot::FrequencyPage::FrequencyList:
+        frequencyList();
+        break;
+    case OrderSnapshot::FrequencyPage::Scan:
+        scan();
+        break;
+    }
+    m_header.setValueCount(std::uint32_t(m_values.size()));
+    if (m_values.isEmpty()) {
+        m_values << TMeasValue{}; // an order without values still writes one empty record
+    }
+}
+
+void Builder::wholeChannels()
+{
+    m_header.setMode(2);
+    const int first = int(o.channelChecked.indexOf(true));
+    const int last = int(o.channelChecked.lastIndexOf(true));
+    const double lo = 20.0 * cellNumber(o.planRows, first + 1, TKE::ColLowerLimit, channelName(first));
+    if (lo > 65535) {
+        throw OrderError{QStringLiteral("Die Untergrenze bei Kanal ") + channelName(first) + kTooHigh, kError};
+    }
+    m_header.setFirstFrequency(code16(lo));
+    const double hi = 20.0 * cellNumber(o.planRows, last + 1, TKE::ColUpperLimit, channelName(last));
+    if (hi > 65535) {
+        throw OrderError{QStringLiteral("Die Obergrenze beim Kanal ") + channelName(last) + kTooHigh, kError};
+    }
+    m_header.setLastFrequency(code16(hi));
+    m_header.setRaster(1);
+
+    const int planChannels = int(o.planRows.size()) - 1;
+    int c = first;
+    double upper = cellNumber(o.planRows, c + 1, TKE::ColUpperLimit, channelName(c));
+    for (double x = lo - 1; x < hi;) {
+        x += 1;
+        const std::uint16_t code = code16(x);
+        const double f = x / 20.0;
+        if (f < upper) {
+            m_values << channelValue(code, c + 1);
+        } else if (c + 2 > planChannels) {
+            TMeasValue v;
+            v.frequency = code;
+            m_values << v;
+        } else if (f < cellNumber(o.planRows, c + 2, TKE::ColLowerLimit, o.planRows[c + 2].value(1))) {
+            m_values << outsideValue(code);
+        } else {
+            ++c;
+            upper = cellNumber(o.planRows, c + 1, TKE::ColUpperLimit, o.planRows[c + 1].value(1));
+            m_values << channelValue(code, c + 1);
+        }
+    }
+}
+
+void Builder::carriers()
+{
+    m_header.setMode(1);
+    for (int i = 0; i < o.channelItems.size(); ++i) {
+        if (!o.channelChecked.value(i)) {
+            continue;
+        }
+        const QString name = channelName(i);
+        if (name == QLatin1String("UKW")) {
+            const double lo = 20.0 * cellNumber(o.planRows, i + 1, TKE::ColLowerLimit, name);
+            if (lo > 65535) {
+                throw OrderError{QStringLiteral("Die Untergrenze bei Kanal ") + name + kTooHigh, kError};
+            }
+            const double hi = 20.0 * cellNumber(o.planRows, i + 1, TKE::ColUpperLimit, name);
+            if (hi > 65535) {
+                throw OrderError{QStringLiteral("Die Obergrenze beim Kanal ") + name + kTooHigh, kError};
+            }
+            for (double x = lo - 1; x < hi;) {
+                x += 1;
+                m_values << channelValue(code16(x), i + 1);
+            }
+            continue;
+        }
+        if (o.planRows.value(i + 1).value(TKE::ColKind) != QLatin1String("D")) {
+            if (o.pictureOrCentre) {
+                addCarrierValue(TKE::ColPictureCarrier, i, QStringLiteral("Bildtraeger"));
+            }
+            if (o.sound1) {
+                addCarrierValue(TKE::ColSoundCarrier1, i, QStringLiteral("Tontraeger 1"));
+            }
+            if (o.sound2) {
+                addCarrierValue(TKE::ColSoundCarrier2, i, QStringLiteral("Tontraeger 2"));
+            }
+        } else if (o.pictureOrCentre) {
+            addCarrierValue(TKE::ColCentreFreq, i, QStringLiteral("Mittenfrequnez"));
+        }
+    }
+    if (!m_values.isEmpty()) {
+        m_header.setFirstFrequency(m_values.first().frequency);
+        m_header.setLastFrequency(m_values.last().frequency);
+    }
+    m_header.setRaster(1);
+}
+
+bool Builder::addCarrierValue(int col, int item, const QString &carrierName)
+{
+    if (o.planRows.value(item + 1).value(col).isEmpty()) {
+        return false;
+    }
+    const double f = 20.0 * cellNumber(o.planRows, item + 1, col, channelName(item));
+    if (f > 65535) {
+        throw OrderError{QStringLiteral("Die ") + carrierName + QStringLiteral("bei Kanal ") + channelName(item) + kTooHigh,
+                         kError};
+    }
+    m_values << channelValue(code16(f), item + 1);
+    return true;
+}
+
+void Builder::frequencyList()
+{
+    m_header.setMode(1);
+    if (o.matchFrequencyList) {
+        m_matcher = std::make_unique<ChannelMatcher>(o.planRows);
+    }
+    for (const QString &entry : o.frequencyList) {
+        double f = 0;
+        GermanFormat::toDouble(entry, &f); // checked before
+        const std::uint16_t code = code16(f * 20.0);
+        if (m_matcher) {
+            const int row = m_matcher->find(entry);
+            m_values << (row > 0 ? channelValue(code, row) : outsideValue(code));
+        } else {
+            TMeasValue v;
+            v.frequency = code;
+            m_values << v;
+        }
+    }
+    if (!m_matcher) {
+        clearPlanName(m_header);
+    }
+    m_header.setFirstFrequency(m_values.first().frequency);
+    m_header.setLastFrequency(m_values.last().frequency);
+    m_header.setRaster(1);
+}
+
+void Builder::scan()
+{
+    m_header.setMode(2);
+    double start = 0, end = 0, raster = 0;
+    GermanFormat::toDouble(o.scanStart, &start);
+    GermanFormat::toDouble(o.scanEnd, &end);
+    GermanFormat::toDouble(o.scanRaster, &raster);
+    const double lo = start * 20.0;
+    if (lo > 65535) {
+        throw OrderError{QStringLiteral("Die Scan - Start - Frequenz") + kTooHigh, kError};
+    }
+    m_header.setFirstFrequency(code16(lo));
+    const double hi = end * 20.0;
+    if (hi > 65535) {
+        throw OrderError{QStringLiteral("Die Scan - Ende - Frequenz") + kTooHigh, kError};
+    }
+    m_header.setLastFrequency(code16(hi));
+    const qint64 s = GermanFormat::roundHalfEven(raster * 20.0);
+    m_header.setRaster(std::uint16_t(s));
+    if (o.matchScan) {
+        m_matcher = std::make_unique<ChannelMatcher>(o.planRows);
+    }
+    for (double x = lo - double(s); x < hi;) {
+        x += double(s);
+        const qint64 code = GermanFormat::roundHalfEven(x);
+        if (code > 65535) {
+            // The last step may overshoot the end; past the largest code
+            // nothing can be stored.
+            throw OrderError{QStringLiteral("Die Scan - Ende - Frequenz") + kTooHigh, kError};
+        }
+        if (m_matcher) {
+            const int row = m_matcher->find(GermanFormat::fixed(x / 20.0, 2));
+            m_values << (row > 0 ? channelValue(std::uint16_t(code), row) : outsideValue(std::uint16_t(code)));
+        } else {
+            TMeasValue v;
+            v.frequency = std::uint16_t(code);
+            m_values << v;
+        }
+    }
+    if (!m_matcher) {
+        clearPlanName(m_header);
+    }
+}
+
+void Builder::bandScan(double end, double start)
+{
+    m_header = MFFM::ResetMeasHeader();
+    fillCommonHeader(m_header);
+    m_header.setMode(2);
+    const qint64 first = GermanFormat::roundHalfEven(start * 20.0);
+    const qint64 last = GermanFormat::roundHalfEven(end * 20.0);
+    m_header.setFirstFrequency(std::uint16_t(first));
+    m_header.setLastFrequency(std::uint16_t(last));
+    m_header.setRaster(1);
+    if (o.matchExtraScans && !m_matcher) {
+        m_matcher = std::make_unique<ChannelMatcher>(o.planRows);
+    }
+    m_values.clear();
+    m_values.reserve(last - first + 1);
+    for (qint64 code = first; code <= last; ++code) {
+        if (o.matchExtraScans) {
+            const int row = m_matcher->findCode(code);
+            m_values << (row > 0 ? channelValue(std::uint16_t(code), row) : outsideValue(std::uint16_t(code)));
+        } else {
+            TMeasValue v;
+            v.frequency = std::uint16_t(code);
+            m_values << v;
+        }
+    }
+    if (!o.matchExtraScans) {
+        clearPlanName(m_header);
+    }
+    m_header.setValueCount(std::uint32_t(m_values.size()));
+}
+
+QString Builder::nextCardFileName(const QString &prefix)
+{
+    const int count = m_orderFile.header.count() + 1;
+    if (count > m_orderFile.records.size() || count > 65535) {
+        // The order file lists no more files than it has slots.
+        throw CardFull{false};
+    }
+    m_orderFile.header.setCount(std::uint16_t(count));
+    int number = count;
+    QString name;
+    for (;;) {
+        name = MFFM::MakeCardFileName(number, prefix);
+        if (name == QLatin1String(MFFM::kNoName)) {
+            throw OrderError{QStringLiteral("Abbruch durch Fehler"), kError};
+        }
+        if (TLW::FindCardFile(m_root, name + QLatin1String(MFFM::kCardExtension)).isEmpty()) {
+            break;
+        }
+        number += 10;
+        if (number > 9999) {
+            throw OrderError{QStringLiteral("Fehler: Bitte MMC-Card Formatieren!!"), kError};
+        }
+    }
+    m_orderFile.records[count - 1] = TOrderFileRecord::forCardFile(name);
+    return name;
+}
+
+void Builder::write(const QString &name, const TMeasHeader &h, const QVector<TMeasValue> &values, bool manual)
+{
+    if (!MFFM::WriteMeasFile(m_root + name + QLatin1String(MFFM::kCardExtension), h, values)) {
+        throw CardFull{manual};
+    }
+}
+
+OrderBuilder::Result Builder::cardFull(bool manual)
+{
+    // The slot of the file that could not be written is given up.
+    const int count = std::max(0, int(m_orderFile.header.count()) - 1);
+    m_orderFile.header.setCount(std::uint16_t(count));
+    m_orderFile.records.resize(count);
+    const QString existing = TLW::FindCardFile(m_root, kOrderFileName);
+    const QString path = existing.isEmpty() ? m_root + kOrderFileName : existing;
+    if (MFFM::WriteOrderFile(path, m_orderFile)) {
+        p.message(QStringLiteral("Es können keine weiteren Messpunkte angelegt werden, da die MMC - Karte voll ist!! "),
+                  QStringLiteral("ACHTUNG"), Prompter::Ok, Prompter::Icon::Warning);
+    } else if (manual) {
+        p.message(QStringLiteral("Es ist ein Schreibfehler auf der MMC - Karte aufgetreten!! Die Messpunkte konnten  "
+                                 "nicht richtig angelegt werden!!"),
+                  kError, Prompter::Ok, Prompter::Icon::Error);
+    } else {
+        p.message(QStringLiteral("Es ist ein Schreibfehler auf der MMC - Karte aufgetreten!! Die Messpunkte konnten "
+                                 "nicht richtig angelegt werden!!"),
+                  kError, Prompter::Ok, Prompter::Icon::Error);
+    }
+    return OrderBuilder::Result::Aborted;
+}
+
+} // namespace
+
+OrderBuilder::Result OrderBuilder::BuildOrder(const OrderSnapshot &order, const std::atomic<bool> *cancel)
+{
+    try {
+        Builder b(order, cancel);
+        return b.run();
+    } catch (const std::exception &e) {
+        Prompter::instance().message(QString::fromLocal8Bit(e.what()), kError, Prompter::Ok, Prompter::Icon::Error);
+        return Result::Aborted;
+    }
+}
