@@ -62,7 +62,7 @@ TFormZentrale::TFormZentrale(QWidget *parent)
 
     buildMenu();
     buildPages();
-    resize(1024, 740);
+    resize(1200, 860);
     FormCreate();
 }
 

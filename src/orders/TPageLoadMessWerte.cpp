@@ -188,6 +188,7 @@ void TPageLoadMessWerte::buildPointGroup(QWidget *parent)
     v->addLayout(top);
 
     slwCListMP = checkList("slwCListMP", slwGroupMV);
+    slwCListMP->setMinimumHeight(120);
     slwCBallMP = checkBox("slwCBallMP", QStringLiteral("Alle wählen"), false, slwGroupMV);
     slwGridMP = new StringGrid(m_gridMP, slwGroupMV);
     slwGridMP->setObjectName(QStringLiteral("slwGridMP"));
@@ -293,6 +294,7 @@ QWidget *TPageLoadMessWerte::buildChannelPage()
     auto *g = new QGridLayout(page);
 
     slwCLkanalNamen = checkList("slwCLkanalNamen", page);
+    slwCLkanalNamen->setMinimumWidth(200);
     slwCLkanalNamen->setItemDelegate(new ChannelItemDelegate(m_gridKE, slwCLkanalNamen));
     slwCBalleNamen = checkBox("slwCBalleNamen", QStringLiteral("Alle"), false, page);
     g->addWidget(slwCLkanalNamen, 0, 0, 4, 1);
@@ -441,6 +443,7 @@ void TPageLoadMessWerte::buildRunGroup(QWidget *parent)
     driveRow->addWidget(slwDriveCombo, 1);
     VrScanner1 = new ScannerLights(15, 20, group);
     VrScanner1->setObjectName(QStringLiteral("VrScanner1"));
+    VrScanner1->setFixedHeight(18);
     slwLabelProgress = new QLabel(group);
     slwLabelProgress->setObjectName(QStringLiteral("slwLabelProgress"));
     v->addWidget(slwBtnStartMess);
