@@ -9,24 +9,28 @@
 
 namespace {
 
-// Refuses a change that makes the text longer than the limit or brings in a
-// character the field must not hold. It judges against the text before the
-// change, so that a longer text set by the program can still be shortened.
+// Refuses a change by the user that makes the text longer than the limit or
+// brings in a character the field must not hold. It judges against the text
+// before the change, so that a longer text set by the program can still be
+// shortened; what the program sets is always taken.
 class FieldValidator : public QValidator
 {
 public:
-    FieldValidator(int maxLength, bool number, QLineEdit *edit)
-        : QValidator(edit), m_maxLength(maxLength), m_number(number)
+    FieldValidator(int maxLength, bool number, PointFieldEdit *edit)
+        : QValidator(edit), m_maxLength(maxLength), m_number(number), m_edit(edit)
     {
-        connect(edit, &QLineEdit::textChanged, this, [this](const QString &t) { m_previous = t; });
     }
 
     State validate(QString &input, int &) const override
     {
-        if (input.size() > m_maxLength && input.size() > m_previous.size()) {
+        if (!m_edit->userEditing()) {
+            return Acceptable;
+        }
+        const QString before = m_edit->textBeforeEdit();
+        if (input.size() > m_maxLength && input.size() > before.size()) {
             return Invalid;
         }
-        return refusedCount(input) > refusedCount(m_previous) ? Invalid : Acceptable;
+        return refusedCount(input) > refusedCount(before) ? Invalid : Acceptable;
     }
 
 private:
@@ -35,7 +39,8 @@ private:
         int n = 0;
         for (QChar c : text) {
             if (m_number) {
-                n += !(c.isDigit() && c.unicode() < 128) && c != QLatin1Char('+') && c != QLatin1Char('-');
+                n += !(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != QLatin1Char('+')
+                     && c != QLatin1Char('-');
             } else {
                 n += c == QLatin1Char('*') || c == QLatin1Char('\r') || c == QLatin1Char('\n')
                      || !Win1252::canEncode(QString(c));
@@ -46,7 +51,7 @@ private:
 
     int m_maxLength;
     bool m_number;
-    QString m_previous;
+    PointFieldEdit *m_edit;
 };
 
 } // namespace
@@ -56,6 +61,47 @@ PointFieldEdit::PointFieldEdit(int field, QWidget *parent)
 {
     m_number = TMV::IsNumberField(field, &m_lower, &m_upper);
     setValidator(new FieldValidator(TMV::FieldMaxLength(field), m_number, this));
+}
+
+template <typename F>
+void PointFieldEdit::asUserEdit(F &&change)
+{
+    const bool outer = !m_userEditing;
+    if (outer) {
+        m_textBefore = text();
+        m_userEditing = true;
+    }
+    change();
+    if (outer) {
+        m_userEditing = false;
+    }
+}
+
+void PointFieldEdit::keyPressEvent(QKeyEvent *event)
+{
+    asUserEdit([&] { QLineEdit::keyPressEvent(event); });
+}
+
+void PointFieldEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    asUserEdit([&] { QLineEdit::inputMethodEvent(event); });
+}
+
+void PointFieldEdit::dropEvent(QDropEvent *event)
+{
+    asUserEdit([&] { QLineEdit::dropEvent(event); });
+}
+
+void PointFieldEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    // The middle button pastes the selection.
+    asUserEdit([&] { QLineEdit::mouseReleaseEvent(event); });
+}
+
+void PointFieldEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    // Paste, undo and redo of the pop-up menu run inside it.
+    asUserEdit([&] { QLineEdit::contextMenuEvent(event); });
 }
 
 bool PointFieldEdit::checkOnLeave()

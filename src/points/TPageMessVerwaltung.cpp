@@ -7,6 +7,7 @@
 #include "ui/FrameServices.h"
 #include "ui/StringGrid.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -39,6 +40,14 @@ TPageMessVerwaltung::TPageMessVerwaltung(FrameServices &services, QWidget *paren
     widths[TMV::Index] = kIndexWidth;
     widths[TMV::Name] = kNameWidth;
     smvSortGrid->setColumnWidths(widths);
+    // The name column keeps its width; the font shrinks until its header fits.
+    QFont gridFont = smvSortGrid->font();
+    const QString nameHeader = QStringLiteral("Messpunkt - Name");
+    while (gridFont.pointSizeF() > 7
+           && QFontMetrics(gridFont).horizontalAdvance(nameHeader) + 10 > kNameWidth) {
+        gridFont.setPointSizeF(gridFont.pointSizeF() - 0.5);
+    }
+    smvSortGrid->setFont(gridFont);
     smvSortGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     smvSortGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     smvSortGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
