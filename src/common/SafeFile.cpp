@@ -1,20 +1,41 @@
 #include "common/SafeFile.h"
 
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cstdio>
 
 namespace SafeFile {
 
 bool write(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
+    const QFileInfo target(path);
+    if (target.isDir()) {
         return false;
     }
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
+    // The temporary file lies beside the target, on the same file system, so
+    // that the rename below replaces the target in one step.
+    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+    if (!temp.open()) {
         return false;
     }
-    return f.commit();
+    if (temp.write(bytes) != bytes.size() || !temp.flush()) {
+        return false; // the temporary file is removed with `temp`
+    }
+    // Keep the permissions of a file that is replaced; a new one gets the
+    // usual read-write for the owner, read for the others.
+    temp.setPermissions(target.exists() ? target.permissions()
+                                        : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                              | QFileDevice::ReadOther);
+    temp.close();
+    if (temp.error() != QFileDevice::NoError) {
+        return false;
+    }
+    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
+        return false;
+    }
+    temp.setAutoRemove(false);
+    return true;
 }
 
 } // namespace SafeFile
