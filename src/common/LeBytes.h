@@ -67,6 +67,20 @@ inline void putU32(QByteArray &buf, qsizetype off, std::uint32_t v)
     putU16(buf, off + 2, static_cast<std::uint16_t>(v >> 16));
 }
 
+// The same fields at a pointer, for bulk records whose whole extent the
+// caller has checked with `fits` once (writing through QByteArray's operator[]
+// checks for sharing on every byte).
+inline std::uint16_t u16(const char *p)
+{
+    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(p[0]) | (static_cast<std::uint8_t>(p[1]) << 8));
+}
+
+inline void putU16(char *p, std::uint16_t v)
+{
+    p[0] = static_cast<char>(v & 0xFF);
+    p[1] = static_cast<char>(v >> 8);
+}
+
 // A fixed-width text field: read up to its width or its first zero byte.
 QString text(const QByteArray &buf, qsizetype off, qsizetype width);
 // Writes `value` (Windows-1252) cut to `width` and filled up with blanks.

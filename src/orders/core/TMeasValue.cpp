@@ -4,14 +4,16 @@
 
 void TMeasValue::encode(QByteArray &buf, qsizetype offset) const
 {
+    // One bounds check for the whole record.
     if (!LeBytes::fits(buf, offset, Size)) {
         return;
     }
-    LeBytes::putU16(buf, offset + OffFrequency, frequency);
-    LeBytes::putU16(buf, offset + OffLevel, level);
-    LeBytes::putI16(buf, offset + OffLevelOffset, levelOffset);
-    LeBytes::putU8(buf, offset + OffNormCode, normCode);
-    LeBytes::putU8(buf, offset + OffChannelRow, channelRow);
+    char *p = buf.data() + offset;
+    LeBytes::putU16(p + OffFrequency, frequency);
+    LeBytes::putU16(p + OffLevel, level);
+    LeBytes::putU16(p + OffLevelOffset, static_cast<std::uint16_t>(levelOffset));
+    p[OffNormCode] = static_cast<char>(normCode);
+    p[OffChannelRow] = static_cast<char>(channelRow);
 }
 
 QByteArray TMeasValue::toBytes() const
@@ -27,10 +29,11 @@ TMeasValue TMeasValue::decode(const QByteArray &buf, qsizetype offset)
     if (!LeBytes::fits(buf, offset, Size)) {
         return v;
     }
-    v.frequency = LeBytes::u16(buf, offset + OffFrequency);
-    v.level = LeBytes::u16(buf, offset + OffLevel);
-    v.levelOffset = LeBytes::i16(buf, offset + OffLevelOffset);
-    v.normCode = LeBytes::u8(buf, offset + OffNormCode);
-    v.channelRow = LeBytes::u8(buf, offset + OffChannelRow);
+    const char *p = buf.constData() + offset;
+    v.frequency = LeBytes::u16(p + OffFrequency);
+    v.level = LeBytes::u16(p + OffLevel);
+    v.levelOffset = static_cast<std::int16_t>(LeBytes::u16(p + OffLevelOffset));
+    v.normCode = static_cast<std::uint8_t>(p[OffNormCode]);
+    v.channelRow = static_cast<std::uint8_t>(p[OffChannelRow]);
     return v;
 }

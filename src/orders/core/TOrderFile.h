@@ -6,7 +6,8 @@
 #include <QVector>
 
 // The card's order file "startmmc.txt" in memory: header and slots. Only the
-// first header.count() slots are meaningful.
+// first header.count() slots are meaningful. On a card it lies in the root
+// folder: TLW::FindCardFile(root, kFileName) finds it in whatever case.
 struct TOrderFile
 {
     static constexpr int kFreshSlots = 2015;

@@ -9,6 +9,10 @@
 #include <QMutex>
 #include <QStorageInfo>
 
+#ifdef Q_OS_UNIX
+#include <sys/statvfs.h>
+#endif
+
 namespace {
 
 QMutex g_freeSpaceMutex;
@@ -72,11 +76,23 @@ qint64 MFFM::FreeSpace(const QString &path)
     if (source) {
         return source(folder);
     }
-    const QStorageInfo info(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const QString where = folder.isEmpty() ? QStringLiteral(".") : folder;
+#ifdef Q_OS_UNIX
+    // What QStorageInfo::bytesAvailable() reports, without QStorageInfo's
+    // reading of the whole mount table on every call, which costs more than
+    // writing the file itself.
+    struct statvfs fs;
+    if (::statvfs(QFile::encodeName(where).constData(), &fs) != 0) {
+        return -1;
+    }
+    return qint64(fs.f_bavail) * qint64(fs.f_frsize);
+#else
+    const QStorageInfo info(where);
     if (!info.isValid() || !info.isReady()) {
         return -1;
     }
     return info.bytesAvailable();
+#endif
 }
 
 void MFFM::setFreeSpaceSource(FreeSpaceSource source)
@@ -192,7 +208,8 @@ MFFM::ReadResult MFFM::ReadWholeMeasFile(const QString &path, TMeasFile &out, bo
         return r;
     };
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Unbuffered: the two reads go straight into their buffers.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         return fail(ReadResult::CannotOpen);
     }
     const qint64 size = file.size();
@@ -214,8 +231,9 @@ MFFM::ReadResult MFFM::ReadWholeMeasFile(const QString &path, TMeasFile &out, bo
     }
     out.header = *header;
     out.values.resize(used);
+    TMeasValue *value = out.values.data();
     for (qsizetype i = 0; i < used; ++i) {
-        out.values[i] = TMeasValue::decode(bytes, i * TMeasValue::Size);
+        value[i] = TMeasValue::decode(bytes, i * TMeasValue::Size);
     }
     return ReadResult::Ok;
 }

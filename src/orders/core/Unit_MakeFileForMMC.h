@@ -106,8 +106,9 @@ public:
     // Empty when CardFileName refuses the slot.
     static QString CardFilePath(const QString &root, const TOrderFileRecord &slot);
 
-    // Free space of the drive that holds `path` (QStorageInfo of its folder;
-    // −1 when unknown). Tests replace the source to hit exact boundaries;
+    // Free space of the drive that holds `path`: the bytes available to the
+    // user on the file system of its folder (as QStorageInfo::bytesAvailable
+    // reports them); −1 when unknown. Tests replace the source to hit exact boundaries;
     // an empty function restores the real one.
     using FreeSpaceSource = std::function<qint64(const QString &folder)>;
     static qint64 FreeSpace(const QString &path);

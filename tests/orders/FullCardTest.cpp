@@ -1,0 +1,102 @@
+// A real full card: a size-limited tmpfs, written until the writer refuses.
+// Needs root to mount; skipped, saying why, otherwise.
+#include "orders/core/Unit_MakeFileForMMC.h"
+
+#include "support/ScriptedPrompter.h"
+
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+
+class FullCard : public ::testing::Test
+{
+protected:
+    // Mounts a tmpfs of `size` (mount's notation, "256k") over the temporary folder.
+    void mountCard(const char *size)
+    {
+        if (geteuid() != 0) {
+            GTEST_SKIP() << "mounting a tmpfs as a full card needs root";
+        }
+        ASSERT_TRUE(dir.isValid());
+        const QByteArray where = QFile::encodeName(dir.path());
+        const QByteArray options = QByteArray("size=") + size;
+        if (::mount("tmpfs", where.constData(), "tmpfs", 0, options.constData()) != 0) {
+            GTEST_SKIP() << "mount -t tmpfs refused: " << std::strerror(errno);
+        }
+        mounted = true;
+    }
+    void TearDown() override
+    {
+        if (mounted) {
+            EXPECT_EQ(::umount2(QFile::encodeName(dir.path()).constData(), MNT_DETACH), 0) << std::strerror(errno);
+        }
+        MFFM::setFreeSpaceSource({});
+    }
+    QString root() const { return dir.path() + QLatin1Char('/'); }
+
+    QTemporaryDir dir;
+    bool mounted = false;
+    ScriptedPrompter prompter;
+};
+
+TEST_F(FullCard, WritesUntilTheReserveIsReachedThenRefuses)
+{
+    mountCard("256k");
+    const int n = 2000;
+    const qint64 fileSize = 512 + 8 * n;
+    TMeasHeader header = MFFM::ResetMeasHeader();
+    header.setValueCount(n);
+    const QVector<TMeasValue> values(n);
+
+    int written = 0;
+    qint64 freeAtRefusal = -1;
+    for (int i = 1; i <= 50; ++i) {
+        const QString path = root() + MFFM::MakeCardFileName(i, QStringLiteral("skmw")) + QStringLiteral(".mwd");
+        if (!MFFM::WriteMeasFile(path, header, values)) {
+            freeAtRefusal = QStorageInfo(root()).bytesAvailable();
+            EXPECT_FALSE(QFileInfo::exists(path)) << "a refused file is not touched";
+            break;
+        }
+        ++written;
+        EXPECT_EQ(QFileInfo(path).size(), fileSize);
+    }
+    EXPECT_GT(written, 0);
+    ASSERT_GE(freeAtRefusal, 0) << "the card never filled up";
+    EXPECT_LE(freeAtRefusal, fileSize + MFFM::kMeasFileReserve);
+    EXPECT_TRUE(prompter.messages().isEmpty()) << "the free-space test reports nothing";
+
+    // The order file still fits beside them (it keeps only 512 bytes free).
+    TOrderFile order = MFFM::ResetOrderFile();
+    order.records.resize(written);
+    EXPECT_TRUE(MFFM::WriteOrderFile(root() + QStringLiteral("startmmc.txt"), order));
+}
+
+TEST_F(FullCard, ShortWriteIsAFailure)
+{
+    mountCard("64k");
+    // Pretend there is room, so the file really runs into the end of the card.
+    MFFM::setFreeSpaceSource([](const QString &) { return qint64(1) << 40; });
+    const int n = 20000; // 160 512 bytes on a 64 KiB card
+    TMeasHeader header = MFFM::ResetMeasHeader();
+    header.setValueCount(n);
+    const QString path = root() + QStringLiteral("skmw0001.mwd");
+    EXPECT_FALSE(MFFM::WriteMeasFile(path, header, QVector<TMeasValue>(n)));
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Datei ") + path + QStringLiteral(" konnte nicht angelegt werden")});
+
+    prompter.clear();
+    TOrderFile order = MFFM::ResetOrderFile();
+    order.records.resize(10000); // 160 016 bytes
+    EXPECT_FALSE(MFFM::WriteOrderFile(root() + QStringLiteral("startmmc.txt"), order));
+    EXPECT_EQ(prompter.texts().size(), 1);
+}
+
+} // namespace
