@@ -20,6 +20,7 @@ QVector<QStringList> parse(const QByteArray &content)
     qsizetype i = 0;
     auto addLine = [&](qsizetype end) {
         QStringList fields;
+        fields.reserve(1 + std::count(data + start, data + end, '*'));
         qsizetype fieldStart = start;
         for (qsizetype k = start; k < end; ++k) {
             if (data[k] == '*') {
