@@ -3,6 +3,7 @@
 #include "common/AppPaths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 // A temporary program folder with the standard folders and the default plan.
@@ -23,3 +24,20 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// The baseline of the grid file benchmarks: read the bytes, split them into
+// lines and fields, write the same bytes back.
+inline qsizetype readSplitWrite(const QString &in, const QString &out)
+{
+    QFile f(in);
+    f.open(QIODevice::ReadOnly);
+    const QByteArray all = f.readAll();
+    qsizetype fields = 0;
+    for (const QByteArray &line : all.split('\n')) {
+        fields += line.split('*').size();
+    }
+    QFile o(out);
+    o.open(QIODevice::WriteOnly);
+    o.write(all);
+    return fields;
+}

@@ -39,17 +39,7 @@ void BM_GridFile_Baseline_ReadSplit(benchmark::State &state)
 {
     Fixture fx;
     for (auto _ : state) {
-        QFile f(fx.in);
-        f.open(QIODevice::ReadOnly);
-        const QByteArray all = f.readAll();
-        qsizetype fields = 0;
-        for (const QByteArray &line : all.split('\n')) {
-            fields += line.split('*').size();
-        }
-        benchmark::DoNotOptimize(fields);
-        QFile o(fx.out);
-        o.open(QIODevice::WriteOnly);
-        o.write(all);
+        benchmark::DoNotOptimize(readSplitWrite(fx.in, fx.out));
     }
 }
 BENCHMARK(BM_GridFile_Baseline_ReadSplit)->Unit(benchmark::kMillisecond);
