@@ -268,6 +268,9 @@ void TPageLoadMessWerte::buildTypeArea(QWidget *parent)
     slwName_KE->setObjectName(QStringLiteral("slwName_KE"));
     auto *openPlan = button("RxSpeedButton12", QStringLiteral("Öffnen"),
                             QStringLiteral("Kanaleinteilung für die Messwertaufnahme laden"), slwGroupKE);
+    auto *slwGridKE = new StringGrid(m_gridKE, slwGroupKE);
+    slwGridKE->setObjectName(QStringLiteral("slwGridKE"));
+    slwGridKE->hide();
     ke->addWidget(slwName_KE, 1);
     ke->addWidget(openPlan);
     v->addWidget(slwGroupKE);
@@ -571,9 +574,12 @@ void TPageLoadMessWerte::RxSpeedButton10Click()
     if (TMV::OpenList(m_services.openDialog(), AppPaths::programFolder(), label, *m_gridMP)) {
         slwMessDateiName->setText(label);
         fillPointItems();
+        // Only a list that was loaded is the page's list: after a cancel or a
+        // missing file the page still shows the old one, and saving that one
+        // on the list page must still reload it here.
+        m_services.setOrderListPath(m_services.openDialog().fileName);
     }
     slwMessDateiName->setFont(QFont(QStringLiteral("Papyrus"), 10));
-    m_services.setOrderListPath(m_services.openDialog().fileName);
 }
 
 void TPageLoadMessWerte::reloadPointList(const QString &path)
@@ -624,6 +630,8 @@ void TPageLoadMessWerte::slwCListMPClick()
 
 void TPageLoadMessWerte::setAllChecked(QListWidget *list, bool checked, const QString &except)
 {
+    // Set by the program: the "UKW" rule is for the user's own check marks.
+    const QSignalBlocker block(list);
     for (int i = 0; i < list->count(); ++i) {
         QListWidgetItem *item = list->item(i);
         const bool on = checked && !(item->text() == except && !except.isEmpty());
@@ -633,6 +641,7 @@ void TPageLoadMessWerte::setAllChecked(QListWidget *list, bool checked, const QS
 
 void TPageLoadMessWerte::setHighlightedChecked(QListWidget *list, bool checked)
 {
+    const QSignalBlocker block(list);
     for (QListWidgetItem *item : list->selectedItems()) {
         item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
     }
@@ -681,7 +690,10 @@ void TPageLoadMessWerte::slwCLkanalNamenClickCheck()
         }
         QListWidgetItem *next = slwCLkanalNamen->item(i + 1);
         if (slwCLkanalNamen->item(i)->checkState() == Qt::Checked && next && next->checkState() == Qt::Checked) {
-            next->setCheckState(Qt::Unchecked);
+            {
+                const QSignalBlocker block(slwCLkanalNamen);
+                next->setCheckState(Qt::Unchecked);
+            }
             Prompter::instance().showMessage(
                 QStringLiteral("S1 und UKW können nicht gleichzeitig gescannt werden, da sonst Fehler in der "
                                "graphischen Auswertung geschehen würden !!"));
@@ -693,6 +705,8 @@ void TPageLoadMessWerte::slwCLkanalNamenClickCheck()
 void TPageLoadMessWerte::MarkierteKanleAuswhlen1Click()
 {
     setHighlightedChecked(slwCLkanalNamen, true);
+    // Marking "UKW" and "S1" together is a check by the user like any other.
+    slwCLkanalNamenClickCheck();
 }
 
 void TPageLoadMessWerte::MarkierteKanleNICHTauswhlen1Click()
