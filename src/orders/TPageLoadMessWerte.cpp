@@ -148,24 +148,25 @@ TPageLoadMessWerte::TPageLoadMessWerte(FrameServices &services, QWidget *parent)
     m_unlockTimer = new QTimer(this);
     m_unlockTimer->setSingleShot(true);
 
+    // Top to bottom: the measurement points beside the measurement type area,
+    // then the run group across the page.
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *content = new QWidget(scroll);
-    auto *columns = new QHBoxLayout(content);
-    auto *left = new QVBoxLayout;
-    auto *right = new QVBoxLayout;
-    columns->addLayout(left, 2);
-    columns->addLayout(right, 3);
+    auto *rows = new QVBoxLayout(content);
+    rows->setContentsMargins(0, 0, 0, 0);
+    auto *top = new QHBoxLayout;
+    rows->addLayout(top, 1);
     scroll->setWidget(content);
     body()->addWidget(scroll);
 
     buildPointGroup(content);
     buildTypeArea(content);
     buildRunGroup(content);
-    left->addWidget(slwGroupMV, 1);
-    left->addWidget(findChild<QGroupBox *>(QStringLiteral("slwGroupMessvorgang")));
-    right->addWidget(findChild<QTabWidget *>(QStringLiteral("PC_MessTyp")), 1);
+    top->addWidget(slwGroupMV, 2);
+    top->addWidget(findChild<QTabWidget *>(QStringLiteral("PC_MessTyp")), 3);
+    rows->addWidget(findChild<QGroupBox *>(QStringLiteral("slwGroupMessvorgang")));
 }
 
 TPageLoadMessWerte::~TPageLoadMessWerte()
@@ -267,6 +268,9 @@ void TPageLoadMessWerte::buildTypeArea(QWidget *parent)
     slwName_KE->setObjectName(QStringLiteral("slwName_KE"));
     auto *openPlan = button("RxSpeedButton12", QStringLiteral("Öffnen"),
                             QStringLiteral("Kanaleinteilung für die Messwertaufnahme laden"), slwGroupKE);
+    auto *slwGridKE = new StringGrid(m_gridKE, slwGroupKE);
+    slwGridKE->setObjectName(QStringLiteral("slwGridKE"));
+    slwGridKE->hide();
     ke->addWidget(slwName_KE, 1);
     ke->addWidget(openPlan);
     v->addWidget(slwGroupKE);
@@ -341,6 +345,9 @@ QWidget *TPageLoadMessWerte::buildChannelPage()
     lh->addWidget(slwNameKL, 1);
     g->addWidget(lists, 3, 1);
     g->setColumnStretch(0, 1);
+    // Spare height goes below the note, not into the groups.
+    note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    g->setRowStretch(2, 1);
 
     slwPopUp = new QMenu(this);
     slwPopUp->setObjectName(QStringLiteral("slwPopUp"));
@@ -409,16 +416,25 @@ QWidget *TPageLoadMessWerte::buildScanPage()
     slwKanalAbgleichScan = checkBox("slwKanalAbgleichScan",
                                     QStringLiteral("Frequenzen mit aktueller geladener Kanaleinteilung abgleichen"), true,
                                     page);
-    g->addWidget(new QLabel(QStringLiteral("Frequenzbereich von"), page), 0, 0);
+    // "Frequenzbereich von [start] bis [end] MHz / im Abstand von [raster] MHz scannen"
+    const auto label = [page](const QString &text) { return new QLabel(text, page); };
+    g->addWidget(label(QStringLiteral("Frequenzbereich von")), 0, 0);
     g->addWidget(slwScanStart, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("bis"), page), 0, 2);
+    g->addWidget(label(QStringLiteral("bis")), 0, 2);
     g->addWidget(slwScanEnde, 0, 3);
-    g->addWidget(new QLabel(QStringLiteral(" MHz"), page), 0, 4);
-    g->addWidget(new QLabel(QStringLiteral("im Abstand von "), page), 1, 0);
+    g->addWidget(label(QStringLiteral(" MHz")), 0, 4);
+    g->addWidget(label(QStringLiteral("im Abstand von ")), 1, 0);
     g->addWidget(slwScanRaster, 1, 1);
-    g->addWidget(new QLabel(QStringLiteral(" MHz"), page), 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("scannen"), page), 1, 3);
+    auto *rasterUnit = new QHBoxLayout;
+    rasterUnit->addWidget(label(QStringLiteral(" MHz")));
+    rasterUnit->addWidget(label(QStringLiteral("scannen")));
+    rasterUnit->addStretch(1);
+    g->addLayout(rasterUnit, 1, 2, 1, 3);
     g->addWidget(slwKanalAbgleichScan, 2, 0, 1, 5);
+    for (SpinEdit *e : {slwScanStart, slwScanEnde, slwScanRaster}) {
+        e->setMinimumWidth(110);
+    }
+    g->setColumnStretch(5, 1);
     g->setRowStretch(3, 1);
     connect(slwScanStart, &QAbstractSpinBox::editingFinished, this, &TPageLoadMessWerte::slwScanStartExit);
     connect(slwScanEnde, &QAbstractSpinBox::editingFinished, this, &TPageLoadMessWerte::slwScanEndeExit);
@@ -431,14 +447,18 @@ void TPageLoadMessWerte::buildRunGroup(QWidget *parent)
 {
     auto *group = new QGroupBox(QStringLiteral("Messvorgang"), parent);
     group->setObjectName(QStringLiteral("slwGroupMessvorgang"));
-    auto *v = new QVBoxLayout(group);
+    auto *h = new QHBoxLayout(group);
+    auto *v = new QVBoxLayout;
+    h->addLayout(v, 1);
     slwBtnStartMess = button("slwBtnStartMess", QStringLiteral("Start Messauftrag"), QString(), group);
     QFont f = slwBtnStartMess->font();
     f.setBold(true);
     slwBtnStartMess->setFont(f);
+    slwBtnStartMess->setMinimumHeight(32);
     auto *driveRow = new QHBoxLayout;
     slwDriveCombo = new QComboBox(group);
     slwDriveCombo->setObjectName(QStringLiteral("slwDriveCombo"));
+    slwDriveCombo->setMinimumContentsLength(16);
     driveRow->addWidget(new QLabel(QStringLiteral("MMC-Card Laufwerk auswählen:"), group));
     driveRow->addWidget(slwDriveCombo, 1);
     VrScanner1 = new ScannerLights(15, 20, group);
@@ -450,6 +470,7 @@ void TPageLoadMessWerte::buildRunGroup(QWidget *parent)
     v->addLayout(driveRow);
     v->addWidget(VrScanner1);
     v->addWidget(slwLabelProgress);
+    v->addStretch(1);
 
     auto *extra = new QGroupBox(QStringLiteral("Zusätzliche Messwertdateien anlegen"), group);
     auto *eg = new QGridLayout(extra);
@@ -476,7 +497,8 @@ void TPageLoadMessWerte::buildRunGroup(QWidget *parent)
     slwSonderFiles->setObjectName(QStringLiteral("slwSonderFiles"));
     slwSonderFiles->setFixedWidth(1);
     eg->addWidget(slwSonderFiles, 0, 3, row + 1, 1);
-    v->addWidget(extra);
+    eg->setColumnStretch(2, 1);
+    h->addWidget(extra, 1);
 
     connect(slwBtnStartMess, &QPushButton::clicked, this, &TPageLoadMessWerte::slwBtnStartMessClick);
     connect(slwAbgleichSonderScan, &QCheckBox::toggled, this, &TPageLoadMessWerte::slwCBgesKanalChange);
@@ -552,9 +574,12 @@ void TPageLoadMessWerte::RxSpeedButton10Click()
     if (TMV::OpenList(m_services.openDialog(), AppPaths::programFolder(), label, *m_gridMP)) {
         slwMessDateiName->setText(label);
         fillPointItems();
+        // Only a list that was loaded is the page's list: after a cancel or a
+        // missing file the page still shows the old one, and saving that one
+        // on the list page must still reload it here.
+        m_services.setOrderListPath(m_services.openDialog().fileName);
     }
     slwMessDateiName->setFont(QFont(QStringLiteral("Papyrus"), 10));
-    m_services.setOrderListPath(m_services.openDialog().fileName);
 }
 
 void TPageLoadMessWerte::reloadPointList(const QString &path)
@@ -605,6 +630,8 @@ void TPageLoadMessWerte::slwCListMPClick()
 
 void TPageLoadMessWerte::setAllChecked(QListWidget *list, bool checked, const QString &except)
 {
+    // Set by the program: the "UKW" rule is for the user's own check marks.
+    const QSignalBlocker block(list);
     for (int i = 0; i < list->count(); ++i) {
         QListWidgetItem *item = list->item(i);
         const bool on = checked && !(item->text() == except && !except.isEmpty());
@@ -614,6 +641,7 @@ void TPageLoadMessWerte::setAllChecked(QListWidget *list, bool checked, const QS
 
 void TPageLoadMessWerte::setHighlightedChecked(QListWidget *list, bool checked)
 {
+    const QSignalBlocker block(list);
     for (QListWidgetItem *item : list->selectedItems()) {
         item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
     }
@@ -662,7 +690,10 @@ void TPageLoadMessWerte::slwCLkanalNamenClickCheck()
         }
         QListWidgetItem *next = slwCLkanalNamen->item(i + 1);
         if (slwCLkanalNamen->item(i)->checkState() == Qt::Checked && next && next->checkState() == Qt::Checked) {
-            next->setCheckState(Qt::Unchecked);
+            {
+                const QSignalBlocker block(slwCLkanalNamen);
+                next->setCheckState(Qt::Unchecked);
+            }
             Prompter::instance().showMessage(
                 QStringLiteral("S1 und UKW können nicht gleichzeitig gescannt werden, da sonst Fehler in der "
                                "graphischen Auswertung geschehen würden !!"));
@@ -674,6 +705,8 @@ void TPageLoadMessWerte::slwCLkanalNamenClickCheck()
 void TPageLoadMessWerte::MarkierteKanleAuswhlen1Click()
 {
     setHighlightedChecked(slwCLkanalNamen, true);
+    // Marking "UKW" and "S1" together is a check by the user like any other.
+    slwCLkanalNamenClickCheck();
 }
 
 void TPageLoadMessWerte::MarkierteKanleNICHTauswhlen1Click()
