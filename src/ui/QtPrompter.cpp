@@ -8,6 +8,9 @@
 #include <QPushButton>
 #include <QThread>
 
+#include <memory>
+#include <utility>
+
 namespace {
 
 bool onGuiThread()
@@ -15,6 +18,9 @@ bool onGuiThread()
     return QThread::currentThread() == qApp->thread();
 }
 
+// Runs `f` on the user interface thread and waits for its result. `f` must
+// hold copies of what it needs: if the waiting thread is ended by force while
+// the call is still queued, nothing it leaves behind is touched afterwards.
 template <typename F>
 auto onGui(F f)
 {
@@ -22,9 +28,9 @@ auto onGui(F f)
     if (onGuiThread()) {
         return f();
     }
-    R result{};
-    QMetaObject::invokeMethod(qApp, [&] { result = f(); }, Qt::BlockingQueuedConnection);
-    return result;
+    auto result = std::make_shared<R>();
+    QMetaObject::invokeMethod(qApp, [f, result]() mutable { *result = f(); }, Qt::BlockingQueuedConnection);
+    return *result;
 }
 
 } // namespace
@@ -32,17 +38,22 @@ auto onGui(F f)
 Prompter::Button QtPrompter::message(const QString &text, const QString &caption, Buttons buttons,
                                      Icon icon)
 {
-    return onGui([&] { return messageHere(text, caption, buttons, icon); });
+    return onGui([this, text, caption, buttons, icon] { return messageHere(text, caption, buttons, icon); });
 }
 
 bool QtPrompter::runFileDialog(FileDialog &dialog)
 {
-    return onGui([&] { return fileDialogHere(dialog); });
+    const auto answer = onGui([this, copy = dialog]() mutable {
+        const bool ok = fileDialogHere(copy);
+        return std::make_pair(ok, copy);
+    });
+    dialog = answer.second;
+    return answer.first;
 }
 
 QString QtPrompter::chooseFolder(const QString &caption, const QString &startDir)
 {
-    return onGui([&] { return QFileDialog::getExistingDirectory(m_owner, caption, startDir); });
+    return onGui([this, caption, startDir] { return QFileDialog::getExistingDirectory(m_owner, caption, startDir); });
 }
 
 Prompter::Button QtPrompter::messageHere(const QString &text, const QString &caption,
