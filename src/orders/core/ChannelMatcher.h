@@ -31,5 +31,5 @@ private:
         double upper;
     };
     QVector<Band> m_bands;            // index r - 1 for plan row r
-    QVector<std::uint16_t> m_byCode;  // row for every code 0..65535 (0: none)
+    QVector<std::int32_t> m_byCode;   // row for every code 0..65535 (0: none)
 };
