@@ -51,9 +51,24 @@ void putU32(QByteArray &b, int offset, quint32 v)
     }
 }
 
-unsigned u16At(const QByteArray &b, int offset)
+// Files compared byte for byte; a mismatch names its size and first offset.
+::testing::AssertionResult sameBytes(const char *actualExpr, const char *expectedExpr, const QByteArray &actual,
+                                     const QByteArray &expected)
 {
-    return quint8(b[offset]) | (quint8(b[offset + 1]) << 8);
+    if (actual == expected) {
+        return ::testing::AssertionSuccess();
+    }
+    qsizetype at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) {
+        ++at;
+    }
+    auto result = ::testing::AssertionFailure();
+    result << actualExpr << " differs from " << expectedExpr << ": " << actual.size() << " bytes, expected "
+           << expected.size() << "; first difference at offset " << at;
+    if (at < actual.size() && at < expected.size()) {
+        result << " (" << int(quint8(actual[at])) << " instead of " << int(quint8(expected[at])) << ")";
+    }
+    return result;
 }
 
 struct Head
@@ -273,14 +288,14 @@ TEST_F(OrderBuilderTest, TwoPointsTwoAnalogChannelsOnAFreshCard)
     EXPECT_EQ(files(), (QStringList{"skmw0001.mwd", "skmw0002.mwd", "startmmc.txt"}));
 
     // The header fields of each point are cut to their widths.
-    EXPECT_EQ(read("skmw0001.mwd"), twoPointFile(1));
+    EXPECT_PRED_FORMAT2(sameBytes, read("skmw0001.mwd"), twoPointFile(1));
     EXPECT_EQ(read("skmw0001.mwd").mid(2, 20), QByteArray("Messpunkt mit sehr l"));
-    EXPECT_EQ(read("skmw0002.mwd"), twoPointFile(3));
+    EXPECT_PRED_FORMAT2(sameBytes, read("skmw0002.mwd"), twoPointFile(3));
     EXPECT_EQ(read("skmw0002.mwd").size(), 512 + 4 * 8);
 
     const QByteArray order = read("startmmc.txt");
     EXPECT_EQ(order.size(), 32256);
-    EXPECT_EQ(order, orderFileBytes({"skmw0001", "skmw0002"}, 2015));
+    EXPECT_PRED_FORMAT2(sameBytes, order, orderFileBytes({"skmw0001", "skmw0002"}, 2015));
 }
 
 TEST_F(OrderBuilderTest, EarlierOrderOnTheCard)
@@ -307,10 +322,10 @@ TEST_F(OrderBuilderTest, EarlierOrderOnTheCard)
     prompter.answer(Prompter::No);
     ASSERT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Finished);
     EXPECT_EQ(prompter.texts(), QStringList{question});
-    EXPECT_EQ(read("skmw0001.mwd"), before.at("skmw0001.mwd"));
-    EXPECT_EQ(read("skmw0003.mwd"), twoPointFile(1));
-    EXPECT_EQ(read("skmw0004.mwd"), twoPointFile(3));
-    EXPECT_EQ(read("startmmc.txt"), orderFileBytes({"skmw0001", "skmw0002", "skmw0003", "skmw0004"}, 2015));
+    EXPECT_PRED_FORMAT2(sameBytes, read("skmw0001.mwd"), before.at("skmw0001.mwd"));
+    EXPECT_PRED_FORMAT2(sameBytes, read("skmw0003.mwd"), twoPointFile(1));
+    EXPECT_PRED_FORMAT2(sameBytes, read("skmw0004.mwd"), twoPointFile(3));
+    EXPECT_PRED_FORMAT2(sameBytes, read("startmmc.txt"), orderFileBytes({"skmw0001", "skmw0002", "skmw0003", "skmw0004"}, 2015));
 
     // "Ja": every measurement file (in any case) and the order file go; other files stay.
     put("SATV0001.MWD", "old");
@@ -319,8 +334,8 @@ TEST_F(OrderBuilderTest, EarlierOrderOnTheCard)
     prompter.answer(Prompter::Yes);
     ASSERT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Finished);
     EXPECT_EQ(files(), (QStringList{"notiz.txt", "skmw0001.mwd", "skmw0002.mwd", "startmmc.txt"}));
-    EXPECT_EQ(read("skmw0001.mwd"), twoPointFile(1));
-    EXPECT_EQ(read("startmmc.txt"), orderFileBytes({"skmw0001", "skmw0002"}, 2015));
+    EXPECT_PRED_FORMAT2(sameBytes, read("skmw0001.mwd"), twoPointFile(1));
+    EXPECT_PRED_FORMAT2(sameBytes, read("startmmc.txt"), orderFileBytes({"skmw0001", "skmw0002"}, 2015));
 }
 
 TEST_F(OrderBuilderTest, ContinuedOrderFileIsExtendedAndHoldsAtMost2015Files)
@@ -329,7 +344,7 @@ TEST_F(OrderBuilderTest, ContinuedOrderFileIsExtendedAndHoldsAtMost2015Files)
     put("STARTMMC.TXT", orderFileBytes({"skmw0001", "skmw0002", "skmw0003"}, 3));
     prompter.answer(Prompter::No);
     ASSERT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Finished);
-    EXPECT_EQ(read("STARTMMC.TXT"),
+    EXPECT_PRED_FORMAT2(sameBytes, read("STARTMMC.TXT"),
               orderFileBytes({"skmw0001", "skmw0002", "skmw0003", "skmw0004", "skmw0005"}, 2015));
     EXPECT_FALSE(files().contains(QStringLiteral("startmmc.txt")));
 
@@ -346,9 +361,9 @@ TEST_F(OrderBuilderTest, ContinuedOrderFileIsExtendedAndHoldsAtMost2015Files)
     EXPECT_EQ(prompter.messages()[1].text,
               QStringLiteral("Es können keine weiteren Messpunkte angelegt werden, da die MMC - Karte voll ist!! "));
     EXPECT_EQ(prompter.messages()[1].caption, QStringLiteral("ACHTUNG"));
-    EXPECT_EQ(read("skmw2015.mwd"), twoPointFile(1));
+    EXPECT_PRED_FORMAT2(sameBytes, read("skmw2015.mwd"), twoPointFile(1));
     EXPECT_FALSE(QFile::exists(root() + "skmw2016.mwd"));
-    EXPECT_EQ(read("STARTMMC.TXT"), orderFileBytes(listed + QStringList{"skmw2015"}, 2015));
+    EXPECT_PRED_FORMAT2(sameBytes, read("STARTMMC.TXT"), orderFileBytes(listed + QStringList{"skmw2015"}, 2015));
 }
 
 TEST_F(OrderBuilderTest, UnreadableOrderFileStopsTheContinuedOrder)
@@ -432,7 +447,7 @@ TEST_F(OrderBuilderTest, WholeChannelsFromTheFirstToTheLastChecked)
         h.first = 9400;
         h.last = 9720;
         h.count = 321;
-        EXPECT_EQ(read("skmw0001.mwd"), headerBytes(h) + valueBytes(values));
+        EXPECT_PRED_FORMAT2(sameBytes, read("skmw0001.mwd"), headerBytes(h) + valueBytes(values));
     }
 }
 
@@ -477,7 +492,7 @@ TEST_F(OrderBuilderTest, CarriersOfAnalogDigitalAndRadioChannels)
         h.last = c.values.isEmpty() ? 0 : c.values.last().code;
         // An order without values writes one all-zero record.
         const QByteArray records = c.values.isEmpty() ? QByteArray(8, '\0') : valueBytes(c.values);
-        EXPECT_EQ(read("skmw0001.mwd"), headerBytes(h) + records);
+        EXPECT_PRED_FORMAT2(sameBytes, read("skmw0001.mwd"), headerBytes(h) + records);
         if (c.values.isEmpty()) {
             EXPECT_EQ(read("skmw0001.mwd").size(), 520);
         }
@@ -512,7 +527,7 @@ TEST_F(OrderBuilderTest, ScanRanges)
         h.last = c.match ? c.values.last().code : (c.values.size() == 2 ? 81 : 100);
         h.raster = c.raster20;
         h.count = quint32(c.values.size());
-        EXPECT_EQ(read("skmw0001.mwd"), headerBytes(h) + valueBytes(c.values));
+        EXPECT_PRED_FORMAT2(sameBytes, read("skmw0001.mwd"), headerBytes(h) + valueBytes(c.values));
     }
 }
 
@@ -541,14 +556,14 @@ TEST_F(OrderBuilderTest, FrequencyListMatchedWithAPlanOfMoreThan255Rows)
     h.first = 51000;
     h.last = 200;
     h.count = 5;
-    EXPECT_EQ(read("skmw0001.mwd"), headerBytes(h) + valueBytes(values));
+    EXPECT_PRED_FORMAT2(sameBytes, read("skmw0001.mwd"), headerBytes(h) + valueBytes(values));
 
     // Without matching: 0, 0, 0 and no plan name.
     s.matchFrequencyList = false;
     prompter.answer(Prompter::Yes);
     ASSERT_EQ(OrderBuilder::BuildOrder(s), Result::Finished);
     h.plan.clear();
-    EXPECT_EQ(read("skmw0001.mwd"), headerBytes(h) + valueBytes({{51000}, {51200}, {51140}, {65535}, {200}}));
+    EXPECT_PRED_FORMAT2(sameBytes, read("skmw0001.mwd"), headerBytes(h) + valueBytes({{51000}, {51200}, {51140}, {65535}, {200}}));
 }
 
 TEST_F(OrderBuilderTest, SatelliteScanNumberedOnFromTheCard)
@@ -561,7 +576,7 @@ TEST_F(OrderBuilderTest, SatelliteScanNumberedOnFromTheCard)
     ASSERT_EQ(OrderBuilder::BuildOrder(s), Result::Finished);
     EXPECT_TRUE(prompter.messages().isEmpty());
     // Slot 3 would be satv0003, which exists: ten numbers on.
-    EXPECT_EQ(read("startmmc.txt"), orderFileBytes({"skmw0001", "skmw0002", "satv0013"}, 2015));
+    EXPECT_PRED_FORMAT2(sameBytes, read("startmmc.txt"), orderFileBytes({"skmw0001", "skmw0002", "satv0013"}, 2015));
     QVector<Val> values;
     for (unsigned code = 19000; code <= 43000; ++code) {
         values << Val{code};
@@ -573,7 +588,7 @@ TEST_F(OrderBuilderTest, SatelliteScanNumberedOnFromTheCard)
     h.first = 19000;
     h.last = 43000;
     h.count = 24001;
-    EXPECT_EQ(read("satv0013.mwd"), headerBytes(h) + valueBytes(values));
+    EXPECT_PRED_FORMAT2(sameBytes, read("satv0013.mwd"), headerBytes(h) + valueBytes(values));
 }
 
 TEST_F(OrderBuilderTest, CableAndTotalScansMatchedWithThePlan)
@@ -583,7 +598,7 @@ TEST_F(OrderBuilderTest, CableAndTotalScansMatchedWithThePlan)
     s.totalScans = 1;
     s.unit = QStringLiteral("dbµV/m");
     ASSERT_EQ(OrderBuilder::BuildOrder(s), Result::Finished);
-    EXPECT_EQ(read("startmmc.txt"), orderFileBytes({"skmw0001", "catv0002", "catv0003", "scan0004"}, 2015));
+    EXPECT_PRED_FORMAT2(sameBytes, read("startmmc.txt"), orderFileBytes({"skmw0001", "catv0002", "catv0003", "scan0004"}, 2015));
 
     // Expected channels by the plan search rule: the first row holding the frequency.
     const auto expected = [&](unsigned first, unsigned last) {
@@ -620,7 +635,7 @@ TEST_F(OrderBuilderTest, CableAndTotalScansMatchedWithThePlan)
         h.first = 80;
         h.last = c.last;
         h.count = c.count;
-        EXPECT_EQ(read(QString::fromLatin1(c.file)), headerBytes(h) + valueBytes(expected(80, c.last)));
+        EXPECT_PRED_FORMAT2(sameBytes, read(QString::fromLatin1(c.file)), headerBytes(h) + valueBytes(expected(80, c.last)));
     }
 }
 
@@ -795,7 +810,7 @@ void expectFullAfterThree(const ScriptedPrompter &prompter, const QStringList &f
     EXPECT_EQ(prompter.messages()[0].caption, QStringLiteral("ACHTUNG"));
     EXPECT_EQ(files, (QStringList{"skmw0001.mwd", "skmw0002.mwd", "skmw0003.mwd", "startmmc.txt"}));
     // The order file lists the three files, with exactly three slots.
-    EXPECT_EQ(order, orderFileBytes({"skmw0001", "skmw0002", "skmw0003"}, 3));
+    EXPECT_PRED_FORMAT2(sameBytes, order, orderFileBytes({"skmw0001", "skmw0002", "skmw0003"}, 3));
 }
 
 TEST_F(OrderBuilderTest, CardFullAfterThreeOfFivePoints)
