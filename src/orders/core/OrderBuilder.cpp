@@ -8,6 +8,9 @@
 #include "orders/core/Unit_Laufwerke.h"
 #include "orders/core/Unit_MakeFileForMMC.h"
 
+#include <QDir>
+#include <QSet>
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -196,6 +199,7 @@ private:
     void write(const QString &name, const TMeasHeader &h, const QVector<TMeasValue> &values, bool manual);
     OrderBuilder::Result cardFull(bool manual, bool slotTaken);
     QString orderFilePath() const;
+    int countCardFiles(const QString &prefix) const;
     bool cancelled() const { return m_cancel && m_cancel->load(); }
     QString channelName(int item) const { return o.channelItems.value(item); }
     OrderBuilder::Result fail(const QString &text, const QString &caption = kError)
@@ -212,6 +216,9 @@ private:
     TMeasHeader m_header;
     QVector<TMeasValue> m_values;
     PlanChannels m_plan;
+    // The files in the card's root folder, in lower case (the card ignores
+    // case): listed once, then kept up to date with every file written.
+    QSet<QString> m_cardFiles;
 };
 
 OrderBuilder::Result Builder::run()
@@ -265,6 +272,10 @@ OrderBuilder::Result Builder::run()
     } else {
         m_orderFile = MFFM::ResetOrderFile();
     }
+    const QDir rootDir(m_root);
+    for (const QString &name : rootDir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        m_cardFiles.insert(name.toLower());
+    }
 
     try {
         // One file per measurement point.
@@ -302,7 +313,7 @@ OrderBuilder::Result Builder::run()
             if (s.count <= 0) {
                 continue;
             }
-            const int k = TLW::CountCardFiles(m_root, QLatin1String(s.prefix) + QStringLiteral("*.mwd"));
+            const int k = countCardFiles(QLatin1String(s.prefix));
             for (int number = k + 1; number <= k + s.count; ++number) {
                 if (cancelled()) {
                     return OrderBuilder::Result::Cancelled;
@@ -342,8 +353,18 @@ OrderBuilder::Result Builder::run()
 QString Builder::orderFilePath() const
 {
     // The card's file system ignores case: an existing STARTMMC.TXT is the one.
-    const QString existing = TLW::FindCardFile(m_root, kOrderFileName);
+    const QString existing =
+        m_cardFiles.contains(kOrderFileName) ? TLW::FindCardFile(m_root, kOrderFileName) : QString();
     return existing.isEmpty() ? m_root + kOrderFileName : existing;
+}
+
+int Builder::countCardFiles(const QString &prefix) const
+{
+    // The files matching prefix + "*.mwd" (the names are kept in lower case).
+    const QString ext = QLatin1String(MFFM::kCardExtension);
+    return int(std::count_if(m_cardFiles.cbegin(), m_cardFiles.cend(), [&](const QString &name) {
+        return name.size() >= prefix.size() + ext.size() && name.startsWith(prefix) && name.endsWith(ext);
+    }));
 }
 
 void Builder::checkInputs()
@@ -679,7 +700,7 @@ QString Builder::nextCardFileName(const QString &prefix, bool manual)
         if (name == QLatin1String(MFFM::kNoName)) {
             throw OrderError{QStringLiteral("Abbruch durch Fehler"), kError};
         }
-        if (TLW::FindCardFile(m_root, name + QLatin1String(MFFM::kCardExtension)).isEmpty()) {
+        if (!m_cardFiles.contains(name.toLower() + QLatin1String(MFFM::kCardExtension))) {
             break;
         }
         number += 10;
@@ -696,6 +717,7 @@ void Builder::write(const QString &name, const TMeasHeader &h, const QVector<TMe
     if (!MFFM::WriteMeasFile(m_root + name + QLatin1String(MFFM::kCardExtension), h, values)) {
         throw CardFull{manual, true};
     }
+    m_cardFiles.insert(name.toLower() + QLatin1String(MFFM::kCardExtension));
 }
 
 OrderBuilder::Result Builder::cardFull(bool manual, bool slotTaken)

@@ -7,11 +7,18 @@ void TMeasValue::encode(QByteArray &buf, qsizetype offset) const
     if (!LeBytes::fits(buf, offset, Size)) {
         return;
     }
-    LeBytes::putU16(buf, offset + OffFrequency, frequency);
-    LeBytes::putU16(buf, offset + OffLevel, level);
-    LeBytes::putI16(buf, offset + OffLevelOffset, levelOffset);
-    LeBytes::putU8(buf, offset + OffNormCode, normCode);
-    LeBytes::putU8(buf, offset + OffChannelRow, channelRow);
+    // One bounds check and one detach for the record's eight bytes: files of
+    // tens of thousands of values are written with this.
+    char *p = buf.data() + offset;
+    p[OffFrequency] = char(frequency & 0xFF);
+    p[OffFrequency + 1] = char(frequency >> 8);
+    p[OffLevel] = char(level & 0xFF);
+    p[OffLevel + 1] = char(level >> 8);
+    const auto offsetBits = static_cast<std::uint16_t>(levelOffset);
+    p[OffLevelOffset] = char(offsetBits & 0xFF);
+    p[OffLevelOffset + 1] = char(offsetBits >> 8);
+    p[OffNormCode] = char(normCode);
+    p[OffChannelRow] = char(channelRow);
 }
 
 QByteArray TMeasValue::toBytes() const

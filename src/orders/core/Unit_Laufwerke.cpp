@@ -97,6 +97,14 @@ QString unescapeMountField(const QString &field)
     return out;
 }
 
+// A card pattern ("satv*.mwd") as an expression, made once per listing: a
+// folder of a few thousand files must not compile it for every name.
+QRegularExpression cardPattern(const QString &pattern)
+{
+    return QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern),
+                              QRegularExpression::CaseInsensitiveOption);
+}
+
 QString withSlash(const QString &folder)
 {
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
@@ -203,11 +211,12 @@ bool TLW::MediumPresent(QChar letter)
 
 void TLW::DeleteCardFiles(const QString &folder, const QString &pattern)
 {
+    const QRegularExpression re = cardPattern(pattern);
     const QDir dir(folder);
     const QFileInfoList entries =
         dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {
-        if (entry.isDir() || !MatchesPattern(entry.fileName(), pattern)) {
+        if (entry.isDir() || !re.match(entry.fileName()).hasMatch()) {
             continue;
         }
         const QString path = entry.filePath();
@@ -263,10 +272,11 @@ QString TLW::FindCardFile(const QString &folder, const QString &name)
 
 int TLW::CountCardFiles(const QString &folder, const QString &pattern)
 {
+    const QRegularExpression re = cardPattern(pattern);
     int n = 0;
     const QDir dir(folder);
     for (const QFileInfo &entry : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        if (!entry.isDir() && MatchesPattern(entry.fileName(), pattern)) {
+        if (!entry.isDir() && re.match(entry.fileName()).hasMatch()) {
             ++n;
         }
     }
@@ -275,9 +285,7 @@ int TLW::CountCardFiles(const QString &folder, const QString &pattern)
 
 bool TLW::MatchesPattern(const QString &fileName, const QString &pattern)
 {
-    const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern),
-                                QRegularExpression::CaseInsensitiveOption);
-    return re.match(fileName).hasMatch();
+    return cardPattern(pattern).match(fileName).hasMatch();
 }
 
 QVector<TLW::Drive> TLW::Drives()

@@ -7,7 +7,8 @@
 
 #include <QFile>
 #include <QMutex>
-#include <QStorageInfo>
+
+#include <sys/statvfs.h>
 
 namespace {
 
@@ -72,11 +73,14 @@ qint64 MFFM::FreeSpace(const QString &path)
     if (source) {
         return source(folder);
     }
-    const QStorageInfo info(folder.isEmpty() ? QStringLiteral(".") : folder);
-    if (!info.isValid() || !info.isReady()) {
+    // statvfs directly: asked once per file of an order, and QStorageInfo
+    // reads the whole mount table each time.
+    struct statvfs info;
+    const QByteArray native = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
+    if (::statvfs(native.constData(), &info) != 0) {
         return -1;
     }
-    return info.bytesAvailable();
+    return qint64(info.f_bavail) * qint64(info.f_frsize);
 }
 
 void MFFM::setFreeSpaceSource(FreeSpaceSource source)
@@ -125,11 +129,13 @@ bool MFFM::WriteOrderFile(const QString &path, const TOrderFileHeader &header,
     if (FreeSpace(path) <= size + kOrderFileReserve) {
         return false;
     }
-    QByteArray bytes;
-    bytes.reserve(size);
-    bytes += header.bytes();
+    // Copied into place: appending two thousand slots one by one is slow.
+    QByteArray bytes(size, '\0');
+    std::copy(header.bytes().cbegin(), header.bytes().cend(), bytes.begin());
+    qsizetype at = TOrderFileHeader::Size;
     for (const TOrderFileRecord &r : records) {
-        bytes += r.bytes();
+        std::copy(r.bytes().cbegin(), r.bytes().cend(), bytes.begin() + at);
+        at += TOrderFileRecord::Size;
     }
     return writeWholeFile(path, bytes);
 }
