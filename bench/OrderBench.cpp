@@ -155,23 +155,19 @@ void BM_TotalScanValues_Matched(benchmark::State &state)
 BENCHMARK(BM_TotalScanValues_Matched)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-#include "orders/core/Unit_MakeFileForMMC.h"
+#include "orders/core/ChannelMatcher.h"
+#include "common/GermanFormat.h"
 namespace {
-void BM_Scratch_FreeSpace(benchmark::State &state)
+void BM_Scratch_Matcher(benchmark::State &state)
 {
-    Card card;
-    for (auto _ : state) {
-        for (int i = 0; i < 104; ++i) benchmark::DoNotOptimize(MFFM::FreeSpace(card.root + "x.mwd"));
-    }
+    const QVector<QStringList> plan = defaultPlan();
+    for (auto _ : state) { ChannelMatcher m(plan); benchmark::DoNotOptimize(m.findCode(9400)); }
 }
-BENCHMARK(BM_Scratch_FreeSpace)->Unit(benchmark::kMillisecond);
-void BM_Scratch_FindMiss(benchmark::State &state)
+BENCHMARK(BM_Scratch_Matcher)->Unit(benchmark::kMicrosecond);
+void BM_Scratch_ToDouble700(benchmark::State &state)
 {
-    Card card;
-    for (int i = 0; i < 104; ++i) { QFile f(card.root + QString("skmw%1.mwd").arg(i, 4, 10, QChar('0'))); f.open(QIODevice::WriteOnly); }
-    for (auto _ : state) {
-        for (int i = 0; i < 104; ++i) benchmark::DoNotOptimize(TLW::FindCardFile(card.root, QString("satv%1.mwd").arg(i)));
-    }
+    const QString t = QStringLiteral("474,25");
+    for (auto _ : state) { double v; for (int i = 0; i < 700; ++i) { GermanFormat::toDouble(t, &v); benchmark::DoNotOptimize(v);} }
 }
-BENCHMARK(BM_Scratch_FindMiss)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scratch_ToDouble700)->Unit(benchmark::kMicrosecond);
 }
