@@ -155,19 +155,3 @@ void BM_TotalScanValues_Matched(benchmark::State &state)
 BENCHMARK(BM_TotalScanValues_Matched)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-#include "orders/core/ChannelMatcher.h"
-#include "common/GermanFormat.h"
-namespace {
-void BM_Scratch_Matcher(benchmark::State &state)
-{
-    const QVector<QStringList> plan = defaultPlan();
-    for (auto _ : state) { ChannelMatcher m(plan); benchmark::DoNotOptimize(m.findCode(9400)); }
-}
-BENCHMARK(BM_Scratch_Matcher)->Unit(benchmark::kMicrosecond);
-void BM_Scratch_ToDouble700(benchmark::State &state)
-{
-    const QString t = QStringLiteral("474,25");
-    for (auto _ : state) { double v; for (int i = 0; i < 700; ++i) { GermanFormat::toDouble(t, &v); benchmark::DoNotOptimize(v);} }
-}
-BENCHMARK(BM_Scratch_ToDouble700)->Unit(benchmark::kMicrosecond);
-}

@@ -35,14 +35,6 @@ ChannelMatcher::ChannelMatcher(const QVector<QStringList> &planRows)
     }
 }
 
-int ChannelMatcher::findCode(std::int64_t code) const
-{
-    if (code >= 0 && code <= 65535) {
-        return m_byCode[code];
-    }
-    return findSlow(double(code) / 20.0);
-}
-
 int ChannelMatcher::find(const QString &mhzText) const
 {
     double f = 0;

@@ -19,7 +19,10 @@ public:
     // The row for a frequency given as text (MHz, decimal comma).
     int find(const QString &mhzText) const;
     // The row for a frequency code (MHz × 20).
-    int findCode(std::int64_t code) const;
+    int findCode(std::int64_t code) const
+    {
+        return code >= 0 && code <= 65535 ? m_byCode[code] : findSlow(double(code) / 20.0);
+    }
 
 private:
     int findSlow(double mhz) const;

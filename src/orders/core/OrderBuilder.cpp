@@ -16,6 +16,7 @@
 #include <iterator>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -76,7 +77,7 @@ class PlanChannels
 public:
     explicit PlanChannels(const QVector<QStringList> &rows)
         : m_rows(rows), m_outsideRow(std::uint8_t((rows.size() + 2) % 256)),
-          m_cache(std::min<qsizetype>(rows.size(), 256)), m_known(m_cache.size(), false)
+          m_cache(std::size_t(std::min<qsizetype>(rows.size(), 256))), m_known(m_cache.size(), false)
     {
     }
 
@@ -98,18 +99,7 @@ public:
             return outside(code);
         }
         if (!m_known[row]) {
-            const QStringList &cells = m_rows[row];
-            TMeasValue v;
-            double offset = 0;
-            if (!cells.value(TKE::ColLevelOffset).trimmed().isEmpty()) {
-                offset = cellNumber(m_rows, row, TKE::ColLevelOffset, cells.value(TKE::ColChannelName));
-            }
-            v.levelOffset = MeasCodes::levelOffsetTenths(offset);
-            const QString kind = cells.value(TKE::ColKind);
-            v.normCode = std::uint8_t(MFFM::NormCode(kind.isEmpty() ? QChar() : kind.at(0), cells.value(TKE::ColNorm)));
-            v.channelRow = std::uint8_t(row);
-            m_cache[row] = v;
-            m_known[row] = true;
+            learn(row);
         }
         TMeasValue v = m_cache[row];
         v.frequency = code;
@@ -128,10 +118,27 @@ public:
     }
 
 private:
+    // Offset, norm code and row of a channel, read from its plan row once.
+    Q_NEVER_INLINE void learn(int row)
+    {
+        const QStringList &cells = m_rows[row];
+        TMeasValue v;
+        double offset = 0;
+        if (!cells.value(TKE::ColLevelOffset).trimmed().isEmpty()) {
+            offset = cellNumber(m_rows, row, TKE::ColLevelOffset, cells.value(TKE::ColChannelName));
+        }
+        v.levelOffset = MeasCodes::levelOffsetTenths(offset);
+        const QString kind = cells.value(TKE::ColKind);
+        v.normCode = std::uint8_t(MFFM::NormCode(kind.isEmpty() ? QChar() : kind.at(0), cells.value(TKE::ColNorm)));
+        v.channelRow = std::uint8_t(row);
+        m_cache[row] = v;
+        m_known[row] = true;
+    }
+
     const QVector<QStringList> &m_rows;
     const std::uint8_t m_outsideRow;
-    QVector<TMeasValue> m_cache;
-    QVector<bool> m_known;
+    std::vector<TMeasValue> m_cache; // by row, rows 1 to 255
+    std::vector<char> m_known;
     std::unique_ptr<ChannelMatcher> m_matcher;
 };
 
@@ -264,7 +271,8 @@ OrderBuilder::Result Builder::run()
             m_orderFile = *read;
             // The files listed stay listed; slots beyond those read are empty
             // ones, up to a fresh file's number.
-            m_orderFile.records.resize(std::max<qsizetype>(m_orderFile.records.size(), TOrderFile::kFreshSlots));
+            m_orderFile.records.resize(std::max<qsizetype>(m_orderFile.records.size(), TOrderFile::kFreshSlots),
+                                       TOrderFileRecord());
         } else {
             return fail(QStringLiteral("Es wurden keine Messwert - Dateien erzeugt"),
                         QStringLiteral("Abbruch durch Anwender"));

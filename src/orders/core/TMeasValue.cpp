@@ -7,9 +7,11 @@ void TMeasValue::encode(QByteArray &buf, qsizetype offset) const
     if (!LeBytes::fits(buf, offset, Size)) {
         return;
     }
-    // One bounds check and one detach for the record's eight bytes: files of
-    // tens of thousands of values are written with this.
-    char *p = buf.data() + offset;
+    encodeTo(buf.data() + offset);
+}
+
+void TMeasValue::encodeTo(char *p) const
+{
     p[OffFrequency] = char(frequency & 0xFF);
     p[OffFrequency + 1] = char(frequency >> 8);
     p[OffLevel] = char(level & 0xFF);

@@ -7,9 +7,10 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
-#include <QStorageInfo>
 
 #include <optional>
+
+#include <sys/statvfs.h>
 
 namespace {
 
@@ -205,8 +206,12 @@ bool TLW::MediumPresent(QChar letter)
     if (!drive || drive->root.isEmpty() || !QFileInfo(drive->root).isDir()) {
         return false;
     }
-    const QStorageInfo info(drive->root);
-    return info.isValid() && info.isReady() && info.bytesTotal() > 0;
+    // statvfs directly: QStorageInfo reads the whole mount table for it.
+    struct statvfs info;
+    if (::statvfs(QFile::encodeName(drive->root).constData(), &info) != 0) {
+        return false;
+    }
+    return info.f_blocks > 0 && info.f_frsize > 0;
 }
 
 void TLW::DeleteCardFiles(const QString &folder, const QString &pattern)
