@@ -5,8 +5,64 @@
 
 namespace GermanFormat {
 
+namespace {
+
+// The plain decimals of plans and lists ("474,25", "-3", "0,5") without the
+// general parser, which is slow: at most 15 digits in all make the digits an
+// exact whole number and the power of ten an exact double, so the one
+// division rounds exactly as the general parser does. Anything else: false.
+bool plainDecimal(const QString &text, double *value)
+{
+    const qsizetype n = text.size();
+    if (n == 0 || n > 18) {
+        return false;
+    }
+    const QChar *c = text.constData();
+    qsizetype i = 0;
+    const bool negative = c[0] == QLatin1Char('-');
+    if (negative || c[0] == QLatin1Char('+')) {
+        ++i;
+    }
+    std::int64_t digits = 0;
+    int count = 0;
+    int decimals = 0;
+    int intDigits = 0;
+    bool separator = false;
+    for (; i < n; ++i) {
+        const char16_t u = c[i].unicode();
+        if (u >= u'0' && u <= u'9') {
+            digits = digits * 10 + (u - u'0');
+            ++count;
+            if (separator) {
+                ++decimals;
+            } else {
+                ++intDigits;
+            }
+        } else if ((u == u',' || u == u'.') && !separator) {
+            separator = true;
+        } else {
+            return false;
+        }
+    }
+    if (intDigits == 0 || count > 15 || (separator && decimals == 0)) {
+        return false;
+    }
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double v = double(digits) / kPowers[decimals];
+    if (value) {
+        *value = negative ? -v : v;
+    }
+    return true;
+}
+
+} // namespace
+
 bool toDouble(const QString &text, double *value)
 {
+    if (plainDecimal(text, value)) {
+        return true;
+    }
     QString t = text.trimmed();
     if (t.isEmpty()) {
         return false;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 namespace {
 
 TEST(GermanFormat, WholeNumberConversionRoundsHalvesToEven)
@@ -37,6 +40,32 @@ TEST(GermanFormat, ParsesDecimalCommaAndRefusesGarbage)
     EXPECT_DOUBLE_EQ(v, 474.25);
     for (const char *bad : {"", "abc", "1,2,3", "1.000,5", "12a", "inf", "nan"}) {
         EXPECT_FALSE(GermanFormat::toDouble(QString::fromUtf8(bad), &v)) << bad;
+    }
+}
+
+TEST(GermanFormat, PlainDecimalsReadExactlyAsTheGeneralParser)
+{
+    // Plain decimals take a shorter way; they must land on the same double.
+    QStringList texts = {"0", "-0", "+7", "3276,75", "999999999999999", "0,000000000000001", "123456789,012345",
+                         "1234567890123456", "1,0000000000000001", "0,1", "0,3", "4,35", "-87,55", "007,50"};
+    std::uint64_t x = 88172645463325252ull;
+    for (int i = 0; i < 20000; ++i) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        const QString digits = QString::number(x % 10000000000000000ull);
+        const int comma = int((x >> 56) % quint64(digits.size() + 1));
+        texts << (comma == 0 || comma == digits.size() ? digits : digits.left(comma) + ',' + digits.mid(comma));
+    }
+    for (const QString &t : texts) {
+        double v = 0;
+        ASSERT_TRUE(GermanFormat::toDouble(t, &v)) << t.toStdString();
+        QString c = t;
+        bool ok = false;
+        const double expected = c.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(v, expected) << t.toStdString();
+        EXPECT_EQ(std::signbit(v), std::signbit(expected)) << t.toStdString();
     }
 }
 

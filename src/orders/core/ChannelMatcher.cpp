@@ -23,23 +23,16 @@ ChannelMatcher::ChannelMatcher(const QVector<QStringList> &planRows)
         if (b.upper < b.lower || b.upper < 0 || b.lower > 3276.75) {
             continue;
         }
-        const qint64 from = std::max<qint64>(0, qint64(std::floor(b.lower * 20.0)) - 1);
-        const qint64 to = std::min<qint64>(65535, qint64(std::ceil(b.upper * 20.0)) + 1);
+        // Clamped as doubles: a limit such as 1e300 must not overflow the cast.
+        const qint64 from = qint64(std::max(0.0, std::floor(b.lower * 20.0) - 1));
+        const qint64 to = qint64(std::min(65535.0, std::ceil(b.upper * 20.0) + 1));
         for (qint64 c = from; c <= to; ++c) {
             const double f = double(c) / 20.0;
             if (m_byCode[c] == 0 && b.lower <= f && f <= b.upper) {
-                m_byCode[c] = std::uint16_t(std::min<qsizetype>(i + 1, 65535));
+                m_byCode[c] = std::int32_t(i + 1);
             }
         }
     }
-}
-
-int ChannelMatcher::findCode(std::int64_t code) const
-{
-    if (code >= 0 && code <= 65535) {
-        return m_byCode[code];
-    }
-    return findSlow(double(code) / 20.0);
 }
 
 int ChannelMatcher::find(const QString &mhzText) const
@@ -49,11 +42,13 @@ int ChannelMatcher::find(const QString &mhzText) const
         return 0;
     }
     const double x = f * 20.0;
-    const double whole = std::nearbyint(x);
     // A frequency on the raster is exactly code / 20 (its two-decimal text
     // reads back to the same double), so the table answers it.
-    if (double(qint64(whole)) / 20.0 == f) {
-        return findCode(qint64(whole));
+    if (x >= 0 && x <= 65535) {
+        const qint64 code = qint64(std::nearbyint(x));
+        if (double(code) / 20.0 == f) {
+            return findCode(code);
+        }
     }
     return findSlow(f);
 }

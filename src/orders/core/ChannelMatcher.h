@@ -19,7 +19,10 @@ public:
     // The row for a frequency given as text (MHz, decimal comma).
     int find(const QString &mhzText) const;
     // The row for a frequency code (MHz × 20).
-    int findCode(std::int64_t code) const;
+    int findCode(std::int64_t code) const
+    {
+        return code >= 0 && code <= 65535 ? m_byCode[code] : findSlow(double(code) / 20.0);
+    }
 
 private:
     int findSlow(double mhz) const;
@@ -31,5 +34,5 @@ private:
         double upper;
     };
     QVector<Band> m_bands;            // index r - 1 for plan row r
-    QVector<std::uint16_t> m_byCode;  // row for every code 0..65535 (0: none)
+    QVector<std::int32_t> m_byCode;   // row for every code 0..65535 (0: none)
 };

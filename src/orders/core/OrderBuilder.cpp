@@ -8,11 +8,15 @@
 #include "orders/core/Unit_Laufwerke.h"
 #include "orders/core/Unit_MakeFileForMMC.h"
 
-#include <QFileInfo>
+#include <QDir>
+#include <QSet>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -30,7 +34,8 @@ struct OrderError
 // The card ran full (or the order file has no slot left) while writing.
 struct CardFull
 {
-    bool manualPoint;
+    bool manualPoint; // the file that failed is the point typed by hand
+    bool slotTaken;   // its slot of the order file had been taken already
 };
 
 double cellNumber(const QVector<QStringList> &plan, int row, int col, const QString &channel)
@@ -45,24 +50,149 @@ double cellNumber(const QVector<QStringList> &plan, int row, int col, const QStr
     return v;
 }
 
+// A frequency cell whose value becomes a stored frequency code: a negative
+// one would wrap round to a code near the top of the range.
+double cellFrequency(const QVector<QStringList> &plan, int row, int col, const QString &channel)
+{
+    const double v = cellNumber(plan, row, col, channel);
+    if (v < 0) {
+        throw OrderError{QStringLiteral("Die Kanaleinteilung enthält beim Kanal ") + channel
+                             + QStringLiteral(" keine gültige Frequenz: '") + plan.value(row).value(col)
+                             + QLatin1Char('\''),
+                         kError};
+    }
+    return v;
+}
+
 std::uint16_t code16(double x)
 {
     return std::uint16_t(GermanFormat::roundHalfEven(x));
 }
 
+// What a value attached to a plan channel carries (offset, norm code, row),
+// worked out once per row: a band scan attaches tens of thousands of values
+// to a few hundred channels.
+class PlanChannels
+{
+public:
+    explicit PlanChannels(const QVector<QStringList> &rows)
+        : m_rows(rows), m_outsideRow(std::uint8_t((rows.size() + 2) % 256)),
+          m_cache(std::size_t(std::min<qsizetype>(rows.size(), 256))), m_known(m_cache.size(), false)
+    {
+    }
+
+    // A value in no channel of the plan.
+    TMeasValue outside(std::uint16_t code) const
+    {
+        TMeasValue v;
+        v.frequency = code;
+        v.channelRow = m_outsideRow;
+        return v;
+    }
+
+    // A value of plan row `row`. Only rows 1 to 255 fit the one-byte channel
+    // row; later rows count as outside the plan rather than pointing at a
+    // wrong channel.
+    TMeasValue value(std::uint16_t code, int row)
+    {
+        if (row <= 0 || row > 255 || row >= m_rows.size()) {
+            return outside(code);
+        }
+        if (!m_known[row]) {
+            learn(row);
+        }
+        TMeasValue v = m_cache[row];
+        v.frequency = code;
+        return v;
+    }
+
+    // The row FindChannelByFrequency gave (0: none) turned into a value.
+    TMeasValue matched(std::uint16_t code, int row) { return row > 0 ? value(code, row) : outside(code); }
+
+    const ChannelMatcher &matcher()
+    {
+        if (!m_matcher) {
+            m_matcher = std::make_unique<ChannelMatcher>(m_rows);
+        }
+        return *m_matcher;
+    }
+
+private:
+    // Offset, norm code and row of a channel, read from its plan row once.
+    Q_NEVER_INLINE void learn(int row)
+    {
+        const QStringList &cells = m_rows[row];
+        TMeasValue v;
+        double offset = 0;
+        if (!cells.value(TKE::ColLevelOffset).trimmed().isEmpty()) {
+            offset = cellNumber(m_rows, row, TKE::ColLevelOffset, cells.value(TKE::ColChannelName));
+        }
+        v.levelOffset = MeasCodes::levelOffsetTenths(offset);
+        const QString kind = cells.value(TKE::ColKind);
+        v.normCode = std::uint8_t(MFFM::NormCode(kind.isEmpty() ? QChar() : kind.at(0), cells.value(TKE::ColNorm)));
+        v.channelRow = std::uint8_t(row);
+        m_cache[row] = v;
+        m_known[row] = true;
+    }
+
+    const QVector<QStringList> &m_rows;
+    const std::uint8_t m_outsideRow;
+    std::vector<TMeasValue> m_cache; // by row, rows 1 to 255
+    std::vector<char> m_known;
+    std::unique_ptr<ChannelMatcher> m_matcher;
+};
+
+// Every code from `first` to `last`, matched with the plan when there is one.
+QVector<TMeasValue> bandScanValues(std::uint16_t first, std::uint16_t last, PlanChannels *plan)
+{
+    QVector<TMeasValue> values;
+    if (last < first) {
+        return values;
+    }
+    values.resize(qsizetype(last) - first + 1);
+    TMeasValue *out = values.data();
+    if (plan) {
+        const ChannelMatcher &matcher = plan->matcher();
+        for (int code = first; code <= last; ++code) {
+            *out++ = plan->matched(std::uint16_t(code), matcher.findCode(code));
+        }
+    } else {
+        for (int code = first; code <= last; ++code) {
+            (out++)->frequency = std::uint16_t(code);
+        }
+    }
+    return values;
+}
+
+// Header and values of one kind of extra scan.
+struct BandScan
+{
+    TMeasHeader header;
+    QVector<TMeasValue> values;
+};
+
 class Builder
 {
 public:
     Builder(const OrderSnapshot &order, const std::atomic<bool> *cancel)
-        : o(order), m_cancel(cancel), p(Prompter::instance())
+        : o(order), m_cancel(cancel), p(Prompter::instance()), m_plan(order.planRows)
     {
     }
 
     OrderBuilder::Result run();
 
 private:
+    struct ExtraScan
+    {
+        int count;
+        const char *prefix;
+        double start;
+        double end;
+        const char *name;
+    };
+
     void checkInputs();
-    bool checkRaster(const QString &text, const char *what);
+    void checkRaster(const QString &text, const char *what);
     void fillCommonHeader(TMeasHeader &h) const;
     void makeValues();
     void wholeChannels();
@@ -70,13 +200,13 @@ private:
     bool addCarrierValue(int col, int item, const QString &carrierName);
     void frequencyList();
     void scan();
-    void bandScan(double end, double start);
-    TMeasValue channelValue(std::uint16_t code, int row) const;
-    TMeasValue outsideValue(std::uint16_t code) const;
+    BandScan bandScan(double end, double start);
     void clearPlanName(TMeasHeader &h) const { h.setText(TMeasHeader::Text::PlanName, QString()); }
-    QString nextCardFileName(const QString &prefix);
+    QString nextCardFileName(const QString &prefix, bool manual);
     void write(const QString &name, const TMeasHeader &h, const QVector<TMeasValue> &values, bool manual);
-    OrderBuilder::Result cardFull(bool manual);
+    OrderBuilder::Result cardFull(bool manual, bool slotTaken);
+    QString orderFilePath() const;
+    int countCardFiles(const QString &prefix) const;
     bool cancelled() const { return m_cancel && m_cancel->load(); }
     QString channelName(int item) const { return o.channelItems.value(item); }
     OrderBuilder::Result fail(const QString &text, const QString &caption = kError)
@@ -92,18 +222,32 @@ private:
     TOrderFile m_orderFile;
     TMeasHeader m_header;
     QVector<TMeasValue> m_values;
-    std::unique_ptr<ChannelMatcher> m_matcher;
+    PlanChannels m_plan;
+    // The files in the card's root folder, in lower case (the card ignores
+    // case): listed once, then kept up to date with every file written.
+    QSet<QString> m_cardFiles;
 };
 
 OrderBuilder::Result Builder::run()
 {
+    const ExtraScan scans[] = {
+        {o.satScans, MFFM::kSatScanPrefix, 950, 2150, "SAT-SCAN "},
+        {o.cableScans, MFFM::kCableScanPrefix, 4, 862, "CATV-SCAN "},
+        {o.totalScans, MFFM::kTotalScanPrefix, 4, 2150, "GESAMT-SCAN "},
+    };
+    BandScan scanData[std::size(scans)];
     try {
         checkInputs();
-        // The values are made before anything on the card is touched: an
+        // All values are made before anything on the card is touched: an
         // order that cannot be built must not cost the card its earlier order.
         m_header = MFFM::ResetMeasHeader();
         fillCommonHeader(m_header);
         makeValues();
+        for (std::size_t i = 0; i < std::size(scans); ++i) {
+            if (scans[i].count > 0) {
+                scanData[i] = bandScan(scans[i].end, scans[i].start);
+            }
+        }
     } catch (const OrderError &e) {
         return fail(e.text, e.caption);
     }
@@ -125,10 +269,10 @@ OrderBuilder::Result Builder::run()
                 return OrderBuilder::Result::Aborted; // the reader said why; the card stays as it is
             }
             m_orderFile = *read;
-            // Slots beyond those read are empty ones, up to a fresh file's number.
-            const qsizetype used = std::min<qsizetype>(m_orderFile.header.count(), TOrderFile::kFreshSlots);
-            m_orderFile.header.setCount(std::uint16_t(used));
-            m_orderFile.records.resize(std::max<qsizetype>(m_orderFile.records.size(), TOrderFile::kFreshSlots));
+            // The files listed stay listed; slots beyond those read are empty
+            // ones, up to a fresh file's number.
+            m_orderFile.records.resize(std::max<qsizetype>(m_orderFile.records.size(), TOrderFile::kFreshSlots),
+                                       TOrderFileRecord());
         } else {
             return fail(QStringLiteral("Es wurden keine Messwert - Dateien erzeugt"),
                         QStringLiteral("Abbruch durch Anwender"));
@@ -136,11 +280,15 @@ OrderBuilder::Result Builder::run()
     } else {
         m_orderFile = MFFM::ResetOrderFile();
     }
+    const QDir rootDir(m_root);
+    for (const QString &name : rootDir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        m_cardFiles.insert(name.toLower());
+    }
 
     try {
         // One file per measurement point.
         const auto pointFile = [&](const QStringList &fields, bool manual) {
-            const QString name = nextCardFileName(QLatin1String(MFFM::kPointPrefix));
+            const QString name = nextCardFileName(QLatin1String(MFFM::kPointPrefix), manual);
             TMeasHeader h = m_header;
             using T = TMeasHeader::Text;
             const T texts[] = {T::Name, T::Street, T::HouseNo, T::FlatNo, T::PostCode,
@@ -167,52 +315,64 @@ OrderBuilder::Result Builder::run()
             }
         }
 
-        // The extra band scans.
-        const struct { int count; const char *prefix; double start; double end; const char *name; } scans[] = {
-            {o.satScans, MFFM::kSatScanPrefix, 950, 2150, "SAT-SCAN "},
-            {o.cableScans, MFFM::kCableScanPrefix, 4, 862, "CATV-SCAN "},
-            {o.totalScans, MFFM::kTotalScanPrefix, 4, 2150, "GESAMT-SCAN "},
-        };
-        for (const auto &s : scans) {
+        // The extra band scans, numbered on from those already on the card.
+        for (std::size_t i = 0; i < std::size(scans); ++i) {
+            const ExtraScan &s = scans[i];
             if (s.count <= 0) {
                 continue;
             }
-            const int k = TLW::CountCardFiles(m_root, QLatin1String(s.prefix) + QStringLiteral("*.mwd"));
-            bandScan(s.end, s.start);
+            const int k = countCardFiles(QLatin1String(s.prefix));
             for (int number = k + 1; number <= k + s.count; ++number) {
                 if (cancelled()) {
                     return OrderBuilder::Result::Cancelled;
                 }
-                const QString name = nextCardFileName(QLatin1String(s.prefix));
-                TMeasHeader h = m_header;
+                const QString name = nextCardFileName(QLatin1String(s.prefix), false);
+                TMeasHeader h = scanData[i].header;
                 h.setText(TMeasHeader::Text::Name, QLatin1String(s.name) + QString::number(number));
-                write(name, h, m_values, false);
+                write(name, h, scanData[i].values, false);
             }
         }
     } catch (const OrderError &e) {
         return fail(e.text, e.caption);
     } catch (const CardFull &full) {
-        return cardFull(full.manualPoint);
+        return cardFull(full.manualPoint, full.slotTaken);
     }
 
     if (cancelled()) {
         return OrderBuilder::Result::Cancelled;
     }
-    const QString orderPath = existing.isEmpty() ? m_root + kOrderFileName : existing;
+    // Without the order file the meter finds none of the new files: that is
+    // no finished order. An input/output error the writer reports itself; a
+    // card without room for the file is reported as full.
+    const QString orderPath = orderFilePath();
+    const qint64 needed = TOrderFileHeader::Size + TOrderFileRecord::Size * qint64(m_orderFile.records.size())
+                          + MFFM::kOrderFileReserve;
+    if (MFFM::FreeSpace(orderPath) <= needed) {
+        p.message(QStringLiteral("Es können keine weiteren Messpunkte angelegt werden, da die MMC - Karte voll ist!! "),
+                  QStringLiteral("ACHTUNG"), Prompter::Ok, Prompter::Icon::Warning);
+        return OrderBuilder::Result::Aborted;
+    }
     if (!MFFM::WriteOrderFile(orderPath, m_orderFile)) {
-        // Without the order file the meter finds none of the new files: that
-        // is no finished order. The writer has reported an input/output error
-        // itself; a card without room for it is reported as full.
-        if (MFFM::FreeSpace(orderPath) >= 0
-            && MFFM::FreeSpace(orderPath) <= TOrderFileHeader::Size
-                                                 + TOrderFileRecord::Size * m_orderFile.records.size()
-                                                 + MFFM::kOrderFileReserve) {
-            p.message(QStringLiteral("Es können keine weiteren Messpunkte angelegt werden, da die MMC - Karte voll ist!! "),
-                      QStringLiteral("ACHTUNG"), Prompter::Ok, Prompter::Icon::Warning);
-        }
         return OrderBuilder::Result::Aborted;
     }
     return OrderBuilder::Result::Finished;
+}
+
+QString Builder::orderFilePath() const
+{
+    // The card's file system ignores case: an existing STARTMMC.TXT is the one.
+    const QString existing =
+        m_cardFiles.contains(kOrderFileName) ? TLW::FindCardFile(m_root, kOrderFileName) : QString();
+    return existing.isEmpty() ? m_root + kOrderFileName : existing;
+}
+
+int Builder::countCardFiles(const QString &prefix) const
+{
+    // The files matching prefix + "*.mwd" (the names are kept in lower case).
+    const QString ext = QLatin1String(MFFM::kCardExtension);
+    return int(std::count_if(m_cardFiles.cbegin(), m_cardFiles.cend(), [&](const QString &name) {
+        return name.size() >= prefix.size() + ext.size() && name.startsWith(prefix) && name.endsWith(ext);
+    }));
 }
 
 void Builder::checkInputs()
@@ -261,7 +421,9 @@ void Builder::checkInputs()
         }
         for (const QString &entry : o.frequencyList) {
             double f = 0;
-            if (!GermanFormat::toDouble(entry, &f) || f < 0 || !MeasCodes::fitsFrequencyCode(MeasCodes::frequencyCode(f))) {
+            // Compared before rounding: 3276,76 MHz lies above the limit
+            // although its code would round down to the largest one.
+            if (!GermanFormat::toDouble(entry, &f) || f < 0 || f * 20.0 > double(MeasCodes::kMaxFrequencyCode)) {
                 throw OrderError{QStringLiteral("Der Eintrag \"") + entry
                                      + QStringLiteral("\" der Frequenzliste ist keine gültige Frequenz. Erlaubt sind "
                                                       "Frequenzen bis 3276,75 MHz."),
@@ -285,7 +447,7 @@ void Builder::checkInputs()
     }
 }
 
-bool Builder::checkRaster(const QString &text, const char *what)
+void Builder::checkRaster(const QString &text, const char *what)
 {
     double v = 0;
     const bool raster = std::string_view(what) == "Raster";
@@ -295,7 +457,6 @@ bool Builder::checkRaster(const QString &text, const char *what)
                              + QStringLiteral(" - Frequenz : die 2. Stelle nach dem Komma muss 0 oder 5 sein!! z.B. 20,85"),
                          kError};
     }
-    return true;
 }
 
 void Builder::fillCommonHeader(TMeasHeader &h) const
@@ -315,35 +476,6 @@ void Builder::fillCommonHeader(TMeasHeader &h) const
         h.setStoredLevelUnit(1);
         h.setOrderedLevelUnit(1);
     }
-}
-
-TMeasValue Builder::outsideValue(std::uint16_t code) const
-{
-    TMeasValue v;
-    v.frequency = code;
-    v.channelRow = std::uint8_t((o.planRows.size() + 2) % 256);
-    return v;
-}
-
-TMeasValue Builder::channelValue(std::uint16_t code, int row) const
-{
-    // Only rows 1 to 255 fit the one-byte channel row; later rows count as
-    // outside the plan rather than pointing at a wrong channel.
-    if (row <= 0 || row > 255 || row >= o.planRows.size()) {
-        return outsideValue(code);
-    }
-    const QStringList &cells = o.planRows[row];
-    TMeasValue v;
-    v.frequency = code;
-    double offset = 0;
-    if (!cells.value(TKE::ColLevelOffset).trimmed().isEmpty()) {
-        offset = cellNumber(o.planRows, row, TKE::ColLevelOffset, cells.value(TKE::ColChannelName));
-    }
-    v.levelOffset = MeasCodes::levelOffsetTenths(offset);
-    const QString kind = cells.value(TKE::ColKind);
-    v.normCode = std::uint8_t(MFFM::NormCode(kind.isEmpty() ? QChar() : kind.at(0), cells.value(TKE::ColNorm)));
-    v.channelRow = std::uint8_t(row);
-    return v;
 }
 
 void Builder::makeValues()
@@ -372,10 +504,10 @@ void Builder::makeValues()
 
 void Builder::wholeChannels()
 {
-    m_header.setMode(2);
+    m_header.setMode(MeasCodes::kModeScan);
     const int first = int(o.channelChecked.indexOf(true));
     const int last = int(o.channelChecked.lastIndexOf(true));
-    const double lo = 20.0 * cellNumber(o.planRows, first + 1, TKE::ColLowerLimit, channelName(first));
+    const double lo = 20.0 * cellFrequency(o.planRows, first + 1, TKE::ColLowerLimit, channelName(first));
     if (lo > 65535) {
         throw OrderError{QStringLiteral("Die Untergrenze bei Kanal ") + channelName(first) + kTooHigh, kError};
     }
@@ -387,6 +519,9 @@ void Builder::wholeChannels()
     m_header.setLastFrequency(code16(hi));
     m_header.setRaster(1);
 
+    // Every code from the first channel's lower to the last one's upper
+    // limit; a code on a channel's upper limit goes to the plan's next
+    // channel when that one starts there, checked or not.
     const int planChannels = int(o.planRows.size()) - 1;
     int c = first;
     double upper = cellNumber(o.planRows, c + 1, TKE::ColUpperLimit, channelName(c));
@@ -395,31 +530,32 @@ void Builder::wholeChannels()
         const std::uint16_t code = code16(x);
         const double f = x / 20.0;
         if (f < upper) {
-            m_values << channelValue(code, c + 1);
+            m_values << m_plan.value(code, c + 1);
         } else if (c + 2 > planChannels) {
-            TMeasValue v;
+            TMeasValue v; // beyond the plan's last channel: no channel at all
             v.frequency = code;
             m_values << v;
-        } else if (f < cellNumber(o.planRows, c + 2, TKE::ColLowerLimit, o.planRows[c + 2].value(1))) {
-            m_values << outsideValue(code);
+        } else if (f < cellNumber(o.planRows, c + 2, TKE::ColLowerLimit, o.planRows[c + 2].value(TKE::ColChannelName))) {
+            m_values << m_plan.outside(code);
         } else {
             ++c;
-            upper = cellNumber(o.planRows, c + 1, TKE::ColUpperLimit, o.planRows[c + 1].value(1));
-            m_values << channelValue(code, c + 1);
+            upper = cellNumber(o.planRows, c + 1, TKE::ColUpperLimit, o.planRows[c + 1].value(TKE::ColChannelName));
+            m_values << m_plan.value(code, c + 1);
         }
     }
 }
 
 void Builder::carriers()
 {
-    m_header.setMode(1);
+    m_header.setMode(MeasCodes::kModeSingleValues);
     for (int i = 0; i < o.channelItems.size(); ++i) {
         if (!o.channelChecked.value(i)) {
             continue;
         }
         const QString name = channelName(i);
         if (name == QLatin1String("UKW")) {
-            const double lo = 20.0 * cellNumber(o.planRows, i + 1, TKE::ColLowerLimit, name);
+            // The radio band is scanned as a whole.
+            const double lo = 20.0 * cellFrequency(o.planRows, i + 1, TKE::ColLowerLimit, name);
             if (lo > 65535) {
                 throw OrderError{QStringLiteral("Die Untergrenze bei Kanal ") + name + kTooHigh, kError};
             }
@@ -429,7 +565,7 @@ void Builder::carriers()
             }
             for (double x = lo - 1; x < hi;) {
                 x += 1;
-                m_values << channelValue(code16(x), i + 1);
+                m_values << m_plan.value(code16(x), i + 1);
             }
             continue;
         }
@@ -444,6 +580,7 @@ void Builder::carriers()
                 addCarrierValue(TKE::ColSoundCarrier2, i, QStringLiteral("Tontraeger 2"));
             }
         } else if (o.pictureOrCentre) {
+            // Digital channels have no sound carriers.
             addCarrierValue(TKE::ColCentreFreq, i, QStringLiteral("Mittenfrequnez"));
         }
     }
@@ -459,35 +596,32 @@ bool Builder::addCarrierValue(int col, int item, const QString &carrierName)
     if (o.planRows.value(item + 1).value(col).isEmpty()) {
         return false;
     }
-    const double f = 20.0 * cellNumber(o.planRows, item + 1, col, channelName(item));
+    const double f = 20.0 * cellFrequency(o.planRows, item + 1, col, channelName(item));
     if (f > 65535) {
         throw OrderError{QStringLiteral("Die ") + carrierName + QStringLiteral("bei Kanal ") + channelName(item) + kTooHigh,
                          kError};
     }
-    m_values << channelValue(code16(f), item + 1);
+    m_values << m_plan.value(code16(f), item + 1);
     return true;
 }
 
 void Builder::frequencyList()
 {
-    m_header.setMode(1);
-    if (o.matchFrequencyList) {
-        m_matcher = std::make_unique<ChannelMatcher>(o.planRows);
-    }
+    m_header.setMode(MeasCodes::kModeSingleValues);
+    const ChannelMatcher *matcher = o.matchFrequencyList ? &m_plan.matcher() : nullptr;
     for (const QString &entry : o.frequencyList) {
         double f = 0;
-        GermanFormat::toDouble(entry, &f); // checked before
+        GermanFormat::toDouble(entry, &f); // checked with the inputs
         const std::uint16_t code = code16(f * 20.0);
-        if (m_matcher) {
-            const int row = m_matcher->find(entry);
-            m_values << (row > 0 ? channelValue(code, row) : outsideValue(code));
+        if (matcher) {
+            m_values << m_plan.matched(code, matcher->find(entry));
         } else {
             TMeasValue v;
             v.frequency = code;
             m_values << v;
         }
     }
-    if (!m_matcher) {
+    if (!matcher) {
         clearPlanName(m_header);
     }
     m_header.setFirstFrequency(m_values.first().frequency);
@@ -497,9 +631,9 @@ void Builder::frequencyList()
 
 void Builder::scan()
 {
-    m_header.setMode(2);
+    m_header.setMode(MeasCodes::kModeScan);
     double start = 0, end = 0, raster = 0;
-    GermanFormat::toDouble(o.scanStart, &start);
+    GermanFormat::toDouble(o.scanStart, &start); // all three checked with the inputs
     GermanFormat::toDouble(o.scanEnd, &end);
     GermanFormat::toDouble(o.scanRaster, &raster);
     const double lo = start * 20.0;
@@ -514,9 +648,8 @@ void Builder::scan()
     m_header.setLastFrequency(code16(hi));
     const qint64 s = GermanFormat::roundHalfEven(raster * 20.0);
     m_header.setRaster(std::uint16_t(s));
-    if (o.matchScan) {
-        m_matcher = std::make_unique<ChannelMatcher>(o.planRows);
-    }
+    const ChannelMatcher *matcher = o.matchScan ? &m_plan.matcher() : nullptr;
+    // lo, lo + s, ... up to the first value that is not below hi.
     for (double x = lo - double(s); x < hi;) {
         x += double(s);
         const qint64 code = GermanFormat::roundHalfEven(x);
@@ -525,57 +658,47 @@ void Builder::scan()
             // nothing can be stored.
             throw OrderError{QStringLiteral("Die Scan - Ende - Frequenz") + kTooHigh, kError};
         }
-        if (m_matcher) {
-            const int row = m_matcher->find(GermanFormat::fixed(x / 20.0, 2));
-            m_values << (row > 0 ? channelValue(std::uint16_t(code), row) : outsideValue(std::uint16_t(code)));
+        if (matcher) {
+            m_values << m_plan.matched(std::uint16_t(code), matcher->find(GermanFormat::fixed(x / 20.0, 2)));
         } else {
             TMeasValue v;
             v.frequency = std::uint16_t(code);
             m_values << v;
         }
     }
-    if (!m_matcher) {
+    if (!matcher) {
         clearPlanName(m_header);
     }
 }
 
-void Builder::bandScan(double end, double start)
+BandScan Builder::bandScan(double end, double start)
 {
-    m_header = MFFM::ResetMeasHeader();
-    fillCommonHeader(m_header);
-    m_header.setMode(2);
-    const qint64 first = GermanFormat::roundHalfEven(start * 20.0);
-    const qint64 last = GermanFormat::roundHalfEven(end * 20.0);
-    m_header.setFirstFrequency(std::uint16_t(first));
-    m_header.setLastFrequency(std::uint16_t(last));
-    m_header.setRaster(1);
-    if (o.matchExtraScans && !m_matcher) {
-        m_matcher = std::make_unique<ChannelMatcher>(o.planRows);
-    }
-    m_values.clear();
-    m_values.reserve(last - first + 1);
-    for (qint64 code = first; code <= last; ++code) {
-        if (o.matchExtraScans) {
-            const int row = m_matcher->findCode(code);
-            m_values << (row > 0 ? channelValue(std::uint16_t(code), row) : outsideValue(std::uint16_t(code)));
-        } else {
-            TMeasValue v;
-            v.frequency = std::uint16_t(code);
-            m_values << v;
-        }
-    }
+    BandScan scan;
+    scan.header = MFFM::ResetMeasHeader();
+    fillCommonHeader(scan.header);
+    scan.header.setMode(MeasCodes::kModeScan);
+    const std::uint16_t first = code16(start * 20.0);
+    const std::uint16_t last = code16(end * 20.0);
+    scan.header.setFirstFrequency(first);
+    scan.header.setLastFrequency(last);
+    scan.header.setRaster(1);
+    scan.values = bandScanValues(first, last, o.matchExtraScans ? &m_plan : nullptr);
     if (!o.matchExtraScans) {
-        clearPlanName(m_header);
+        clearPlanName(scan.header);
     }
-    m_header.setValueCount(std::uint32_t(m_values.size()));
+    scan.header.setValueCount(std::uint32_t(scan.values.size()));
+    return scan;
 }
 
-QString Builder::nextCardFileName(const QString &prefix)
+QString Builder::nextCardFileName(const QString &prefix, bool manual)
 {
     const int count = m_orderFile.header.count() + 1;
-    if (count > m_orderFile.records.size() || count > 65535) {
-        // The order file lists no more files than it has slots.
-        throw CardFull{false};
+    if (count > TOrderFile::kFreshSlots) {
+        // The order file lists no more files than a fresh one has slots.
+        throw CardFull{manual, false};
+    }
+    if (m_orderFile.records.size() < count) {
+        m_orderFile.records.resize(TOrderFile::kFreshSlots);
     }
     m_orderFile.header.setCount(std::uint16_t(count));
     int number = count;
@@ -585,7 +708,7 @@ QString Builder::nextCardFileName(const QString &prefix)
         if (name == QLatin1String(MFFM::kNoName)) {
             throw OrderError{QStringLiteral("Abbruch durch Fehler"), kError};
         }
-        if (TLW::FindCardFile(m_root, name + QLatin1String(MFFM::kCardExtension)).isEmpty()) {
+        if (!m_cardFiles.contains(name.toLower() + QLatin1String(MFFM::kCardExtension))) {
             break;
         }
         number += 10;
@@ -600,19 +723,19 @@ QString Builder::nextCardFileName(const QString &prefix)
 void Builder::write(const QString &name, const TMeasHeader &h, const QVector<TMeasValue> &values, bool manual)
 {
     if (!MFFM::WriteMeasFile(m_root + name + QLatin1String(MFFM::kCardExtension), h, values)) {
-        throw CardFull{manual};
+        throw CardFull{manual, true};
     }
+    m_cardFiles.insert(name.toLower() + QLatin1String(MFFM::kCardExtension));
 }
 
-OrderBuilder::Result Builder::cardFull(bool manual)
+OrderBuilder::Result Builder::cardFull(bool manual, bool slotTaken)
 {
-    // The slot of the file that could not be written is given up.
-    const int count = std::max(0, int(m_orderFile.header.count()) - 1);
+    // The slot of the file that could not be written is given up; the files
+    // written before stay listed.
+    const int count = std::max(0, int(m_orderFile.header.count()) - (slotTaken ? 1 : 0));
     m_orderFile.header.setCount(std::uint16_t(count));
     m_orderFile.records.resize(count);
-    const QString existing = TLW::FindCardFile(m_root, kOrderFileName);
-    const QString path = existing.isEmpty() ? m_root + kOrderFileName : existing;
-    if (MFFM::WriteOrderFile(path, m_orderFile)) {
+    if (MFFM::WriteOrderFile(orderFilePath(), m_orderFile)) {
         p.message(QStringLiteral("Es können keine weiteren Messpunkte angelegt werden, da die MMC - Karte voll ist!! "),
                   QStringLiteral("ACHTUNG"), Prompter::Ok, Prompter::Icon::Warning);
     } else if (manual) {
@@ -637,5 +760,22 @@ OrderBuilder::Result OrderBuilder::BuildOrder(const OrderSnapshot &order, const 
     } catch (const std::exception &e) {
         Prompter::instance().message(QString::fromLocal8Bit(e.what()), kError, Prompter::Ok, Prompter::Icon::Error);
         return Result::Aborted;
+    }
+}
+
+std::optional<QVector<TMeasValue>> OrderBuilder::BandScanValues(std::uint16_t first, std::uint16_t last,
+                                                               const QVector<QStringList> *planRows, QString *error)
+{
+    try {
+        if (!planRows) {
+            return bandScanValues(first, last, nullptr);
+        }
+        PlanChannels plan(*planRows);
+        return bandScanValues(first, last, &plan);
+    } catch (const OrderError &e) {
+        if (error) {
+            *error = e.text;
+        }
+        return std::nullopt;
     }
 }

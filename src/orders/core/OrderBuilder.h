@@ -1,8 +1,15 @@
 #pragma once
 
 #include "orders/core/OrderSnapshot.h"
+#include "orders/core/TMeasValue.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
 
 #include <atomic>
+#include <cstdint>
+#include <optional>
 
 // Writes a measurement order onto the card: one measurement file per chosen
 // point, the extra band scans and the order file "startmmc.txt". Runs in the
@@ -20,4 +27,14 @@ public:
     // `cancel` is polled between files; once set, the order stops before the
     // next file and never writes the order file.
     static Result BuildOrder(const OrderSnapshot &order, const std::atomic<bool> *cancel = nullptr);
+
+    // The values of a band scan as the extra scans carry them: one for every
+    // frequency code from `first` to `last`, both included, level 0. With
+    // `planRows` (a channel plan, title row first) each value gets the channel
+    // that holds it (offset, norm code, row) or the outside-the-plan row;
+    // without, offset, norm code and row stay 0. Nothing, with `error` set to
+    // the German message, when a channel's cell used for a value is no number.
+    static std::optional<QVector<TMeasValue>> BandScanValues(std::uint16_t first, std::uint16_t last,
+                                                            const QVector<QStringList> *planRows,
+                                                            QString *error = nullptr);
 };

@@ -8,7 +8,11 @@ void TMeasValue::encode(QByteArray &buf, qsizetype offset) const
     if (!LeBytes::fits(buf, offset, Size)) {
         return;
     }
-    char *p = buf.data() + offset;
+    encodeTo(buf.data() + offset);
+}
+
+void TMeasValue::encodeTo(char *p) const
+{
     LeBytes::putU16(p + OffFrequency, frequency);
     LeBytes::putU16(p + OffLevel, level);
     LeBytes::putU16(p + OffLevelOffset, static_cast<std::uint16_t>(levelOffset));

@@ -23,6 +23,8 @@ struct TMeasValue
 
     // Writes the record at `offset` of `buf` (ignored when it does not fit).
     void encode(QByteArray &buf, qsizetype offset) const;
+    // Writes the record's Size bytes at `out`; the caller has made room.
+    void encodeTo(char *out) const;
     QByteArray toBytes() const;
     // The record at `offset`; all zero where `buf` ends early.
     static TMeasValue decode(const QByteArray &buf, qsizetype offset);

@@ -7,9 +7,10 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
-#include <QStorageInfo>
 
 #include <optional>
+
+#include <sys/statvfs.h>
 
 namespace {
 
@@ -95,6 +96,14 @@ QString unescapeMountField(const QString &field)
         out += field[i];
     }
     return out;
+}
+
+// A card pattern ("satv*.mwd") as an expression, made once per listing: a
+// folder of a few thousand files must not compile it for every name.
+QRegularExpression cardPattern(const QString &pattern)
+{
+    return QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern),
+                              QRegularExpression::CaseInsensitiveOption);
 }
 
 QString withSlash(const QString &folder)
@@ -197,17 +206,22 @@ bool TLW::MediumPresent(QChar letter)
     if (!drive || drive->root.isEmpty() || !QFileInfo(drive->root).isDir()) {
         return false;
     }
-    const QStorageInfo info(drive->root);
-    return info.isValid() && info.isReady() && info.bytesTotal() > 0;
+    // statvfs directly: QStorageInfo reads the whole mount table for it.
+    struct statvfs info;
+    if (::statvfs(QFile::encodeName(drive->root).constData(), &info) != 0) {
+        return false;
+    }
+    return info.f_blocks > 0 && info.f_frsize > 0;
 }
 
 void TLW::DeleteCardFiles(const QString &folder, const QString &pattern)
 {
+    const QRegularExpression re = cardPattern(pattern);
     const QDir dir(folder);
     const QFileInfoList entries =
         dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {
-        if (entry.isDir() || !MatchesPattern(entry.fileName(), pattern)) {
+        if (entry.isDir() || !re.match(entry.fileName()).hasMatch()) {
             continue;
         }
         const QString path = entry.filePath();
@@ -263,10 +277,11 @@ QString TLW::FindCardFile(const QString &folder, const QString &name)
 
 int TLW::CountCardFiles(const QString &folder, const QString &pattern)
 {
+    const QRegularExpression re = cardPattern(pattern);
     int n = 0;
     const QDir dir(folder);
     for (const QFileInfo &entry : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        if (!entry.isDir() && MatchesPattern(entry.fileName(), pattern)) {
+        if (!entry.isDir() && re.match(entry.fileName()).hasMatch()) {
             ++n;
         }
     }
@@ -275,9 +290,7 @@ int TLW::CountCardFiles(const QString &folder, const QString &pattern)
 
 bool TLW::MatchesPattern(const QString &fileName, const QString &pattern)
 {
-    const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern),
-                                QRegularExpression::CaseInsensitiveOption);
-    return re.match(fileName).hasMatch();
+    return cardPattern(pattern).match(fileName).hasMatch();
 }
 
 QVector<TLW::Drive> TLW::Drives()

@@ -107,12 +107,14 @@ bool MFFM::WriteMeasFile(const QString &path, const TMeasHeader &header, const Q
     if (FreeSpace(path) <= size + kMeasFileReserve) {
         return false;
     }
-    QByteArray bytes(size, '\0');
-    std::copy(header.bytes().cbegin(), header.bytes().cend(), bytes.begin());
-    qsizetype at = TMeasHeader::Size;
+    // Every byte is written below; the records go straight into place.
+    QByteArray bytes(size, Qt::Uninitialized);
+    char *out = bytes.data();
+    std::copy(header.bytes().cbegin(), header.bytes().cend(), out);
+    out += TMeasHeader::Size;
     for (const TMeasValue &v : values) {
-        v.encode(bytes, at);
-        at += TMeasValue::Size;
+        v.encodeTo(out);
+        out += TMeasValue::Size;
     }
     return writeWholeFile(path, bytes);
 }
@@ -130,7 +132,8 @@ qint64 MFFM::CountMeasValues(const QString &path)
 TOrderFile MFFM::ResetOrderFile()
 {
     TOrderFile file;
-    file.records = QVector<TOrderFileRecord>(TOrderFile::kFreshSlots);
+    // One empty slot shared by all (the bytes are copied on write).
+    file.records = QVector<TOrderFileRecord>(TOrderFile::kFreshSlots, TOrderFileRecord());
     return file;
 }
 
@@ -141,11 +144,13 @@ bool MFFM::WriteOrderFile(const QString &path, const TOrderFileHeader &header,
     if (FreeSpace(path) <= size + kOrderFileReserve) {
         return false;
     }
-    QByteArray bytes;
-    bytes.reserve(size);
-    bytes += header.bytes();
+    // Copied into place: appending two thousand slots one by one is slow.
+    QByteArray bytes(size, '\0');
+    std::copy(header.bytes().cbegin(), header.bytes().cend(), bytes.begin());
+    qsizetype at = TOrderFileHeader::Size;
     for (const TOrderFileRecord &r : records) {
-        bytes += r.bytes();
+        std::copy(r.bytes().cbegin(), r.bytes().cend(), bytes.begin() + at);
+        at += TOrderFileRecord::Size;
     }
     return writeWholeFile(path, bytes);
 }

@@ -1,0 +1,937 @@
+// Orders written onto a card folder that the test installs as drive M:. The
+// expected files are put together here byte by byte from the card formats,
+// independent of the program's own header and record classes.
+#include "orders/core/OrderBuilder.h"
+
+#include "channels/core/Unit_Kanaleinteilung.h"
+#include "orders/core/Unit_Laufwerke.h"
+#include "orders/core/Unit_MakeFileForMMC.h"
+
+#include "support/ScriptedPrompter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <map>
+
+namespace {
+
+using Page = OrderSnapshot::FrequencyPage;
+using Result = OrderBuilder::Result;
+
+// ---- Expected bytes ----
+
+void putText(QByteArray &b, int offset, int width, const QString &text)
+{
+    const QByteArray t = text.toLatin1().left(width);
+    for (int i = 0; i < width; ++i) {
+        b[offset + i] = i < t.size() ? t[i] : ' ';
+    }
+}
+
+void putU16(QByteArray &b, int offset, unsigned v)
+{
+    b[offset] = char(v & 0xFF);
+    b[offset + 1] = char((v >> 8) & 0xFF);
+}
+
+void putU32(QByteArray &b, int offset, quint32 v)
+{
+    for (int i = 0; i < 4; ++i) {
+        b[offset + i] = char((v >> (8 * i)) & 0xFF);
+    }
+}
+
+// Files compared byte for byte; a mismatch names its size and first offset.
+::testing::AssertionResult sameBytes(const char *actualExpr, const char *expectedExpr, const QByteArray &actual,
+                                     const QByteArray &expected)
+{
+    if (actual == expected) {
+        return ::testing::AssertionSuccess();
+    }
+    qsizetype at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) {
+        ++at;
+    }
+    auto result = ::testing::AssertionFailure();
+    result << actualExpr << " differs from " << expectedExpr << ": " << actual.size() << " bytes, expected "
+           << expected.size() << "; first difference at offset " << at;
+    if (at < actual.size() && at < expected.size()) {
+        result << " (" << int(quint8(actual[at])) << " instead of " << int(quint8(expected[at])) << ")";
+    }
+    return result;
+}
+
+struct Head
+{
+    QStringList point; // name, street, house no, flat no, postcode, town, remarks, first name, last name
+    QString plan;
+    QString date;
+    int stored = 1;
+    int ordered = 1;
+    int mode = 1;
+    unsigned first = 0;
+    unsigned last = 0;
+    unsigned raster = 1;
+    quint32 count = 0;
+};
+
+QByteArray headerBytes(const Head &h)
+{
+    QByteArray b(512, ' ');
+    b[0] = 1;
+    b[1] = 64;
+    const int fields[9][2] = {{2, 20}, {22, 30}, {52, 5}, {57, 5}, {62, 5}, {67, 30}, {97, 40}, {137, 30}, {167, 30}};
+    for (int i = 0; i < 9; ++i) {
+        putText(b, fields[i][0], fields[i][1], h.point.value(i));
+    }
+    putText(b, 281, 40, h.plan);
+    putText(b, 450, 10, h.date);
+    for (int i = 460; i < 488; ++i) {
+        b[i] = 0;
+    }
+    b[461] = 1;
+    b[464] = 13;
+    b[465] = 13;
+    b[466] = char(h.stored);
+    b[467] = char(h.ordered);
+    b[468] = char(h.mode);
+    putU16(b, 470, h.first);
+    putU16(b, 472, h.last);
+    putU16(b, 474, h.raster);
+    putU32(b, 476, h.count);
+    return b;
+}
+
+struct Val
+{
+    unsigned code;
+    int offset = 0; // tenths of dB
+    int norm = 0;
+    int row = 0;
+};
+
+QByteArray valueBytes(const QVector<Val> &values)
+{
+    QByteArray b(8 * values.size(), '\0');
+    for (int i = 0; i < values.size(); ++i) {
+        putU16(b, 8 * i, values[i].code);
+        putU16(b, 8 * i + 4, unsigned(values[i].offset) & 0xFFFF);
+        b[8 * i + 6] = char(values[i].norm);
+        b[8 * i + 7] = char(values[i].row);
+    }
+    return b;
+}
+
+QByteArray orderFileBytes(const QStringList &names, int slotCount)
+{
+    QByteArray b(16, '\0');
+    putU16(b, 0, unsigned(names.size()));
+    b[14] = 0x0A;
+    b[15] = 0x0D;
+    for (int i = 0; i < slotCount; ++i) {
+        if (i < names.size()) {
+            b += names[i].toUpper().toLatin1() + ".MWD" + QByteArray::fromHex("02020a0d");
+        } else {
+            b += QByteArray(12, ' ') + QByteArray::fromHex("00000a0d");
+        }
+    }
+    return b;
+}
+
+// ---- Plans and points ----
+
+QStringList titleRow()
+{
+    return {"Nr.", "Kanal", "A/D", "Norm", "Mitte", "Bildträger", "Tonträger 1", "Tonträger 2", "Untergrenze",
+            "Obergrenze", "Offset", "Programm"};
+}
+
+QStringList channel(int no, const QString &name, const QString &kind, const QString &norm, const QString &centre,
+                    const QString &picture, const QString &sound1, const QString &sound2, const QString &lower,
+                    const QString &upper, const QString &offset)
+{
+    return {QString::number(no), name, kind, norm, centre, picture, sound1, sound2, lower, upper, offset, ""};
+}
+
+// E21 and E22 as analog channels, a digital one, and the radio band.
+QVector<QStringList> smallPlan()
+{
+    return {titleRow(),
+            channel(1, "E21", "A", "PAL", "474,00", "471,25", "476,75", "477,00", "470,00", "478,00", "-3"),
+            channel(2, "E22", "A", "SECAM (L-Norm)", "482,00", "479,25", "484,75", "", "478,00", "486,00", "1,5"),
+            channel(3, "K23", "D", "DVB-T", "490,00", "", "", "", "486,00", "494,00", "0"),
+            channel(4, "UKW", "A", "FM", "97,80", "", "", "", "87,50", "108,00", "2")};
+}
+
+QStringList pointRow(int index, const QString &name, const QString &town)
+{
+    return {QString::number(index), name, "Hauptstraße", "12a", "3", "12345", town, "Bemerkung", "Erika",
+            "Mustermann"};
+}
+
+QStringList headFields(const QStringList &row)
+{
+    return row.mid(1, 9);
+}
+
+// Installs the card folder as drive M: (and restores the system's drives).
+class OrderBuilderTest : public ::testing::Test
+{
+protected:
+    OrderBuilderTest()
+    {
+        TLW::setDriveTable({{QLatin1Char('M'), root(), QStringLiteral("MMC"), TLW::TypeRemovable},
+                            {QLatin1Char('N'), card.path() + QStringLiteral("/nomedium/"), QString(),
+                             TLW::TypeRemovable}});
+    }
+    ~OrderBuilderTest() override
+    {
+        TLW::resetDriveTable();
+        MFFM::setFreeSpaceSource({});
+    }
+
+    QString root() const { return card.path() + QLatin1Char('/'); }
+    QByteArray read(const QString &name) const
+    {
+        QFile f(root() + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void put(const QString &name, const QByteArray &bytes) const
+    {
+        QFile f(root() + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QStringList files() const { return QDir(root()).entryList(QDir::Files, QDir::Name); }
+    // Every file of the card with its bytes.
+    std::map<QString, QByteArray> cardContents() const
+    {
+        std::map<QString, QByteArray> out;
+        for (const QString &f : files()) {
+            out[f] = read(f);
+        }
+        return out;
+    }
+
+    // Two points and the channel page with E21 and E22, picture carrier and
+    // sound carrier 1: four values.
+    OrderSnapshot twoPoints() const
+    {
+        OrderSnapshot s;
+        s.driveText = QStringLiteral("M: [MMC]");
+        s.pointItems = {"Punkt 1", "Unbenutzt", "Punkt 3"};
+        s.pointChecked = {true, false, true};
+        s.pointRows = {{"Nr.", "Name", "Strasse", "Nr", "Whg", "PLZ", "Ort", "Bem", "Vorname", "Nachname"},
+                       pointRow(1, "Messpunkt mit sehr langem Namen", "Musterstadt an der langen Straße"),
+                       pointRow(2, "Unbenutzt", "Nirgends"), pointRow(3, "Punkt 3", "Dorf")};
+        s.manualPoint = QStringList(10, QString());
+        s.date = QStringLiteral("01.02.2024");
+        s.unit = QStringLiteral("dbµV");
+        s.planName = QStringLiteral("LVXRS232_Kanaele.dat");
+        s.planRows = smallPlan();
+        s.channelItems = {"E21", "E22", "K23", "UKW"};
+        s.channelChecked = {true, true, false, false};
+        s.page = Page::Channels;
+        s.pictureOrCentre = true;
+        s.sound1 = true;
+        s.satScans = 0;
+        return s;
+    }
+    static QVector<Val> twoPointValues()
+    {
+        return {{9425, -30, 1, 1}, {9535, -30, 1, 1}, {9585, 15, 6, 2}, {9695, 15, 6, 2}};
+    }
+    static Head twoPointHead(const QStringList &pointRow)
+    {
+        Head h;
+        h.point = headFields(pointRow);
+        h.plan = QStringLiteral("LVXRS232_Kanaele.dat");
+        h.date = QStringLiteral("01.02.2024");
+        h.first = 9425;
+        h.last = 9695;
+        h.count = 4;
+        return h;
+    }
+    QByteArray twoPointFile(int pointIndex) const
+    {
+        return headerBytes(twoPointHead(twoPoints().pointRows[pointIndex])) + valueBytes(twoPointValues());
+    }
+
+    // One point typed by hand, no list.
+    static OrderSnapshot manual(OrderSnapshot s)
+    {
+        s.pointItems.clear();
+        s.pointChecked.clear();
+        s.pointRows.clear();
+        s.manualPoint = QStringList{"", "Handpunkt", "Weg", "1", "", "99999", "Ort", "", "Max", "Muster"};
+        return s;
+    }
+
+    QTemporaryDir card;
+    ScriptedPrompter prompter;
+};
+
+TEST_F(OrderBuilderTest, TwoPointsTwoAnalogChannelsOnAFreshCard)
+{
+    ASSERT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Finished);
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    EXPECT_EQ(files(), (QStringList{"skmw0001.mwd", "skmw0002.mwd", "startmmc.txt"}));
+
+    // The header fields of each point are cut to their widths.
+    EXPECT_PRED_FORMAT2(sameBytes, read("skmw0001.mwd"), twoPointFile(1));
+    EXPECT_EQ(read("skmw0001.mwd").mid(2, 20), QByteArray("Messpunkt mit sehr l"));
+    EXPECT_PRED_FORMAT2(sameBytes, read("skmw0002.mwd"), twoPointFile(3));
+    EXPECT_EQ(read("skmw0002.mwd").size(), 512 + 4 * 8);
+
+    const QByteArray order = read("startmmc.txt");
+    EXPECT_EQ(order.size(), 32256);
+    EXPECT_PRED_FORMAT2(sameBytes, order, orderFileBytes({"skmw0001", "skmw0002"}, 2015));
+}
+
+TEST_F(OrderBuilderTest, EarlierOrderOnTheCard)
+{
+    ASSERT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Finished);
+    const auto before = cardContents();
+    const QString question = QStringLiteral("Es befinden sich bereits Messpunkt - Dateien auf dieser MM - Karte. "
+                                            "Sollen diese Messpunkt - Dateien gelöscht werden!");
+
+    // "Abbrechen": nothing changes.
+    prompter.clear();
+    prompter.answer(Prompter::Cancel);
+    EXPECT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Aborted);
+    ASSERT_EQ(prompter.messages().size(), 2);
+    EXPECT_EQ(prompter.messages()[0].text, question);
+    EXPECT_EQ(prompter.messages()[0].caption, QStringLiteral("Achtung"));
+    EXPECT_EQ(prompter.messages()[0].buttons, Prompter::Yes | Prompter::No | Prompter::Cancel);
+    EXPECT_EQ(prompter.messages()[1].text, QStringLiteral("Es wurden keine Messwert - Dateien erzeugt"));
+    EXPECT_EQ(prompter.messages()[1].caption, QStringLiteral("Abbruch durch Anwender"));
+    EXPECT_EQ(cardContents(), before);
+
+    // "Nein": the new files follow those listed.
+    prompter.clear();
+    prompter.answer(Prompter::No);
+    ASSERT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Finished);
+    EXPECT_EQ(prompter.texts(), QStringList{question});
+    EXPECT_PRED_FORMAT2(sameBytes, read("skmw0001.mwd"), before.at("skmw0001.mwd"));
+    EXPECT_PRED_FORMAT2(sameBytes, read("skmw0003.mwd"), twoPointFile(1));
+    EXPECT_PRED_FORMAT2(sameBytes, read("skmw0004.mwd"), twoPointFile(3));
+    EXPECT_PRED_FORMAT2(sameBytes, read("startmmc.txt"), orderFileBytes({"skmw0001", "skmw0002", "skmw0003", "skmw0004"}, 2015));
+
+    // "Ja": every measurement file (in any case) and the order file go; other files stay.
+    put("SATV0001.MWD", "old");
+    put("notiz.txt", "bleibt");
+    prompter.clear();
+    prompter.answer(Prompter::Yes);
+    ASSERT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Finished);
+    EXPECT_EQ(files(), (QStringList{"notiz.txt", "skmw0001.mwd", "skmw0002.mwd", "startmmc.txt"}));
+    EXPECT_PRED_FORMAT2(sameBytes, read("skmw0001.mwd"), twoPointFile(1));
+    EXPECT_PRED_FORMAT2(sameBytes, read("startmmc.txt"), orderFileBytes({"skmw0001", "skmw0002"}, 2015));
+}
+
+TEST_F(OrderBuilderTest, ContinuedOrderFileIsExtendedAndHoldsAtMost2015Files)
+{
+    // An order file left by a full card holds only its three used slots.
+    put("STARTMMC.TXT", orderFileBytes({"skmw0001", "skmw0002", "skmw0003"}, 3));
+    prompter.answer(Prompter::No);
+    ASSERT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Finished);
+    EXPECT_PRED_FORMAT2(sameBytes, read("STARTMMC.TXT"),
+              orderFileBytes({"skmw0001", "skmw0002", "skmw0003", "skmw0004", "skmw0005"}, 2015));
+    EXPECT_FALSE(files().contains(QStringLiteral("startmmc.txt")));
+
+    // 2014 files listed: one more fits, the second point stops the order like a full card.
+    QStringList listed;
+    for (int i = 1; i <= 2014; ++i) {
+        listed << QStringLiteral("satv%1").arg(i, 4, 10, QLatin1Char('0'));
+    }
+    put("STARTMMC.TXT", orderFileBytes(listed, 2015));
+    prompter.clear();
+    prompter.answer(Prompter::No);
+    EXPECT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Aborted);
+    ASSERT_EQ(prompter.messages().size(), 2);
+    EXPECT_EQ(prompter.messages()[1].text,
+              QStringLiteral("Es können keine weiteren Messpunkte angelegt werden, da die MMC - Karte voll ist!! "));
+    EXPECT_EQ(prompter.messages()[1].caption, QStringLiteral("ACHTUNG"));
+    EXPECT_PRED_FORMAT2(sameBytes, read("skmw2015.mwd"), twoPointFile(1));
+    EXPECT_FALSE(QFile::exists(root() + "skmw2016.mwd"));
+    EXPECT_PRED_FORMAT2(sameBytes, read("STARTMMC.TXT"), orderFileBytes(listed + QStringList{"skmw2015"}, 2015));
+}
+
+TEST_F(OrderBuilderTest, UnreadableOrderFileStopsTheContinuedOrder)
+{
+    put("startmmc.txt", "kurz");
+    put("skmw0001.mwd", "alt");
+    const auto before = cardContents();
+    prompter.answer(Prompter::No);
+    EXPECT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Aborted);
+    EXPECT_EQ(prompter.texts().last(),
+              QStringLiteral("Die Messdaten - Datei ") + root() + QStringLiteral("startmmc.txt konnte nicht geladen werden"));
+    EXPECT_EQ(cardContents(), before);
+}
+
+TEST_F(OrderBuilderTest, FailureWhileBuildingValuesNeverTouchesTheEarlierOrder)
+{
+    put("startmmc.txt", orderFileBytes({"skmw0001"}, 2015));
+    put("skmw0001.mwd", "alt");
+    const auto before = cardContents();
+    OrderSnapshot s = twoPoints();
+    s.planRows[2][TKE::ColPictureCarrier] = QStringLiteral("479,2x");
+    // No question is asked: the scripted prompter would fail on it.
+    EXPECT_EQ(OrderBuilder::BuildOrder(s), Result::Aborted);
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("Die Kanaleinteilung enthält beim Kanal E22 keine gültige Zahl: '479,2x'")});
+    EXPECT_EQ(cardContents(), before);
+
+    // The same for an offset cell that only the extra scans use.
+    prompter.clear();
+    s = twoPoints();
+    s.planRows[4][TKE::ColLevelOffset] = QStringLiteral("zwei");
+    s.cableScans = 1;
+    EXPECT_EQ(OrderBuilder::BuildOrder(s), Result::Aborted);
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("Die Kanaleinteilung enthält beim Kanal UKW keine gültige Zahl: 'zwei'")});
+    EXPECT_EQ(cardContents(), before);
+}
+
+TEST_F(OrderBuilderTest, WholeChannelsFromTheFirstToTheLastChecked)
+{
+    // 470-478 and 478-486, then what follows decides the 486 value.
+    const struct { const char *what; QVector<QStringList> after; Val at486; } cases[] = {
+        {"next channel starts at 486", {channel(3, "E23", "D", "DAB", "", "", "", "", "486,00", "494,00", "0")},
+         {9720, 0, 4, 3}},
+        {"next channel starts above 486", {channel(3, "E23", "D", "QAM", "", "", "", "", "486,05", "494,00", "0")},
+         {9720, 0, 0, 6}},
+        {"second channel is the last", {}, {9720, 0, 0, 0}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(root()).removeRecursively();
+        QDir().mkpath(root());
+        OrderSnapshot s = manual(twoPoints());
+        s.unit = QStringLiteral("dbmV");
+        s.planRows = {titleRow(),
+                      channel(1, "E21", "A", "PAL", "", "", "", "", "470,00", "478,00", "-3"),
+                      channel(2, "E22", "D", "DVB-T", "", "", "", "", "478,00", "486,00", "")};
+        s.planRows += c.after;
+        s.channelItems = {"E21", "E22", "E23"};
+        s.channelChecked = {true, true, false};
+        s.pictureOrCentre = false;
+        s.sound1 = false;
+        s.wholeChannels = true;
+        ASSERT_EQ(OrderBuilder::BuildOrder(s), Result::Finished);
+
+        QVector<Val> values;
+        for (unsigned code = 9400; code < 9560; ++code) {
+            values << Val{code, -30, 1, 1};
+        }
+        for (unsigned code = 9560; code < 9720; ++code) {
+            values << Val{code, 0, 5, 2}; // 478 MHz belongs to the second channel
+        }
+        values << c.at486;
+        Head h;
+        h.point = s.manualPoint.mid(1);
+        h.plan = s.planName;
+        h.date = s.date;
+        h.stored = 1;
+        h.ordered = 3;
+        h.mode = 2;
+        h.first = 9400;
+        h.last = 9720;
+        h.count = 321;
+        EXPECT_PRED_FORMAT2(sameBytes, read("skmw0001.mwd"), headerBytes(h) + valueBytes(values));
+    }
+}
+
+TEST_F(OrderBuilderTest, CarriersOfAnalogDigitalAndRadioChannels)
+{
+    struct Case
+    {
+        const char *what;
+        QVector<bool> checked; // E21, E22, K23, UKW
+        bool picture, sound1, sound2;
+        QVector<Val> values;
+    };
+    QVector<Val> radio = {{9585, 15, 6, 2}};
+    for (unsigned code = 1750; code <= 2160; ++code) {
+        radio << Val{code, 20, 1, 4};
+    }
+    const Case cases[] = {
+        {"empty sound carrier 2 is skipped", {false, true, false, false}, true, true, true,
+         {{9585, 15, 6, 2}, {9695, 15, 6, 2}}},
+        {"all three carriers", {true, false, false, false}, true, true, true,
+         {{9425, -30, 1, 1}, {9535, -30, 1, 1}, {9540, -30, 1, 1}}},
+        {"digital: centre frequency only", {false, false, true, false}, true, true, true, {{9800, 0, 5, 3}}},
+        {"digital with only sound boxes gives nothing", {false, false, true, false}, false, true, true, {}},
+        {"the radio band whole, in list order", {false, true, false, true}, true, false, true, radio},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(root()).removeRecursively();
+        QDir().mkpath(root());
+        OrderSnapshot s = manual(twoPoints());
+        s.channelChecked = c.checked;
+        s.pictureOrCentre = c.picture;
+        s.sound1 = c.sound1;
+        s.sound2 = c.sound2;
+        ASSERT_EQ(OrderBuilder::BuildOrder(s), Result::Finished);
+        Head h;
+        h.point = s.manualPoint.mid(1);
+        h.plan = s.planName;
+        h.date = s.date;
+        h.count = quint32(c.values.size());
+        h.first = c.values.isEmpty() ? 0 : c.values.first().code;
+        h.last = c.values.isEmpty() ? 0 : c.values.last().code;
+        // An order without values writes one all-zero record.
+        const QByteArray records = c.values.isEmpty() ? QByteArray(8, '\0') : valueBytes(c.values);
+        EXPECT_PRED_FORMAT2(sameBytes, read("skmw0001.mwd"), headerBytes(h) + records);
+        if (c.values.isEmpty()) {
+            EXPECT_EQ(read("skmw0001.mwd").size(), 520);
+        }
+    }
+}
+
+TEST_F(OrderBuilderTest, ScanRanges)
+{
+    const struct { const char *start, *end, *raster; bool match; QVector<Val> values; unsigned raster20; } cases[] = {
+        {"4", "4,05", "0,05", false, {{80}, {81}}, 1},
+        {"4", "5", "0,15", false, {{80}, {83}, {86}, {89}, {92}, {95}, {98}, {101}}, 3},
+        // Matched: 87,5 to 108 is UKW (row 4); below it the outside row 5 + 2.
+        {"87,45", "87,55", "0,05", true, {{1749, 0, 0, 7}, {1750, 20, 1, 4}, {1751, 20, 1, 4}}, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.start + std::string("-") + c.end);
+        QDir(root()).removeRecursively();
+        QDir().mkpath(root());
+        OrderSnapshot s = manual(twoPoints());
+        s.page = Page::Scan;
+        s.scanStart = QString::fromUtf8(c.start);
+        s.scanEnd = QString::fromUtf8(c.end);
+        s.scanRaster = QString::fromUtf8(c.raster);
+        s.matchScan = c.match;
+        ASSERT_EQ(OrderBuilder::BuildOrder(s), Result::Finished);
+        Head h;
+        h.point = s.manualPoint.mid(1);
+        h.plan = c.match ? s.planName : QString(); // without matching the plan is not named
+        h.date = s.date;
+        h.mode = 2;
+        h.first = c.values.first().code;
+        h.last = c.match ? c.values.last().code : (c.values.size() == 2 ? 81 : 100);
+        h.raster = c.raster20;
+        h.count = quint32(c.values.size());
+        EXPECT_PRED_FORMAT2(sameBytes, read("skmw0001.mwd"), headerBytes(h) + valueBytes(c.values));
+    }
+}
+
+TEST_F(OrderBuilderTest, FrequencyListMatchedWithAPlanOfMoreThan255Rows)
+{
+    OrderSnapshot s = manual(twoPoints());
+    s.page = Page::FrequencyList;
+    s.planRows = {titleRow()};
+    for (int r = 1; r <= 300; ++r) {
+        // Row r holds r × 10 MHz to r × 10 + 5 MHz.
+        s.planRows << channel(r, QStringLiteral("K%1").arg(r), "A", "PAL", "", "", "", "", QString::number(r * 10),
+                              QString::number(r * 10 + 5), "1");
+    }
+    s.channelItems = QStringList(300, QStringLiteral("K"));
+    s.channelChecked = QVector<bool>(300, false);
+    s.frequencyList = {"2550,00", "2560,00", "2557,00", "3276,75", "10"};
+    s.matchFrequencyList = true;
+    ASSERT_EQ(OrderBuilder::BuildOrder(s), Result::Finished);
+    // 301 grid rows + 2 = 303, stored modulo 256 as 47.
+    const QVector<Val> values = {{51000, 10, 1, 255}, {51200, 0, 0, 47}, {51140, 0, 0, 47}, {65535, 0, 0, 47},
+                                 {200, 10, 1, 1}};
+    Head h;
+    h.point = s.manualPoint.mid(1);
+    h.plan = s.planName;
+    h.date = s.date;
+    h.first = 51000;
+    h.last = 200;
+    h.count = 5;
+    EXPECT_PRED_FORMAT2(sameBytes, read("skmw0001.mwd"), headerBytes(h) + valueBytes(values));
+
+    // Without matching: 0, 0, 0 and no plan name.
+    s.matchFrequencyList = false;
+    prompter.answer(Prompter::Yes);
+    ASSERT_EQ(OrderBuilder::BuildOrder(s), Result::Finished);
+    h.plan.clear();
+    EXPECT_PRED_FORMAT2(sameBytes, read("skmw0001.mwd"), headerBytes(h) + valueBytes({{51000}, {51200}, {51140}, {65535}, {200}}));
+}
+
+TEST_F(OrderBuilderTest, SatelliteScanNumberedOnFromTheCard)
+{
+    put("satv0003.mwd", "x");
+    put("SATV0007.MWD", "x");
+    OrderSnapshot s = twoPoints();
+    s.satScans = 1;
+    s.matchExtraScans = false;
+    ASSERT_EQ(OrderBuilder::BuildOrder(s), Result::Finished);
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    // Slot 3 would be satv0003, which exists: ten numbers on.
+    EXPECT_PRED_FORMAT2(sameBytes, read("startmmc.txt"), orderFileBytes({"skmw0001", "skmw0002", "satv0013"}, 2015));
+    QVector<Val> values;
+    for (unsigned code = 19000; code <= 43000; ++code) {
+        values << Val{code};
+    }
+    Head h;
+    h.point = QStringList{"SAT-SCAN 3"};
+    h.date = s.date;
+    h.mode = 2;
+    h.first = 19000;
+    h.last = 43000;
+    h.count = 24001;
+    EXPECT_PRED_FORMAT2(sameBytes, read("satv0013.mwd"), headerBytes(h) + valueBytes(values));
+}
+
+TEST_F(OrderBuilderTest, CableAndTotalScansMatchedWithThePlan)
+{
+    OrderSnapshot s = manual(twoPoints());
+    s.cableScans = 2;
+    s.totalScans = 1;
+    s.unit = QStringLiteral("dbµV/m");
+    ASSERT_EQ(OrderBuilder::BuildOrder(s), Result::Finished);
+    EXPECT_PRED_FORMAT2(sameBytes, read("startmmc.txt"), orderFileBytes({"skmw0001", "catv0002", "catv0003", "scan0004"}, 2015));
+
+    // Expected channels by the plan search rule: the first row holding the frequency.
+    const auto expected = [&](unsigned first, unsigned last) {
+        QVector<Val> out;
+        const Val rows[] = {{0, -30, 1, 1}, {0, 15, 6, 2}, {0, 0, 5, 3}, {0, 20, 1, 4}};
+        const double limits[][2] = {{470, 478}, {478, 486}, {486, 494}, {87.5, 108}};
+        for (unsigned code = first; code <= last; ++code) {
+            Val v{code, 0, 0, 7};
+            for (int r = 0; r < 4; ++r) {
+                if (limits[r][0] <= code / 20.0 && code / 20.0 <= limits[r][1]) {
+                    v = rows[r];
+                    v.code = code;
+                    break;
+                }
+            }
+            out << v;
+        }
+        return out;
+    };
+    const struct { const char *file; const char *name; unsigned last; quint32 count; } scans[] = {
+        {"catv0002.mwd", "CATV-SCAN 1", 17240, 17161},
+        {"catv0003.mwd", "CATV-SCAN 2", 17240, 17161},
+        {"scan0004.mwd", "GESAMT-SCAN 1", 43000, 42921},
+    };
+    for (const auto &c : scans) {
+        SCOPED_TRACE(c.file);
+        Head h;
+        h.point = QStringList{QString::fromLatin1(c.name)};
+        h.plan = s.planName;
+        h.date = s.date;
+        h.stored = 2;
+        h.ordered = 2;
+        h.mode = 2;
+        h.first = 80;
+        h.last = c.last;
+        h.count = c.count;
+        EXPECT_PRED_FORMAT2(sameBytes, read(QString::fromLatin1(c.file)), headerBytes(h) + valueBytes(expected(80, c.last)));
+    }
+}
+
+TEST_F(OrderBuilderTest, UnitPairs)
+{
+    const struct { const char *unit; int stored, ordered; } cases[] = {
+        {"dbµV", 1, 1}, {"dbmV", 1, 3}, {"dbµV/m", 2, 2}, {"", 1, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.unit);
+        QDir(root()).removeRecursively();
+        QDir().mkpath(root());
+        OrderSnapshot s = twoPoints();
+        s.unit = QString::fromUtf8(c.unit);
+        s.satScans = 1;
+        s.matchExtraScans = false;
+        ASSERT_EQ(OrderBuilder::BuildOrder(s), Result::Finished);
+        for (const char *file : {"skmw0001.mwd", "skmw0002.mwd", "satv0003.mwd"}) {
+            const QByteArray b = read(QString::fromLatin1(file));
+            ASSERT_GT(b.size(), 468) << file;
+            EXPECT_EQ(int(b[466]), c.stored) << file;
+            EXPECT_EQ(int(b[467]), c.ordered) << file;
+        }
+    }
+}
+
+TEST_F(OrderBuilderTest, CheckMessagesEndTheOrderBeforeTheCardIsTouched)
+{
+    put("startmmc.txt", orderFileBytes({"skmw0001"}, 2015));
+    const auto before = cardContents();
+    const QString noPlan = QStringLiteral("Es wurde keine Kanaleinteilung geladen");
+    const QString fehler = QStringLiteral("FEHLER");
+    const auto tooHigh = [](const char *what) { return QString::fromUtf8(what) + " ist groesser als 3276,75 MHz"; };
+    const auto listEntry = [](const char *entry) {
+        return QStringLiteral("Der Eintrag \"") + QString::fromUtf8(entry)
+               + "\" der Frequenzliste ist keine gültige Frequenz. Erlaubt sind Frequenzen bis 3276,75 MHz.";
+    };
+    const auto scanRule = [](const char *what) {
+        return QStringLiteral("Fehler bei der Scan - ") + what
+               + " - Frequenz : die 2. Stelle nach dem Komma muss 0 oder 5 sein!! z.B. 20,85";
+    };
+    const auto scanPage = [](OrderSnapshot &s, const char *start, const char *end, const char *raster) {
+        s.page = Page::Scan;
+        s.scanStart = QString::fromUtf8(start);
+        s.scanEnd = QString::fromUtf8(end);
+        s.scanRaster = QString::fromUtf8(raster);
+    };
+    const struct
+    {
+        const char *what;
+        std::function<void(OrderSnapshot &)> change;
+        QString text;
+        QString caption;
+    } cases[] = {
+        {"card drive without a card", [](OrderSnapshot &s) { s.driveText = "N: [Karte]"; },
+         "Es befindet sich keine MM - Karte in diesem Wechsel-Laufwerk", fehler},
+        {"letter without a drive", [](OrderSnapshot &s) { s.driveText = "q: []"; },
+         "Das Laufwerk Q: existiert nicht. Bitte das Laufwerk der MMC-Card auswählen!", fehler},
+        {"no point name and no list, before the channel checks",
+         [](OrderSnapshot &s) { s = manual(s); s.manualPoint[1].clear(); s.channelItems.clear(); },
+         "Es wurde kein Messpunktname eingegeben!", fehler},
+        {"no point checked", [](OrderSnapshot &s) { s.pointChecked.fill(false); }, "Es wurde kein Messpunkt ausgewählt",
+         fehler},
+        {"channel page without plan", [](OrderSnapshot &s) { s.channelItems.clear(); s.channelChecked.clear(); },
+         noPlan, fehler},
+        {"no carrier box", [](OrderSnapshot &s) { s.pictureOrCentre = s.sound1 = false; },
+         "keine Frequenz wurde ausgewählt", fehler},
+        {"no channel checked", [](OrderSnapshot &s) { s.channelChecked.fill(false); }, "kein Kanal wurde ausgewählt",
+         fehler},
+        {"frequency list matched without plan",
+         [](OrderSnapshot &s) { s.page = Page::FrequencyList; s.channelItems.clear(); s.frequencyList = {"474"}; },
+         noPlan, fehler},
+        {"empty frequency list", [](OrderSnapshot &s) { s.page = Page::FrequencyList; },
+         "Es wurde keine Frequenz angegeben", fehler},
+        {"frequency list entry above the limit",
+         [](OrderSnapshot &s) { s.page = Page::FrequencyList; s.frequencyList = {"474,25", "3276,76"}; },
+         listEntry("3276,76"), fehler},
+        {"frequency list entry no number",
+         [](OrderSnapshot &s) { s.page = Page::FrequencyList; s.frequencyList = {"474,25", "47a"}; }, listEntry("47a"),
+         fehler},
+        {"scan matched without plan",
+         [&](OrderSnapshot &s) { scanPage(s, "4", "5", "0,05"); s.channelItems.clear(); }, noPlan, fehler},
+        {"scan start off the raster", [&](OrderSnapshot &s) { scanPage(s, "20,07", "30", "0,07"); },
+         scanRule("Start"), fehler},
+        {"scan end off the raster", [&](OrderSnapshot &s) { scanPage(s, "20", "30,01", "0,05"); }, scanRule("Ende"),
+         fehler},
+        {"scan raster off the raster", [&](OrderSnapshot &s) { scanPage(s, "20", "30", "0,07"); }, scanRule("Raster"),
+         fehler},
+        {"scan raster 0 would never end", [&](OrderSnapshot &s) { scanPage(s, "20", "30", "0"); }, scanRule("Raster"),
+         fehler},
+        {"extra scans matched without plan",
+         [&](OrderSnapshot &s) {
+             scanPage(s, "20", "30", "0,05");
+             s.matchScan = false;
+             s.channelItems.clear();
+             s.totalScans = 1;
+         },
+         noPlan, QStringLiteral("FEHLER bei zusätzlichen Scans")},
+        {"whole channels, lower limit too high",
+         [](OrderSnapshot &s) { s.wholeChannels = true; s.planRows[1][8] = "3276,80"; }, tooHigh("Die Untergrenze bei Kanal E21"),
+         fehler},
+        {"whole channels, upper limit too high",
+         [](OrderSnapshot &s) { s.wholeChannels = true; s.planRows[2][9] = "3300"; }, tooHigh("Die Obergrenze beim Kanal E22"),
+         fehler},
+        {"radio band too high",
+         [](OrderSnapshot &s) { s.channelChecked = {false, false, false, true}; s.planRows[4][9] = "3276,80"; },
+         tooHigh("Die Obergrenze beim Kanal UKW"), fehler},
+        {"picture carrier too high", [](OrderSnapshot &s) { s.planRows[2][5] = "3277"; },
+         tooHigh("Die Bildtraegerbei Kanal E22"), fehler},
+        {"sound carrier 2 too high", [](OrderSnapshot &s) { s.sound2 = true; s.planRows[1][7] = "3277"; },
+         tooHigh("Die Tontraeger 2bei Kanal E21"), fehler},
+        {"centre frequency too high",
+         [](OrderSnapshot &s) { s.channelChecked = {false, false, true, false}; s.planRows[3][4] = "3277"; },
+         tooHigh("Die Mittenfrequnezbei Kanal K23"), fehler},
+        {"negative carrier", [](OrderSnapshot &s) { s.planRows[1][6] = "-1"; },
+         "Die Kanaleinteilung enthält beim Kanal E21 keine gültige Frequenz: '-1'", fehler},
+        {"scan start too high", [&](OrderSnapshot &s) { scanPage(s, "3300", "3300", "0,05"); },
+         tooHigh("Die Scan - Start - Frequenz"), fehler},
+        {"scan end too high", [&](OrderSnapshot &s) { scanPage(s, "3000", "3300", "0,05"); },
+         tooHigh("Die Scan - Ende - Frequenz"), fehler},
+        {"last scan step beyond the largest code", [&](OrderSnapshot &s) { scanPage(s, "3276", "3276,75", "0,35"); },
+         tooHigh("Die Scan - Ende - Frequenz"), fehler},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        prompter.clear();
+        OrderSnapshot s = twoPoints();
+        c.change(s);
+        EXPECT_EQ(OrderBuilder::BuildOrder(s), Result::Aborted);
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.messages()[0].text, c.text);
+        EXPECT_EQ(prompter.messages()[0].caption, c.caption);
+        EXPECT_EQ(prompter.messages()[0].buttons, Prompter::Buttons(Prompter::Ok));
+        EXPECT_EQ(cardContents(), before);
+    }
+}
+
+// ---- A full card ----
+
+// Free space as a card of `capacity` bytes would have it with the files it holds.
+struct CardCapacity
+{
+    CardCapacity(const QString &root, qint64 capacity)
+    {
+        MFFM::setFreeSpaceSource([root, capacity](const QString &) {
+            qint64 used = 0;
+            for (const QFileInfo &f : QDir(root).entryInfoList(QDir::Files)) {
+                used += f.size();
+            }
+            return capacity - used;
+        });
+    }
+    ~CardCapacity() { MFFM::setFreeSpaceSource({}); }
+};
+
+OrderSnapshot fivePoints(OrderSnapshot s)
+{
+    s.pointItems = {"P1", "P2", "P3", "P4", "P5"};
+    s.pointChecked = QVector<bool>(5, true);
+    s.pointRows = {QStringList(10, QString())};
+    for (int i = 1; i <= 5; ++i) {
+        s.pointRows << pointRow(i, QStringLiteral("P%1").arg(i), "Ort");
+    }
+    return s;
+}
+
+void expectFullAfterThree(const ScriptedPrompter &prompter, const QStringList &files, const QByteArray &order)
+{
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0].text,
+              QStringLiteral("Es können keine weiteren Messpunkte angelegt werden, da die MMC - Karte voll ist!! "));
+    EXPECT_EQ(prompter.messages()[0].caption, QStringLiteral("ACHTUNG"));
+    EXPECT_EQ(files, (QStringList{"skmw0001.mwd", "skmw0002.mwd", "skmw0003.mwd", "startmmc.txt"}));
+    // The order file lists the three files, with exactly three slots.
+    EXPECT_PRED_FORMAT2(sameBytes, order, orderFileBytes({"skmw0001", "skmw0002", "skmw0003"}, 3));
+}
+
+TEST_F(OrderBuilderTest, CardFullAfterThreeOfFivePoints)
+{
+    // Files of 512 + 4 × 8 bytes; room for three of them and the 80000 bytes kept free.
+    const CardCapacity capacity(root(), 3 * 544 + 80000 + 100);
+    EXPECT_EQ(OrderBuilder::BuildOrder(fivePoints(twoPoints())), Result::Aborted);
+    expectFullAfterThree(prompter, files(), read("startmmc.txt"));
+}
+
+TEST_F(OrderBuilderTest, CardFullOnARealSizeLimitedCard)
+{
+    QTemporaryDir mountPoint;
+    // Files of 512 + 5000 × 8 = 40512 bytes (ten pages each) on a card of 55
+    // pages: with the 80000 bytes kept free beside each file, three fit and
+    // the fourth does not.
+    const QByteArray path = QFile::encodeName(mountPoint.path());
+    if (::mount("lvxcard", path.constData(), "tmpfs", 0, "size=225280") != 0) {
+        GTEST_SKIP() << "cannot mount a size-limited tmpfs (" << std::strerror(errno)
+                     << "); the full card is tested with a free-space limit instead";
+    }
+    struct Unmount
+    {
+        QByteArray path;
+        ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
+    } unmount{path};
+    TLW::setDriveTable({{QLatin1Char('M'), mountPoint.path() + QLatin1Char('/'), QString(), TLW::TypeRamDisk}});
+
+    OrderSnapshot s = fivePoints(twoPoints());
+    s.page = Page::Scan;
+    s.scanStart = QStringLiteral("4");
+    s.scanEnd = QStringLiteral("253,95");
+    s.scanRaster = QStringLiteral("0,05");
+    s.matchScan = false;
+    const qint64 free = MFFM::FreeSpace(mountPoint.path() + QStringLiteral("/x"));
+    ASSERT_GT(free, 2 * 40960 + 40512 + 80000) << "room for three files";
+    ASSERT_LE(free, 3 * 40960 + 40512 + 80000) << "no room for a fourth";
+    EXPECT_EQ(OrderBuilder::BuildOrder(s), Result::Aborted);
+    const QDir card(mountPoint.path());
+    QFile order(card.filePath("startmmc.txt"));
+    ASSERT_TRUE(order.open(QIODevice::ReadOnly));
+    expectFullAfterThree(prompter, card.entryList(QDir::Files, QDir::Name), order.readAll());
+    QFile third(card.filePath("skmw0003.mwd"));
+    EXPECT_EQ(third.size(), 40512);
+}
+
+TEST_F(OrderBuilderTest, CardWithoutRoomEvenForTheOrderFile)
+{
+    // Nothing fits: the order file cannot be rewritten either.
+    const struct { bool manualPoint; const char *text; } cases[] = {
+        {true, "Es ist ein Schreibfehler auf der MMC - Karte aufgetreten!! Die Messpunkte konnten  nicht richtig "
+               "angelegt werden!!"},
+        {false, "Es ist ein Schreibfehler auf der MMC - Karte aufgetreten!! Die Messpunkte konnten nicht richtig "
+                "angelegt werden!!"},
+    };
+    for (const auto &c : cases) {
+        prompter.clear();
+        MFFM::setFreeSpaceSource([](const QString &) { return qint64(500); });
+        const OrderSnapshot s = c.manualPoint ? manual(twoPoints()) : twoPoints();
+        EXPECT_EQ(OrderBuilder::BuildOrder(s), Result::Aborted);
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.messages()[0].text, QString::fromUtf8(c.text));
+        EXPECT_EQ(prompter.messages()[0].caption, QStringLiteral("FEHLER"));
+        EXPECT_TRUE(files().isEmpty());
+    }
+}
+
+TEST_F(OrderBuilderTest, FailedOrderFileWriteIsNoFinishedOrder)
+{
+    // The card fills up after the measurement files: reported as full.
+    int calls = 0;
+    MFFM::setFreeSpaceSource([&calls](const QString &) { return ++calls <= 2 ? qint64(1) << 30 : qint64(1000); });
+    EXPECT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Aborted);
+    EXPECT_EQ(prompter.texts(),
+              QStringList{"Es können keine weiteren Messpunkte angelegt werden, da die MMC - Karte voll ist!! "});
+    EXPECT_EQ(files(), (QStringList{"skmw0001.mwd", "skmw0002.mwd"}));
+    MFFM::setFreeSpaceSource({});
+
+    // An input/output error: the writer's own warning.
+    QDir(root()).removeRecursively();
+    QDir().mkpath(root() + "startmmc.txt");
+    prompter.clear();
+    EXPECT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Aborted);
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("Datei ") + root() + QStringLiteral("startmmc.txt konnte nicht angelegt werden")});
+}
+
+TEST_F(OrderBuilderTest, CancelKeepsTheFilesWrittenAndWritesNoOrderFile)
+{
+    std::atomic<bool> cancel{false};
+    int written = 0;
+    // The free-space test runs once per file: stop once the second is under way.
+    MFFM::setFreeSpaceSource([&](const QString &) {
+        if (++written == 2) {
+            cancel = true;
+        }
+        return qint64(1) << 30;
+    });
+    EXPECT_EQ(OrderBuilder::BuildOrder(fivePoints(twoPoints()), &cancel), Result::Cancelled);
+    EXPECT_EQ(files(), (QStringList{"skmw0001.mwd", "skmw0002.mwd"}));
+    EXPECT_TRUE(prompter.messages().isEmpty());
+}
+
+TEST(OrderBuilderBandScan, ValuesAloneAndTheirErrors)
+{
+    const std::optional<QVector<TMeasValue>> plain = OrderBuilder::BandScanValues(80, 17240, nullptr);
+    ASSERT_TRUE(plain);
+    ASSERT_EQ(plain->size(), 17161);
+    EXPECT_EQ(plain->first(), (TMeasValue{80, 0, 0, 0, 0}));
+    EXPECT_EQ(plain->last(), (TMeasValue{17240, 0, 0, 0, 0}));
+
+    QVector<QStringList> plan = smallPlan();
+    const std::optional<QVector<TMeasValue>> matched = OrderBuilder::BandScanValues(1749, 1750, &plan);
+    ASSERT_TRUE(matched);
+    EXPECT_EQ(*matched, (QVector<TMeasValue>{{1749, 0, 0, 0, 7}, {1750, 0, 20, 1, 4}}));
+
+    plan[4][TKE::ColLevelOffset] = QStringLiteral("x");
+    QString error;
+    EXPECT_FALSE(OrderBuilder::BandScanValues(1749, 1750, &plan, &error));
+    EXPECT_EQ(error, QStringLiteral("Die Kanaleinteilung enthält beim Kanal UKW keine gültige Zahl: 'x'"));
+    EXPECT_TRUE(OrderBuilder::BandScanValues(10, 9, nullptr)->isEmpty());
+}
+
+} // namespace
