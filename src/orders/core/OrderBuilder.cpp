@@ -223,6 +223,8 @@ private:
     TMeasHeader m_header;
     QVector<TMeasValue> m_values;
     PlanChannels m_plan;
+    QVector<TMeasValue> m_bandValues; // every code the extra scans need, from m_bandFirst on
+    std::uint16_t m_bandFirst = 0;
     // The files in the card's root folder, in lower case (the card ignores
     // case): listed once, then kept up to date with every file written.
     QSet<QString> m_cardFiles;
@@ -243,6 +245,21 @@ OrderBuilder::Result Builder::run()
         m_header = MFFM::ResetMeasHeader();
         fillCommonHeader(m_header);
         makeValues();
+        // The bands overlap (the total scan holds the other two), and a code's
+        // value does not depend on the band: the values of all requested
+        // bands are made once and each band takes its part.
+        std::uint16_t from = 65535;
+        std::uint16_t to = 0;
+        for (const ExtraScan &s : scans) {
+            if (s.count > 0) {
+                from = std::min(from, code16(s.start * 20.0));
+                to = std::max(to, code16(s.end * 20.0));
+            }
+        }
+        if (from <= to) {
+            m_bandValues = bandScanValues(from, to, o.matchExtraScans ? &m_plan : nullptr);
+            m_bandFirst = from;
+        }
         for (std::size_t i = 0; i < std::size(scans); ++i) {
             if (scans[i].count > 0) {
                 scanData[i] = bandScan(scans[i].end, scans[i].start);
@@ -682,7 +699,7 @@ BandScan Builder::bandScan(double end, double start)
     scan.header.setFirstFrequency(first);
     scan.header.setLastFrequency(last);
     scan.header.setRaster(1);
-    scan.values = bandScanValues(first, last, o.matchExtraScans ? &m_plan : nullptr);
+    scan.values = m_bandValues.mid(first - m_bandFirst, qsizetype(last) - first + 1);
     if (!o.matchExtraScans) {
         clearPlanName(scan.header);
     }
