@@ -4,6 +4,8 @@
 
 #include "support/ScriptedPrompter.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
 #include <QTemporaryDir>
@@ -97,6 +99,31 @@ TEST_F(FullCard, ShortWriteIsAFailure)
     order.records.resize(10000); // 160 016 bytes
     EXPECT_FALSE(MFFM::WriteOrderFile(root() + QStringLiteral("startmmc.txt"), order));
     EXPECT_EQ(prompter.texts().size(), 1);
+}
+
+TEST_F(FullCard, FailedRewriteOfTheOrderFileKeepsTheEarlierList)
+{
+    mountCard("48k");
+    MFFM::setFreeSpaceSource([](const QString &) { return qint64(1) << 40; });
+    const QString path = root() + QStringLiteral("startmmc.txt");
+    TOrderFile earlier = MFFM::ResetOrderFile(); // 32 256 bytes
+    earlier.header.setCount(1);
+    earlier.records[0] = TOrderFileRecord::forCardFile(QStringLiteral("skmw0001"));
+    ASSERT_TRUE(MFFM::WriteOrderFile(path, earlier));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+
+    // No room for a second copy: the rewrite fails and the old list stays whole.
+    TOrderFile longer = earlier;
+    longer.header.setCount(2);
+    longer.records[1] = TOrderFileRecord::forCardFile(QStringLiteral("skmw0002"));
+    EXPECT_FALSE(MFFM::WriteOrderFile(path, longer));
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Datei ") + path + QStringLiteral(" konnte nicht angelegt werden")});
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(QDir(root()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("startmmc.txt")});
 }
 
 } // namespace

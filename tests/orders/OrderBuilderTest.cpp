@@ -694,6 +694,8 @@ TEST_F(OrderBuilderTest, CheckMessagesEndTheOrderBeforeTheCardIsTouched)
          "Es befindet sich keine MM - Karte in diesem Wechsel-Laufwerk", fehler},
         {"letter without a drive", [](OrderSnapshot &s) { s.driveText = "q: []"; },
          "Das Laufwerk Q: existiert nicht. Bitte das Laufwerk der MMC-Card auswählen!", fehler},
+        {"no drive chosen", [](OrderSnapshot &s) { s.driveText.clear(); },
+         "Es wurde kein MMC-Card Laufwerk ausgewählt!", fehler},
         {"no point name and no list, before the channel checks",
          [](OrderSnapshot &s) { s = manual(s); s.manualPoint[1].clear(); s.channelItems.clear(); },
          "Es wurde kein Messpunktname eingegeben!", fehler},

@@ -402,8 +402,10 @@ void Builder::checkInputs()
     m_root = TLW::RootFolder(letter);
     if (m_root.isEmpty()) {
         // Without a drive there is no folder to write to.
-        throw OrderError{QStringLiteral("Das Laufwerk ") + (letter.isNull() ? QString() : QString(letter.toUpper()))
-                             + QStringLiteral(": existiert nicht. Bitte das Laufwerk der MMC-Card auswählen!"),
+        throw OrderError{letter.isNull() || !letter.isLetter()
+                             ? QStringLiteral("Es wurde kein MMC-Card Laufwerk ausgewählt!")
+                             : QStringLiteral("Das Laufwerk ") + QString(letter.toUpper())
+                                   + QStringLiteral(": existiert nicht. Bitte das Laufwerk der MMC-Card auswählen!"),
                          kError};
     }
 

@@ -2,6 +2,7 @@
 
 #include "common/AppPaths.h"
 #include "common/Prompter.h"
+#include "common/SafeFile.h"
 #include "orders/core/Unit_ErrnoShowMessage.h"
 #include "orders/core/Unit_Laufwerke.h"
 
@@ -152,7 +153,15 @@ bool MFFM::WriteOrderFile(const QString &path, const TOrderFileHeader &header,
         std::copy(r.bytes().cbegin(), r.bytes().cend(), bytes.begin() + at);
         at += TOrderFileRecord::Size;
     }
-    return writeWholeFile(path, bytes);
+    // The order file is rewritten when an order continues an earlier one:
+    // through a temporary copy, so that a failed write leaves the list of
+    // the files already on the card intact. (The free-space test above
+    // leaves room for the copy.)
+    if (!SafeFile::write(path, bytes)) {
+        Prompter::instance().warning(MFFM::NotCreatedMessage(path));
+        return false;
+    }
+    return true;
 }
 
 std::optional<TOrderFile> MFFM::ReadOrderFile(const QString &path)
