@@ -1,5 +1,9 @@
 #include "common/FileDialog.h"
 
+#include "common/Prompter.h"
+
+#include <QFileInfo>
+
 QStringList FileDialog::qtFilters() const
 {
     QStringList out;
@@ -14,4 +18,25 @@ QStringList FileDialog::qtFilters() const
         }
     }
     return out;
+}
+
+std::optional<QString> FileDialog::chooseExisting(FileDialog &dialog, const QString &filter, const QString &initialDir)
+{
+    dialog.fileName.clear();
+    dialog.filter = filter;
+    dialog.initialDir = initialDir;
+    dialog.mustExist = true;
+    if (!Prompter::instance().runFileDialog(dialog)) {
+        return std::nullopt;
+    }
+    if (!QFileInfo(dialog.fileName).isFile()) {
+        Prompter::instance().showMessage(notLoadedMessage(dialog.fileName));
+        return std::nullopt;
+    }
+    return dialog.fileName;
+}
+
+QString FileDialog::notLoadedMessage(const QString &path)
+{
+    return QStringLiteral("Fehler: Die Datei ") + path + QStringLiteral(" konnte nicht geladen werden!!");
 }

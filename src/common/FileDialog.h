@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The state of one open or save dialog, as the main window shares it between
 // the pages: each file kind presets its file name, filter and initial folder,
 // the prompter shows it and stores the chosen name back.
@@ -23,4 +25,12 @@ public:
 
     // Qt's form of `filter`: one "Beschreibung (*.ext)" entry per pair.
     QStringList qtFilters() const;
+
+    // Presets an open dialog for one file kind (name cleared, filter, initial
+    // folder) and runs it. The chosen path; nothing when cancelled, and
+    // nothing after the message when the chosen file does not exist.
+    static std::optional<QString> chooseExisting(FileDialog &dialog, const QString &filter,
+                                                 const QString &initialDir);
+    // "Fehler: Die Datei " + path + " konnte nicht geladen werden!!"
+    static QString notLoadedMessage(const QString &path);
 };

@@ -20,7 +20,7 @@ QString none() { return QLatin1String(IniSettings::kNone); }
 
 QString TKE::notLoadedMessage(const QString &path)
 {
-    return QStringLiteral("Fehler: Die Datei ") + path + QStringLiteral(" konnte nicht geladen werden!!");
+    return FileDialog::notLoadedMessage(path);
 }
 
 void TKE::LoadDefaultChannelPlan(IniSettings &settings, const QString &programFolder,
@@ -47,17 +47,12 @@ void TKE::LoadDefaultChannelPlan(IniSettings &settings, const QString &programFo
 bool TKE::OpenChannelPlan(FileDialog &dialog, const QString &programFolder, bool remember,
                           QString &label, IniSettings &settings, TextGrid &grid)
 {
-    dialog.fileName.clear();
-    dialog.filter = QLatin1String(kFilter);
-    dialog.initialDir = programFolder + QLatin1String(AppPaths::kChannelPlans);
-    if (!Prompter::instance().runFileDialog(dialog)) {
+    const std::optional<QString> chosen = FileDialog::chooseExisting(
+        dialog, QLatin1String(kFilter), programFolder + QLatin1String(AppPaths::kChannelPlans));
+    if (!chosen) {
         return false;
     }
-    const QString path = dialog.fileName;
-    if (!QFileInfo(path).isFile()) {
-        Prompter::instance().showMessage(notLoadedMessage(path));
-        return false;
-    }
+    const QString path = *chosen;
     if (!GridTextFile::load(path, grid)) {
         return false;
     }

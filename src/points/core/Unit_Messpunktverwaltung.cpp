@@ -143,7 +143,7 @@ QString TMV::missingEntryMessage(const QString &index)
 
 QString TMV::notLoadedMessage(const QString &path)
 {
-    return QStringLiteral("Fehler: Die Datei ") + path + QStringLiteral(" konnte nicht geladen werden!!");
+    return FileDialog::notLoadedMessage(path);
 }
 
 QString TMV::notWrittenMessage(const QString &path)
@@ -164,18 +164,12 @@ void TMV::NewList(TextGrid &grid)
 
 bool TMV::OpenList(FileDialog &dialog, const QString &programFolder, QString &label, TextGrid &grid)
 {
-    dialog.fileName.clear();
-    dialog.filter = QLatin1String(kFilter);
-    dialog.initialDir = programFolder + QLatin1String(AppPaths::kPointLists);
-    dialog.mustExist = true;
-    if (!Prompter::instance().runFileDialog(dialog)) {
+    const std::optional<QString> chosen = FileDialog::chooseExisting(
+        dialog, QLatin1String(kFilter), programFolder + QLatin1String(AppPaths::kPointLists));
+    if (!chosen) {
         return false;
     }
-    const QString path = dialog.fileName;
-    if (!QFileInfo(path).isFile()) {
-        Prompter::instance().showMessage(notLoadedMessage(path));
-        return false;
-    }
+    const QString path = *chosen;
     grid.beginUpdate();
     const bool loaded = GridTextFile::load(path, grid);
     if (loaded) {
