@@ -11,6 +11,10 @@ ScriptedPrompter::~ScriptedPrompter()
 {
     Prompter::install(nullptr);
     QMutexLocker lock(&m_mutex);
+    for (int i = 0; i < m_messages.size(); ++i) {
+        EXPECT_TRUE(m_seen[i]) << "message the test did not look at: \"" << m_messages[i].text.toStdString()
+                               << "\" (caption \"" << m_messages[i].caption.toStdString() << "\")";
+    }
     EXPECT_TRUE(m_answers.isEmpty()) << "unused answers: " << m_answers.size();
     EXPECT_TRUE(m_files.isEmpty()) << "unused file choices: " << m_files.size();
 }
@@ -36,15 +40,29 @@ void ScriptedPrompter::chooseFolderAnswer(const QString &folder)
 QVector<ScriptedPrompter::Message> ScriptedPrompter::messages() const
 {
     QMutexLocker lock(&m_mutex);
+    m_seen.fill(true);
     return m_messages;
 }
 
 QStringList ScriptedPrompter::texts() const
 {
     QMutexLocker lock(&m_mutex);
+    m_seen.fill(true);
     QStringList out;
     for (const Message &m : m_messages) {
         out << m.text;
+    }
+    return out;
+}
+
+QStringList ScriptedPrompter::unseenTexts() const
+{
+    QMutexLocker lock(&m_mutex);
+    QStringList out;
+    for (int i = 0; i < m_messages.size(); ++i) {
+        if (!m_seen[i]) {
+            out << m_messages[i].text;
+        }
     }
     return out;
 }
@@ -58,13 +76,18 @@ QVector<ScriptedPrompter::DialogRun> ScriptedPrompter::dialogs() const
 QString ScriptedPrompter::lastText() const
 {
     QMutexLocker lock(&m_mutex);
-    return m_messages.isEmpty() ? QString() : m_messages.last().text;
+    if (m_messages.isEmpty()) {
+        return QString();
+    }
+    m_seen.last() = true;
+    return m_messages.last().text;
 }
 
 void ScriptedPrompter::clear()
 {
     QMutexLocker lock(&m_mutex);
     m_messages.clear();
+    m_seen.clear();
     m_dialogs.clear();
 }
 
@@ -73,6 +96,7 @@ Prompter::Button ScriptedPrompter::message(const QString &text, const QString &c
 {
     QMutexLocker lock(&m_mutex);
     m_messages.append({text, caption, buttons, icon});
+    m_seen.append(false);
     const bool question = (buttons & ~Buttons(Ok)) != Buttons();
     if (!question) {
         return Ok;
@@ -81,6 +105,8 @@ Prompter::Button ScriptedPrompter::message(const QString &text, const QString &c
         ADD_FAILURE() << "unexpected question: " << text.toStdString();
         return (buttons & Cancel) ? Cancel : No;
     }
+    // A question the test queued an answer for is one it expected.
+    m_seen.last() = true;
     return m_answers.dequeue();
 }
 

@@ -14,6 +14,12 @@
 // from queues. A prompt with nothing queued for it fails the test at once and
 // is answered with Cancel / "no file", so no test can block on a dialog.
 // Messages need no queued answer when they offer only "OK".
+//
+// Every message must be looked at: a test states the messages it expects by
+// reading them (texts(), messages(), lastText() for the last one), by
+// queueing the answer of a question, or drops
+// them knowingly with clear(). A message nobody looked at fails the test when
+// the prompter goes, so a stray error message cannot pass unnoticed.
 class ScriptedPrompter : public Prompter
 {
 public:
@@ -47,6 +53,8 @@ public:
     QVector<DialogRun> dialogs() const;
     QString lastText() const;
     void clear();
+    // The messages nobody has looked at yet (does not count as looking).
+    QStringList unseenTexts() const;
 
     Button message(const QString &text, const QString &caption, Buttons buttons, Icon icon) override;
     bool runFileDialog(FileDialog &dialog) override;
@@ -58,5 +66,6 @@ private:
     QQueue<QString> m_files;
     QQueue<QString> m_folders;
     QVector<Message> m_messages;
+    mutable QVector<bool> m_seen;
     QVector<DialogRun> m_dialogs;
 };
