@@ -13,16 +13,10 @@ namespace {
 class SilentPrompter : public Prompter
 {
 public:
-    Button message(const QString &text, const QString &caption, Buttons buttons, Icon) override
+    Button message(const QString &text, const QString &caption, Buttons buttons, Icon, Button) override
     {
         qWarning().noquote() << "message without prompter:" << caption << text;
-        if (buttons & Cancel) {
-            return Cancel;
-        }
-        if (buttons & No) {
-            return No;
-        }
-        return Ok;
+        return cancelledAnswer(buttons);
     }
     bool runFileDialog(FileDialog &) override { return false; }
     QString chooseFolder(const QString &, const QString &) override { return QString(); }
@@ -32,6 +26,17 @@ SilentPrompter g_silent;
 std::atomic<Prompter *> g_prompter{&g_silent};
 
 } // namespace
+
+Prompter::Button Prompter::cancelledAnswer(Buttons buttons)
+{
+    if (buttons & Cancel) {
+        return Cancel;
+    }
+    if (buttons & No) {
+        return No;
+    }
+    return Ok;
+}
 
 Prompter &Prompter::instance()
 {

@@ -24,13 +24,23 @@ public:
 
     virtual ~Prompter() = default;
 
-    // Shows a message box; returns the button pressed.
-    virtual Button message(const QString &text, const QString &caption, Buttons buttons,
-                           Icon icon) = 0;
+    // Shows a message box; returns the button pressed. `defaultButton` is the
+    // one Enter presses (NoButton: the box's own choice).
+    virtual Button message(const QString &text, const QString &caption, Buttons buttons, Icon icon,
+                           Button defaultButton = NoButton) = 0;
     // Runs an open or save dialog; true and dialog.fileName set when confirmed.
     virtual bool runFileDialog(FileDialog &dialog) = 0;
     // Asks for a folder; empty when cancelled.
     virtual QString chooseFolder(const QString &caption, const QString &startDir) = 0;
+    // The program is closing: what is shown now and whatever is asked later
+    // is answered at once, as "Abbrechen" would answer it (cancelledAnswer),
+    // so that no thread stays waiting for a person. Called on the user
+    // interface thread.
+    virtual void cancelAll() {}
+
+    // The answer of a question closed without a choice: Cancel, else No,
+    // else Ok, as far as the question offers them.
+    static Button cancelledAnswer(Buttons buttons);
 
     // The plain message of the program: text, "OK", the program's title.
     void showMessage(const QString &text) { message(text, QString(), Ok, Icon::None); }

@@ -3,82 +3,34 @@
 #include "channels/core/Unit_Kanaleinteilung.h"
 #include "common/AppPaths.h"
 #include "common/GermanFormat.h"
-#include "common/GridTextFile.h"
 #include "common/Prompter.h"
 #include "common/TextGrid.h"
+#include "orders/OrderRunner.h"
 #include "orders/core/OrderLists.h"
-#include "orders/core/Unit_Laufwerke.h"
 #include "points/core/TLMRS232.h"
 #include "points/core/Unit_Messpunktverwaltung.h"
-#include "ui/Frame.h"
 #include "ui/CheckListBox.h"
 #include "ui/DriveCombo.h"
+#include "ui/Frame.h"
 #include "ui/FrameRegistry.h"
 #include "ui/ScannerLights.h"
 #include "ui/SpinEdit.h"
 #include "ui/StringGrid.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QThread>
-#include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
-
-const QString kUnits[] = {QStringLiteral("dbµV"), QStringLiteral("dbmV"), QStringLiteral("dbµV/m")};
-
-class OrderWorker : public QThread
-{
-public:
-    OrderWorker(OrderSnapshot order, const std::atomic<bool> *cancel, OrderBuilder::Result *result,
-                QObject *parent)
-        : QThread(parent), m_order(std::move(order)), m_cancel(cancel), m_result(result)
-    {
-        setObjectName(QStringLiteral("threadErstellMWD"));
-    }
-
-protected:
-    // threadErstellMWDExecute
-    void run() override { *m_result = OrderBuilder::BuildOrder(m_order, m_cancel); }
-
-private:
-    OrderSnapshot m_order;
-    const std::atomic<bool> *m_cancel;
-    OrderBuilder::Result *m_result;
-};
-
-QPushButton *button(const char *name, const QString &text, const QString &hint, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    if (!hint.isEmpty()) {
-        b->setToolTip(hint);
-    }
-    return b;
-}
-
-QCheckBox *checkBox(const char *name, const QString &text, bool checked, QWidget *parent)
-{
-    auto *c = new QCheckBox(text, parent);
-    c->setObjectName(QLatin1String(name));
-    c->setChecked(checked);
-    return c;
-}
 
 QStringList itemTexts(const QListWidget *list)
 {
@@ -96,166 +48,10 @@ QStringList itemTexts(const QListWidget *list)
 
 TPageLoadMessWerte::TPageLoadMessWerte(Frame &frame, QWidget *parent)
     : PageBase(QStringLiteral("tbLoadMessWerte"), QStringLiteral("Messwerte mit LVX 22 MMC aufnehmen"), parent),
-      m_services(frame)
+      m_services(frame), m_gridMP(new TextGrid(10, 1, this)), m_gridKE(new TextGrid(TKE::PlanColumns, 1, this)),
+      m_runner(new OrderRunner(this))
 {
-    m_gridMP = new TextGrid(10, 1, this);
-    m_gridKE = new TextGrid(TKE::PlanColumns, 1, this);
-    m_unlockTimer = new QTimer(this);
-    m_unlockTimer->setSingleShot(true);
-
-    // Top to bottom: the measurement points beside the measurement type area,
-    // then the run group across the page.
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *content = new QWidget(scroll);
-    auto *rows = new QVBoxLayout(content);
-    rows->setContentsMargins(0, 0, 0, 0);
-    auto *top = new QHBoxLayout;
-    rows->addLayout(top, 1);
-    scroll->setWidget(content);
-    body()->addWidget(scroll);
-
-    buildPointGroup(content);
-    buildTypeArea(content);
-    buildRunGroup(content);
-    top->addWidget(slwGroupMV, 2);
-    top->addWidget(findChild<QTabWidget *>(QStringLiteral("PC_MessTyp")), 3);
-    rows->addWidget(findChild<QGroupBox *>(QStringLiteral("slwGroupMessvorgang")));
-}
-
-TPageLoadMessWerte::~TPageLoadMessWerte()
-{
-    terminateWorker();
-}
-
-void TPageLoadMessWerte::buildPointGroup(QWidget *parent)
-{
-    slwGroupMV = new QGroupBox(QStringLiteral("Messpunktauswahl"), parent);
-    slwGroupMV->setObjectName(QStringLiteral("slwGroupMV"));
-    auto *v = new QVBoxLayout(slwGroupMV);
-
-    auto *top = new QHBoxLayout;
-    auto *open = button("RxSpeedButton10", QStringLiteral("Öffnen"), QStringLiteral("Messpunkt auswählen "), slwGroupMV);
-    slwMessDateiName = new QLabel(QStringLiteral("Datei Name"), slwGroupMV);
-    slwMessDateiName->setObjectName(QStringLiteral("slwMessDateiName"));
-    top->addWidget(open);
-    top->addWidget(slwMessDateiName, 1);
-    v->addLayout(top);
-
-    slwCListMP = new CheckListBox(slwGroupMV);
-    slwCListMP->setObjectName(QStringLiteral("slwCListMP"));
-    slwCListMP->setMinimumHeight(120);
-    slwCBallMP = checkBox("slwCBallMP", QStringLiteral("Alle wählen"), false, slwGroupMV);
-    slwGridMP = new StringGrid(m_gridMP, slwGroupMV);
-    slwGridMP->setObjectName(QStringLiteral("slwGridMP"));
-    slwGridMP->hide();
-    v->addWidget(slwCListMP, 1);
-    v->addWidget(slwCBallMP);
-
-    slwPopMesspoint = new QMenu(this);
-    slwPopMesspoint->setObjectName(QStringLiteral("slwPopMesspoint"));
-    QAction *check = slwPopMesspoint->addAction(QStringLiteral("Markierte Messpunkte auswählen"));
-    check->setObjectName(QStringLiteral("MarkierteKanleauswhlen3"));
-    QAction *uncheck = slwPopMesspoint->addAction(QStringLiteral("Markierte Messpunkte NICHT auswählen"));
-    uncheck->setObjectName(QStringLiteral("MarkierteKanleNICHTauswhlen3"));
-
-    // The detail edits of one point, with their labels and lengths.
-    slwLMEdit.resize(10);
-    const struct { int field; const char *label; int length; } edits[] = {
-        {1, "Messpunktname", 20}, {8, "Bearbeiter:  Vorname", 30}, {9, "Nachname", 30},
-        {2, "Strasse", 30},       {3, "Nr.", 5},                   {4, "Wohng. Nr.:", 5},
-        {5, "PLZ:", 5},           {6, "Ort", 30},                  {7, "Bemerkungen", 60},
-    };
-    auto *form = new QFormLayout;
-    for (const auto &e : edits) {
-        auto *edit = new QLineEdit(slwGroupMV);
-        edit->setObjectName(QStringLiteral("slwLMEdit%1").arg(e.field));
-        edit->setMaxLength(e.length);
-        slwLMEdit[e.field] = edit;
-        form->addRow(QString::fromUtf8(e.label), edit);
-    }
-    slwLMEdit[1]->setToolTip(QStringLiteral("Hinweis:Es werden nur 13 Zeichen auf dem Display angezeigt!!"));
-    slwLMEdit[0] = new QLineEdit(slwGroupMV);
-    slwLMEdit[0]->setObjectName(QStringLiteral("slwLMEdit0"));
-    slwLMEdit[0]->hide();
-    slwDatum = new QLineEdit(slwGroupMV);
-    slwDatum->setObjectName(QStringLiteral("slwDatum"));
-    slwDatum->setEnabled(false);
-    form->addRow(QStringLiteral("Datum:"), slwDatum);
-    v->addLayout(form);
-
-    connect(open, &QPushButton::clicked, this, &TPageLoadMessWerte::RxSpeedButton10Click);
-    connect(slwGridMP, &StringGrid::cellSelected, this, &TPageLoadMessWerte::slwGridMPSelectCell);
-    connect(slwCListMP, &QListWidget::itemClicked, this, [this] { slwCListMPClick(); });
-    connect(slwCBallMP, &QCheckBox::toggled, this, &TPageLoadMessWerte::slwCBallMPChange);
-    connect(check, &QAction::triggered, this, &TPageLoadMessWerte::MarkierteKanleauswhlen3Click);
-    connect(uncheck, &QAction::triggered, this, &TPageLoadMessWerte::MarkierteKanleNICHTauswhlen3Click);
-    connect(slwCListMP, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { slwPopMesspoint->popup(slwCListMP->viewport()->mapToGlobal(p)); });
-}
-
-void TPageLoadMessWerte::buildTypeArea(QWidget *parent)
-{
-    auto *area = new QTabWidget(parent);
-    area->setObjectName(QStringLiteral("PC_MessTyp"));
-    auto *tv = new QWidget(area);
-    tv->setObjectName(QStringLiteral("tbMT_Fernseh"));
-    area->addTab(tv, QStringLiteral("Fernsehen / Rundfunk"));
-    auto *v = new QVBoxLayout(tv);
-
-    rgMasseinheitBox = new QGroupBox(QStringLiteral("Masseinheit"), tv);
-    rgMasseinheitBox->setObjectName(QStringLiteral("rgMasseinheit"));
-    rgMasseinheit = new QButtonGroup(this);
-    auto *units = new QHBoxLayout(rgMasseinheitBox);
-    for (int i = 0; i < 3; ++i) {
-        auto *r = new QRadioButton(kUnits[i], rgMasseinheitBox);
-        r->setObjectName(QStringLiteral("rgMasseinheit%1").arg(i));
-        rgMasseinheit->addButton(r, i);
-        units->addWidget(r);
-    }
-    rgMasseinheit->button(0)->setChecked(true);
-    v->addWidget(rgMasseinheitBox);
-
-    slwGroupKE = new QGroupBox(QStringLiteral("Name der aktuellen geladenen Kanaleinteilung"), tv);
-    slwGroupKE->setObjectName(QStringLiteral("slwGroupKE"));
-    auto *ke = new QHBoxLayout(slwGroupKE);
-    slwName_KE = new QLabel(QStringLiteral("Datei Name"), slwGroupKE);
-    slwName_KE->setObjectName(QStringLiteral("slwName_KE"));
-    auto *openPlan = button("RxSpeedButton12", QStringLiteral("Öffnen"),
-                            QStringLiteral("Kanaleinteilung für die Messwertaufnahme laden"), slwGroupKE);
-    auto *slwGridKE = new StringGrid(m_gridKE, slwGroupKE);
-    slwGridKE->setObjectName(QStringLiteral("slwGridKE"));
-    slwGridKE->hide();
-    ke->addWidget(slwName_KE, 1);
-    ke->addWidget(openPlan);
-    v->addWidget(slwGroupKE);
-
-    auto *freqGroup = new QGroupBox(QStringLiteral("Frequenz - Auswahl"), tv);
-    auto *fv = new QVBoxLayout(freqGroup);
-    slwFreqControl = new QTabWidget(freqGroup);
-    slwFreqControl->setObjectName(QStringLiteral("slwFreqControl"));
-    slwSeiteKanal = buildChannelPage();
-    slwSeiteScanFreq = buildScanPage();
-    slwSeiteBestFreq = buildFrequencyListPage();
-    slwFreqControl->addTab(slwSeiteKanal, QStringLiteral("Kanäle (Namen) auswählen"));
-    slwFreqControl->addTab(slwSeiteScanFreq, QStringLiteral("Frequenzbereich scannen"));
-    slwFreqControl->addTab(slwSeiteBestFreq, QStringLiteral("Bestimmte Frequenzen wählen"));
-    fv->addWidget(slwFreqControl);
-    v->addWidget(freqGroup, 1);
-
-    connect(openPlan, &QPushButton::clicked, this, &TPageLoadMessWerte::RxSpeedButton12Click);
-}
-
-QWidget *TPageLoadMessWerte::buildChannelPage()
-{
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("slwSeiteKanal"));
-    auto *g = new QGridLayout(page);
-
-    slwCLkanalNamen = new CheckListBox(page);
-    slwCLkanalNamen->setObjectName(QStringLiteral("slwCLkanalNamen"));
-    slwCLkanalNamen->setMinimumWidth(200);
+    setupUi(this, body(), m_gridMP, m_gridKE);
     // slwCLkanalNamenDrawItem: analog light blue with black text, digital
     // light red with white text, other kinds as the list draws them.
     slwCLkanalNamen->setColourRule([this](int item) -> std::optional<CheckListBox::ItemColours> {
@@ -268,212 +64,52 @@ QWidget *TPageLoadMessWerte::buildChannelPage()
         }
         return std::nullopt;
     });
-    slwCBalleNamen = checkBox("slwCBalleNamen", QStringLiteral("Alle"), false, page);
-    g->addWidget(slwCLkanalNamen, 0, 0, 4, 1);
-    g->addWidget(slwCBalleNamen, 4, 0);
-
-    slwGBkanalSpFreq = new QGroupBox(page);
-    slwGBkanalSpFreq->setObjectName(QStringLiteral("slwGBkanalSpFreq"));
-    auto *carriers = new QVBoxLayout(slwGBkanalSpFreq);
-    slwCBbildMitte = checkBox("slwCBbildMitte", QStringLiteral("Bildträger (Analog) Mittenfrequenz (Digital)"), false,
-                              slwGBkanalSpFreq);
-    slwCBtontraeger = checkBox("slwCBtontraeger",
-                               QStringLiteral("Tonträger 1 zuschalten (nur bei Analog - Kanal wird er gemesen )"),
-                               false, slwGBkanalSpFreq);
-    slwCBton2 = checkBox("slwCBton2", QStringLiteral("Tonträger 2 zuschalten (nur bei Analog - Kanal wird er gemesen )"),
-                         false, slwGBkanalSpFreq);
-    carriers->addWidget(slwCBbildMitte);
-    carriers->addWidget(slwCBtontraeger);
-    carriers->addWidget(slwCBton2);
-    g->addWidget(slwGBkanalSpFreq, 0, 1);
-
-    slwCBgesKanal = checkBox("slwCBgesKanal", QStringLiteral("gesamten Kanal mit  50 kHz Auflösung"), false, page);
-    auto *note = new QLabel(QStringLiteral("Achtung: Es wird stets durchgehend vom ersten bis \n"
-                                           "zum letzten ausgewählten Kanal gescannt."),
-                            page);
-    g->addWidget(slwCBgesKanal, 1, 1);
-    g->addWidget(note, 2, 1);
-
-    slwCBaufloesung = new QComboBox(page);
-    slwCBaufloesung->setObjectName(QStringLiteral("slwCBaufloesung"));
-    slwCBaufloesung->addItems({QStringLiteral("Feiner Auflösung (50 kHz)"), QStringLiteral("Mittlere Auflösung (100 kHz)"),
-                               QStringLiteral("Grobe Auflösung  (200 kHz)")});
-    slwCBaufloesung->setCurrentIndex(-1);
-    slwCBaufloesung->hide();
-
-    auto *lists = new QGroupBox(QStringLiteral("Kanalliste"), page);
-    auto *lh = new QHBoxLayout(lists);
-    auto *save = button("RxSpeedButton13", QStringLiteral("Speichern"),
-                        QStringLiteral("Einstellungen werden abgespeichert"), lists);
-    auto *load = button("RxSpeedButton17", QStringLiteral("Laden"), QStringLiteral("Kanaleinstellungen aufrufen"), lists);
-    slwNameKL = new QLabel(lists);
-    slwNameKL->setObjectName(QStringLiteral("slwNameKL"));
-    lh->addWidget(save);
-    lh->addWidget(load);
-    lh->addWidget(slwNameKL, 1);
-    g->addWidget(lists, 3, 1);
-    g->setColumnStretch(0, 1);
-    // Spare height goes below the note, not into the groups.
-    note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    g->setRowStretch(2, 1);
-
-    slwPopUp = new QMenu(this);
-    slwPopUp->setObjectName(QStringLiteral("slwPopUp"));
-    QAction *check = slwPopUp->addAction(QStringLiteral("Markierte Kanäle  Auswählen"));
-    check->setObjectName(QStringLiteral("MarkierteKanleAuswhlen1"));
-    QAction *uncheck = slwPopUp->addAction(QStringLiteral("Markierte Kanäle NICHT auswählen"));
-    uncheck->setObjectName(QStringLiteral("MarkierteKanleNICHTauswhlen1"));
-
-    connect(slwCBalleNamen, &QCheckBox::toggled, this, &TPageLoadMessWerte::slwCBalleNamenChange);
-    connect(slwCLkanalNamen, &QListWidget::itemChanged, this, [this] { slwCLkanalNamenClickCheck(); });
-    connect(check, &QAction::triggered, this, &TPageLoadMessWerte::MarkierteKanleAuswhlen1Click);
-    connect(uncheck, &QAction::triggered, this, &TPageLoadMessWerte::MarkierteKanleNICHTauswhlen1Click);
-    connect(slwCLkanalNamen, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { slwPopUp->popup(slwCLkanalNamen->viewport()->mapToGlobal(p)); });
-    connect(slwCBgesKanal, &QCheckBox::toggled, this, &TPageLoadMessWerte::slwCBgesKanalChange);
-    connect(save, &QPushButton::clicked, this, &TPageLoadMessWerte::RxSpeedButton13Click);
-    connect(load, &QPushButton::clicked, this, &TPageLoadMessWerte::RxSpeedButton17Click);
-    return page;
+    connectControls();
 }
 
-QWidget *TPageLoadMessWerte::buildFrequencyListPage()
+TPageLoadMessWerte::~TPageLoadMessWerte()
 {
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("slwSeiteBestFreq"));
-    auto *g = new QGridLayout(page);
-    slwSEfreq = new SpinEdit(4, 2150, 0.05, 2, page);
-    slwSEfreq->setObjectName(QStringLiteral("slwSEfreq"));
-    auto *add = button("slwBtnHinzu", QStringLiteral("Hinzufügen      "), QString(), page);
-    auto *del = button("slwBtnDelete", QStringLiteral("   Löschen"), QString(), page);
-    slwFreqList = new QListWidget(page);
-    slwFreqList->setObjectName(QStringLiteral("slwFreqList"));
-    slwFreqList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    auto *load = button("slwLoadFL", QStringLiteral("Frequenzliste laden"), QString(), page);
-    auto *save = button("slwSaveFL", QStringLiteral("Frequenzliste speichern"), QString(), page);
-    slwNameFQL = new QLabel(page);
-    slwNameFQL->setObjectName(QStringLiteral("slwNameFQL"));
-    slwKanalAbgleich = checkBox("slwKanalAbgleich",
-                                QStringLiteral("Frequenzen mit aktueller geladener Kanaleinteilung abgleichen"), true, page);
-    g->addWidget(new QLabel(QStringLiteral("Frequenz [MHz]:"), page), 0, 0);
-    g->addWidget(slwSEfreq, 0, 1);
-    g->addWidget(add, 0, 2);
-    g->addWidget(del, 1, 2);
-    g->addWidget(slwFreqList, 1, 0, 4, 2);
-    g->addWidget(load, 2, 2);
-    g->addWidget(save, 3, 2);
-    g->addWidget(slwNameFQL, 4, 2);
-    g->addWidget(slwKanalAbgleich, 5, 0, 1, 3);
-    connect(add, &QPushButton::clicked, this, &TPageLoadMessWerte::slwBtnHinzuClick);
-    connect(del, &QPushButton::clicked, this, &TPageLoadMessWerte::slwBtnDeleteClick);
-    connect(load, &QPushButton::clicked, this, &TPageLoadMessWerte::slwLoadFLClick);
-    connect(save, &QPushButton::clicked, this, &TPageLoadMessWerte::slwSaveFLClick);
-    return page;
+    m_runner->stop();
 }
 
-QWidget *TPageLoadMessWerte::buildScanPage()
+void TPageLoadMessWerte::connectControls()
 {
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("slwSeiteScanFreq"));
-    auto *g = new QGridLayout(page);
-    slwScanStart = new SpinEdit(4, 2150, 0.05, 2, page);
-    slwScanStart->setObjectName(QStringLiteral("slwScanStart"));
-    slwScanEnde = new SpinEdit(4.05, 2150, 0.05, 2, page);
-    slwScanEnde->setObjectName(QStringLiteral("slwScanEnde"));
-    slwScanRaster = new SpinEdit(0.05, 12, 0.05, 2, page);
-    slwScanRaster->setObjectName(QStringLiteral("slwScanRaster"));
-    slwKanalAbgleichScan = checkBox("slwKanalAbgleichScan",
-                                    QStringLiteral("Frequenzen mit aktueller geladener Kanaleinteilung abgleichen"), true,
-                                    page);
-    // "Frequenzbereich von [start] bis [end] MHz / im Abstand von [raster] MHz scannen"
-    const auto label = [page](const QString &text) { return new QLabel(text, page); };
-    g->addWidget(label(QStringLiteral("Frequenzbereich von")), 0, 0);
-    g->addWidget(slwScanStart, 0, 1);
-    g->addWidget(label(QStringLiteral("bis")), 0, 2);
-    g->addWidget(slwScanEnde, 0, 3);
-    g->addWidget(label(QStringLiteral(" MHz")), 0, 4);
-    g->addWidget(label(QStringLiteral("im Abstand von ")), 1, 0);
-    g->addWidget(slwScanRaster, 1, 1);
-    auto *rasterUnit = new QHBoxLayout;
-    rasterUnit->addWidget(label(QStringLiteral(" MHz")));
-    rasterUnit->addWidget(label(QStringLiteral("scannen")));
-    rasterUnit->addStretch(1);
-    g->addLayout(rasterUnit, 1, 2, 1, 3);
-    g->addWidget(slwKanalAbgleichScan, 2, 0, 1, 5);
-    for (SpinEdit *e : {slwScanStart, slwScanEnde, slwScanRaster}) {
-        e->setMinimumWidth(110);
-    }
-    g->setColumnStretch(5, 1);
-    g->setRowStretch(3, 1);
-    connect(slwScanStart, &QAbstractSpinBox::editingFinished, this, &TPageLoadMessWerte::slwScanStartExit);
-    connect(slwScanEnde, &QAbstractSpinBox::editingFinished, this, &TPageLoadMessWerte::slwScanEndeExit);
-    connect(slwScanRaster, &QAbstractSpinBox::editingFinished, this, &TPageLoadMessWerte::slwScanRasterExit);
-    connect(slwKanalAbgleichScan, &QCheckBox::toggled, this, &TPageLoadMessWerte::slwCBgesKanalChange);
-    return page;
-}
-
-void TPageLoadMessWerte::buildRunGroup(QWidget *parent)
-{
-    auto *group = new QGroupBox(QStringLiteral("Messvorgang"), parent);
-    group->setObjectName(QStringLiteral("slwGroupMessvorgang"));
-    auto *h = new QHBoxLayout(group);
-    auto *v = new QVBoxLayout;
-    h->addLayout(v, 1);
-    slwBtnStartMess = button("slwBtnStartMess", QStringLiteral("Start Messauftrag"), QString(), group);
-    QFont f = slwBtnStartMess->font();
-    f.setBold(true);
-    slwBtnStartMess->setFont(f);
-    slwBtnStartMess->setMinimumHeight(32);
-    auto *driveRow = new QHBoxLayout;
-    slwDriveCombo = new DriveCombo(group);
-    slwDriveCombo->setObjectName(QStringLiteral("slwDriveCombo"));
-    driveRow->addWidget(new QLabel(QStringLiteral("MMC-Card Laufwerk auswählen:"), group));
-    driveRow->addWidget(slwDriveCombo, 1);
-    VrScanner1 = new ScannerLights(15, 20, group);
-    VrScanner1->setObjectName(QStringLiteral("VrScanner1"));
-    VrScanner1->setFixedHeight(18);
-    slwLabelProgress = new QLabel(group);
-    slwLabelProgress->setObjectName(QStringLiteral("slwLabelProgress"));
-    v->addWidget(slwBtnStartMess);
-    v->addLayout(driveRow);
-    v->addWidget(VrScanner1);
-    v->addWidget(slwLabelProgress);
-    v->addStretch(1);
-
-    auto *extra = new QGroupBox(QStringLiteral("Zusätzliche Messwertdateien anlegen"), group);
-    auto *eg = new QGridLayout(extra);
-    const struct { QSpinBox **spin; const char *name; const char *label; } scans[] = {
-        {&slwSpin_SAT, "slwSpin_SAT", "SAT-Scans (950 MHz -2150 MHz) mit 50 kHz Raster"},
-        {&slwSpin_BK, "slwSpin_BK", "BK - Scans (4 MHz - 862MHz) mit 50 kHz Raster"},
-        {&slwSpin_Alles, "slwSpin_Alles", "Ges. - Scans (4 MHz -2150 MHz) mit 50 kHz Raster"},
+    using P = TPageLoadMessWerte;
+    const auto popupAt = [](QMenu *menu, QAbstractScrollArea *view) {
+        return [menu, view](const QPoint &p) { menu->popup(view->viewport()->mapToGlobal(p)); };
     };
-    int row = 0;
-    for (const auto &s : scans) {
-        auto *spin = new QSpinBox(extra);
-        spin->setObjectName(QLatin1String(s.name));
-        spin->setRange(0, 9999);
-        *s.spin = spin;
-        eg->addWidget(spin, row, 0);
-        eg->addWidget(new QLabel(QStringLiteral("x"), extra), row, 1);
-        eg->addWidget(new QLabel(QString::fromUtf8(s.label), extra), row, 2);
-        ++row;
+    // Messpunktauswahl
+    connect(RxSpeedButton10, &QPushButton::clicked, this, &P::RxSpeedButton10Click);
+    connect(slwGridMP, &StringGrid::cellSelected, this, &P::slwGridMPSelectCell);
+    connect(slwCListMP, &QListWidget::itemClicked, this, [this] { slwCListMPClick(); });
+    connect(slwCBallMP, &QCheckBox::toggled, this, &P::slwCBallMPChange);
+    connect(MarkierteKanleauswhlen3, &QAction::triggered, this, &P::MarkierteKanleauswhlen3Click);
+    connect(MarkierteKanleNICHTauswhlen3, &QAction::triggered, this, &P::MarkierteKanleNICHTauswhlen3Click);
+    connect(slwCListMP, &QWidget::customContextMenuRequested, this, popupAt(slwPopMesspoint, slwCListMP));
+    connect(&m_services, &Frame::pointListSaved, this, &P::reloadPointList);
+    // Channels
+    connect(RxSpeedButton12, &QPushButton::clicked, this, &P::RxSpeedButton12Click);
+    connect(slwCBalleNamen, &QCheckBox::toggled, this, &P::slwCBalleNamenChange);
+    connect(slwCLkanalNamen, &QListWidget::itemChanged, this, [this] { slwCLkanalNamenClickCheck(); });
+    connect(MarkierteKanleAuswhlen1, &QAction::triggered, this, &P::MarkierteKanleAuswhlen1Click);
+    connect(MarkierteKanleNICHTauswhlen1, &QAction::triggered, this, &P::MarkierteKanleNICHTauswhlen1Click);
+    connect(slwCLkanalNamen, &QWidget::customContextMenuRequested, this, popupAt(slwPopUp, slwCLkanalNamen));
+    for (QCheckBox *box : {slwCBgesKanal, slwKanalAbgleichScan, slwKanalAbgleich, slwAbgleichSonderScan}) {
+        connect(box, &QCheckBox::toggled, this, &P::slwCBgesKanalChange);
     }
-    slwAbgleichSonderScan = checkBox("slwAbgleichSonderScan",
-                                     QStringLiteral("Scans mit aktueller geladener Kanaleinteilung abgleichen"), true, extra);
-    eg->addWidget(slwAbgleichSonderScan, row, 0, 1, 3);
-    slwSonderFiles = new QListWidget(extra);
-    slwSonderFiles->setObjectName(QStringLiteral("slwSonderFiles"));
-    slwSonderFiles->setFixedWidth(1);
-    eg->addWidget(slwSonderFiles, 0, 3, row + 1, 1);
-    eg->setColumnStretch(2, 1);
-    h->addWidget(extra, 1);
-
-    connect(slwBtnStartMess, &QPushButton::clicked, this, &TPageLoadMessWerte::slwBtnStartMessClick);
-    connect(slwAbgleichSonderScan, &QCheckBox::toggled, this, &TPageLoadMessWerte::slwCBgesKanalChange);
-    connect(slwKanalAbgleich, &QCheckBox::toggled, this, &TPageLoadMessWerte::slwCBgesKanalChange);
-    connect(m_unlockTimer, &QTimer::timeout, this, [this] {
-        unlock(m_result == OrderBuilder::Result::Finished ? QStringLiteral("Neuer Auftrag: Fertig")
-                                                          : QStringLiteral("Neuer Auftrag: Abbruch"));
-    });
+    connect(RxSpeedButton13, &QPushButton::clicked, this, &P::RxSpeedButton13Click);
+    connect(RxSpeedButton17, &QPushButton::clicked, this, &P::RxSpeedButton17Click);
+    // Frequency list and scan range
+    connect(slwBtnHinzu, &QPushButton::clicked, this, &P::slwBtnHinzuClick);
+    connect(slwBtnDelete, &QPushButton::clicked, this, &P::slwBtnDeleteClick);
+    connect(slwLoadFL, &QPushButton::clicked, this, &P::slwLoadFLClick);
+    connect(slwSaveFL, &QPushButton::clicked, this, &P::slwSaveFLClick);
+    connect(slwScanStart, &QAbstractSpinBox::editingFinished, this, &P::slwScanStartExit);
+    connect(slwScanEnde, &QAbstractSpinBox::editingFinished, this, &P::slwScanEndeExit);
+    connect(slwScanRaster, &QAbstractSpinBox::editingFinished, this, &P::slwScanRasterExit);
+    // Messvorgang
+    connect(slwBtnStartMess, &QPushButton::clicked, this, &P::slwBtnStartMessClick);
+    connect(m_runner, &OrderRunner::ended, this, &P::unlockOrderPage);
 }
 
 void TPageLoadMessWerte::frameCreated()
@@ -483,8 +119,6 @@ void TPageLoadMessWerte::frameCreated()
     slwCLkanalNamen->clear();
     setLabelProgress(QStringLiteral("Neuer Auftrag: Warte"));
     slwFreqControl->setCurrentWidget(slwSeiteKanal);
-    connect(&m_services, &Frame::pointListSaved, this, &TPageLoadMessWerte::reloadPointList,
-            Qt::UniqueConnection);
 }
 
 void TPageLoadMessWerte::pageShown()
@@ -535,17 +169,9 @@ void TPageLoadMessWerte::reloadPointList(const QString &path)
     if (path.isEmpty() || path != m_pointListPath) {
         return;
     }
-    TextGrid loaded(10, 1);
-    if (!GridTextFile::load(path, loaded)) {
-        return;
+    if (TMV::LoadList(path, *m_gridMP)) {
+        fillPointItems();
     }
-    QVector<QStringList> rows;
-    for (int r = 0; r < loaded.rowCount(); ++r) {
-        rows << loaded.rowCells(r);
-    }
-    m_gridMP->assign(rows, loaded.colCount());
-    m_gridMP->setFixedRows(m_gridMP->rowCount() > 1 ? 1 : 0);
-    fillPointItems();
 }
 
 void TPageLoadMessWerte::showPointEntry(int row)
@@ -602,26 +228,15 @@ void TPageLoadMessWerte::fillChannelItems(const QStringList &names, const QVecto
 
 void TPageLoadMessWerte::slwCBalleNamenChange()
 {
-    slwCLkanalNamen->setAllChecked(slwCBalleNamen->isChecked(), QStringLiteral("S1"));
+    slwCLkanalNamen->setCheckMarks(OrderLists::CheckAllChannels(slwCLkanalNamen->itemTexts(), slwCBalleNamen->isChecked()));
 }
 
 void TPageLoadMessWerte::slwCLkanalNamenClickCheck()
 {
-    for (int i = 0; i < slwCLkanalNamen->count(); ++i) {
-        if (slwCLkanalNamen->item(i)->text() != QLatin1String("UKW")) {
-            continue;
-        }
-        QListWidgetItem *next = slwCLkanalNamen->item(i + 1);
-        if (slwCLkanalNamen->item(i)->checkState() == Qt::Checked && next && next->checkState() == Qt::Checked) {
-            {
-                const QSignalBlocker block(slwCLkanalNamen);
-                next->setCheckState(Qt::Unchecked);
-            }
-            Prompter::instance().showMessage(
-                QStringLiteral("S1 und UKW können nicht gleichzeitig gescannt werden, da sonst Fehler in der "
-                               "graphischen Auswertung geschehen würden !!"));
-        }
-        return;
+    QVector<bool> checked = slwCLkanalNamen->checkMarks();
+    if (OrderLists::ApplyUkwRule(slwCLkanalNamen->itemTexts(), checked)) {
+        slwCLkanalNamen->setCheckMarks(checked);
+        Prompter::instance().showMessage(QString::fromUtf8(OrderLists::kUkwMessage));
     }
 }
 
@@ -659,11 +274,6 @@ void TPageLoadMessWerte::RxSpeedButton12Click()
 int TPageLoadMessWerte::selectedUnitIndex() const
 {
     return std::max(0, rgMasseinheit->checkedId());
-}
-
-QString TPageLoadMessWerte::selectedUnit() const
-{
-    return kUnits[selectedUnitIndex()];
 }
 
 void TPageLoadMessWerte::RxSpeedButton13Click()
@@ -801,7 +411,7 @@ OrderSnapshot TPageLoadMessWerte::takeSnapshot() const
         s.manualPoint << e->text();
     }
     s.date = slwDatum->text();
-    s.unit = selectedUnit();
+    s.unit = unitText(selectedUnitIndex());
     s.planName = slwName_KE->text();
     for (int r = 0; r < m_gridKE->rowCount(); ++r) {
         s.planRows << m_gridKE->rowCells(r);
@@ -831,13 +441,12 @@ OrderSnapshot TPageLoadMessWerte::takeSnapshot() const
 
 void TPageLoadMessWerte::setUnlockDelays(int abortMs, int finishMs)
 {
-    m_abortDelay = abortMs;
-    m_finishDelay = finishMs;
+    m_runner->setUnlockDelays(abortMs, finishMs);
 }
 
 bool TPageLoadMessWerte::orderRunning() const
 {
-    return m_running;
+    return m_runner->running();
 }
 
 void TPageLoadMessWerte::LockOrderPage()
@@ -850,69 +459,30 @@ void TPageLoadMessWerte::LockOrderPage()
     VrScanner1->start();
 }
 
-void TPageLoadMessWerte::unlock(const QString &label)
+// The end of AbortOrder and FinishOrder, once their wait is over.
+void TPageLoadMessWerte::unlockOrderPage(OrderBuilder::Result result)
 {
     for (QWidget *w : std::initializer_list<QWidget *>{slwBtnStartMess, slwFreqControl, rgMasseinheitBox, slwGroupKE,
                                                        slwGroupMV, slwDriveCombo}) {
         w->setEnabled(true);
     }
     VrScanner1->stop();
-    setLabelProgress(label);
-    m_running = false;
-    emit orderEnded(m_result);
-}
-
-void TPageLoadMessWerte::AbortOrder()
-{
-    m_unlockTimer->start(m_abortDelay);
-}
-
-void TPageLoadMessWerte::FinishOrder()
-{
-    m_unlockTimer->start(m_finishDelay);
+    setLabelProgress(result == OrderBuilder::Result::Finished ? QStringLiteral("Neuer Auftrag: Fertig")
+                                                              : QStringLiteral("Neuer Auftrag: Abbruch"));
+    emit orderEnded(result);
 }
 
 void TPageLoadMessWerte::slwBtnStartMessClick()
 {
-    if (m_running) {
+    if (m_runner->running()) {
         return;
     }
-    m_running = true;
     LockOrderPage();
     m_services.setOrderWorkerStarted(true);
-    m_cancel = false;
-    m_result = OrderBuilder::Result::Aborted;
-    m_worker = new OrderWorker(takeSnapshot(), &m_cancel, &m_result, this);
-    connect(m_worker, &QThread::finished, this, &TPageLoadMessWerte::workerDone);
-    m_worker->start();
+    m_runner->start(takeSnapshot());
 }
 
-void TPageLoadMessWerte::workerDone()
+void TPageLoadMessWerte::frameClosing()
 {
-    if (m_worker) {
-        m_worker->deleteLater();
-        m_worker = nullptr;
-    }
-    if (m_result == OrderBuilder::Result::Finished) {
-        FinishOrder();
-    } else {
-        AbortOrder();
-    }
-}
-
-void TPageLoadMessWerte::terminateWorker()
-{
-    if (!m_worker) {
-        return;
-    }
-    m_cancel = true;
-    if (!m_worker->wait(3000)) {
-        // Still blocked (a question no one can answer any more): end it by force.
-        m_worker->terminate();
-        m_worker->wait();
-    }
-    m_worker->disconnect(this);
-    delete m_worker;
-    m_worker = nullptr;
-    m_running = false;
+    m_runner->stop();
 }

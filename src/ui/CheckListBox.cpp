@@ -104,14 +104,19 @@ QStringList CheckListBox::checkedTexts() const
     return out;
 }
 
-void CheckListBox::setAllChecked(bool checked, const QString &except)
+void CheckListBox::setAllChecked(bool checked)
+{
+    setCheckMarks(QVector<bool>(count(), checked));
+}
+
+void CheckListBox::setCheckMarks(const QVector<bool> &checked)
 {
     const QSignalBlocker block(this);
-    for (int i = 0; i < count(); ++i) {
-        QListWidgetItem *it = item(i);
-        const bool on = checked && (except.isEmpty() || it->text() != except);
-        it->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    for (int i = 0; i < count() && i < checked.size(); ++i) {
+        item(i)->setCheckState(checked[i] ? Qt::Checked : Qt::Unchecked);
     }
+    // Blocked signals leave the view to repaint by itself.
+    viewport()->update();
 }
 
 void CheckListBox::setHighlightedChecked(bool checked)

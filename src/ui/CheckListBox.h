@@ -34,10 +34,11 @@ public:
     QVector<bool> checkMarks() const;
     QStringList checkedTexts() const;
 
-    // Checks or unchecks every item (an item named `except` stays unchecked),
-    // or every highlighted one. Set by the program: no itemChanged signals.
-    void setAllChecked(bool checked, const QString &except = QString());
+    // Checks or unchecks every item, or every highlighted one, or sets each
+    // item's mark. Set by the program: no itemChanged signals.
+    void setAllChecked(bool checked);
     void setHighlightedChecked(bool checked);
+    void setCheckMarks(const QVector<bool> &checked);
 
     // The colour for text on `background`: `preferred` when its contrast
     // ratio reaches 4.5:1, else black or white, whichever reads better.

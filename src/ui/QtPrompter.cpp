@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
+#include <QWaitCondition>
 
 #include <memory>
 #include <utility>
@@ -18,46 +19,154 @@ bool onGuiThread()
     return QThread::currentThread() == qApp->thread();
 }
 
-// Runs `f` on the user interface thread and waits for its result. `f` must
-// hold copies of what it needs: if the waiting thread is ended by force while
-// the call is still queued, nothing it leaves behind is touched afterwards.
-template <typename F>
-auto onGui(F f)
+// The answer a waiting thread receives: from the dialog, or "Abbrechen"
+// when the program closes first; the first one counts.
+template <typename R>
+class Answer
 {
-    using R = decltype(f());
-    if (onGuiThread()) {
-        return f();
+public:
+    void give(R value)
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_given) {
+            return;
+        }
+        m_value = std::move(value);
+        m_given = true;
+        m_ready.wakeAll();
     }
-    auto result = std::make_shared<R>();
-    QMetaObject::invokeMethod(qApp, [f, result]() mutable { *result = f(); }, Qt::BlockingQueuedConnection);
-    return *result;
-}
+    bool given()
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_given;
+    }
+    R wait()
+    {
+        QMutexLocker lock(&m_mutex);
+        while (!m_given) {
+            m_ready.wait(&m_mutex);
+        }
+        return m_value;
+    }
+
+private:
+    QMutex m_mutex;
+    QWaitCondition m_ready;
+    bool m_given = false;
+    R m_value{};
+};
 
 } // namespace
 
-Prompter::Button QtPrompter::message(const QString &text, const QString &caption, Buttons buttons,
-                                     Icon icon)
+QtPrompter::~QtPrompter()
 {
-    return onGui([this, text, caption, buttons, icon] { return messageHere(text, caption, buttons, icon); });
+    cancelAll();
+}
+
+// Runs `show` on the user interface thread; a caller on another thread waits
+// for its answer or for cancelAll(). `show` holds copies of what it needs: it
+// may run after the caller has gone on.
+template <typename R>
+R QtPrompter::onGui(std::function<R()> show, R cancelled)
+{
+    if (onGuiThread()) {
+        return m_closing ? cancelled : show();
+    }
+    auto answer = std::make_shared<Answer<R>>();
+    quint64 id = 0;
+    {
+        QMutexLocker lock(&m_waitingMutex);
+        if (m_closing) {
+            return cancelled;
+        }
+        id = m_nextWaiting++;
+        m_waiting.append({id, [answer, cancelled] { answer->give(cancelled); }});
+    }
+    QMetaObject::invokeMethod(
+        qApp,
+        [answer, show] {
+            if (!answer->given()) {
+                answer->give(show());
+            }
+        },
+        Qt::QueuedConnection);
+    const R result = answer->wait();
+    QMutexLocker lock(&m_waitingMutex);
+    for (int i = 0; i < m_waiting.size(); ++i) {
+        if (m_waiting[i].first == id) {
+            m_waiting.removeAt(i);
+            break;
+        }
+    }
+    return result;
+}
+
+void QtPrompter::cancelAll()
+{
+    {
+        QMutexLocker lock(&m_waitingMutex);
+        m_closing = true;
+        for (const auto &w : std::as_const(m_waiting)) {
+            w.second();
+        }
+    }
+    if (!qApp || !onGuiThread()) {
+        return;
+    }
+    const auto shown = m_shown;
+    for (const QPointer<QDialog> &d : shown) {
+        if (d) {
+            d->done(QDialog::Rejected);
+        }
+    }
+}
+
+int QtPrompter::execShown(QDialog &dialog)
+{
+    m_shown.append(&dialog);
+    const int result = dialog.exec();
+    m_shown.removeAll(&dialog);
+    return result;
+}
+
+Prompter::Button QtPrompter::message(const QString &text, const QString &caption, Buttons buttons, Icon icon,
+                                     Button defaultButton)
+{
+    return onGui<Button>([this, text, caption, buttons, icon,
+                          defaultButton] { return messageHere(text, caption, buttons, icon, defaultButton); },
+                         cancelledAnswer(buttons == NoButton ? Buttons(Ok) : buttons));
 }
 
 bool QtPrompter::runFileDialog(FileDialog &dialog)
 {
-    const auto answer = onGui([this, copy = dialog]() mutable {
-        const bool ok = fileDialogHere(copy);
-        return std::make_pair(ok, copy);
-    });
+    using Result = std::pair<bool, FileDialog>;
+    const Result answer = onGui<Result>(
+        [this, copy = dialog]() mutable {
+            const bool ok = fileDialogHere(copy);
+            return Result(ok, copy);
+        },
+        Result(false, dialog));
     dialog = answer.second;
     return answer.first;
 }
 
 QString QtPrompter::chooseFolder(const QString &caption, const QString &startDir)
 {
-    return onGui([this, caption, startDir] { return QFileDialog::getExistingDirectory(m_owner, caption, startDir); });
+    return onGui<QString>(
+        [this, caption, startDir] {
+            QFileDialog fd(m_owner, caption, startDir);
+            fd.setFileMode(QFileDialog::Directory);
+            fd.setOption(QFileDialog::ShowDirsOnly, true);
+            if (execShown(fd) != QDialog::Accepted || fd.selectedFiles().isEmpty()) {
+                return QString();
+            }
+            return fd.selectedFiles().first();
+        },
+        QString());
 }
 
-Prompter::Button QtPrompter::messageHere(const QString &text, const QString &caption,
-                                         Buttons buttons, Icon icon)
+Prompter::Button QtPrompter::messageHere(const QString &text, const QString &caption, Buttons buttons, Icon icon,
+                                         Button defaultButton)
 {
     QMessageBox box(m_owner);
     box.setWindowTitle(caption.isEmpty() ? QApplication::applicationDisplayName() : caption);
@@ -79,16 +188,20 @@ Prompter::Button QtPrompter::messageHere(const QString &text, const QString &cap
     }
     for (const Map &m : map) {
         if (buttons & m.ours) {
-            box.addButton(m.qt)->setText(QString::fromUtf8(m.text));
+            QPushButton *b = box.addButton(m.qt);
+            b->setText(QString::fromUtf8(m.text));
+            if (m.ours == defaultButton) {
+                box.setDefaultButton(b);
+            }
         }
     }
-    const int answer = box.exec();
+    const int answer = execShown(box);
     for (const Map &m : map) {
         if (answer == m.qt) {
             return m.ours;
         }
     }
-    return (buttons & Cancel) ? Cancel : Ok;
+    return cancelledAnswer(buttons);
 }
 
 bool QtPrompter::fileDialogHere(FileDialog &dialog)
@@ -116,7 +229,7 @@ bool QtPrompter::fileDialogHere(FileDialog &dialog)
     if (!dialog.fileName.isEmpty()) {
         fd.selectFile(dialog.fileName);
     }
-    if (fd.exec() != QDialog::Accepted || fd.selectedFiles().isEmpty()) {
+    if (execShown(fd) != QDialog::Accepted || fd.selectedFiles().isEmpty()) {
         return false;
     }
     dialog.fileName = fd.selectedFiles().first();

@@ -92,10 +92,10 @@ void ScriptedPrompter::clear()
 }
 
 Prompter::Button ScriptedPrompter::message(const QString &text, const QString &caption, Buttons buttons,
-                                           Icon icon)
+                                           Icon icon, Button defaultButton)
 {
     QMutexLocker lock(&m_mutex);
-    m_messages.append({text, caption, buttons, icon});
+    m_messages.append({text, caption, buttons, icon, defaultButton});
     m_seen.append(false);
     const bool question = (buttons & ~Buttons(Ok)) != Buttons();
     if (!question) {
@@ -103,7 +103,7 @@ Prompter::Button ScriptedPrompter::message(const QString &text, const QString &c
     }
     if (m_answers.isEmpty()) {
         ADD_FAILURE() << "unexpected question: " << text.toStdString();
-        return (buttons & Cancel) ? Cancel : No;
+        return cancelledAnswer(buttons);
     }
     // A question the test queued an answer for is one it expected.
     m_seen.last() = true;

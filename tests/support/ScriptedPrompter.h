@@ -29,6 +29,7 @@ public:
         QString caption;
         Buttons buttons;
         Icon icon;
+        Button defaultButton = NoButton;
     };
     struct DialogRun
     {
@@ -56,7 +57,8 @@ public:
     // The messages nobody has looked at yet (does not count as looking).
     QStringList unseenTexts() const;
 
-    Button message(const QString &text, const QString &caption, Buttons buttons, Icon icon) override;
+    Button message(const QString &text, const QString &caption, Buttons buttons, Icon icon,
+                   Button defaultButton = NoButton) override;
     bool runFileDialog(FileDialog &dialog) override;
     QString chooseFolder(const QString &caption, const QString &startDir) override;
 

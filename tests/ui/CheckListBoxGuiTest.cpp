@@ -85,11 +85,11 @@ TEST(CheckListBox, CheckingAllOrTheHighlightedItems)
     int changes = 0;
     QObject::connect(&list, &QListWidget::itemChanged, [&changes] { ++changes; });
 
-    list.setAllChecked(true, QStringLiteral("S1"));
+    list.setCheckMarks({true, false, true});
     EXPECT_EQ(list.checkedTexts(), (QStringList{"K2", "K3"}));
     list.setAllChecked(true);
     EXPECT_EQ(list.checkMarks(), (QVector<bool>{true, true, true}));
-    list.setAllChecked(false, QStringLiteral("S1"));
+    list.setAllChecked(false);
     EXPECT_TRUE(list.checkedTexts().isEmpty());
 
     list.item(0)->setSelected(true);

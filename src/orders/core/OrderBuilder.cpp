@@ -334,7 +334,8 @@ void Builder::settleEarlierOrder()
         const Prompter::Button answer = p.message(
             QStringLiteral("Es befinden sich bereits Messpunkt - Dateien auf dieser MM - Karte. Sollen diese "
                            "Messpunkt - Dateien gelöscht werden!"),
-            QStringLiteral("Achtung"), Prompter::Yes | Prompter::No | Prompter::Cancel, Prompter::Icon::Question);
+            QStringLiteral("Achtung"), Prompter::Yes | Prompter::No | Prompter::Cancel, Prompter::Icon::Question,
+            Prompter::Cancel);
         if (answer != Prompter::Yes && answer != Prompter::No) {
             throw OrderError{QStringLiteral("Es wurden keine Messwert - Dateien erzeugt"),
                              QStringLiteral("Abbruch durch Anwender")};

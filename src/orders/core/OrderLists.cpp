@@ -37,6 +37,26 @@ QStringList OrderLists::channelNames(const TextGrid &plan)
     return out;
 }
 
+QVector<bool> OrderLists::CheckAllChannels(const QStringList &names, bool checked)
+{
+    QVector<bool> out;
+    out.reserve(names.size());
+    for (const QString &name : names) {
+        out << (checked && name != QLatin1String("S1"));
+    }
+    return out;
+}
+
+bool OrderLists::ApplyUkwRule(const QStringList &names, QVector<bool> &checked)
+{
+    const qsizetype ukw = names.indexOf(QStringLiteral("UKW"));
+    if (ukw < 0 || ukw + 1 >= names.size() || ukw + 1 >= checked.size() || !checked[ukw] || !checked[ukw + 1]) {
+        return false;
+    }
+    checked[ukw + 1] = false;
+    return true;
+}
+
 bool OrderLists::OpenOrderPlan(FileDialog &dialog, const QString &programFolder, IniSettings &settings,
                                TextGrid &plan, QString &planPath, QString &label, QStringList &items)
 {

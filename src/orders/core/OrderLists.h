@@ -86,4 +86,16 @@ public:
 
     // The plan's channel names (column 1 of rows 1..n).
     static QStringList channelNames(const TextGrid &plan);
+
+    // "Alle" of the channel list: checked, every channel but one named
+    // exactly "S1"; unchecked, none.
+    static QVector<bool> CheckAllChannels(const QStringList &names, bool checked);
+    // The "UKW" rule after any change of a check mark: when the first channel
+    // named exactly "UKW" and the one right after it are both checked, the one
+    // after it is unchecked and the result is true (the page then shows
+    // kUkwMessage).
+    static bool ApplyUkwRule(const QStringList &names, QVector<bool> &checked);
+    static constexpr const char *kUkwMessage =
+        "S1 und UKW können nicht gleichzeitig gescannt werden, da sonst Fehler in der graphischen Auswertung "
+        "geschehen würden !!";
 };

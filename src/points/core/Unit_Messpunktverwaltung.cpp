@@ -162,14 +162,8 @@ void TMV::NewList(TextGrid &grid)
     grid.endUpdate();
 }
 
-bool TMV::OpenList(FileDialog &dialog, const QString &programFolder, QString &label, TextGrid &grid)
+bool TMV::LoadList(const QString &path, TextGrid &grid)
 {
-    const std::optional<QString> chosen = FileDialog::chooseExisting(
-        dialog, QLatin1String(kFilter), programFolder + QLatin1String(AppPaths::kPointLists));
-    if (!chosen) {
-        return false;
-    }
-    const QString path = *chosen;
     grid.beginUpdate();
     const bool loaded = GridTextFile::load(path, grid);
     if (loaded) {
@@ -182,7 +176,18 @@ bool TMV::OpenList(FileDialog &dialog, const QString &programFolder, QString &la
         grid.setFixedCols(1);
     }
     grid.endUpdate();
-    if (!loaded) {
+    return loaded;
+}
+
+bool TMV::OpenList(FileDialog &dialog, const QString &programFolder, QString &label, TextGrid &grid)
+{
+    const std::optional<QString> chosen = FileDialog::chooseExisting(
+        dialog, QLatin1String(kFilter), programFolder + QLatin1String(AppPaths::kPointLists));
+    if (!chosen) {
+        return false;
+    }
+    const QString path = *chosen;
+    if (!LoadList(path, grid)) {
         Prompter::instance().showMessage(notLoadedMessage(path));
         return false;
     }

@@ -42,6 +42,10 @@ public:
 
     // Header row alone, 10 columns, column 0 fixed, no fixed row.
     static void NewList(TextGrid &grid);
+    // Loads the list file `path` into `grid` as a list: an empty file is an
+    // empty list, short rows get all ten fields, header row and index column
+    // fixed. False, grid unchanged, when the file cannot be read.
+    static bool LoadList(const QString &path, TextGrid &grid);
     // True when a list was loaded; `label` then shows the file's name.
     static bool OpenList(FileDialog &dialog, const QString &programFolder, QString &label,
                          TextGrid &grid);

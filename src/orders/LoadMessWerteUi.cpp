@@ -1,0 +1,385 @@
+#include "orders/LoadMessWerteUi.h"
+
+#include "ui/CheckListBox.h"
+#include "ui/DriveCombo.h"
+#include "ui/ScannerLights.h"
+#include "ui/SpinEdit.h"
+#include "ui/StringGrid.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kUnits[] = {QStringLiteral("dbµV"), QStringLiteral("dbmV"), QStringLiteral("dbµV/m")};
+
+QPushButton *button(const char *name, const QString &text, const QString &hint, QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    if (!hint.isEmpty()) {
+        b->setToolTip(hint);
+    }
+    return b;
+}
+
+QCheckBox *checkBox(const char *name, const QString &text, bool checked, QWidget *parent)
+{
+    auto *c = new QCheckBox(text, parent);
+    c->setObjectName(QLatin1String(name));
+    c->setChecked(checked);
+    return c;
+}
+
+} // namespace
+
+const QString &LoadMessWerteUi::unitText(int index)
+{
+    return kUnits[qBound(0, index, 2)];
+}
+
+void LoadMessWerteUi::setupUi(QWidget *page, QVBoxLayout *body, TextGrid *pointGrid, TextGrid *planGrid)
+{
+    m_page = page;
+    m_pointGrid = pointGrid;
+    m_planGrid = planGrid;
+
+    // Top to bottom: the measurement points beside the measurement type area,
+    // then the run group across the page.
+    auto *scroll = new QScrollArea(page);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *content = new QWidget(scroll);
+    auto *rows = new QVBoxLayout(content);
+    rows->setContentsMargins(0, 0, 0, 0);
+    auto *top = new QHBoxLayout;
+    rows->addLayout(top, 1);
+    scroll->setWidget(content);
+    body->addWidget(scroll);
+
+    buildPointGroup(content);
+    buildTypeArea(content);
+    buildRunGroup(content);
+    top->addWidget(slwGroupMV, 2);
+    top->addWidget(m_typeArea, 3);
+    rows->addWidget(m_runGroup);
+}
+
+void LoadMessWerteUi::buildPointGroup(QWidget *parent)
+{
+    slwGroupMV = new QGroupBox(QStringLiteral("Messpunktauswahl"), parent);
+    slwGroupMV->setObjectName(QStringLiteral("slwGroupMV"));
+    auto *v = new QVBoxLayout(slwGroupMV);
+
+    auto *top = new QHBoxLayout;
+    RxSpeedButton10 = button("RxSpeedButton10", QStringLiteral("Öffnen"), QStringLiteral("Messpunkt auswählen "), slwGroupMV);
+    slwMessDateiName = new QLabel(QStringLiteral("Datei Name"), slwGroupMV);
+    slwMessDateiName->setObjectName(QStringLiteral("slwMessDateiName"));
+    top->addWidget(RxSpeedButton10);
+    top->addWidget(slwMessDateiName, 1);
+    v->addLayout(top);
+
+    slwCListMP = new CheckListBox(slwGroupMV);
+    slwCListMP->setObjectName(QStringLiteral("slwCListMP"));
+    slwCListMP->setMinimumHeight(120);
+    slwCBallMP = checkBox("slwCBallMP", QStringLiteral("Alle wählen"), false, slwGroupMV);
+    slwGridMP = new StringGrid(m_pointGrid, slwGroupMV);
+    slwGridMP->setObjectName(QStringLiteral("slwGridMP"));
+    slwGridMP->hide();
+    v->addWidget(slwCListMP, 1);
+    v->addWidget(slwCBallMP);
+
+    slwPopMesspoint = new QMenu(m_page);
+    slwPopMesspoint->setObjectName(QStringLiteral("slwPopMesspoint"));
+    MarkierteKanleauswhlen3 = slwPopMesspoint->addAction(QStringLiteral("Markierte Messpunkte auswählen"));
+    MarkierteKanleauswhlen3->setObjectName(QStringLiteral("MarkierteKanleauswhlen3"));
+    MarkierteKanleNICHTauswhlen3 = slwPopMesspoint->addAction(QStringLiteral("Markierte Messpunkte NICHT auswählen"));
+    MarkierteKanleNICHTauswhlen3->setObjectName(QStringLiteral("MarkierteKanleNICHTauswhlen3"));
+
+    // The detail edits of one point, with their labels and lengths.
+    slwLMEdit.resize(10);
+    const struct { int field; const char *label; int length; } edits[] = {
+        {1, "Messpunktname", 20}, {8, "Bearbeiter:  Vorname", 30}, {9, "Nachname", 30},
+        {2, "Strasse", 30},       {3, "Nr.", 5},                   {4, "Wohng. Nr.:", 5},
+        {5, "PLZ:", 5},           {6, "Ort", 30},                  {7, "Bemerkungen", 60},
+    };
+    auto *form = new QFormLayout;
+    for (const auto &e : edits) {
+        auto *edit = new QLineEdit(slwGroupMV);
+        edit->setObjectName(QStringLiteral("slwLMEdit%1").arg(e.field));
+        edit->setMaxLength(e.length);
+        slwLMEdit[e.field] = edit;
+        form->addRow(QString::fromUtf8(e.label), edit);
+    }
+    slwLMEdit[1]->setToolTip(QStringLiteral("Hinweis:Es werden nur 13 Zeichen auf dem Display angezeigt!!"));
+    slwLMEdit[0] = new QLineEdit(slwGroupMV);
+    slwLMEdit[0]->setObjectName(QStringLiteral("slwLMEdit0"));
+    slwLMEdit[0]->hide();
+    slwDatum = new QLineEdit(slwGroupMV);
+    slwDatum->setObjectName(QStringLiteral("slwDatum"));
+    slwDatum->setEnabled(false);
+    form->addRow(QStringLiteral("Datum:"), slwDatum);
+    v->addLayout(form);
+
+}
+
+void LoadMessWerteUi::buildTypeArea(QWidget *parent)
+{
+    auto *area = new QTabWidget(parent);
+    m_typeArea = area;
+    area->setObjectName(QStringLiteral("PC_MessTyp"));
+    auto *tv = new QWidget(area);
+    tv->setObjectName(QStringLiteral("tbMT_Fernseh"));
+    area->addTab(tv, QStringLiteral("Fernsehen / Rundfunk"));
+    auto *v = new QVBoxLayout(tv);
+
+    rgMasseinheitBox = new QGroupBox(QStringLiteral("Masseinheit"), tv);
+    rgMasseinheitBox->setObjectName(QStringLiteral("rgMasseinheit"));
+    rgMasseinheit = new QButtonGroup(m_page);
+    auto *units = new QHBoxLayout(rgMasseinheitBox);
+    for (int i = 0; i < 3; ++i) {
+        auto *r = new QRadioButton(kUnits[i], rgMasseinheitBox);
+        r->setObjectName(QStringLiteral("rgMasseinheit%1").arg(i));
+        rgMasseinheit->addButton(r, i);
+        units->addWidget(r);
+    }
+    rgMasseinheit->button(0)->setChecked(true);
+    v->addWidget(rgMasseinheitBox);
+
+    slwGroupKE = new QGroupBox(QStringLiteral("Name der aktuellen geladenen Kanaleinteilung"), tv);
+    slwGroupKE->setObjectName(QStringLiteral("slwGroupKE"));
+    auto *ke = new QHBoxLayout(slwGroupKE);
+    slwName_KE = new QLabel(QStringLiteral("Datei Name"), slwGroupKE);
+    slwName_KE->setObjectName(QStringLiteral("slwName_KE"));
+    RxSpeedButton12 = button("RxSpeedButton12", QStringLiteral("Öffnen"),
+                            QStringLiteral("Kanaleinteilung für die Messwertaufnahme laden"), slwGroupKE);
+    slwGridKE = new StringGrid(m_planGrid, slwGroupKE);
+    slwGridKE->setObjectName(QStringLiteral("slwGridKE"));
+    slwGridKE->hide();
+    ke->addWidget(slwName_KE, 1);
+    ke->addWidget(RxSpeedButton12);
+    v->addWidget(slwGroupKE);
+
+    auto *freqGroup = new QGroupBox(QStringLiteral("Frequenz - Auswahl"), tv);
+    auto *fv = new QVBoxLayout(freqGroup);
+    slwFreqControl = new QTabWidget(freqGroup);
+    slwFreqControl->setObjectName(QStringLiteral("slwFreqControl"));
+    slwSeiteKanal = buildChannelPage();
+    slwSeiteScanFreq = buildScanPage();
+    slwSeiteBestFreq = buildFrequencyListPage();
+    slwFreqControl->addTab(slwSeiteKanal, QStringLiteral("Kanäle (Namen) auswählen"));
+    slwFreqControl->addTab(slwSeiteScanFreq, QStringLiteral("Frequenzbereich scannen"));
+    slwFreqControl->addTab(slwSeiteBestFreq, QStringLiteral("Bestimmte Frequenzen wählen"));
+    fv->addWidget(slwFreqControl);
+    v->addWidget(freqGroup, 1);
+
+}
+
+QWidget *LoadMessWerteUi::buildChannelPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("slwSeiteKanal"));
+    auto *g = new QGridLayout(page);
+
+    slwCLkanalNamen = new CheckListBox(page);
+    slwCLkanalNamen->setObjectName(QStringLiteral("slwCLkanalNamen"));
+    slwCLkanalNamen->setMinimumWidth(200);
+    slwCBalleNamen = checkBox("slwCBalleNamen", QStringLiteral("Alle"), false, page);
+    g->addWidget(slwCLkanalNamen, 0, 0, 4, 1);
+    g->addWidget(slwCBalleNamen, 4, 0);
+
+    slwGBkanalSpFreq = new QGroupBox(page);
+    slwGBkanalSpFreq->setObjectName(QStringLiteral("slwGBkanalSpFreq"));
+    auto *carriers = new QVBoxLayout(slwGBkanalSpFreq);
+    slwCBbildMitte = checkBox("slwCBbildMitte", QStringLiteral("Bildträger (Analog) Mittenfrequenz (Digital)"), false,
+                              slwGBkanalSpFreq);
+    slwCBtontraeger = checkBox("slwCBtontraeger",
+                               QStringLiteral("Tonträger 1 zuschalten (nur bei Analog - Kanal wird er gemesen )"),
+                               false, slwGBkanalSpFreq);
+    slwCBton2 = checkBox("slwCBton2", QStringLiteral("Tonträger 2 zuschalten (nur bei Analog - Kanal wird er gemesen )"),
+                         false, slwGBkanalSpFreq);
+    carriers->addWidget(slwCBbildMitte);
+    carriers->addWidget(slwCBtontraeger);
+    carriers->addWidget(slwCBton2);
+    g->addWidget(slwGBkanalSpFreq, 0, 1);
+
+    slwCBgesKanal = checkBox("slwCBgesKanal", QStringLiteral("gesamten Kanal mit  50 kHz Auflösung"), false, page);
+    auto *note = new QLabel(QStringLiteral("Achtung: Es wird stets durchgehend vom ersten bis \n"
+                                           "zum letzten ausgewählten Kanal gescannt."),
+                            page);
+    g->addWidget(slwCBgesKanal, 1, 1);
+    g->addWidget(note, 2, 1);
+
+    slwCBaufloesung = new QComboBox(page);
+    slwCBaufloesung->setObjectName(QStringLiteral("slwCBaufloesung"));
+    slwCBaufloesung->addItems({QStringLiteral("Feiner Auflösung (50 kHz)"), QStringLiteral("Mittlere Auflösung (100 kHz)"),
+                               QStringLiteral("Grobe Auflösung  (200 kHz)")});
+    slwCBaufloesung->setCurrentIndex(-1);
+    slwCBaufloesung->hide();
+
+    auto *lists = new QGroupBox(QStringLiteral("Kanalliste"), page);
+    auto *lh = new QHBoxLayout(lists);
+    RxSpeedButton13 = button("RxSpeedButton13", QStringLiteral("Speichern"),
+                        QStringLiteral("Einstellungen werden abgespeichert"), lists);
+    RxSpeedButton17 = button("RxSpeedButton17", QStringLiteral("Laden"), QStringLiteral("Kanaleinstellungen aufrufen"), lists);
+    slwNameKL = new QLabel(lists);
+    slwNameKL->setObjectName(QStringLiteral("slwNameKL"));
+    lh->addWidget(RxSpeedButton13);
+    lh->addWidget(RxSpeedButton17);
+    lh->addWidget(slwNameKL, 1);
+    g->addWidget(lists, 3, 1);
+    g->setColumnStretch(0, 1);
+    // Spare height goes below the note, not into the groups.
+    note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    g->setRowStretch(2, 1);
+
+    slwPopUp = new QMenu(m_page);
+    slwPopUp->setObjectName(QStringLiteral("slwPopUp"));
+    MarkierteKanleAuswhlen1 = slwPopUp->addAction(QStringLiteral("Markierte Kanäle  Auswählen"));
+    MarkierteKanleAuswhlen1->setObjectName(QStringLiteral("MarkierteKanleAuswhlen1"));
+    MarkierteKanleNICHTauswhlen1 = slwPopUp->addAction(QStringLiteral("Markierte Kanäle NICHT auswählen"));
+    MarkierteKanleNICHTauswhlen1->setObjectName(QStringLiteral("MarkierteKanleNICHTauswhlen1"));
+
+    return page;
+}
+
+QWidget *LoadMessWerteUi::buildFrequencyListPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("slwSeiteBestFreq"));
+    auto *g = new QGridLayout(page);
+    slwSEfreq = new SpinEdit(4, 2150, 0.05, 2, page);
+    slwSEfreq->setObjectName(QStringLiteral("slwSEfreq"));
+    slwBtnHinzu = button("slwBtnHinzu", QStringLiteral("Hinzufügen      "), QString(), page);
+    slwBtnDelete = button("slwBtnDelete", QStringLiteral("   Löschen"), QString(), page);
+    slwFreqList = new QListWidget(page);
+    slwFreqList->setObjectName(QStringLiteral("slwFreqList"));
+    slwFreqList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    slwLoadFL = button("slwLoadFL", QStringLiteral("Frequenzliste laden"), QString(), page);
+    slwSaveFL = button("slwSaveFL", QStringLiteral("Frequenzliste speichern"), QString(), page);
+    slwNameFQL = new QLabel(page);
+    slwNameFQL->setObjectName(QStringLiteral("slwNameFQL"));
+    slwKanalAbgleich = checkBox("slwKanalAbgleich",
+                                QStringLiteral("Frequenzen mit aktueller geladener Kanaleinteilung abgleichen"), true, page);
+    g->addWidget(new QLabel(QStringLiteral("Frequenz [MHz]:"), page), 0, 0);
+    g->addWidget(slwSEfreq, 0, 1);
+    g->addWidget(slwBtnHinzu, 0, 2);
+    g->addWidget(slwBtnDelete, 1, 2);
+    g->addWidget(slwFreqList, 1, 0, 4, 2);
+    g->addWidget(slwLoadFL, 2, 2);
+    g->addWidget(slwSaveFL, 3, 2);
+    g->addWidget(slwNameFQL, 4, 2);
+    g->addWidget(slwKanalAbgleich, 5, 0, 1, 3);
+    return page;
+}
+
+QWidget *LoadMessWerteUi::buildScanPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("slwSeiteScanFreq"));
+    auto *g = new QGridLayout(page);
+    slwScanStart = new SpinEdit(4, 2150, 0.05, 2, page);
+    slwScanStart->setObjectName(QStringLiteral("slwScanStart"));
+    slwScanEnde = new SpinEdit(4.05, 2150, 0.05, 2, page);
+    slwScanEnde->setObjectName(QStringLiteral("slwScanEnde"));
+    slwScanRaster = new SpinEdit(0.05, 12, 0.05, 2, page);
+    slwScanRaster->setObjectName(QStringLiteral("slwScanRaster"));
+    slwKanalAbgleichScan = checkBox("slwKanalAbgleichScan",
+                                    QStringLiteral("Frequenzen mit aktueller geladener Kanaleinteilung abgleichen"), true,
+                                    page);
+    // "Frequenzbereich von [start] bis [end] MHz / im Abstand von [raster] MHz scannen"
+    const auto label = [page](const QString &text) { return new QLabel(text, page); };
+    g->addWidget(label(QStringLiteral("Frequenzbereich von")), 0, 0);
+    g->addWidget(slwScanStart, 0, 1);
+    g->addWidget(label(QStringLiteral("bis")), 0, 2);
+    g->addWidget(slwScanEnde, 0, 3);
+    g->addWidget(label(QStringLiteral(" MHz")), 0, 4);
+    g->addWidget(label(QStringLiteral("im Abstand von ")), 1, 0);
+    g->addWidget(slwScanRaster, 1, 1);
+    auto *rasterUnit = new QHBoxLayout;
+    rasterUnit->addWidget(label(QStringLiteral(" MHz")));
+    rasterUnit->addWidget(label(QStringLiteral("scannen")));
+    rasterUnit->addStretch(1);
+    g->addLayout(rasterUnit, 1, 2, 1, 3);
+    g->addWidget(slwKanalAbgleichScan, 2, 0, 1, 5);
+    for (SpinEdit *e : {slwScanStart, slwScanEnde, slwScanRaster}) {
+        e->setMinimumWidth(110);
+    }
+    g->setColumnStretch(5, 1);
+    g->setRowStretch(3, 1);
+    return page;
+}
+
+void LoadMessWerteUi::buildRunGroup(QWidget *parent)
+{
+    auto *group = new QGroupBox(QStringLiteral("Messvorgang"), parent);
+    m_runGroup = group;
+    group->setObjectName(QStringLiteral("slwGroupMessvorgang"));
+    auto *h = new QHBoxLayout(group);
+    auto *v = new QVBoxLayout;
+    h->addLayout(v, 1);
+    slwBtnStartMess = button("slwBtnStartMess", QStringLiteral("Start Messauftrag"), QString(), group);
+    QFont f = slwBtnStartMess->font();
+    f.setBold(true);
+    slwBtnStartMess->setFont(f);
+    slwBtnStartMess->setMinimumHeight(32);
+    auto *driveRow = new QHBoxLayout;
+    slwDriveCombo = new DriveCombo(group);
+    slwDriveCombo->setObjectName(QStringLiteral("slwDriveCombo"));
+    driveRow->addWidget(new QLabel(QStringLiteral("MMC-Card Laufwerk auswählen:"), group));
+    driveRow->addWidget(slwDriveCombo, 1);
+    VrScanner1 = new ScannerLights(15, 20, group);
+    VrScanner1->setObjectName(QStringLiteral("VrScanner1"));
+    VrScanner1->setFixedHeight(18);
+    slwLabelProgress = new QLabel(group);
+    slwLabelProgress->setObjectName(QStringLiteral("slwLabelProgress"));
+    v->addWidget(slwBtnStartMess);
+    v->addLayout(driveRow);
+    v->addWidget(VrScanner1);
+    v->addWidget(slwLabelProgress);
+    v->addStretch(1);
+
+    auto *extra = new QGroupBox(QStringLiteral("Zusätzliche Messwertdateien anlegen"), group);
+    auto *eg = new QGridLayout(extra);
+    const struct { QSpinBox **spin; const char *name; const char *label; } scans[] = {
+        {&slwSpin_SAT, "slwSpin_SAT", "SAT-Scans (950 MHz -2150 MHz) mit 50 kHz Raster"},
+        {&slwSpin_BK, "slwSpin_BK", "BK - Scans (4 MHz - 862MHz) mit 50 kHz Raster"},
+        {&slwSpin_Alles, "slwSpin_Alles", "Ges. - Scans (4 MHz -2150 MHz) mit 50 kHz Raster"},
+    };
+    int row = 0;
+    for (const auto &s : scans) {
+        auto *spin = new QSpinBox(extra);
+        spin->setObjectName(QLatin1String(s.name));
+        spin->setRange(0, 9999);
+        *s.spin = spin;
+        eg->addWidget(spin, row, 0);
+        eg->addWidget(new QLabel(QStringLiteral("x"), extra), row, 1);
+        eg->addWidget(new QLabel(QString::fromUtf8(s.label), extra), row, 2);
+        ++row;
+    }
+    slwAbgleichSonderScan = checkBox("slwAbgleichSonderScan",
+                                     QStringLiteral("Scans mit aktueller geladener Kanaleinteilung abgleichen"), true, extra);
+    eg->addWidget(slwAbgleichSonderScan, row, 0, 1, 3);
+    slwSonderFiles = new QListWidget(extra);
+    slwSonderFiles->setObjectName(QStringLiteral("slwSonderFiles"));
+    slwSonderFiles->setFixedWidth(1);
+    eg->addWidget(slwSonderFiles, 0, 3, row + 1, 1);
+    eg->setColumnStretch(2, 1);
+    h->addWidget(extra, 1);
+
+}
