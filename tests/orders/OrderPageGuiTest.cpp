@@ -7,12 +7,15 @@
 #include "points/TPageMessVerwaltung.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
+#include "support/WaitFor.h"
 #include "ui/Frame.h"
+#include "ui/QtPrompter.h"
 #include "ui/ScannerLights.h"
 #include "ui/SpinEdit.h"
 #include "ui/StringGrid.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +27,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QMenu>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -31,6 +36,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -164,6 +170,11 @@ struct OrderPage : ::testing::Test
         QStringList out = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"));
         out.removeLast();
         return out;
+    }
+    QByteArray readCardFile(const QString &name) const
+    {
+        QFile f(card.filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     QStringList cardFiles() const
     {
@@ -1005,6 +1016,58 @@ TEST_F(OrderPage, ClosingTheWindowDuringAnOrderStopsTheWorker)
     const QStringList files = cardFiles();
     EXPECT_FALSE(files.contains(QStringLiteral("startmmc.txt")));
     EXPECT_LT(files.size(), 400);
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.lastText().toStdString();
+}
+
+TEST_F(OrderPage, ClosingTheWindowDuringAQuestionAnswersItAndWaitsForTheWorker)
+{
+    edit(1)->setText(QStringLiteral("Hand"));
+    find<QTabWidget>("slwFreqControl")->setCurrentWidget(find<QWidget>("slwSeiteBestFreq"));
+    box("slwKanalAbgleich")->setChecked(false);
+    find<SpinEdit>("slwSEfreq")->setText(QStringLiteral("474,00"));
+    click("slwBtnHinzu");
+    click("slwBtnStartMess");
+    ASSERT_TRUE(waitFor([&] { return !page->orderRunning(); }, 10000));
+    const QByteArray orderFile = readCardFile(QStringLiteral("startmmc.txt"));
+    ASSERT_FALSE(orderFile.isEmpty());
+
+    // The real prompter: the worker waits for the "Achtung" question while
+    // the window is closed.
+    QtPrompter real(frame.get());
+    Prompter::install(&real);
+    QVector<OrderBuilder::Result> ended;
+    QObject::connect(page, &TPageLoadMessWerte::orderEnded, [&ended](OrderBuilder::Result r) { ended << r; });
+    // The question runs its own event loop: the window is closed from there,
+    // as a person would close it.
+    QString title;
+    QString defaultButton;
+    bool closed = false;
+    auto *watch = new QTimer(page);
+    watch->setInterval(10);
+    QObject::connect(watch, &QTimer::timeout, [&] {
+        auto *question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!question || closed) {
+            return;
+        }
+        watch->stop();
+        title = question->windowTitle();
+        defaultButton = question->defaultButton() ? question->defaultButton()->text() : QString();
+        frame->close();
+        closed = true;
+    });
+    watch->start();
+    click("slwBtnStartMess");
+    ASSERT_TRUE(waitFor([&] { return closed; }, 10000));
+    EXPECT_EQ(title, QStringLiteral("Achtung"));
+    // Enter must not delete the earlier order.
+    EXPECT_EQ(defaultButton, QStringLiteral("Abbrechen"));
+    EXPECT_FALSE(page->orderRunning());
+    // The order ended by itself (a thread ended by force never reports).
+    EXPECT_EQ(ended, QVector<OrderBuilder::Result>{OrderBuilder::Result::Aborted});
+    EXPECT_TRUE(waitFor([] { return QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_EQ(cardFiles(), QStringList({"skmw0001.mwd", "startmmc.txt"}));
+    EXPECT_EQ(readCardFile(QStringLiteral("startmmc.txt")), orderFile);
+    Prompter::install(&prompter);
     EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.lastText().toStdString();
 }
 
