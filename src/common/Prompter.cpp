@@ -13,7 +13,7 @@ namespace {
 class SilentPrompter : public Prompter
 {
 public:
-    Button message(const QString &text, const QString &caption, Buttons buttons, Icon, Button) override
+    Button message(const QString &text, const QString &caption, Buttons buttons, Icon) override
     {
         qWarning().noquote() << "message without prompter:" << caption << text;
         return cancelledAnswer(buttons);

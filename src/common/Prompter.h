@@ -24,10 +24,16 @@ public:
 
     virtual ~Prompter() = default;
 
-    // Shows a message box; returns the button pressed. `defaultButton` is the
-    // one Enter presses (NoButton: the box's own choice).
-    virtual Button message(const QString &text, const QString &caption, Buttons buttons, Icon icon,
-                           Button defaultButton = NoButton) = 0;
+    // Shows a message box; returns the button pressed.
+    virtual Button message(const QString &text, const QString &caption, Buttons buttons, Icon icon) = 0;
+    // The same with the button that Enter presses, for questions whose first
+    // button would destroy something. Prompters that show nothing ignore it.
+    virtual Button ask(const QString &text, const QString &caption, Buttons buttons, Icon icon,
+                       Button defaultButton)
+    {
+        (void)defaultButton;
+        return message(text, caption, buttons, icon);
+    }
     // Runs an open or save dialog; true and dialog.fileName set when confirmed.
     virtual bool runFileDialog(FileDialog &dialog) = 0;
     // Asks for a folder; empty when cancelled.

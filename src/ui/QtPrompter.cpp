@@ -129,8 +129,13 @@ int QtPrompter::execShown(QDialog &dialog)
     return result;
 }
 
-Prompter::Button QtPrompter::message(const QString &text, const QString &caption, Buttons buttons, Icon icon,
-                                     Button defaultButton)
+Prompter::Button QtPrompter::message(const QString &text, const QString &caption, Buttons buttons, Icon icon)
+{
+    return ask(text, caption, buttons, icon, NoButton);
+}
+
+Prompter::Button QtPrompter::ask(const QString &text, const QString &caption, Buttons buttons, Icon icon,
+                                 Button defaultButton)
 {
     return onGui<Button>([this, text, caption, buttons, icon,
                           defaultButton] { return messageHere(text, caption, buttons, icon, defaultButton); },

@@ -24,8 +24,9 @@ public:
     ~QtPrompter() override;
     void setOwner(QWidget *owner) { m_owner = owner; }
 
-    Button message(const QString &text, const QString &caption, Buttons buttons, Icon icon,
-                   Button defaultButton = NoButton) override;
+    Button message(const QString &text, const QString &caption, Buttons buttons, Icon icon) override;
+    Button ask(const QString &text, const QString &caption, Buttons buttons, Icon icon,
+               Button defaultButton) override;
     bool runFileDialog(FileDialog &dialog) override;
     QString chooseFolder(const QString &caption, const QString &startDir) override;
     void cancelAll() override;

@@ -310,6 +310,8 @@ TEST_F(OrderBuilderTest, EarlierOrderOnTheCard)
     EXPECT_EQ(prompter.messages()[0].text, question);
     EXPECT_EQ(prompter.messages()[0].caption, QStringLiteral("Achtung"));
     EXPECT_EQ(prompter.messages()[0].buttons, Prompter::Yes | Prompter::No | Prompter::Cancel);
+    // Enter must not delete the earlier order.
+    EXPECT_EQ(prompter.messages()[0].defaultButton, Prompter::Cancel);
     EXPECT_EQ(prompter.messages()[1].text, QStringLiteral("Es wurden keine Messwert - Dateien erzeugt"));
     EXPECT_EQ(prompter.messages()[1].caption, QStringLiteral("Abbruch durch Anwender"));
     EXPECT_EQ(cardContents(), before);

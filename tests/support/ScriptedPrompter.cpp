@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 ScriptedPrompter::ScriptedPrompter()
 {
     Prompter::install(this);
@@ -91,9 +93,26 @@ void ScriptedPrompter::clear()
     m_dialogs.clear();
 }
 
-Prompter::Button ScriptedPrompter::message(const QString &text, const QString &caption, Buttons buttons,
-                                           Icon icon, Button defaultButton)
+namespace {
+// The default button of the question being asked on this thread; message()
+// stays the one place that records, so that prompters built on this one see
+// every question.
+thread_local Prompter::Button t_defaultButton = Prompter::NoButton;
+} // namespace
+
+Prompter::Button ScriptedPrompter::ask(const QString &text, const QString &caption, Buttons buttons, Icon icon,
+                                       Button defaultButton)
 {
+    t_defaultButton = defaultButton;
+    const Button answer = message(text, caption, buttons, icon);
+    t_defaultButton = NoButton;
+    return answer;
+}
+
+Prompter::Button ScriptedPrompter::message(const QString &text, const QString &caption, Buttons buttons,
+                                           Icon icon)
+{
+    const Button defaultButton = std::exchange(t_defaultButton, NoButton);
     QMutexLocker lock(&m_mutex);
     m_messages.append({text, caption, buttons, icon, defaultButton});
     m_seen.append(false);

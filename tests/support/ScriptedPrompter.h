@@ -57,8 +57,9 @@ public:
     // The messages nobody has looked at yet (does not count as looking).
     QStringList unseenTexts() const;
 
-    Button message(const QString &text, const QString &caption, Buttons buttons, Icon icon,
-                   Button defaultButton = NoButton) override;
+    Button message(const QString &text, const QString &caption, Buttons buttons, Icon icon) override;
+    Button ask(const QString &text, const QString &caption, Buttons buttons, Icon icon,
+               Button defaultButton) override;
     bool runFileDialog(FileDialog &dialog) override;
     QString chooseFolder(const QString &caption, const QString &startDir) override;
 

@@ -137,15 +137,14 @@ TEST(QtPrompter, EnterPressesTheDefaultButton)
     QtPrompter prompter;
     Shown shown;
     answerBox(&shown, QString());
-    EXPECT_EQ(prompter.message(QStringLiteral("Löschen?"), QStringLiteral("Achtung"),
-                               Prompter::Yes | Prompter::No | Prompter::Cancel, Prompter::Icon::Question,
-                               Prompter::Cancel),
+    EXPECT_EQ(prompter.ask(QStringLiteral("Löschen?"), QStringLiteral("Achtung"),
+                           Prompter::Yes | Prompter::No | Prompter::Cancel, Prompter::Icon::Question, Prompter::Cancel),
               Prompter::Cancel);
     EXPECT_EQ(shown.defaultButton, QStringLiteral("Abbrechen"));
 
     answerBox(&shown, QString());
-    EXPECT_EQ(prompter.message(QStringLiteral("Weiter?"), QString(), Prompter::Yes | Prompter::No,
-                               Prompter::Icon::Question, Prompter::No),
+    EXPECT_EQ(prompter.ask(QStringLiteral("Weiter?"), QString(), Prompter::Yes | Prompter::No,
+                           Prompter::Icon::Question, Prompter::No),
               Prompter::No);
     EXPECT_EQ(shown.defaultButton, QStringLiteral("&Nein"));
 }

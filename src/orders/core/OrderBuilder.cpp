@@ -331,7 +331,7 @@ void Builder::settleEarlierOrder()
     if (existing.isEmpty()) {
         m_orderFile = MFFM::ResetOrderFile();
     } else {
-        const Prompter::Button answer = p.message(
+        const Prompter::Button answer = p.ask(
             QStringLiteral("Es befinden sich bereits Messpunkt - Dateien auf dieser MM - Karte. Sollen diese "
                            "Messpunkt - Dateien gelöscht werden!"),
             QStringLiteral("Achtung"), Prompter::Yes | Prompter::No | Prompter::Cancel, Prompter::Icon::Question,
