@@ -1,6 +1,7 @@
 #include "evaluation/UnitForm_MesspunktInfos.h"
 
 #include "orders/core/TMeasHeader.h"
+#include "ui/FrameRegistry.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,6 +13,10 @@
 namespace {
 
 TTFormMPinfo *g_instance = nullptr;
+
+// Made at start for the whole run, owned by the main window.
+[[maybe_unused]] const bool registered =
+    FrameRegistry::addSetup([](Frame &frame) { new TTFormMPinfo(frame.window()); });
 
 using Text = TMeasHeader::Text;
 

@@ -1,6 +1,9 @@
 #include "evaluation/UnitForm_MesspunktInfos.h"
 
+#include "app/TFormZentrale.h"
 #include "support/EvalFixtures.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestFolder.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -63,6 +66,20 @@ TEST(TTFormMPinfo, FilledFromAHeaderAndHiddenByOk)
         QTest::mouseClick(info.findChild<QPushButton *>(QStringLiteral("fmgBtnOK")), Qt::LeftButton);
         EXPECT_FALSE(info.isVisible());
         EXPECT_EQ(info.edit(8)->text(), QStringLiteral("12345"));
+    }
+    EXPECT_EQ(TTFormMPinfo::instance(), nullptr);
+}
+
+TEST(TTFormMPinfo, MadeAtStartByTheMainWindow)
+{
+    TestFolder folder;
+    folder.installDefaultPlan();
+    ScriptedPrompter prompter;
+    {
+        TFormZentrale frame;
+        ASSERT_NE(TTFormMPinfo::instance(), nullptr);
+        EXPECT_EQ(TTFormMPinfo::instance()->parentWidget(), &frame);
+        EXPECT_FALSE(TTFormMPinfo::instance()->isVisible());
     }
     EXPECT_EQ(TTFormMPinfo::instance(), nullptr);
 }
