@@ -1,6 +1,10 @@
 #pragma once
 
+#include "orders/core/TMeasFile.h"
+
 #include <QString>
+
+#include <cstdint>
 
 class FileDialog;
 class TProtocolDesign;
@@ -10,6 +14,9 @@ class TStringAlignGrid;
 class TGA
 {
 public:
+    static bool ReadMeasFile(const QString &path, TMeasFile &file);
+    static double ConvertLevel(const QString &sourceUnitName, const QString &targetUnitName,
+                               const TMeasValue &value);
     // Protocol designs (.dpd). Stateless: the current design is the caller's.
     // Saves the grid as a design: asks for the name (proposing the label's name
     // in the folder of a design opened before), forces ".dpd" and replaces the
