@@ -22,9 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!again || again->records != design->records) {
         std::abort();
     }
+    const TProtocolDesignRecord &h = *design->header();
+    // Large grids only cost time here; the tests apply the largest ones.
+    if (qint64(h.col) * h.row > 100000) {
+        return 0;
+    }
     TStringAlignGrid grid(2, 2);
     design->applyTo(grid);
-    const TProtocolDesignRecord &h = *design->header();
     if (grid.colCount() != h.col || grid.rowCount() != h.row
         || grid.colWidths().size() != h.col || grid.rowHeights().size() != h.row) {
         std::abort();
