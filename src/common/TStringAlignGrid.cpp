@@ -43,8 +43,10 @@ void TStringAlignGrid::fitToCounts()
     const int rows = rowCount();
     if (m_colWidths.size() > cols) {
         m_colWidths.resize(cols);
-        for (QHash<int, TFontRecord> &fonts : m_cellFonts) {
-            fonts.removeIf([cols](const auto &it) { return it.key() >= cols; });
+        for (QVector<int> &fonts : m_cellFonts) {
+            if (fonts.size() > cols) {
+                fonts.resize(cols);
+            }
         }
     }
     while (m_colWidths.size() < cols) {
@@ -107,20 +109,36 @@ void TStringAlignGrid::setGridFont(const TFontRecord &font)
     notify();
 }
 
+int TStringAlignGrid::fontIndex(const TFontRecord &font)
+{
+    if (m_lastFont >= 0 && m_fonts[m_lastFont] == font) {
+        return m_lastFont;
+    }
+    m_lastFont = int(m_fonts.indexOf(font));
+    if (m_lastFont < 0) {
+        m_fonts.append(font);
+        m_lastFont = int(m_fonts.size()) - 1;
+    }
+    return m_lastFont;
+}
+
+int TStringAlignGrid::cellFontIndex(int col, int row) const
+{
+    if (row < 0 || row >= m_cellFonts.size() || col < 0 || col >= m_cellFonts[row].size()) {
+        return -1;
+    }
+    return m_cellFonts[row][col];
+}
+
 const TFontRecord &TStringAlignGrid::shownFont(int col, int row) const
 {
-    if (row >= 0 && row < m_cellFonts.size()) {
-        const auto it = m_cellFonts[row].constFind(col);
-        if (it != m_cellFonts[row].constEnd()) {
-            return *it;
-        }
-    }
-    return m_gridFont;
+    const int i = cellFontIndex(col, row);
+    return i < 0 ? m_gridFont : m_fonts[i];
 }
 
 bool TStringAlignGrid::hasCellFont(int col, int row) const
 {
-    return row >= 0 && row < m_cellFonts.size() && m_cellFonts[row].contains(col);
+    return cellFontIndex(col, row) >= 0;
 }
 
 TFontRecord TStringAlignGrid::cellFont(int col, int row)
@@ -128,11 +146,10 @@ TFontRecord TStringAlignGrid::cellFont(int col, int row)
     if (row < 0 || row >= rowCount() || col < 0 || col >= colCount()) {
         return m_gridFont;
     }
-    auto it = m_cellFonts[row].find(col);
-    if (it == m_cellFonts[row].end()) {
-        it = m_cellFonts[row].insert(col, m_gridFont);
+    if (!hasCellFont(col, row)) {
+        setCellFont(col, row, m_gridFont);
     }
-    return *it;
+    return shownFont(col, row);
 }
 
 void TStringAlignGrid::setCellFont(int col, int row, const TFontRecord &font)
@@ -140,15 +157,24 @@ void TStringAlignGrid::setCellFont(int col, int row, const TFontRecord &font)
     if (row < 0 || row >= rowCount() || col < 0 || col >= colCount()) {
         return;
     }
-    m_cellFonts[row].insert(col, font);
-    notify();
+    QVector<int> &fonts = m_cellFonts[row];
+    if (fonts.size() <= col) {
+        fonts.resize(col + 1, -1);
+    }
+    const int i = fontIndex(font);
+    if (fonts[col] != i) {
+        fonts[col] = i;
+        notify();
+    }
 }
 
 void TStringAlignGrid::clearCellFonts()
 {
-    for (QHash<int, TFontRecord> &fonts : m_cellFonts) {
+    for (QVector<int> &fonts : m_cellFonts) {
         fonts.clear();
     }
+    m_fonts.clear();
+    m_lastFont = -1;
     notify();
 }
 

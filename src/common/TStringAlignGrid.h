@@ -3,7 +3,6 @@
 #include "common/TFontRecord.h"
 #include "common/TextGrid.h"
 
-#include <QHash>
 #include <QObject>
 #include <QVector>
 
@@ -91,8 +90,14 @@ private:
     QVector<int> m_colWidths;  // one per column
     QVector<int> m_rowHeights; // one per row
     TFontRecord m_gridFont;
-    // Per row: column → the cell's own font.
-    QVector<QHash<int, TFontRecord>> m_cellFonts;
+    // The cells' own fonts: per row an index into m_fonts per column (−1:
+    // none; a row's list may end before the last column). Protocols give
+    // thousands of cells a handful of fonts, so each font is kept once.
+    int fontIndex(const TFontRecord &font);
+    int cellFontIndex(int col, int row) const;
+    QVector<QVector<int>> m_cellFonts;
+    QVector<TFontRecord> m_fonts;
+    int m_lastFont = -1;
     int m_updateDepth = 0;
     bool m_pending = false;
 };

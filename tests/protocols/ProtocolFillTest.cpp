@@ -132,7 +132,13 @@ TEST_F(Fill, RunningRightFillsOneColumnPerFileWithFullWidthNames)
 {
     const QStringList paths = {meas("a.mwd", named("Erster")), meas("c.mwd", named("Dritter Punkt")),
                                meas("d.mwd", named("Vierter"))};
+    int textChanges = 0;
+    int layoutChanges = 0;
+    QObject::connect(&grid.text(), &TextGrid::changed, [&] { ++textChanges; });
+    QObject::connect(&grid, &TStringAlignGrid::layoutChanged, [&] { ++layoutChanges; });
     ASSERT_TRUE(fill(design(4, 3, {{1, 1, "@I_1_0"}, {0, 1, "Name"}}), paths));
+    EXPECT_EQ(textChanges, 1) << "one repaint per filling";
+    EXPECT_EQ(layoutChanges, 1);
     EXPECT_EQ(grid.cell(1, 1), QStringLiteral("Erster              "));
     EXPECT_EQ(grid.cell(2, 1), QStringLiteral("Dritter Punkt       "));
     EXPECT_EQ(grid.cell(3, 1), QStringLiteral("Vierter             "));

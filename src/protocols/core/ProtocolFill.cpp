@@ -173,7 +173,7 @@ QString ProtocolFill::PointFieldText(const TMeasHeader &header, int field)
     return QString();
 }
 
-QString ProtocolFill::LevelText(const TMeasFile &file, double code)
+QString ProtocolFill::LevelText(const TMeasFile &file, double code, const QString &unit)
 {
     const TMeasHeader &h = file.header;
     if (code < h.firstFrequency() || code > h.lastFrequency()) {
@@ -193,7 +193,6 @@ QString ProtocolFill::LevelText(const TMeasFile &file, double code)
     if (index < 0 || index >= file.values.size()) {
         return QLatin1String(kNoValue);
     }
-    const QString unit = MeasCodes::unitName(h.storedLevelUnit());
     return GermanFormat::fixed(TGA::ConvertLevel(unit, unit, file.values[index]), 0);
 }
 
@@ -224,7 +223,10 @@ bool ProtocolFill::FillProtocol(const TProtocolDesign &design, const QStringList
             return false;
         }
         ++k;
-        bool planTaken = false;
+        // Whether channel variables get values from this file, decided at its
+        // first channel variable (which also takes the file's plan).
+        std::optional<bool> channelValues;
+        const QString unit = MeasCodes::unitName(file.header.storedLevelUnit());
         for (const Variable &v : variables) {
             const PV::Placeholder &p = v.placeholder;
             const int col = v.col + (p.mode == PV::Right ? k : 0);
@@ -240,13 +242,15 @@ bool ProtocolFill::FillProtocol(const TProtocolDesign &design, const QStringList
                 text = PointFieldText(file.header, p.field);
             } else {
                 text = QLatin1String(kNoValue);
-                if (!namesNoPlan(file.header) && !planLabel.isEmpty()) {
-                    if (!planTaken) {
+                if (!channelValues) {
+                    channelValues = !namesNoPlan(file.header) && !planLabel.isEmpty();
+                    if (*channelValues) {
                         plan.takePlanOf(file.header);
-                        planTaken = true;
                     }
+                }
+                if (*channelValues) {
                     if (const std::optional<double> code = plan.code(p.channel, p.freq)) {
-                        text = LevelText(file, *code);
+                        text = LevelText(file, *code, unit);
                     }
                 }
             }

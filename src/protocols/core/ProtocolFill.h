@@ -48,8 +48,9 @@ public:
     static QString PointFieldText(const TMeasHeader &header, int field);
 
     // The level text of a channel variable whose plan frequency is `code`
-    // (frequency code, may lie between two codes), or "-".
-    static QString LevelText(const TMeasFile &file, double code);
+    // (frequency code, may lie between two codes), or "-". `unit` is the name
+    // of the file's stored level unit.
+    static QString LevelText(const TMeasFile &file, double code, const QString &unit);
 
     // Every character `size` pixels wide, the text |height| pixels high.
     static QSize FixedPitchSize(const TFontRecord &font, const QString &text);
