@@ -1,0 +1,173 @@
+#include "office/OfficeLock.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace OfficeLock {
+
+namespace {
+
+const QString kPrefix = QStringLiteral("lvx-office-");
+const QString kNoteName = QStringLiteral("lvx-office.pid");
+// A folder without a note is left alone this long: its office is being started.
+constexpr qint64 kUnnotedGraceSecs = 600;
+
+struct Note
+{
+    pid_t pid = 0;
+    QString pipe;
+};
+
+bool readNote(const QString &profile, Note *note)
+{
+    QFile f(profile + QLatin1Char('/') + kNoteName);
+    if (!f.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    bool ok = false;
+    note->pid = lines.value(0).trimmed().toInt(&ok);
+    note->pipe = QString::fromUtf8(lines.value(1).trimmed());
+    return ok && note->pid > 0;
+}
+
+// The office's named pipes live in /tmp whatever TMPDIR says.
+QString pipeSocketPath(const QString &pipeName)
+{
+    return QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(::getuid()).arg(pipeName);
+}
+
+bool isOurProfile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.fileName().startsWith(kPrefix)
+        && QDir(info.absolutePath()) == QDir(QDir::tempPath());
+}
+
+} // namespace
+
+QString makeProfileFolder()
+{
+    QByteArray pattern = QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + kPrefix)
+        + QByteArray("XXXXXX");
+    if (!::mkdtemp(pattern.data())) {
+        return QString();
+    }
+    return QFile::decodeName(pattern);
+}
+
+void recordOffice(const QString &profile, pid_t pid, const QString &pipeName)
+{
+    QFile f(profile + QLatin1Char('/') + kNoteName);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        f.write(QByteArray::number(pid) + '\n' + pipeName.toUtf8() + '\n');
+    }
+}
+
+bool officeAlive(const QString &profile)
+{
+    Note note;
+    if (!readNote(profile, &note)) {
+        return false;
+    }
+    if (::kill(note.pid, 0) != 0 && errno == ESRCH) {
+        return false;
+    }
+    // The number may since belong to another process.
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(note.pid));
+    if (!cmdline.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray args = cmdline.readAll();
+    return args.contains(QUrl::fromLocalFile(profile).toString(QUrl::FullyEncoded).toUtf8());
+}
+
+void removeProfile(const QString &profile, const QString &pipeName)
+{
+    if (!pipeName.isEmpty()) {
+        QFile::remove(pipeSocketPath(pipeName));
+    }
+    if (!profile.isEmpty() && isOurProfile(profile)) {
+        QDir(profile).removeRecursively();
+    }
+}
+
+int removeStaleProfiles()
+{
+    int removed = 0;
+    const QDir temp(QDir::tempPath());
+    const QFileInfoList folders =
+        temp.entryInfoList({kPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QFileInfo &folder : folders) {
+        const QString profile = folder.absoluteFilePath();
+        Note note;
+        if (readNote(profile, &note)) {
+            if (officeAlive(profile)) {
+                continue;
+            }
+        } else if (folder.lastModified().secsTo(QDateTime::currentDateTime()) < kUnnotedGraceSecs) {
+            continue;
+        }
+        removeProfile(profile, note.pipe);
+        ++removed;
+    }
+    return removed;
+}
+
+QString lockFilePath(const QString &workbook)
+{
+    const QFileInfo info(workbook);
+    return info.absolutePath() + QStringLiteral("/.~lock.") + info.fileName() + QLatin1Char('#');
+}
+
+QString lockOwnerProfile(const QString &lockFile)
+{
+    QFile f(lockFile);
+    if (!f.open(QIODevice::ReadOnly)) {
+        return QString();
+    }
+    // "name,user,host,time,profile-url;" - the profile is the last field.
+    QString content = QString::fromUtf8(f.read(4096)).trimmed();
+    if (content.endsWith(QLatin1Char(';'))) {
+        content.chop(1);
+    }
+    const QString url = content.section(QLatin1Char(','), -1);
+    const QUrl parsed(url);
+    if (!parsed.isLocalFile()) {
+        return QString();
+    }
+    return QDir::cleanPath(parsed.toLocalFile());
+}
+
+bool takeOver(const QString &workbook)
+{
+    const QString lock = lockFilePath(workbook);
+    if (!QFileInfo::exists(lock)) {
+        return true;
+    }
+    const QString owner = lockOwnerProfile(lock);
+    if (!owner.isEmpty() && isOurProfile(owner) && !officeAlive(owner)) {
+        return QFile::remove(lock);
+    }
+    return false;
+}
+
+void removeOwnLock(const QString &workbook, const QString &profile)
+{
+    const QString lock = lockFilePath(workbook);
+    if (!profile.isEmpty() && QFileInfo::exists(lock)
+        && lockOwnerProfile(lock) == QDir::cleanPath(profile)) {
+        QFile::remove(lock);
+    }
+}
+
+} // namespace OfficeLock
