@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QUrl>
 
 #include <signal.h>
@@ -18,6 +19,7 @@ namespace {
 
 const QString kPrefix = QStringLiteral("lvx-office-");
 const QString kNoteName = QStringLiteral("lvx-office.pid");
+const QString kSocketsName = QStringLiteral("lvx-office.sockets");
 // A folder without a note is left alone this long: its office is being started.
 constexpr qint64 kUnnotedGraceSecs = 600;
 
@@ -73,6 +75,38 @@ void recordOffice(const QString &profile, pid_t pid, const QString &pipeName)
     }
 }
 
+void recordSockets(const QString &profile, pid_t pid)
+{
+    // The socket inodes the process holds, then their names in the table
+    // of named sockets.
+    QSet<QByteArray> inodes;
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QFileInfo &fd : fds.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        const QString target = fd.symLinkTarget().isEmpty() ? QFile::symLinkTarget(fd.absoluteFilePath())
+                                                             : fd.symLinkTarget();
+        const QString name = QFileInfo(target).fileName();
+        if (name.startsWith(QStringLiteral("socket:["))) {
+            inodes.insert(name.mid(8, name.size() - 9).toLatin1());
+        }
+    }
+    QFile table(QStringLiteral("/proc/net/unix"));
+    if (inodes.isEmpty() || !table.open(QIODevice::ReadOnly)) {
+        return;
+    }
+    QByteArray paths;
+    const QByteArray pipePrefix = QByteArrayLiteral("/tmp/OSL_PIPE_");
+    for (const QByteArray &line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 8 && inodes.contains(fields.at(6)) && fields.at(7).startsWith(pipePrefix)) {
+            paths += fields.at(7) + '\n';
+        }
+    }
+    QFile note(profile + QLatin1Char('/') + kSocketsName);
+    if (note.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        note.write(paths);
+    }
+}
+
 bool officeAlive(const QString &profile)
 {
     Note note;
@@ -95,6 +129,15 @@ void removeProfile(const QString &profile, const QString &pipeName)
 {
     if (!pipeName.isEmpty()) {
         QFile::remove(pipeSocketPath(pipeName));
+    }
+    QFile sockets(profile + QLatin1Char('/') + kSocketsName);
+    if (!profile.isEmpty() && sockets.open(QIODevice::ReadOnly)) {
+        const QByteArray pipePrefix = QByteArrayLiteral("/tmp/OSL_PIPE_");
+        for (const QByteArray &path : sockets.readAll().split('\n')) {
+            if (path.startsWith(pipePrefix) && !path.contains("/..")) {
+                QFile::remove(QFile::decodeName(path));
+            }
+        }
     }
     if (!profile.isEmpty() && isOurProfile(profile)) {
         QDir(profile).removeRecursively();
@@ -148,13 +191,16 @@ QString lockOwnerProfile(const QString &lockFile)
     return QDir::cleanPath(parsed.toLocalFile());
 }
 
-bool takeOver(const QString &workbook)
+bool takeOver(const QString &workbook, const QString &ownProfile)
 {
     const QString lock = lockFilePath(workbook);
     if (!QFileInfo::exists(lock)) {
         return true;
     }
     const QString owner = lockOwnerProfile(lock);
+    if (!owner.isEmpty() && owner == QDir::cleanPath(ownProfile)) {
+        return true;
+    }
     if (!owner.isEmpty() && isOurProfile(owner) && !officeAlive(owner)) {
         return QFile::remove(lock);
     }

@@ -14,9 +14,12 @@ namespace OfficeLock {
 QString makeProfileFolder();
 // Notes the office process and pipe of `profile`.
 void recordOffice(const QString &profile, pid_t pid, const QString &pipeName);
+// Notes the named sockets the running office listens on (its pipes), so
+// that they can be removed when it was killed and could not remove them.
+void recordSockets(const QString &profile, pid_t pid);
 // True while the office noted in `profile` still runs with that profile.
 bool officeAlive(const QString &profile);
-// Removes the profile folder and the office's pipe.
+// Removes the profile folder and the office's pipes.
 void removeProfile(const QString &profile, const QString &pipeName);
 // Removes profile folders of this program whose office is gone.
 int removeStaleProfiles();
@@ -25,9 +28,10 @@ int removeStaleProfiles();
 QString lockFilePath(const QString &workbook);
 // The profile folder a lock file names; empty when it names none.
 QString lockOwnerProfile(const QString &lockFile);
-// True when `workbook` may be opened for writing: no lock file, or one left
-// by an office of this program that is gone (it is removed).
-bool takeOver(const QString &workbook);
+// True when `workbook` may be opened for writing: no lock file, one of the
+// office of `ownProfile`, or one left by an office of this program that is
+// gone (it is removed).
+bool takeOver(const QString &workbook, const QString &ownProfile);
 // Removes the lock file beside `workbook` when it names `profile`.
 void removeOwnLock(const QString &workbook, const QString &profile);
 

@@ -440,6 +440,7 @@ bool OfficeSpreadsheetApp::Start()
         Quit();
         return fail(startFailedMessage());
     }
+    OfficeLock::recordSockets(d->profile, d->process.pid());
     return true;
 }
 
@@ -478,13 +479,15 @@ bool OfficeSpreadsheetApp::Open(const QString &path, OpenMode mode)
     if (!info.exists()) {
         return fail(missingFileMessage(path));
     }
-    if (!info.isFile() || !info.isReadable()) {
+    // The office takes an empty file for an empty workbook.
+    if (!info.isFile() || !info.isReadable() || info.size() == 0) {
         return fail(notWorkbookMessage(path));
     }
-    if (mode == OpenMode::ForWriting && !OfficeLock::takeOver(info.absoluteFilePath())) {
+    // Workbook 1 is replaced; closing it first also gives up its lock.
+    closeDocument();
+    if (mode == OpenMode::ForWriting && !OfficeLock::takeOver(info.absoluteFilePath(), d->profile)) {
         return fail(lockedMessage(path));
     }
-    closeDocument();
     return guarded(d->options.fileDeadlineMs, [&] {
         Reference<css::frame::XComponentLoader> loader(d->desktop, UNO_QUERY_THROW);
         const Sequence<css::beans::PropertyValue> loadArgs = props({
