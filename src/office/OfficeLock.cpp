@@ -27,6 +27,7 @@ struct Note
 {
     pid_t pid = 0;
     QString pipe;
+    pid_t owner = 0; // the program that started the office
 };
 
 bool readNote(const QString &profile, Note *note)
@@ -39,7 +40,13 @@ bool readNote(const QString &profile, Note *note)
     bool ok = false;
     note->pid = lines.value(0).trimmed().toInt(&ok);
     note->pipe = QString::fromUtf8(lines.value(1).trimmed());
+    note->owner = lines.value(2).trimmed().toInt();
     return ok && note->pid > 0;
+}
+
+bool processRuns(pid_t pid)
+{
+    return pid > 0 && (::kill(pid, 0) == 0 || errno != ESRCH);
 }
 
 // The office's named pipes live in /tmp whatever TMPDIR says.
@@ -71,7 +78,8 @@ void recordOffice(const QString &profile, pid_t pid, const QString &pipeName)
 {
     QFile f(profile + QLatin1Char('/') + kNoteName);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        f.write(QByteArray::number(pid) + '\n' + pipeName.toUtf8() + '\n');
+        f.write(QByteArray::number(pid) + '\n' + pipeName.toUtf8() + '\n' + QByteArray::number(::getpid())
+                + '\n');
     }
 }
 
@@ -113,7 +121,12 @@ bool officeAlive(const QString &profile)
     if (!readNote(profile, &note)) {
         return false;
     }
-    if (::kill(note.pid, 0) != 0 && errno == ESRCH) {
+    // While the program that started it runs, the office is its business
+    // (its office may also be just starting and not yet show its profile).
+    if (note.owner != ::getpid() && processRuns(note.owner)) {
+        return true;
+    }
+    if (!processRuns(note.pid)) {
         return false;
     }
     // The number may since belong to another process.
