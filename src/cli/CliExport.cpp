@@ -17,6 +17,7 @@
 #include <QHash>
 
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace CliExport {
@@ -30,14 +31,43 @@ struct Format
     bool decimalPoint = false;
 };
 
-// A number as the chosen format writes it.
-QByteArray number(double value, int decimals, const Format &f)
+// A number given in hundredths or tenths (`scaled`, `decimals` places),
+// written with the format's decimal sign. Whole-number arithmetic: frequencies
+// are 50 kHz steps and levels whole tenths, so every text is exact.
+char *putFixed(char *out, qint64 scaled, int decimals, const Format &f)
 {
-    QByteArray text = GermanFormat::fixed(value, decimals).toUtf8();
-    if (f.decimalPoint || f.json) {
-        text.replace(',', '.');
+    char buf[32];
+    char *end = buf + sizeof buf;
+    char *p = end;
+    const bool negative = scaled < 0;
+    quint64 v = negative ? quint64(-scaled) : quint64(scaled);
+    for (int d = 0; d < decimals; ++d) {
+        *--p = char('0' + v % 10);
+        v /= 10;
     }
-    return text;
+    *--p = (f.decimalPoint || f.json) ? '.' : ',';
+    do {
+        *--p = char('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    if (negative) {
+        *--p = '-';
+    }
+    std::memcpy(out, p, size_t(end - p));
+    return out + (end - p);
+}
+
+char *put(char *out, const QByteArray &bytes)
+{
+    std::memcpy(out, bytes.constData(), size_t(bytes.size()));
+    return out + bytes.size();
+}
+
+char *put(char *out, const char *text)
+{
+    const size_t n = std::strlen(text);
+    std::memcpy(out, text, n);
+    return out + n;
 }
 
 QByteArray csvField(const QString &text, char separator)
@@ -79,25 +109,17 @@ QString trimmedRight(QString text)
     return text;
 }
 
-// The carrier of a channel entry a frequency code is, as the table names it.
-QString carrierOf(const TEvalChannel &e, std::uint16_t code)
+// The carrier of a channel entry a frequency code is: 1 picture carrier,
+// 2 centre frequency, 3 and 4 the sound carriers, 0 none.
+int carrierOf(const TEvalChannel &e, std::uint16_t code)
 {
     if (code == 0) {
-        return QStringLiteral("-");
+        return 0;
     }
-    if (!e.isDigital() && code == e.pictureCarrier) {
-        return EvalSelection::PictureCarrierName();
+    if (e.isDigital()) {
+        return code == e.centreFrequency ? 2 : 0;
     }
-    if (e.isDigital() && code == e.centreFrequency) {
-        return EvalSelection::CentreFrequencyName();
-    }
-    if (!e.isDigital() && code == e.soundCarrier1) {
-        return EvalSelection::SoundCarrier1Name();
-    }
-    if (!e.isDigital() && code == e.soundCarrier2) {
-        return EvalSelection::SoundCarrier2Name();
-    }
-    return QStringLiteral("-");
+    return code == e.pictureCarrier ? 1 : code == e.soundCarrier1 ? 3 : code == e.soundCarrier2 ? 4 : 0;
 }
 
 // Plans named by files, loaded once each; nothing for a plan not found.
@@ -273,8 +295,28 @@ int run(const QStringList &args)
         const QByteArray fileField = f.json ? jsonString(l.path) : csvField(l.path, sep);
         const QByteArray nameField = f.json ? jsonString(name) : csvField(name, sep);
         const QByteArray unitField = f.json ? jsonString(l.targetUnit) : csvField(l.targetUnit, sep);
-        QByteArray block;
-        block.reserve(l.file.values.size() * 80);
+        // The texts of each channel entry and carrier, made once per file.
+        const auto field = [&](const QString &text) { return f.json ? jsonString(text) : csvField(text, sep); };
+        const QByteArray none = field(QStringLiteral("-"));
+        const QByteArray carrierFields[5] = {none, field(EvalSelection::PictureCarrierName()),
+                                             field(EvalSelection::CentreFrequencyName()),
+                                             field(EvalSelection::SoundCarrier1Name()),
+                                             field(EvalSelection::SoundCarrier2Name())};
+        qsizetype longest = none.size();
+        QVector<QByteArray> channelFields;
+        channelFields.reserve(channels.size());
+        for (const TEvalChannel &c : std::as_const(channels)) {
+            channelFields << field(c.name);
+            longest = std::max(longest, channelFields.last().size());
+        }
+        for (const QByteArray &c : carrierFields) {
+            longest = std::max(longest, c.size());
+        }
+        // Room for the longest row: the fixed fields, two channel-long fields,
+        // two numbers and the JSON keys.
+        const qsizetype rowRoom = fileField.size() + nameField.size() + unitField.size() + 2 * longest + 200;
+        QByteArray block(l.file.values.size() * rowRoom, Qt::Uninitialized);
+        char *out = block.data();
         qsizetype entry = 0;
         for (qsizetype i = 0; i < l.file.values.size(); ++i) {
             const TMeasValue &v = l.file.values.at(i);
@@ -282,21 +324,47 @@ int run(const QStringList &args)
                 ++entry;
             }
             const bool inEntry = entry < channels.size() && channels.at(entry).firstValue <= i;
-            const QString channel = inEntry ? channels.at(entry).name : QStringLiteral("-");
-            const QString carrier = inEntry ? carrierOf(channels.at(entry), v.frequency) : QStringLiteral("-");
-            const QByteArray mhz = number(MeasCodes::frequencyMHz(v.frequency), 2, f);
-            const QByteArray level = number(TGA::ConvertLevel(l.storedUnit, l.targetUnit, v), 1, f);
+            const QByteArray &channel = inEntry ? channelFields.at(entry) : none;
+            const QByteArray &carrier = carrierFields[inEntry ? carrierOf(channels.at(entry), v.frequency) : 0];
+            // Code × 5 is the frequency in hundredths of MHz.
+            const qint64 mhzHundredths = qint64(v.frequency) * 5;
+            const qint64 levelTenths = qRound64(TGA::ConvertLevel(l.storedUnit, l.targetUnit, v) * 10);
             if (f.json) {
-                block += firstRow ? "\n  {" : ",\n  {";
-                block += "\"datei\": " + fileField + ", \"messpunkt\": " + nameField + ", \"frequenz_mhz\": " + mhz
-                         + ", \"pegel\": " + level + ", \"einheit\": " + unitField + ", \"kanal\": "
-                         + jsonString(channel) + ", \"traeger\": " + jsonString(carrier) + '}';
+                out = put(out, firstRow ? "\n  {\"datei\": " : ",\n  {\"datei\": ");
+                out = put(out, fileField);
+                out = put(out, ", \"messpunkt\": ");
+                out = put(out, nameField);
+                out = put(out, ", \"frequenz_mhz\": ");
+                out = putFixed(out, mhzHundredths, 2, f);
+                out = put(out, ", \"pegel\": ");
+                out = putFixed(out, levelTenths, 1, f);
+                out = put(out, ", \"einheit\": ");
+                out = put(out, unitField);
+                out = put(out, ", \"kanal\": ");
+                out = put(out, channel);
+                out = put(out, ", \"traeger\": ");
+                out = put(out, carrier);
+                *out++ = '}';
             } else {
-                block += fileField + sep + nameField + sep + mhz + sep + level + sep + unitField + sep
-                         + csvField(channel, sep) + sep + csvField(carrier, sep) + "\r\n";
+                out = put(out, fileField);
+                *out++ = sep;
+                out = put(out, nameField);
+                *out++ = sep;
+                out = putFixed(out, mhzHundredths, 2, f);
+                *out++ = sep;
+                out = putFixed(out, levelTenths, 1, f);
+                *out++ = sep;
+                out = put(out, unitField);
+                *out++ = sep;
+                out = put(out, channel);
+                *out++ = sep;
+                out = put(out, carrier);
+                *out++ = '\r';
+                *out++ = '\n';
             }
             firstRow = false;
         }
+        block.truncate(out - block.data());
         write(block);
     }
     if (f.json) {
