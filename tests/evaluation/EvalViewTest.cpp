@@ -37,6 +37,10 @@ protected:
     {
         const QString path = folder.file(QStringLiteral("Messdaten/t%1.mwd").arg(++files));
         write(path, h, vals);
+        return load(path);
+    }
+    TEvalState load(const QString &path)
+    {
         FileDialog dialog;
         IniSettings settings;
         const auto s = TGA::LoadMeasFile(path, dialog, settings);
@@ -52,16 +56,9 @@ protected:
     }
     TEvalState scan(std::uint16_t first, std::uint16_t last, std::uint16_t raster)
     {
-        Head h;
-        h.mode = 2;
-        h.first = first;
-        h.last = last;
-        h.raster = raster;
-        QVector<Value> vals;
-        for (unsigned c = first; c <= last; c += raster) {
-            vals << Value{c / 20.0, 40 + (c % 7), 0, 0};
-        }
-        return loaded(h, vals);
+        const QString path = folder.file(QStringLiteral("Messdaten/t%1.mwd").arg(++files));
+        writeScan(path, first, last, raster);
+        return load(path);
     }
     static SelectionInput allFrequencies(const TEvalState &s)
     {
