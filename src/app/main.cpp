@@ -1,5 +1,7 @@
+#include "app/AppStart.h"
 #include "app/SingleInstance.h"
 #include "app/TFormZentrale.h"
+#include "office/OfficeSpreadsheetApp.h"
 #include "ui/QtPrompter.h"
 
 #include <QApplication>
@@ -7,8 +9,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("lvx-mmc"));
-    QApplication::setApplicationDisplayName(QStringLiteral("LVX 22 MMC"));
+    AppStart::prepare();
 
     SingleInstance instance(SingleInstance::defaultKey());
     if (instance.notifyRunning()) {
@@ -18,6 +19,8 @@ int main(int argc, char *argv[])
 
     QtPrompter prompter;
     Prompter::install(&prompter);
+    // The spreadsheet application of the point import and export.
+    OfficeSpreadsheetApp::installAsFactory();
 
     TFormZentrale frame;
     prompter.setOwner(&frame);

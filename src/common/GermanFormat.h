@@ -9,8 +9,9 @@
 // even; texts with no or two decimals round halves away from zero.
 namespace GermanFormat {
 
-// Text to number. Accepts the decimal comma (and a decimal point when there
-// is no comma), surrounding blanks and a sign; anything else fails.
+// Text to number: surrounding blanks, a sign, digits and at most one decimal
+// comma. Anything else fails, a decimal point ("12.5", "1.000") and an
+// exponent ("4e2") included.
 bool toDouble(const QString &text, double *value);
 bool toInt(const QString &text, int *value);
 
@@ -24,6 +25,10 @@ QString general(double value);
 qint64 roundHalfEven(double value);
 // Round to a whole number, halves away from zero.
 qint64 roundHalfAway(double value);
+// The quotient num / den of whole numbers, rounded exactly (den > 0): for
+// sizes whose halves must stay halves, which a double would not promise.
+qint64 divRoundHalfEven(qint64 num, qint64 den);
+qint64 divRoundHalfAway(qint64 num, qint64 den);
 
 // True when value × 20 is a whole number: the value lies on the 50 kHz
 // raster. Decided on the value printed without decimals, with a tolerance

@@ -1,0 +1,309 @@
+// The command line program run as a user runs it: the real binary over files
+// made by the test.
+#include "common/GridTextFile.h"
+#include "common/TStringAlignGrid.h"
+#include "common/TextGrid.h"
+#include "orders/core/MeasCodes.h"
+#include "protocols/core/ProtocolFill.h"
+#include "protocols/core/ProtocolVariables.h"
+#include "protocols/core/TProtocolDesign.h"
+#include "protocols/core/XLSfile.h"
+#include "orders/core/TMeasFile.h"
+#include "orders/core/Unit_MakeFileForMMC.h"
+#include "support/TestFolder.h"
+
+#include <QDate>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+const QByteArray kPlan = "Nr.*Kanal*A/D*Norm*Mitte*Bild*T1*T2*U*O*Off*Prog\r\n"
+                         "1*E3*A*PAL*57,50*55,25*60,75*61,00*54,00*61,00*0*\r\n"
+                         "2*K21*D*DVB-T*474,00****470,00*478,00*-30*\r\n";
+
+const QByteArray kPoints = "Index*Messpunkt - Name********\r\n"
+                           "1*Rathaus*Markt*1**12345*K\xF6ln-S\xFC" "d*Vorne*Max*Muster\r\n"
+                           "2*Schule*Weg*7*3*12345*Neustadt**Eva*Probe\r\n";
+
+struct CliRun
+{
+    int exit = -1;
+    QString out;
+    QString err;
+};
+
+CliRun cli(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(LVX_CLI_EXE), args);
+    EXPECT_TRUE(p.waitForFinished(60000)) << args.join(' ').toStdString();
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+struct CliFixture : ::testing::Test
+{
+    TestFolder folder;
+    QTemporaryDir card;
+
+    void SetUp() override
+    {
+        folder.write(QStringLiteral("Kanaleinteilung/Test.dat"), kPlan);
+        folder.write(QStringLiteral("Messpunktverwaltung/punkte.mv1"), kPoints);
+    }
+    QString plan() const { return folder.file(QStringLiteral("Kanaleinteilung/Test.dat")); }
+    QString points() const { return folder.file(QStringLiteral("Messpunktverwaltung/punkte.mv1")); }
+    QStringList scanOrder(const QString &cardPath, const QString &mode = QStringLiteral("--ersetzen")) const
+    {
+        return {"auftrag", "--punkte", points(), "--plan", plan(), "--scan", "470", "478", "2",
+                "--karte", cardPath, mode, "--datum", "09.12.2024"};
+    }
+    QStringList cardFiles(const QString &path) const
+    {
+        return QDir(path).entryList(QDir::Files, QDir::Name);
+    }
+};
+
+} // namespace
+
+TEST_F(CliFixture, ScanOrderThenInfoOfAMeasuredFile)
+{
+    const CliRun order = cli(scanOrder(card.path()));
+    ASSERT_EQ(order.exit, 0) << order.err.toStdString();
+    EXPECT_EQ(cardFiles(card.path()), QStringList({"skmw0001.mwd", "skmw0002.mwd", "startmmc.txt"}));
+    EXPECT_TRUE(order.out.contains(card.path() + "/skmw0001.mwd\n")) << order.out.toStdString();
+
+    // The meter measures: levels filled in, the measured bit set.
+    const QString path = card.filePath(QStringLiteral("skmw0001.mwd"));
+    TMeasFile file;
+    ASSERT_EQ(MFFM::ReadWholeMeasFile(path, file, false), MFFM::ReadResult::Ok);
+    ASSERT_EQ(file.values.size(), 5); // 470, 472, ..., 478
+    for (int i = 0; i < file.values.size(); ++i) {
+        file.values[i].level = quint16(600 + i);
+    }
+    file.header.setStatusBits(MeasCodes::kMeasuredBit);
+    ASSERT_TRUE(MFFM::WriteMeasFile(path, file.header, file.values));
+
+    const CliRun info = cli({"info", path});
+    ASSERT_EQ(info.exit, 0) << info.err.toStdString();
+    for (const char *line : {"Messpunkt: Rathaus\n", "Ort: Köln-Süd\n", "Datum: 09.12.2024\n",
+                             "Kanaleinteilung: Test.dat\n", "Gerät: LVX\n", "Pegeleinheit gespeichert: dbµV\n",
+                             "Messart: 2\n", "Erste Frequenz (MHz): 470,00\n", "Letzte Frequenz (MHz): 478,00\n",
+                             "Raster (MHz): 2,00\n", "Anzahl Werte: 5\n", "Gemessen: ja\n"}) {
+        EXPECT_TRUE(info.out.contains(QString::fromUtf8(line))) << line << info.out.toStdString();
+    }
+
+    const CliRun json = cli({"info", "--json", path, card.filePath(QStringLiteral("skmw0002.mwd"))});
+    ASSERT_EQ(json.exit, 0) << json.err.toStdString();
+    const QJsonArray files = QJsonDocument::fromJson(json.out.toUtf8()).array();
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(files[0].toObject()["messpunkt"].toString(), QStringLiteral("Rathaus"));
+    EXPECT_EQ(files[0].toObject()["gemessen"].toBool(), true);
+    EXPECT_EQ(files[1].toObject()["messpunkt"].toString(), QStringLiteral("Schule"));
+    EXPECT_EQ(files[1].toObject()["gemessen"].toBool(), false);
+    EXPECT_EQ(files[1].toObject()["anzahl_werte"].toInt(), 5);
+}
+
+TEST_F(CliFixture, AppendAndReplaceAnEarlierOrder)
+{
+    ASSERT_EQ(cli(scanOrder(card.path())).exit, 0);
+    ASSERT_EQ(cli(scanOrder(card.path(), "--anhaengen")).exit, 0);
+    EXPECT_EQ(cardFiles(card.path()).size(), 5);
+    auto order = MFFM::ReadOrderFile(card.filePath(QStringLiteral("startmmc.txt")));
+    ASSERT_TRUE(order.has_value());
+    EXPECT_EQ(order->header.count(), 4);
+
+    ASSERT_EQ(cli(scanOrder(card.path(), "--ersetzen")).exit, 0);
+    EXPECT_EQ(cardFiles(card.path()), QStringList({"skmw0001.mwd", "skmw0002.mwd", "startmmc.txt"}));
+}
+
+TEST_F(CliFixture, ExitCodes)
+{
+    QTemporaryDir empty;
+    const QString missingFile = empty.filePath(QStringLiteral("fehlt.mwd"));
+    QStringList onlyTurm = scanOrder(card.path());
+    onlyTurm << "--punkt" << "Turm";
+    QStringList badRaster = scanOrder(card.path());
+    badRaster[badRaster.indexOf("2")] = "0,03";
+    QStringList noMode = scanOrder(card.path());
+    noMode.removeAll("--ersetzen");
+    const struct { QStringList args; int exit; const char *err; } cases[] = {
+        {{}, 1, ""},
+        {{"unbekannt"}, 1, "Unbekannter Befehl"},
+        {{"info"}, 1, "keine Messwertdatei"},
+        {{"info", "--gibtsnicht", missingFile}, 1, "gibtsnicht"},
+        {{"info", missingFile}, 2, "konnte nicht"},
+        {{"auftrag", "--punkte", points()}, 1, "--karte"},
+        {noMode, 1, "--ersetzen"},
+        {onlyTurm, 2, "Der Messpunkt Turm steht nicht in der Liste"},
+        {badRaster, 2, "Fehler bei der Scan - Raster - Frequenz"},
+        {{"auftrag", "--punkte", points(), "--plan", plan(), "--scan", "470", "478", "x", "--karte", card.path(),
+          "--ersetzen"}, 2, "keine Zahl"},
+        {{"auftrag", "--punkte", points(), "--plan", plan(), "--scan", "470", "478", "2", "--karte",
+          empty.filePath("nicht-da"), "--ersetzen"}, 2, "existiert nicht"},
+        {{"info", "--help"}, 0, ""},
+    };
+    for (const auto &c : cases) {
+        const CliRun r = cli(c.args);
+        EXPECT_EQ(r.exit, c.exit) << c.args.join(' ').toStdString() << "\n" << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.err))) << c.args.join(' ').toStdString() << "\n"
+                                                              << r.err.toStdString();
+    }
+    EXPECT_TRUE(cardFiles(card.path()).isEmpty()); // no refused order touched the card
+}
+
+TEST_F(CliFixture, AFullCardGivesThreeAndListsOnlyWholeFiles)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "mounting a tmpfs as a full card needs root";
+    }
+    const QByteArray where = QFile::encodeName(card.path());
+    if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=64k") != 0) {
+        GTEST_SKIP() << "mount -t tmpfs refused: " << std::strerror(errno);
+    }
+    // A total scan of every 50 kHz step: far more than 64 KB per file.
+    const CliRun r = cli({"auftrag", "--punkte", points(), "--plan", plan(), "--scan", "4", "2150", "0,05", "--karte",
+                       card.path(), "--ersetzen"});
+    const QStringList left = cardFiles(card.path());
+    const auto order = MFFM::ReadOrderFile(card.filePath(QStringLiteral("startmmc.txt")));
+    EXPECT_EQ(::umount2(where.constData(), MNT_DETACH), 0);
+    EXPECT_EQ(r.exit, 3) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("MMC - Karte voll")) << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
+    // No file of the order fits: the order file lists none and none is left half-written.
+    EXPECT_EQ(left, QStringList({"startmmc.txt"}));
+    ASSERT_TRUE(order.has_value());
+    EXPECT_EQ(order->header.count(), 0);
+}
+
+TEST_F(CliFixture, ExportAsCsvAndJson)
+{
+    ASSERT_EQ(cli(scanOrder(card.path())).exit, 0);
+    const QString path = card.filePath(QStringLiteral("skmw0001.mwd"));
+    TMeasFile file;
+    ASSERT_EQ(MFFM::ReadWholeMeasFile(path, file, false), MFFM::ReadResult::Ok);
+    ASSERT_EQ(file.values.size(), 5);
+    // 470 .. 478 MHz in K21 (offset -30 dB); 474 is its centre. 323 with -48 is exactly 27,5.
+    const quint16 levels[] = {700, 655, 323, 0, 612};
+    for (int i = 0; i < 5; ++i) {
+        file.values[i].level = levels[i];
+    }
+    file.values[2].levelOffset = -48;
+    file.header.setStatusBits(MeasCodes::kMeasuredBit);
+    ASSERT_TRUE(MFFM::WriteMeasFile(path, file.header, file.values));
+
+    const CliRun csv = cli({"export", "--plan", plan(), path});
+    ASSERT_EQ(csv.exit, 0) << csv.err.toStdString();
+    const QString expected = QString::fromUtf8("\xEF\xBB\xBF") + "Datei;Messpunkt;Frequenz (MHz);Pegel;Einheit;Kanal;Träger\r\n"
+                             + path + ";Rathaus;470,00;40,0;dbµV;K21;-\r\n"
+                             + path + ";Rathaus;472,00;35,5;dbµV;K21;-\r\n"
+                             + path + ";Rathaus;474,00;27,5;dbµV;K21;Mittenfrequenz\r\n"
+                             + path + ";Rathaus;476,00;-30,0;dbµV;K21;-\r\n"
+                             + path + ";Rathaus;478,00;31,2;dbµV;K21;-\r\n";
+    EXPECT_EQ(csv.out, expected);
+
+    const CliRun dot = cli({"export", "--dezimalpunkt", "--einheit", "dbmV", "--plan", plan(), path});
+    ASSERT_EQ(dot.exit, 0) << dot.err.toStdString();
+    EXPECT_TRUE(dot.out.contains(path + ",Rathaus,474.00,-32.5,dbmV,K21,Mittenfrequenz\r\n")) << dot.out.toStdString();
+
+    // Without the plan the channels are "-"; JSON numbers use the point.
+    const CliRun json = cli({"export", "--format", "json", path});
+    ASSERT_EQ(json.exit, 0) << json.err.toStdString();
+    const QJsonArray rows = QJsonDocument::fromJson(json.out.toUtf8()).array();
+    ASSERT_EQ(rows.size(), 5);
+    EXPECT_DOUBLE_EQ(rows[2].toObject()["pegel"].toDouble(), 27.5);
+    EXPECT_DOUBLE_EQ(rows[2].toObject()["frequenz_mhz"].toDouble(), 474.0);
+    EXPECT_EQ(rows[2].toObject()["kanal"].toString(), QStringLiteral("-"));
+
+    // A unit the file's levels cannot be given in: refused before any output.
+    const CliRun refused = cli({"export", "--einheit", "dbµV/m", path});
+    EXPECT_EQ(refused.exit, 2);
+    EXPECT_TRUE(refused.out.isEmpty());
+    EXPECT_TRUE(refused.err.contains("lassen sich nicht in dbµV/m angeben")) << refused.err.toStdString();
+
+    // What a German spreadsheet reads from the CSV: numbers, not texts.
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty()) {
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed: the CSV was not opened by a spreadsheet";
+    }
+    QTemporaryDir work;
+    QFile out(work.filePath(QStringLiteral("werte.csv")));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(csv.out.toUtf8());
+    out.close();
+    QProcess office;
+    office.setWorkingDirectory(work.path());
+    office.start(soffice, {"--headless", "-env:UserInstallation=file://" + work.path() + "/profil",
+                           "--infilter=CSV:59,34,76,1,,1031", "--convert-to", "fods", "--outdir", work.path(),
+                           out.fileName()});
+    ASSERT_TRUE(office.waitForFinished(120000));
+    QFile fods(work.filePath(QStringLiteral("werte.fods")));
+    ASSERT_TRUE(fods.open(QIODevice::ReadOnly)) << office.readAllStandardError().toStdString();
+    const QByteArray sheet = fods.readAll();
+    for (const char *value : {"office:value=\"474\"", "office:value=\"27.5\"", "office:value=\"-30\"",
+                              "office:value=\"31.2\""}) {
+        EXPECT_TRUE(sheet.contains(value)) << value;
+    }
+}
+
+TEST_F(CliFixture, ProtocolFilledAsTheCoreFillsIt)
+{
+    ASSERT_EQ(cli(scanOrder(card.path())).exit, 0);
+    const QStringList files = {card.filePath(QStringLiteral("skmw0001.mwd")), card.filePath(QStringLiteral("skmw0002.mwd"))};
+
+    // A design naming the test plan: the point names running right, K21's centre level.
+    TStringAlignGrid designGrid(6, 4);
+    designGrid.setCell(0, 1, QStringLiteral("Messpunkt"));
+    designGrid.setCell(1, 1, ProtocolVariables::PointText(ProtocolVariables::Right, 0));
+    designGrid.setCell(0, 2, QStringLiteral("K21"));
+    designGrid.setCell(1, 2, ProtocolVariables::ChannelText(ProtocolVariables::Right, 1, 0));
+    const QString designPath = folder.file(QStringLiteral("DesignProtokoll/Test.dpd"));
+    folder.write(QStringLiteral("DesignProtokoll/Test.dpd"),
+                 TProtocolDesign::fromGrid(designGrid, QStringLiteral("Test.dat")).toBytes());
+
+    // What the core gives for the same inputs.
+    TStringAlignGrid expectedGrid;
+    TProtocolDesign design = *TProtocolDesign::fromBytes(folder.read(QStringLiteral("DesignProtokoll/Test.dpd")));
+    TextGrid planGrid(12, 1);
+    ASSERT_TRUE(GridTextFile::load(plan(), planGrid));
+    QString planLabel = plan();
+    ASSERT_TRUE(ProtocolFill::FillProtocol(design, files, folder.path(), expectedGrid, planGrid, planLabel,
+                                           ProtocolFill::FixedPitchSize));
+    TXLSfile xls;
+    const QString expectedPath = folder.file(QStringLiteral("Messdaten/erwartet.xls"));
+    ASSERT_TRUE(WriteGridAsXls(expectedGrid.text(), expectedPath, xls));
+    EXPECT_EQ(expectedGrid.cell(2, 1).trimmed(), QStringLiteral("Schule"));
+
+    // The plan is not in the command line's plan folder: --plan answers.
+    const QString out = folder.file(QStringLiteral("Messdaten/protokoll"));
+    const CliRun r = cli({"protokoll", "--design", designPath, "--plan", plan(), "--aus", out, files[0], files[1]});
+    ASSERT_EQ(r.exit, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, out + ".xls\n");
+    EXPECT_EQ(folder.read(QStringLiteral("Messdaten/protokoll.xls")), folder.read(QStringLiteral("Messdaten/erwartet.xls")));
+
+    const struct { QStringList args; int exit; const char *err; } cases[] = {
+        {{"protokoll", "--design", designPath, "--plan", plan(), "--aus", out + ".pdf", files[0]}, 1, ".xls"},
+        {{"protokoll", "--design", folder.file("fehlt.dpd"), "--plan", plan(), "--aus", out, files[0]}, 2, "fehlt.dpd"},
+        {{"protokoll", "--design", designPath, "--aus", out, files[0]}, 2, "--plan angeben"},
+        {{"protokoll", "--design", designPath, "--plan", plan(), "--aus", out, folder.file("fehlt.mwd")}, 2, "fehlt.mwd"},
+    };
+    for (const auto &c : cases) {
+        const CliRun run = cli(c.args);
+        EXPECT_EQ(run.exit, c.exit) << c.args.join(' ').toStdString() << "\n" << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.err))) << run.err.toStdString();
+    }
+}
