@@ -88,6 +88,9 @@ TPageCreateProtokoll::TPageCreateProtokoll(Frame &frame, QWidget *parent)
     cpCountCol->setObjectName(QStringLiteral("cpCountCol"));
     cpRowCount = new SpinEdit(2, 1000, 1, 0, this);
     cpRowCount->setObjectName(QStringLiteral("cpRowCount"));
+    for (SpinEdit *spin : {cpCountCol, cpRowCount}) {
+        spin->setMinimumWidth(spin->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 30);
+    }
     auto *clear = button(QStringLiteral("Alles Löschen"), "cpClearAll", this);
     auto *openDesignButton = button(QStringLiteral("Öffnen"), "cpOpenDesign", this);
     auto *save = button(QStringLiteral("Speichern"), "cpSaveDesign", this);

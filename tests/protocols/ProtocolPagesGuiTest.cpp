@@ -556,10 +556,42 @@ TEST(Screenshots, ProtocolPages)
     g.setRowHeight(0, 26);
     prompter.chooseFile(folder.file(QStringLiteral("Kanaleinteilung/LVXRS232_Kanaele.dat")));
     frame.findChild<QPushButton *>(QStringLiteral("cpOpenPlan"))->click();
+    design->AliGridSelectCell(1, 1);
     QTest::qWait(100);
     frame.grab().save(dir + QStringLiteral("/protocols-design.png"));
 
+    // The same design filled from three files.
+    prompter.chooseFile(folder.file(QStringLiteral("DesignProtokoll/Bild.dpd")));
+    frame.findChild<QPushButton *>(QStringLiteral("cpSaveDesign"))->click();
     frame.Messprotokollerstellen1Click();
+    prompter.chooseFile(folder.file(QStringLiteral("DesignProtokoll/Bild.dpd")));
+    frame.findChild<QPushButton *>(QStringLiteral("empOpenDesign"))->click();
+    MFFM::setFreeSpaceSource([](const QString &) { return qint64(1) << 40; });
+    QStringList files;
+    for (int i = 0; i < 3; ++i) {
+        TMeasHeader h = MFFM::ResetMeasHeader();
+        h.setText(TMeasHeader::Text::Name, QStringLiteral("Messpunkt %1").arg(i + 1));
+        h.setText(TMeasHeader::Text::PlanName, QStringLiteral("LVXRS232_Kanaele.dat"));
+        h.setStoredLevelUnit(1);
+        h.setMode(1);
+        h.setLastFrequency(65535);
+        h.setValueCount(1);
+        TMeasValue v;
+        v.frequency = 965; // E2 picture carrier 48,25 MHz
+        v.level = std::uint16_t(604 + 37 * i);
+        const QString path = folder.file(QStringLiteral("Messdaten/p%1.mwd").arg(i));
+        MFFM::WriteMeasFile(path, h, {v});
+        files << path;
+    }
+    MFFM::setFreeSpaceSource({});
+    prompter.chooseFiles(files);
+    frame.findChild<QCheckBox *>(QStringLiteral("empAllMP"))->setChecked(true);
+    frame.findChild<QPushButton *>(QStringLiteral("empOpenFiles"))->click();
+    auto *list = frame.findChild<CheckListBox *>(QStringLiteral("empListMP"));
+    list->item(1)->setSelected(true);
+    frame.findChild<TPageErstellMessprotokoll *>()->empListMPClick();
+    frame.findChild<QPushButton *>(QStringLiteral("sgaStartGrapik"))->click();
     QTest::qWait(100);
     frame.grab().save(dir + QStringLiteral("/protocols-protocol.png"));
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
 }
