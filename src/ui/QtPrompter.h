@@ -29,6 +29,7 @@ public:
                Button defaultButton) override;
     bool runFileDialog(FileDialog &dialog) override;
     QString chooseFolder(const QString &caption, const QString &startDir) override;
+    bool chooseFont(TFontRecord &font) override;
     void cancelAll() override;
 
 private:
