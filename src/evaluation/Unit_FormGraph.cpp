@@ -314,7 +314,7 @@ void TFormGraph::sgaStartGrapikClick()
 
 void TFormGraph::sgaBtnHuellClick()
 {
-    if (sgaBtnHuell->text() != QLatin1String("Hüllkurve Ein")) {
+    if (sgaBtnHuell->text() != QStringLiteral("Hüllkurve Ein")) {
         setCaptionColour(sgaBtnHuell, kTeal);
         sgaBtnHuell->setText(QStringLiteral("Hüllkurve Ein"));
         sp_XYLine->data()->clear();

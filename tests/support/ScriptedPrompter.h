@@ -39,6 +39,8 @@ public:
     void answer(Button button);
     // The next file dialog is confirmed with `path`; an empty path cancels it.
     void chooseFile(const QString &path);
+    // The same with the dialog's filter chosen (1-based).
+    void chooseFile(const QString &path, int filterIndex);
     void cancelFileDialog() { chooseFile(QString()); }
     void chooseFolderAnswer(const QString &folder);
 
@@ -56,6 +58,7 @@ private:
     mutable QMutex m_mutex;
     QQueue<Button> m_answers;
     QQueue<QString> m_files;
+    QQueue<int> m_filterIndices; // 0: the filter as preset
     QQueue<QString> m_folders;
     QVector<Message> m_messages;
     QVector<DialogRun> m_dialogs;
