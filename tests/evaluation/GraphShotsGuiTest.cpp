@@ -41,7 +41,7 @@ QString writeTotalScan(const TestFolder &folder)
     }
     QVector<TMeasValue> values = *OrderBuilder::BandScanValues(80, 43000, &rows);
     for (TMeasValue &v : values) {
-        v.level = static_cast<std::uint16_t>(250 + (v.frequency * 37 % 401) + (v.channel ? 150 : 0));
+        v.level = static_cast<std::uint16_t>(250 + (v.frequency * 37 % 401) + (v.channelRow ? 150 : 0));
     }
     TMeasHeader h = MFFM::ResetMeasHeader();
     h.setText(TMeasHeader::Text::Name, QStringLiteral("GESAMT-SCAN 1"));
