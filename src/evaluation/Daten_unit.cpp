@@ -67,9 +67,11 @@ TFormDaten::TFormDaten(Frame &frame, QWidget *parent) : QWidget(parent), m_frame
     barLayout->addStretch(1);
     layout->addWidget(bar);
 
-    // The selection page (or the start page) above the table.
-    auto *split = new QSplitter(Qt::Vertical, this);
+    // The selection page (or the start page) beside the table, so that the
+    // channel list keeps its height.
+    auto *split = new QSplitter(Qt::Horizontal, this);
     m_pages = new QStackedWidget(split);
+    m_pages->setMinimumWidth(280);
     SeiteStart = new QWidget(m_pages);
     SeiteStart->setObjectName(QStringLiteral("SeiteStart"));
     auto *startLayout = new QVBoxLayout(SeiteStart);
@@ -97,6 +99,8 @@ TFormDaten::TFormDaten(Frame &frame, QWidget *parent) : QWidget(parent), m_frame
     SortGrid->setShowGrid(true);
     SortGrid->setSortingEnabled(false);
     SortGrid->setAnsiOnly(true);
+    // Header texts are stored with their trailing blanks: clip, never elide.
+    SortGrid->setTextElideMode(Qt::ElideNone);
     for (QHeaderView *h : {SortGrid->horizontalHeader(), SortGrid->verticalHeader()}) {
         h->show();
         h->setSectionResizeMode(QHeaderView::Interactive);
@@ -106,6 +110,7 @@ TFormDaten::TFormDaten(Frame &frame, QWidget *parent) : QWidget(parent), m_frame
     split->addWidget(SortGrid);
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
+    split->setSizes({300, 700});
     layout->addWidget(split, 1);
 
     connect(Dateioeffnen1, &QToolButton::clicked, this, &TFormDaten::Dateioeffnen1Click);
@@ -117,7 +122,7 @@ TFormDaten::TFormDaten(Frame &frame, QWidget *parent) : QWidget(parent), m_frame
 
     // FormCreate.
     m_pages->setCurrentWidget(SeiteStart);
-    resize(800, 700);
+    resize(1000, 700);
     if (frame.previewFlag()) {
         btnZurueckReload->show();
         LoadMeasFile(frame.previewPath());
