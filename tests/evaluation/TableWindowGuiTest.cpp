@@ -61,7 +61,7 @@ QMap<QPair<int, int>, QString> xlsLabels(const QByteArray &file)
 
 class TableWindow : public ::testing::Test
 {
-protected:
+public:
     TableWindow()
     {
         frame.resize(1200, 900);
@@ -422,22 +422,20 @@ TEST_F(TableWindow, PreviewLoadsAtOnceAndComesBackToItsPage)
     EXPECT_EQ(page(refused), QStringLiteral("SeiteStart"));
 }
 
-namespace {
-
-// Pictures of the window for people to look at (scripts/screenshots): made
+// A picture of the window for people to look at (scripts/screenshots): made
 // only when LVX_SHOT_DIR names a folder.
-class Screenshots : public TableWindow
-{
-};
-
-} // namespace
-
-TEST_F(Screenshots, TableWindowOfATotalScan)
+TEST(Screenshots, TableWindowOfATotalScan)
 {
     const QString dir = qEnvironmentVariable("LVX_SHOT_DIR");
     if (dir.isEmpty()) {
         GTEST_SKIP() << "LVX_SHOT_DIR not set";
     }
+    struct Session : TableWindow
+    {
+        void TestBody() override {}
+    } session;
+    auto &frame = session.frame;
+    auto &prompter = session.prompter;
     OrderSnapshot order = orderFor(installedPlan());
     order.page = OrderSnapshot::FrequencyPage::FrequencyList;
     order.frequencyList = QStringList{"474,00"};
@@ -447,20 +445,20 @@ TEST_F(Screenshots, TableWindowOfATotalScan)
         return std::uint16_t(350 + (code * 37) % 400);
     });
     ASSERT_EQ(files.size(), 2);
-    TFormDaten *w = newWindow();
+    TFormDaten *w = session.newWindow();
     frame.mdiArea()->activeSubWindow()->showMaximized();
-    open(w, files[0]);
+    session.open(w, files[0]);
     ASSERT_TRUE(prompter.texts().isEmpty());
-    auto *list = child<CheckListBox>(w, "sgaCLkanalNamen");
+    auto *list = TableWindow::child<CheckListBox>(w, "sgaCLkanalNamen");
     for (int i = 0; i < list->count(); ++i) {
         if (list->item(i)->text().startsWith(QLatin1String("E2"))) {
             list->item(i)->setCheckState(Qt::Checked);
         }
     }
-    child<QCheckBox>(w, "sgaCBbildMitte")->click();
-    child<QCheckBox>(w, "sgaCBtontraeger")->click();
-    start(w);
-    child<StringGrid>(w, "SortGrid")->selectCell(1, 2);
+    TableWindow::child<QCheckBox>(w, "sgaCBbildMitte")->click();
+    TableWindow::child<QCheckBox>(w, "sgaCBtontraeger")->click();
+    TableWindow::start(w);
+    TableWindow::child<StringGrid>(w, "SortGrid")->selectCell(1, 2);
     QTest::qWait(50);
     const QImage shot = frame.grab().toImage();
     ASSERT_FALSE(shot.isNull());
