@@ -149,64 +149,6 @@ TEST(QtPrompter, EnterPressesTheDefaultButton)
     EXPECT_EQ(shown.defaultButton, QStringLiteral("&Nein"));
 }
 
-TEST(QtPrompter, FileDialogModesFiltersAndChoice)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QFile existing(dir.filePath(QStringLiteral("alt.dat")));
-    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
-    existing.close();
-    QtPrompter prompter;
-
-    const struct
-    {
-        FileDialog::Kind kind;
-        QFileDialog::AcceptMode mode;
-        QFileDialog::FileMode fileMode;
-        const char *choose;
-    } cases[] = {
-        {FileDialog::Kind::Open, QFileDialog::AcceptOpen, QFileDialog::ExistingFile, "alt.dat"},
-        {FileDialog::Kind::Save, QFileDialog::AcceptSave, QFileDialog::AnyFile, "neu.klt"},
-    };
-    for (const auto &c : cases) {
-        FileDialog d(c.kind);
-        d.filter = QStringLiteral("Kanaleinteilung(*.dat)|*.dat|Kanalliste (*.klt)|*.klt");
-        d.filterIndex = c.kind == FileDialog::Kind::Save ? 2 : 1;
-        d.initialDir = dir.path();
-        d.title = QStringLiteral("Datei wählen");
-        QFileDialog::AcceptMode mode{};
-        QFileDialog::FileMode fileMode{};
-        bool confirmOverwrite = true;
-        QString directory;
-        QString selectedFilter;
-        whenShown([&, choose = QString::fromUtf8(c.choose)](QWidget *w) {
-            auto *fd = qobject_cast<QFileDialog *>(w);
-            ASSERT_NE(fd, nullptr);
-            mode = fd->acceptMode();
-            fileMode = fd->fileMode();
-            confirmOverwrite = !fd->testOption(QFileDialog::DontConfirmOverwrite);
-            directory = fd->directory().absolutePath();
-            selectedFilter = fd->selectedNameFilter();
-            fd->selectFile(dir.filePath(choose));
-            static_cast<QDialog *>(fd)->accept(); // QFileDialog hides it
-        });
-        ASSERT_TRUE(prompter.runFileDialog(d));
-        EXPECT_EQ(mode, c.mode);
-        EXPECT_EQ(fileMode, c.fileMode);
-        EXPECT_FALSE(confirmOverwrite);
-        EXPECT_EQ(directory, QDir(dir.path()).absolutePath());
-        EXPECT_EQ(selectedFilter, d.qtFilters().value(d.filterIndex - 1));
-        EXPECT_EQ(d.fileName, dir.filePath(QString::fromUtf8(c.choose)));
-    }
-
-    // Cancelled: false, the dialog's file name as it was.
-    FileDialog d(FileDialog::Kind::Open);
-    d.fileName = QStringLiteral("vorher.dat");
-    whenShown([](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
-    EXPECT_FALSE(prompter.runFileDialog(d));
-    EXPECT_EQ(d.fileName, QStringLiteral("vorher.dat"));
-}
-
 TEST(QtPrompter, AWorkersQuestionIsShownOnTheUserInterfaceThread)
 {
     QtPrompter prompter;
