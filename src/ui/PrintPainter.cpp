@@ -112,10 +112,18 @@ void paintPage(QPainter &painter, const PrintLayout::Page &page)
         }
         painter.setFont(fonts.get(text.font));
         painter.setPen(toColor(TFontRecord::plainColour(text.font.colour)));
-        painter.setClipRect(clip);
-        painter.drawText(text.x, text.y + fonts.ascent(), text.text);
+        if (text.y >= clip.top() && text.x >= clip.left()) {
+            // The text starts inside its clip rectangle: drawing it into the
+            // rest of that rectangle clips it there, and only when it does
+            // not fit, which spares most cells a clip of their own.
+            const QRect rest(QPoint(text.x, text.y), clip.bottomRight());
+            painter.drawText(rest, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text.text);
+        } else {
+            painter.setClipRect(clip);
+            painter.drawText(text.x, text.y + fonts.ascent(), text.text);
+            painter.setClipping(false);
+        }
     }
-    painter.setClipping(false);
     for (const PrintLayout::Rect &strip : page.strips) {
         painter.fillRect(toQRect(strip), Qt::white);
     }

@@ -32,7 +32,8 @@ QString rowText(int row)
     return QStringLiteral("Zeile %1 Größe").arg(row, 2, 10, QLatin1Char('0'));
 }
 
-// A protocol of 60 rows in three columns, with umlauts and "µ".
+// A protocol of 60 rows in three columns, with umlauts and "µ"; the last
+// column's texts are too long for it.
 void fillProtocol(TStringAlignGrid &grid)
 {
     grid.setColCount(4);
@@ -50,7 +51,8 @@ void fillProtocol(TStringAlignGrid &grid)
         if (r > 0) {
             grid.setCell(1, r, rowText(r));
             grid.setCell(2, r, QStringLiteral("Übersee %1").arg(r));
-            grid.setCell(3, r, QStringLiteral("%1 dBµV").arg(40 + r));
+            // Longer than its column: cut at the cell's edge.
+            grid.setCell(3, r, QStringLiteral("%1 dBµV gemessen auf dem Dach").arg(40 + r));
         }
     }
     grid.setCell(1, 0, QStringLiteral("X0"));
