@@ -33,6 +33,20 @@ std::atomic<Prompter *> g_prompter{&g_silent};
 
 } // namespace
 
+bool Prompter::pageSetup(QPrinter &, const QString &)
+{
+    return false;
+}
+
+bool Prompter::printDialog(QPrinter &, bool)
+{
+    return false;
+}
+
+void Prompter::printPreview(QPrinter &, const QString &, const std::function<void(QPrinter &)> &)
+{
+}
+
 Prompter &Prompter::instance()
 {
     return *g_prompter.load();

@@ -3,7 +3,10 @@
 #include <QFlags>
 #include <QString>
 
+#include <functional>
+
 class FileDialog;
+class QPrinter;
 
 // Every modal interaction of the program goes through one prompter: message
 // boxes, file and folder dialogs. The application installs the Qt one; tests
@@ -42,6 +45,19 @@ public:
     {
         message(text, caption, Ok, Icon::Error);
     }
+
+    // Printing, on the user interface thread. A prompter without a screen
+    // prints nothing: its dialogs count as cancelled.
+    // The page setup of `printer` (paper, orientation, margins); true when
+    // confirmed, the printer then holds the choice.
+    virtual bool pageSetup(QPrinter &printer, const QString &caption);
+    // The print dialog (printer, copies; page ranges only when offered); true
+    // when confirmed.
+    virtual bool printDialog(QPrinter &printer, bool offerPageRanges);
+    // A modal preview of what `paint` draws on the printer it is handed, from
+    // which the user prints.
+    virtual void printPreview(QPrinter &printer, const QString &caption,
+                              const std::function<void(QPrinter &)> &paint);
 
     // The installed prompter. Installing does not take ownership.
     static Prompter &instance();

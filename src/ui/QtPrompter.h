@@ -13,6 +13,12 @@ public:
     explicit QtPrompter(QWidget *owner = nullptr) : m_owner(owner) {}
     void setOwner(QWidget *owner) { m_owner = owner; }
 
+    // Printing: QPageSetupDialog, QPrintDialog, QPrintPreviewDialog.
+    bool pageSetup(QPrinter &printer, const QString &caption) override;
+    bool printDialog(QPrinter &printer, bool offerPageRanges) override;
+    void printPreview(QPrinter &printer, const QString &caption,
+                      const std::function<void(QPrinter &)> &paint) override;
+
     Button message(const QString &text, const QString &caption, Buttons buttons, Icon icon) override;
     bool runFileDialog(FileDialog &dialog) override;
     QString chooseFolder(const QString &caption, const QString &startDir) override;

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 // The prompter of the tests: records every message and dialog and answers
 // from queues. A prompt with nothing queued for it fails the test at once and
 // is answered with Cancel / "no file", so no test can block on a dialog.
@@ -42,6 +44,23 @@ public:
     void cancelFileDialog() { chooseFile(QString()); }
     void chooseFolderAnswer(const QString &folder);
 
+    // Print dialogs. The next page setup or print dialog is confirmed (after
+    // `change`, if given, set what a user would set) or cancelled. A confirmed
+    // print dialog sends the job to the PDF file `pdf`; a preview paints its
+    // pages into the PDF file `pdf` (an empty path closes it unprinted).
+    struct PrintRun
+    {
+        QString kind; // "pageSetup", "print", "preview"
+        QString caption;
+        bool pageRanges = false;
+    };
+    void confirmPageSetup(std::function<void(QPrinter &)> change = {});
+    void cancelPageSetup();
+    void confirmPrint(const QString &pdf);
+    void cancelPrint();
+    void previewInto(const QString &pdf);
+    QVector<PrintRun> printRuns() const;
+
     QVector<Message> messages() const;
     QStringList texts() const;
     QVector<DialogRun> dialogs() const;
@@ -51,12 +70,26 @@ public:
     Button message(const QString &text, const QString &caption, Buttons buttons, Icon icon) override;
     bool runFileDialog(FileDialog &dialog) override;
     QString chooseFolder(const QString &caption, const QString &startDir) override;
+    bool pageSetup(QPrinter &printer, const QString &caption) override;
+    bool printDialog(QPrinter &printer, bool offerPageRanges) override;
+    void printPreview(QPrinter &printer, const QString &caption,
+                      const std::function<void(QPrinter &)> &paint) override;
 
 private:
     mutable QMutex m_mutex;
     QQueue<Button> m_answers;
     QQueue<QString> m_files;
     QQueue<QString> m_folders;
+    struct PrintAnswer
+    {
+        bool confirm = false;
+        std::function<void(QPrinter &)> change;
+        QString pdf;
+    };
+    QQueue<PrintAnswer> m_pageSetups;
+    QQueue<PrintAnswer> m_prints;
+    QQueue<QString> m_previews;
+    QVector<PrintRun> m_printRuns;
     QVector<Message> m_messages;
     QVector<DialogRun> m_dialogs;
 };
