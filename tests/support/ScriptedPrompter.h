@@ -2,6 +2,7 @@
 
 #include "common/FileDialog.h"
 #include "common/Prompter.h"
+#include "common/TFontRecord.h"
 #include "support/QtPrinters.h"
 
 #include <QMutex>
@@ -11,6 +12,7 @@
 #include <QVector>
 
 #include <functional>
+#include <optional>
 
 // The prompter of the tests: records every message and dialog and answers
 // from queues. A prompt with nothing queued for it fails the test at once and
@@ -43,6 +45,14 @@ public:
     void chooseFile(const QString &path);
     void cancelFileDialog() { chooseFile(QString()); }
     void chooseFolderAnswer(const QString &folder);
+    // The next dialog with several files allowed is confirmed with `paths`;
+    // an empty list cancels it. (Without such an answer it takes the next
+    // single file of chooseFile.)
+    void chooseFiles(const QStringList &paths);
+    // The next font dialog is confirmed with `font`; nothing cancels it.
+    void chooseFontAnswer(const std::optional<TFontRecord> &font);
+    // The fonts the font dialogs started from.
+    QVector<TFontRecord> fontDialogs() const;
 
     // Print dialogs. The next page setup or print dialog is confirmed (after
     // `change`, if given, set what a user would set) or cancelled. A confirmed
@@ -74,6 +84,7 @@ public:
     bool printDialog(QPrinter &printer, bool offerPageRanges) override;
     void printPreview(QPrinter &printer, const QString &caption,
                       const std::function<void(QPrinter &)> &paint) override;
+    bool chooseFont(TFontRecord &font) override;
 
 private:
     mutable QMutex m_mutex;
@@ -90,6 +101,9 @@ private:
     QQueue<PrintAnswer> m_prints;
     QQueue<QString> m_previews;
     QVector<PrintRun> m_printRuns;
+    QQueue<QStringList> m_fileLists;
+    QQueue<std::optional<TFontRecord>> m_fonts;
+    QVector<TFontRecord> m_fontDialogs;
     QVector<Message> m_messages;
     QVector<DialogRun> m_dialogs;
 };
