@@ -1,6 +1,7 @@
 #include "common/Prompter.h"
 
 #include "common/FileDialog.h"
+#include "common/TFontRecord.h"
 
 #include <QDebug>
 
@@ -41,4 +42,9 @@ Prompter &Prompter::instance()
 void Prompter::install(Prompter *prompter)
 {
     g_prompter.store(prompter ? prompter : &g_silent);
+}
+
+bool Prompter::chooseFont(TFontRecord &)
+{
+    return false;
 }
