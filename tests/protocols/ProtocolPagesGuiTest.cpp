@@ -133,6 +133,11 @@ TEST_F(Pages, DesignPageStartsWithTenByFiveAndSpinEditsFollowTheGrid)
     EXPECT_FALSE(find<StringGrid>("cpGrid_KE")->isVisibleTo(design));
     EXPECT_FALSE(find<QLabel>("LabelTextTest")->isVisibleTo(design));
 
+    // The variable lists take no typed text: keys do not move the choice.
+    QTest::keyClicks(find<QListWidget>("cpVarMPV"), QStringLiteral("St"));
+    QTest::keyClick(find<QListWidget>("cpVarMPV"), Qt::Key_Down);
+    EXPECT_EQ(find<QListWidget>("cpVarMPV")->currentRow(), 0);
+
     auto *cols = find<SpinEdit>("cpCountCol");
     auto *rows = find<SpinEdit>("cpRowCount");
     EXPECT_EQ(cols->text(), QStringLiteral("10"));
