@@ -1,4 +1,5 @@
 #include "common/AppPaths.h"
+#include "common/ProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,11 +20,14 @@ QString programFolder()
             return g_override;
         }
     }
-    QString dir = QCoreApplication::applicationDirPath();
-    if (dir.isEmpty()) {
-        dir = QDir::currentPath();
+    if (!QCoreApplication::instance()) {
+        const QString dir = QDir::currentPath();
+        return dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
     }
-    return dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
+    // Decided once per run: the per-user folder is laid out on the first call.
+    static const QString resolved =
+        ProgramFolder::resolve(ProgramFolder::current(QCoreApplication::applicationDirPath()));
+    return resolved;
 }
 
 void setProgramFolder(const QString &folder)

@@ -3,56 +3,41 @@
 #include "orders/core/Unit_MakeFileForMMC.h"
 
 #include "support/ScriptedPrompter.h"
+#include "support/TmpfsCard.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <cerrno>
-#include <cstring>
-#include <sys/mount.h>
-#include <unistd.h>
 
 namespace {
 
 class FullCard : public ::testing::Test
 {
 protected:
-    // Mounts a tmpfs of `size` (mount's notation, "256k") over the temporary folder.
+    // Mounts a tmpfs of `size` (mount's notation, "256k") as the card.
     void mountCard(const char *size)
     {
-        if (geteuid() != 0) {
-            GTEST_SKIP() << "mounting a tmpfs as a full card needs root";
+        QString why;
+        if (!card.mount(size, &why)) {
+            GTEST_SKIP() << why.toStdString();
         }
-        ASSERT_TRUE(dir.isValid());
-        const QByteArray where = QFile::encodeName(dir.path());
-        const QByteArray options = QByteArray("size=") + size;
-        if (::mount("tmpfs", where.constData(), "tmpfs", 0, options.constData()) != 0) {
-            GTEST_SKIP() << "mount -t tmpfs refused: " << std::strerror(errno);
-        }
-        mounted = true;
     }
-    void TearDown() override
-    {
-        if (mounted) {
-            EXPECT_EQ(::umount2(QFile::encodeName(dir.path()).constData(), MNT_DETACH), 0) << std::strerror(errno);
-        }
-        MFFM::setFreeSpaceSource({});
-    }
-    QString root() const { return dir.path() + QLatin1Char('/'); }
+    void TearDown() override { MFFM::setFreeSpaceSource({}); }
+    QString root() const { return card.root(); }
 
-    QTemporaryDir dir;
-    bool mounted = false;
+    TmpfsCard card;
     ScriptedPrompter prompter;
 };
 
 TEST_F(FullCard, WritesUntilTheReserveIsReachedThenRefuses)
 {
     mountCard("256k");
+    if (IsSkipped()) {
+        return;
+    }
     const int n = 2000;
     const qint64 fileSize = 512 + 8 * n;
     TMeasHeader header = MFFM::ResetMeasHeader();
@@ -85,6 +70,9 @@ TEST_F(FullCard, WritesUntilTheReserveIsReachedThenRefuses)
 TEST_F(FullCard, ShortWriteIsAFailure)
 {
     mountCard("64k");
+    if (IsSkipped()) {
+        return;
+    }
     // Pretend there is room, so the file really runs into the end of the card.
     MFFM::setFreeSpaceSource([](const QString &) { return qint64(1) << 40; });
     const int n = 20000; // 160 512 bytes on a 64 KiB card
@@ -104,6 +92,9 @@ TEST_F(FullCard, ShortWriteIsAFailure)
 TEST_F(FullCard, FailedRewriteOfTheOrderFileKeepsTheEarlierList)
 {
     mountCard("48k");
+    if (IsSkipped()) {
+        return;
+    }
     MFFM::setFreeSpaceSource([](const QString &) { return qint64(1) << 40; });
     const QString path = root() + QStringLiteral("startmmc.txt");
     TOrderFile earlier = MFFM::ResetOrderFile(); // 32 256 bytes

@@ -8,6 +8,7 @@
 #include "orders/core/Unit_MakeFileForMMC.h"
 
 #include "support/ScriptedPrompter.h"
+#include "support/TmpfsCard.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,10 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
-
-#include <cerrno>
-#include <cstring>
 #include <functional>
 #include <map>
 
@@ -366,6 +363,31 @@ TEST_F(OrderBuilderTest, ContinuedOrderFileIsExtendedAndHoldsAtMost2015Files)
     EXPECT_PRED_FORMAT2(sameBytes, read("STARTMMC.TXT"), orderFileBytes(listed + QStringList{"skmw2015"}, 2015));
 }
 
+TEST_F(OrderBuilderTest, OrderFileCountingMoreSlotsThanItHolds)
+{
+    // The count names more files than the file has slots: no slot is made up
+    // in between, the new files follow the last slot present.
+    const struct { const char *what; QStringList present; QStringList after; } cases[] = {
+        {"three slots, count 10", {"skmw0001", "skmw0002", "skmw0003"},
+         {"skmw0001", "skmw0002", "skmw0003", "skmw0004", "skmw0005"}},
+        {"header only, count 10", {}, {"skmw0001", "skmw0002"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(root()).removeRecursively();
+        QDir().mkpath(root());
+        QByteArray order = orderFileBytes(c.present, int(c.present.size()));
+        order[0] = 10;
+        put("startmmc.txt", order);
+        prompter.clear();
+        prompter.answer(Prompter::No);
+        ASSERT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Finished);
+        EXPECT_EQ(prompter.messages().size(), 1);
+        EXPECT_PRED_FORMAT2(sameBytes, read("startmmc.txt"), orderFileBytes(c.after, 2015));
+        EXPECT_PRED_FORMAT2(sameBytes, read(c.after.last() + ".mwd"), twoPointFile(3));
+    }
+}
+
 TEST_F(OrderBuilderTest, UnreadableOrderFileStopsTheContinuedOrder)
 {
     put("startmmc.txt", "kurz");
@@ -546,8 +568,9 @@ TEST_F(OrderBuilderTest, FrequencyListMatchedWithAPlanOfMoreThan255Rows)
     s.frequencyList = {"2550,00", "2560,00", "2557,00", "3276,75", "10"};
     s.matchFrequencyList = true;
     ASSERT_EQ(OrderBuilder::BuildOrder(s), Result::Finished);
-    // 301 grid rows + 2 = 303, stored modulo 256 as 47.
-    const QVector<Val> values = {{51000, 10, 1, 255}, {51200, 0, 0, 47}, {51140, 0, 0, 47}, {65535, 0, 0, 47},
+    // 301 grid rows + 2 = 303: the marker stops at 255, and rows from 255 on
+    // are stored as the marker (row 255 must not read as a channel).
+    const QVector<Val> values = {{51000, 0, 0, 255}, {51200, 0, 0, 255}, {51140, 0, 0, 255}, {65535, 0, 0, 255},
                                  {200, 10, 1, 1}};
     Head h;
     h.point = s.manualPoint.mid(1);
@@ -564,6 +587,97 @@ TEST_F(OrderBuilderTest, FrequencyListMatchedWithAPlanOfMoreThan255Rows)
     ASSERT_EQ(OrderBuilder::BuildOrder(s), Result::Finished);
     h.plan.clear();
     EXPECT_PRED_FORMAT2(sameBytes, read("skmw0001.mwd"), headerBytes(h) + valueBytes({{51000}, {51200}, {51140}, {65535}, {200}}));
+}
+
+// A plan of `channels` channels; channel r holds r × 10 MHz to r × 10 + 5 MHz.
+QVector<QStringList> manyChannelPlan(int channels)
+{
+    QVector<QStringList> plan = {titleRow()};
+    for (int r = 1; r <= channels; ++r) {
+        plan << channel(r, QStringLiteral("K%1").arg(r), "A", "PAL", "", "", "", "", QString::number(r * 10),
+                        QString::number(r * 10 + 5), "1");
+    }
+    return plan;
+}
+
+TEST_F(OrderBuilderTest, PlansOfManyChannelsKeepTheOutsideMarkerInOneByte)
+{
+    // The marker is grid rows + 2, at most 255; a channel row of 255 or more
+    // is stored as the marker. In channel: offset 1 dB, norm 1.
+    const struct
+    {
+        int channels;
+        int marker;
+        QVector<int> rows; // of 10, 2520, 2530, 2540, 2550, 2557 and 3276,75 MHz; 0: outside
+    } cases[] = {
+        {251, 254, {1, 0, 0, 0, 0, 0, 0}},
+        {252, 255, {1, 252, 0, 0, 0, 0, 0}},
+        {253, 255, {1, 252, 253, 0, 0, 0, 0}},
+        {254, 255, {1, 252, 253, 254, 0, 0, 0}},
+        {300, 255, {1, 252, 253, 254, 0, 0, 0}},
+    };
+    const QStringList entries = {"10", "2520", "2530", "2540", "2550", "2557", "3276,75"};
+    const auto inChannel = [](unsigned code, int row, int marker) {
+        return row > 0 && row < 255 ? Val{code, 10, 1, row} : Val{code, 0, 0, marker};
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.channels);
+        OrderSnapshot s = manual(twoPoints());
+        s.planRows = manyChannelPlan(c.channels);
+        s.channelItems.clear();
+        for (int r = 1; r <= c.channels; ++r) {
+            s.channelItems << QStringLiteral("K%1").arg(r);
+        }
+        s.channelChecked = QVector<bool>(c.channels, false);
+        Head h;
+        h.point = s.manualPoint.mid(1);
+        h.plan = s.planName;
+        h.date = s.date;
+
+        // The frequency list, matched with the plan.
+        QDir(root()).removeRecursively();
+        QDir().mkpath(root());
+        s.page = Page::FrequencyList;
+        s.frequencyList = entries;
+        ASSERT_EQ(OrderBuilder::BuildOrder(s), Result::Finished);
+        QVector<Val> values;
+        for (int i = 0; i < entries.size(); ++i) {
+            values << inChannel(unsigned(entries[i] == "3276,75" ? 65535 : entries[i].toInt() * 20), c.rows[i], c.marker);
+        }
+        h.first = 200;
+        h.last = 65535;
+        h.count = quint32(values.size());
+        EXPECT_PRED_FORMAT2(sameBytes, read("skmw0001.mwd"), headerBytes(h) + valueBytes(values));
+
+        // Whole channels over the last two: the gap between them is outside,
+        // the last code (the plan's last upper limit) belongs to no channel.
+        QDir(root()).removeRecursively();
+        QDir().mkpath(root());
+        s.page = Page::Channels;
+        s.wholeChannels = true;
+        s.channelChecked[c.channels - 2] = true;
+        s.channelChecked[c.channels - 1] = true;
+        ASSERT_EQ(OrderBuilder::BuildOrder(s), Result::Finished);
+        const unsigned lo = unsigned(c.channels - 1) * 200;
+        const unsigned hi = unsigned(c.channels) * 200 + 100;
+        values.clear();
+        for (unsigned code = lo; code < hi; ++code) {
+            if (code < lo + 100) {
+                values << inChannel(code, c.channels - 1, c.marker);
+            } else if (code < lo + 200) {
+                values << Val{code, 0, 0, c.marker};
+            } else {
+                values << inChannel(code, c.channels, c.marker);
+            }
+        }
+        values << Val{hi};
+        Head whole = h;
+        whole.mode = 2;
+        whole.first = lo;
+        whole.last = hi;
+        whole.count = quint32(values.size());
+        EXPECT_PRED_FORMAT2(sameBytes, read("skmw0001.mwd"), headerBytes(whole) + valueBytes(values));
+    }
 }
 
 TEST_F(OrderBuilderTest, SatelliteScanNumberedOnFromTheCard)
@@ -825,20 +939,15 @@ TEST_F(OrderBuilderTest, CardFullAfterThreeOfFivePoints)
 
 TEST_F(OrderBuilderTest, CardFullOnARealSizeLimitedCard)
 {
-    QTemporaryDir mountPoint;
+    TmpfsCard mountPoint;
     // Files of 512 + 5000 × 8 = 40512 bytes (ten pages each) on a card of 55
     // pages: with the 80000 bytes kept free beside each file, three fit and
     // the fourth does not.
-    const QByteArray path = QFile::encodeName(mountPoint.path());
-    if (::mount("lvxcard", path.constData(), "tmpfs", 0, "size=225280") != 0) {
-        GTEST_SKIP() << "cannot mount a size-limited tmpfs (" << std::strerror(errno)
+    QString why;
+    if (!mountPoint.mount("225280", &why)) {
+        GTEST_SKIP() << "cannot mount a size-limited tmpfs (" << why.toStdString()
                      << "); the full card is tested with a free-space limit instead";
     }
-    struct Unmount
-    {
-        QByteArray path;
-        ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
-    } unmount{path};
     TLW::setDriveTable({{QLatin1Char('M'), mountPoint.path() + QLatin1Char('/'), QString(), TLW::TypeRamDisk}});
 
     OrderSnapshot s = fivePoints(twoPoints());
@@ -914,6 +1023,122 @@ TEST_F(OrderBuilderTest, CancelKeepsTheFilesWrittenAndWritesNoOrderFile)
     EXPECT_EQ(OrderBuilder::BuildOrder(fivePoints(twoPoints()), &cancel), Result::Cancelled);
     EXPECT_EQ(files(), (QStringList{"skmw0001.mwd", "skmw0002.mwd"}));
     EXPECT_TRUE(prompter.messages().isEmpty());
+}
+
+// ---- A card pulled while the order runs ----
+
+// Pulls the card (`pull`) while the "Achtung" question is open, then answers
+// it from the queue as a user would.
+class PullingPrompter : public ScriptedPrompter
+{
+public:
+    std::function<void()> pull;
+    Button message(const QString &text, const QString &caption, Buttons buttons, Icon icon) override
+    {
+        if (caption == QLatin1String("Achtung") && pull) {
+            pull();
+        }
+        return ScriptedPrompter::message(text, caption, buttons, icon);
+    }
+};
+
+class CardPulledTest : public OrderBuilderTest
+{
+protected:
+    // Made after the fixture's prompter, so it is the one installed.
+    PullingPrompter puller;
+
+    static void expectCardGone(const ScriptedPrompter &p, const QStringList &before, const QString &text)
+    {
+        const QVector<ScriptedPrompter::Message> m = p.messages();
+        ASSERT_EQ(m.size(), before.size() + 1);
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(m[i].text, before[i]);
+        }
+        EXPECT_EQ(m.last().text, text);
+        EXPECT_EQ(m.last().caption, QStringLiteral("FEHLER"));
+    }
+    static QStringList entries(const QString &folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+};
+
+const QString kQuestion = QStringLiteral(
+    "Es befinden sich bereits Messpunkt - Dateien auf dieser MM - Karte. Sollen diese Messpunkt - Dateien gelöscht werden!");
+const QString kNoCard = QStringLiteral("Es befindet sich keine MM - Karte in diesem Wechsel-Laufwerk");
+const QString kNoAccess = QStringLiteral("Fehler: Es ist kein Zugriff auf die MMC-Card möglich !");
+
+TEST_F(CardPulledTest, UnmountedWhileTheQuestionIsOpen)
+{
+    const struct { const char *what; Prompter::Button answer; int type; QString text; } cases[] = {
+        {"Ja, card reader", Prompter::Yes, TLW::TypeRemovable, kNoCard},
+        {"Nein, card reader", Prompter::No, TLW::TypeRemovable, kNoCard},
+        {"Ja, other drive", Prompter::Yes, TLW::TypeRamDisk, kNoAccess},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TmpfsCard tmpfs;
+        QString why;
+        if (!tmpfs.mount("1m", &why)) {
+            GTEST_SKIP() << why.toStdString();
+        }
+        TLW::setDriveTable({{QLatin1Char('M'), tmpfs.root(), QStringLiteral("MMC"), c.type}});
+        puller.clear();
+        puller.pull = nullptr;
+        ASSERT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Finished); // the earlier order
+        ASSERT_EQ(entries(tmpfs.path()).size(), 3);
+
+        puller.pull = [&tmpfs] { ASSERT_TRUE(tmpfs.unmount()); };
+        puller.answer(c.answer);
+        EXPECT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Aborted);
+        expectCardGone(puller, {kQuestion}, c.text);
+        EXPECT_FALSE(tmpfs.mounted());
+        EXPECT_EQ(entries(tmpfs.path()), QStringList()) << "written into the bare mount folder";
+    }
+}
+
+TEST_F(CardPulledTest, CardFolderReplacedWhileTheQuestionIsOpen)
+{
+    // Without root: the folder the drive stands for is moved away and a new
+    // empty one takes its place, as a bare mount folder would.
+    ASSERT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Finished);
+    const auto before = cardContents();
+    const QString moved = card.path() + QStringLiteral("-weg");
+    puller.pull = [&] { ASSERT_TRUE(QDir().rename(card.path(), moved) && QDir().mkdir(card.path())); };
+    puller.answer(Prompter::Yes);
+    EXPECT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Aborted);
+    expectCardGone(puller, {kQuestion}, kNoCard);
+    EXPECT_EQ(entries(card.path()), QStringList());
+    // The earlier order is untouched where it went.
+    std::map<QString, QByteArray> after;
+    for (const QString &name : entries(moved)) {
+        QFile f(moved + QLatin1Char('/') + name);
+        after[name] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    EXPECT_EQ(after, before);
+    QDir(moved).removeRecursively();
+}
+
+TEST_F(CardPulledTest, PulledWhileTheFilesAreWritten)
+{
+    // The card goes while the first file is under way, so that file is
+    // refused; the shortened order file must not land beside the card, and
+    // the message is not the one of a full card.
+    TmpfsCard tmpfs;
+    QString why;
+    if (!tmpfs.mount("1m", &why)) {
+        GTEST_SKIP() << why.toStdString();
+    }
+    TLW::setDriveTable({{QLatin1Char('M'), tmpfs.root(), QStringLiteral("MMC"), TLW::TypeRemovable}});
+    MFFM::setFreeSpaceSource([&tmpfs](const QString &) {
+        EXPECT_TRUE(tmpfs.unmount());
+        return qint64(0);
+    });
+    EXPECT_EQ(OrderBuilder::BuildOrder(fivePoints(twoPoints())), Result::Aborted);
+    MFFM::setFreeSpaceSource({});
+    expectCardGone(puller, {}, kNoCard);
+    EXPECT_EQ(entries(tmpfs.path()), QStringList());
 }
 
 TEST(OrderBuilderBandScan, ValuesAloneAndTheirErrors)

@@ -93,8 +93,13 @@ bool TKE::FindChannelPlan(const QString &planName, FileDialog &dialog, bool reme
                           IniSettings &settings, TextGrid &grid, const QString &folder,
                           const QString &programFolder)
 {
+    // Only a plain file name is looked up: a name from a file must not lead
+    // out of the folder.
+    const bool plain = !planName.isEmpty() && !planName.contains(QLatin1Char('/'))
+                       && !planName.contains(QLatin1Char('\\')) && planName != QLatin1String("..")
+                       && planName != QLatin1String(".");
     const QString path = folder + planName;
-    if (!planName.isEmpty() && QFileInfo(path).isFile() && GridTextFile::load(path, grid)) {
+    if (plain && QFileInfo(path).isFile() && GridTextFile::load(path, grid)) {
         label = planName;
         return true;
     }

@@ -43,7 +43,8 @@ public:
     // True when the plan was written.
     static bool SaveChannelPlan(FileDialog &dialog, const QString &programFolder, QString &label,
                                 IniSettings &settings, const TextGrid &grid);
-    // Loads folder + planName, else asks for it with OpenChannelPlan.
+    // Loads folder + planName, else asks for it with OpenChannelPlan. Only a
+    // plain file name is looked up (no "/", "\", "." or "..").
     static bool FindChannelPlan(const QString &planName, FileDialog &dialog, bool remember,
                                 QString &label, IniSettings &settings, TextGrid &grid,
                                 const QString &folder, const QString &programFolder);

@@ -3,6 +3,7 @@
 #include "channels/core/Unit_Kanaleinteilung.h"
 #include "common/GermanFormat.h"
 #include "common/Prompter.h"
+#include "orders/core/CardVolume.h"
 #include "orders/core/ChannelMatcher.h"
 #include "orders/core/MeasCodes.h"
 #include "orders/core/Unit_Laufwerke.h"
@@ -12,6 +13,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <memory>
@@ -37,6 +39,31 @@ struct CardFull
     bool manualPoint; // the file that failed is the point typed by hand
     bool slotTaken;   // its slot of the order file had been taken already
 };
+
+// The order stops with this result; whatever had to be said is said.
+struct Stop
+{
+    OrderBuilder::Result result;
+};
+
+// The message that ends an order whose frequency does not fit a frequency
+// code; `what` names the frequency ("Die Untergrenze bei Kanal E21").
+OrderError tooHigh(const QString &what)
+{
+    return OrderError{what + kTooHigh, kError};
+}
+
+// A frequency in MHz as a frequency code (MHz × 20, not yet rounded). One
+// above the largest code ends the order, compared before rounding: 3276,76
+// MHz lies above the limit although its code would round down to the largest.
+double frequencyCode(double mhz, const QString &what)
+{
+    const double code = mhz * MeasCodes::kCodesPerMHz;
+    if (code > double(MeasCodes::kMaxFrequencyCode)) {
+        throw tooHigh(what);
+    }
+    return code;
+}
 
 double cellNumber(const QVector<QStringList> &plan, int row, int col, const QString &channel)
 {
@@ -75,8 +102,13 @@ std::uint16_t code16(double x)
 class PlanChannels
 {
 public:
+    // The outside-the-plan marker is the plan's row count + 2, as far as one
+    // byte reaches: 255 is the largest and, for a plan that long, also what
+    // any row from 255 on is stored as.
+    static constexpr int kLargestMarker = 255;
+
     explicit PlanChannels(const QVector<QStringList> &rows)
-        : m_rows(rows), m_outsideRow(std::uint8_t((rows.size() + 2) % 256)),
+        : m_rows(rows), m_outsideRow(std::uint8_t(std::min<qsizetype>(rows.size() + 2, kLargestMarker))),
           m_cache(std::size_t(std::min<qsizetype>(rows.size(), 256))), m_known(m_cache.size(), false)
     {
     }
@@ -90,12 +122,12 @@ public:
         return v;
     }
 
-    // A value of plan row `row`. Only rows 1 to 255 fit the one-byte channel
-    // row; later rows count as outside the plan rather than pointing at a
-    // wrong channel.
+    // A value of plan row `row`. Only rows 1 to 254 fit the one-byte channel
+    // row beside the marker; later rows count as outside the plan rather than
+    // pointing at a wrong channel.
     TMeasValue value(std::uint16_t code, int row)
     {
-        if (row <= 0 || row > 255 || row >= m_rows.size()) {
+        if (row <= 0 || row >= kLargestMarker || row >= m_rows.size()) {
             return outside(code);
         }
         if (!m_known[row]) {
@@ -137,7 +169,7 @@ private:
 
     const QVector<QStringList> &m_rows;
     const std::uint8_t m_outsideRow;
-    std::vector<TMeasValue> m_cache; // by row, rows 1 to 255
+    std::vector<TMeasValue> m_cache; // by row, rows 1 to 254
     std::vector<char> m_known;
     std::unique_ptr<ChannelMatcher> m_matcher;
 };
@@ -171,43 +203,68 @@ struct BandScan
     QVector<TMeasValue> values;
 };
 
+// The extra band scans, in the order they are written.
+struct ExtraScan
+{
+    int count;
+    const char *prefix;
+    double start; // MHz
+    double end;
+    const char *name;
+};
+
 class Builder
 {
 public:
     Builder(const OrderSnapshot &order, const std::atomic<bool> *cancel)
-        : o(order), m_cancel(cancel), p(Prompter::instance()), m_plan(order.planRows)
+        : o(order), m_cancel(cancel), p(Prompter::instance()), m_plan(order.planRows),
+          m_scans{{
+              {o.satScans, MFFM::kSatScanPrefix, 950, 2150, "SAT-SCAN "},
+              {o.cableScans, MFFM::kCableScanPrefix, 4, 862, "CATV-SCAN "},
+              {o.totalScans, MFFM::kTotalScanPrefix, 4, 2150, "GESAMT-SCAN "},
+          }}
     {
     }
 
     OrderBuilder::Result run();
 
 private:
-    struct ExtraScan
-    {
-        int count;
-        const char *prefix;
-        double start;
-        double end;
-        const char *name;
-    };
+    // The steps of an order, in this order. Nothing on the card changes
+    // before settleEarlierOrder.
+    void prepareValues();
+    void settleEarlierOrder();
+    void writePointFiles();
+    void writeExtraScans();
+    OrderBuilder::Result writeOrderFile();
 
+    // What prepareValues does.
     void checkInputs();
+    void checkDrive();
     void checkRaster(const QString &text, const char *what);
+    static void ResetOrderBuffers(TMeasHeader &header, QVector<TMeasValue> &values);
     void fillCommonHeader(TMeasHeader &h) const;
     void makeValues();
     void wholeChannels();
     void carriers();
-    bool addCarrierValue(int col, int item, const QString &carrierName);
+    void radioBand(int item);
+    bool AddCarrierValue(int col, int item, const QString &carrierName);
     void frequencyList();
     void scan();
-    BandScan bandScan(double end, double start);
+    void prepareBandScans();
+    BandScan BuildBandScan(double step, double end, double start) const;
     void clearPlanName(TMeasHeader &h) const { h.setText(TMeasHeader::Text::PlanName, QString()); }
-    QString nextCardFileName(const QString &prefix, bool manual);
+
+    // The card.
+    void continueOrderFile(TOrderFile read);
+    void ensureCard() const;
+    QString cardGoneMessage() const;
+    QString NextCardFileName(const QString &prefix, bool manual);
     void write(const QString &name, const TMeasHeader &h, const QVector<TMeasValue> &values, bool manual);
     OrderBuilder::Result cardFull(bool manual, bool slotTaken);
     QString orderFilePath() const;
     int countCardFiles(const QString &prefix) const;
-    bool cancelled() const { return m_cancel && m_cancel->load(); }
+    void stopWhenCancelled() const;
+
     QString channelName(int item) const { return o.channelItems.value(item); }
     OrderBuilder::Result fail(const QString &text, const QString &caption = kError)
     {
@@ -219,10 +276,16 @@ private:
     const std::atomic<bool> *m_cancel;
     Prompter &p;
     QString m_root;
+    // The volume the chosen drive had at the start, and whether it is a
+    // removable one (the drive table forgets a card once it is gone).
+    std::optional<CardVolume> m_volume;
+    bool m_removable = false;
     TOrderFile m_orderFile;
     TMeasHeader m_header;
     QVector<TMeasValue> m_values;
     PlanChannels m_plan;
+    const std::array<ExtraScan, 3> m_scans;
+    std::array<BandScan, 3> m_scanData;
     QVector<TMeasValue> m_bandValues; // every code the extra scans need, from m_bandFirst on
     std::uint16_t m_bandFirst = 0;
     // The files in the card's root folder, in lower case (the card ignores
@@ -232,135 +295,137 @@ private:
 
 OrderBuilder::Result Builder::run()
 {
-    const ExtraScan scans[] = {
-        {o.satScans, MFFM::kSatScanPrefix, 950, 2150, "SAT-SCAN "},
-        {o.cableScans, MFFM::kCableScanPrefix, 4, 862, "CATV-SCAN "},
-        {o.totalScans, MFFM::kTotalScanPrefix, 4, 2150, "GESAMT-SCAN "},
-    };
-    BandScan scanData[std::size(scans)];
     try {
-        checkInputs();
-        // All values are made before anything on the card is touched: an
-        // order that cannot be built must not cost the card its earlier order.
-        m_header = MFFM::ResetMeasHeader();
-        fillCommonHeader(m_header);
-        makeValues();
-        // The bands overlap (the total scan holds the other two), and a code's
-        // value does not depend on the band: the values of all requested
-        // bands are made once and each band takes its part.
-        std::uint16_t from = 65535;
-        std::uint16_t to = 0;
-        for (const ExtraScan &s : scans) {
-            if (s.count > 0) {
-                from = std::min(from, code16(s.start * 20.0));
-                to = std::max(to, code16(s.end * 20.0));
-            }
-        }
-        if (from <= to) {
-            m_bandValues = bandScanValues(from, to, o.matchExtraScans ? &m_plan : nullptr);
-            m_bandFirst = from;
-        }
-        for (std::size_t i = 0; i < std::size(scans); ++i) {
-            if (scans[i].count > 0) {
-                scanData[i] = bandScan(scans[i].end, scans[i].start);
-            }
-        }
+        prepareValues();
+        settleEarlierOrder();
+        writePointFiles();
+        writeExtraScans();
+        return writeOrderFile();
     } catch (const OrderError &e) {
         return fail(e.text, e.caption);
+    } catch (const CardFull &full) {
+        return cardFull(full.manualPoint, full.slotTaken);
+    } catch (const Stop &stop) {
+        return stop.result;
     }
+}
 
-    // The earlier order on the card.
+// Checks the inputs and makes every value of the order, the extra scans'
+// included, before anything on the card is touched: an order that cannot be
+// built must not cost the card its earlier order.
+void Builder::prepareValues()
+{
+    checkInputs();
+    ResetOrderBuffers(m_header, m_values);
+    fillCommonHeader(m_header);
+    makeValues();
+    prepareBandScans();
+}
+
+// Asks what becomes of an earlier order on the card and sets up the order
+// file in memory; then lists the card's files.
+void Builder::settleEarlierOrder()
+{
+    ensureCard();
     const QString existing = TLW::FindCardFile(m_root, kOrderFileName);
-    if (!existing.isEmpty()) {
+    if (existing.isEmpty()) {
+        m_orderFile = MFFM::ResetOrderFile();
+    } else {
         const Prompter::Button answer = p.message(
             QStringLiteral("Es befinden sich bereits Messpunkt - Dateien auf dieser MM - Karte. Sollen diese "
                            "Messpunkt - Dateien gelöscht werden!"),
             QStringLiteral("Achtung"), Prompter::Yes | Prompter::No | Prompter::Cancel, Prompter::Icon::Question);
+        if (answer != Prompter::Yes && answer != Prompter::No) {
+            throw OrderError{QStringLiteral("Es wurden keine Messwert - Dateien erzeugt"),
+                             QStringLiteral("Abbruch durch Anwender")};
+        }
+        // The question may have stayed open while the card was pulled: the
+        // deletion below must never reach the bare mount folder.
+        ensureCard();
         if (answer == Prompter::Yes) {
             TLW::DeleteCardFiles(m_root, QStringLiteral("*.mwd"));
             TLW::DeleteCardFiles(m_root, kOrderFileName);
             m_orderFile = MFFM::ResetOrderFile();
-        } else if (answer == Prompter::No) {
-            const std::optional<TOrderFile> read = MFFM::ReadOrderFile(existing);
-            if (!read) {
-                return OrderBuilder::Result::Aborted; // the reader said why; the card stays as it is
-            }
-            m_orderFile = *read;
-            // The files listed stay listed; slots beyond those read are empty
-            // ones, up to a fresh file's number.
-            m_orderFile.records.resize(std::max<qsizetype>(m_orderFile.records.size(), TOrderFile::kFreshSlots),
-                                       TOrderFileRecord());
         } else {
-            return fail(QStringLiteral("Es wurden keine Messwert - Dateien erzeugt"),
-                        QStringLiteral("Abbruch durch Anwender"));
+            std::optional<TOrderFile> read = MFFM::ReadOrderFile(existing);
+            if (!read) {
+                throw Stop{OrderBuilder::Result::Aborted}; // the reader said why; the card stays as it is
+            }
+            continueOrderFile(std::move(*read));
         }
-    } else {
-        m_orderFile = MFFM::ResetOrderFile();
     }
     const QDir rootDir(m_root);
     for (const QString &name : rootDir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         m_cardFiles.insert(name.toLower());
     }
+}
 
-    try {
-        // One file per measurement point.
-        const auto pointFile = [&](const QStringList &fields, bool manual) {
-            const QString name = nextCardFileName(QLatin1String(MFFM::kPointPrefix), manual);
-            TMeasHeader h = m_header;
-            using T = TMeasHeader::Text;
-            const T texts[] = {T::Name, T::Street, T::HouseNo, T::FlatNo, T::PostCode,
-                               T::Town, T::Remarks, T::FirstName, T::LastName};
-            for (int i = 0; i < 9; ++i) {
-                h.setText(texts[i], fields.value(i + 1));
-            }
-            write(name, h, m_values, manual);
-        };
-        if (o.pointItems.isEmpty()) {
-            if (cancelled()) {
-                return OrderBuilder::Result::Cancelled;
-            }
-            pointFile(o.manualPoint, true);
-        } else {
-            for (qsizetype i = 0; i < o.pointItems.size(); ++i) {
-                if (!o.pointChecked.value(i)) {
-                    continue;
-                }
-                if (cancelled()) {
-                    return OrderBuilder::Result::Cancelled;
-                }
-                pointFile(o.pointRows.value(i + 1), false);
-            }
-        }
-
-        // The extra band scans, numbered on from those already on the card.
-        for (std::size_t i = 0; i < std::size(scans); ++i) {
-            const ExtraScan &s = scans[i];
-            if (s.count <= 0) {
-                continue;
-            }
-            const int k = countCardFiles(QLatin1String(s.prefix));
-            for (int number = k + 1; number <= k + s.count; ++number) {
-                if (cancelled()) {
-                    return OrderBuilder::Result::Cancelled;
-                }
-                const QString name = nextCardFileName(QLatin1String(s.prefix), false);
-                TMeasHeader h = scanData[i].header;
-                h.setText(TMeasHeader::Text::Name, QLatin1String(s.name) + QString::number(number));
-                write(name, h, scanData[i].values, false);
-            }
-        }
-    } catch (const OrderError &e) {
-        return fail(e.text, e.caption);
-    } catch (const CardFull &full) {
-        return cardFull(full.manualPoint, full.slotTaken);
+// The new files follow the files listed. A count that names more slots than
+// the file holds is cut to the slots present: the slots beyond the file would
+// be made-up blank entries in the middle of the list. Empty slots are added
+// up to a fresh file's number.
+void Builder::continueOrderFile(TOrderFile read)
+{
+    if (read.header.count() > read.records.size()) {
+        read.header.setCount(std::uint16_t(read.records.size()));
     }
+    read.records.resize(std::max<qsizetype>(read.records.size(), TOrderFile::kFreshSlots), TOrderFileRecord());
+    m_orderFile = std::move(read);
+}
 
-    if (cancelled()) {
-        return OrderBuilder::Result::Cancelled;
+// One file per measurement point: the point typed by hand when the list is
+// empty, else every checked point of the list.
+void Builder::writePointFiles()
+{
+    const auto pointFile = [&](const QStringList &fields, bool manual) {
+        stopWhenCancelled();
+        const QString name = NextCardFileName(QLatin1String(MFFM::kPointPrefix), manual);
+        TMeasHeader h = m_header;
+        using T = TMeasHeader::Text;
+        const T texts[] = {T::Name, T::Street, T::HouseNo, T::FlatNo, T::PostCode,
+                           T::Town, T::Remarks, T::FirstName, T::LastName};
+        for (int i = 0; i < int(std::size(texts)); ++i) {
+            h.setText(texts[i], fields.value(i + 1));
+        }
+        write(name, h, m_values, manual);
+    };
+    if (o.pointItems.isEmpty()) {
+        pointFile(o.manualPoint, true);
+        return;
     }
-    // Without the order file the meter finds none of the new files: that is
-    // no finished order. An input/output error the writer reports itself; a
-    // card without room for the file is reported as full.
+    for (qsizetype i = 0; i < o.pointItems.size(); ++i) {
+        if (o.pointChecked.value(i)) {
+            pointFile(o.pointRows.value(i + 1), false);
+        }
+    }
+}
+
+// The extra band scans, numbered on from those of their kind already on the card.
+void Builder::writeExtraScans()
+{
+    for (std::size_t i = 0; i < m_scans.size(); ++i) {
+        const ExtraScan &s = m_scans[i];
+        if (s.count <= 0) {
+            continue;
+        }
+        const int k = countCardFiles(QLatin1String(s.prefix));
+        for (int number = k + 1; number <= k + s.count; ++number) {
+            stopWhenCancelled();
+            const QString name = NextCardFileName(QLatin1String(s.prefix), false);
+            TMeasHeader h = m_scanData[i].header;
+            h.setText(TMeasHeader::Text::Name, QLatin1String(s.name) + QString::number(number));
+            write(name, h, m_scanData[i].values, false);
+        }
+    }
+}
+
+// Without the order file the meter finds none of the new files: that is no
+// finished order. An input/output error the writer reports itself; a card
+// without room for the file is reported as full.
+OrderBuilder::Result Builder::writeOrderFile()
+{
+    stopWhenCancelled();
+    ensureCard();
     const QString orderPath = orderFilePath();
     const qint64 needed = TOrderFileHeader::Size + TOrderFileRecord::Size * qint64(m_orderFile.records.size())
                           + MFFM::kOrderFileReserve;
@@ -373,6 +438,27 @@ OrderBuilder::Result Builder::run()
         return OrderBuilder::Result::Aborted;
     }
     return OrderBuilder::Result::Finished;
+}
+
+void Builder::stopWhenCancelled() const
+{
+    // The program is closing: files written so far stay, no order file.
+    if (m_cancel && m_cancel->load()) {
+        throw Stop{OrderBuilder::Result::Cancelled};
+    }
+}
+
+QString Builder::cardGoneMessage() const
+{
+    return m_removable ? QStringLiteral("Es befindet sich keine MM - Karte in diesem Wechsel-Laufwerk")
+                       : QStringLiteral("Fehler: Es ist kein Zugriff auf die MMC-Card möglich !");
+}
+
+void Builder::ensureCard() const
+{
+    if (!m_volume->stillThere()) {
+        throw OrderError{cardGoneMessage(), kError};
+    }
 }
 
 QString Builder::orderFilePath() const
@@ -394,22 +480,9 @@ int Builder::countCardFiles(const QString &prefix) const
 
 void Builder::checkInputs()
 {
-    // 1. The card drive.
-    const QChar letter = TLW::LetterOf(o.driveText);
-    if (TLW::DriveTypeName(letter) == QLatin1String("Wechselmedium") && !TLW::MediumPresent(letter)) {
-        throw OrderError{QStringLiteral("Es befindet sich keine MM - Karte in diesem Wechsel-Laufwerk"), kError};
-    }
-    m_root = TLW::RootFolder(letter);
-    if (m_root.isEmpty()) {
-        // Without a drive there is no folder to write to.
-        throw OrderError{letter.isNull() || !letter.isLetter()
-                             ? QStringLiteral("Es wurde kein MMC-Card Laufwerk ausgewählt!")
-                             : QStringLiteral("Das Laufwerk ") + QString(letter.toUpper())
-                                   + QStringLiteral(": existiert nicht. Bitte das Laufwerk der MMC-Card auswählen!"),
-                         kError};
-    }
+    checkDrive();
 
-    // 2. Measurement points.
+    // The measurement points.
     if (o.manualPoint.value(1).isEmpty() && o.pointItems.isEmpty()) {
         throw OrderError{QStringLiteral("Es wurde kein Messpunktname eingegeben!"), kError};
     }
@@ -417,7 +490,7 @@ void Builder::checkInputs()
         throw OrderError{QStringLiteral("Es wurde kein Messpunkt ausgewählt"), kError};
     }
 
-    // 3. The frequency choice.
+    // The frequency choice.
     const QString noPlan = QStringLiteral("Es wurde keine Kanaleinteilung geladen");
     switch (o.page) {
     case OrderSnapshot::FrequencyPage::Channels:
@@ -460,9 +533,34 @@ void Builder::checkInputs()
         break;
     }
 
-    // 4. Extra scans matched with a plan need one.
+    // Extra scans matched with a plan need one.
     if ((o.satScans != 0 || o.cableScans != 0 || o.totalScans != 0) && o.matchExtraScans && o.channelItems.isEmpty()) {
         throw OrderError{noPlan, QStringLiteral("FEHLER bei zusätzlichen Scans")};
+    }
+}
+
+// The card drive: a card reader needs a card; the drive's root folder is
+// bound to the volume it lies on now, so that a card pulled during the order
+// is noticed before the next file.
+void Builder::checkDrive()
+{
+    const QChar letter = TLW::LetterOf(o.driveText);
+    m_removable = TLW::DriveTypeName(letter) == QLatin1String("Wechselmedium");
+    if (m_removable && !TLW::MediumPresent(letter)) {
+        throw OrderError{QStringLiteral("Es befindet sich keine MM - Karte in diesem Wechsel-Laufwerk"), kError};
+    }
+    m_root = TLW::RootFolder(letter);
+    if (m_root.isEmpty()) {
+        // Without a drive there is no folder to write to.
+        throw OrderError{letter.isNull() || !letter.isLetter()
+                             ? QStringLiteral("Es wurde kein MMC-Card Laufwerk ausgewählt!")
+                             : QStringLiteral("Das Laufwerk ") + QString(letter.toUpper())
+                                   + QStringLiteral(": existiert nicht. Bitte das Laufwerk der MMC-Card auswählen!"),
+                         kError};
+    }
+    m_volume = CardVolume::bind(m_root);
+    if (!m_volume) {
+        throw OrderError{cardGoneMessage(), kError};
     }
 }
 
@@ -476,6 +574,13 @@ void Builder::checkRaster(const QString &text, const char *what)
                              + QStringLiteral(" - Frequenz : die 2. Stelle nach dem Komma muss 0 oder 5 sein!! z.B. 20,85"),
                          kError};
     }
+}
+
+// A header as the reset makes it, and a value buffer of one all-zero value.
+void Builder::ResetOrderBuffers(TMeasHeader &header, QVector<TMeasValue> &values)
+{
+    header = MFFM::ResetMeasHeader();
+    values = {TMeasValue{}};
 }
 
 void Builder::fillCommonHeader(TMeasHeader &h) const
@@ -499,7 +604,7 @@ void Builder::fillCommonHeader(TMeasHeader &h) const
 
 void Builder::makeValues()
 {
-    m_values.clear();
+    m_values.clear(); // the values made replace the reset buffer's empty one
     switch (o.page) {
     case OrderSnapshot::FrequencyPage::Channels:
         if (o.wholeChannels) {
@@ -526,15 +631,11 @@ void Builder::wholeChannels()
     m_header.setMode(MeasCodes::kModeScan);
     const int first = int(o.channelChecked.indexOf(true));
     const int last = int(o.channelChecked.lastIndexOf(true));
-    const double lo = 20.0 * cellFrequency(o.planRows, first + 1, TKE::ColLowerLimit, channelName(first));
-    if (lo > 65535) {
-        throw OrderError{QStringLiteral("Die Untergrenze bei Kanal ") + channelName(first) + kTooHigh, kError};
-    }
+    const double lo = frequencyCode(cellFrequency(o.planRows, first + 1, TKE::ColLowerLimit, channelName(first)),
+                                    QStringLiteral("Die Untergrenze bei Kanal ") + channelName(first));
     m_header.setFirstFrequency(code16(lo));
-    const double hi = 20.0 * cellNumber(o.planRows, last + 1, TKE::ColUpperLimit, channelName(last));
-    if (hi > 65535) {
-        throw OrderError{QStringLiteral("Die Obergrenze beim Kanal ") + channelName(last) + kTooHigh, kError};
-    }
+    const double hi = frequencyCode(cellNumber(o.planRows, last + 1, TKE::ColUpperLimit, channelName(last)),
+                                    QStringLiteral("Die Obergrenze beim Kanal ") + channelName(last));
     m_header.setLastFrequency(code16(hi));
     m_header.setRaster(1);
 
@@ -571,36 +672,21 @@ void Builder::carriers()
         if (!o.channelChecked.value(i)) {
             continue;
         }
-        const QString name = channelName(i);
-        if (name == QLatin1String("UKW")) {
-            // The radio band is scanned as a whole.
-            const double lo = 20.0 * cellFrequency(o.planRows, i + 1, TKE::ColLowerLimit, name);
-            if (lo > 65535) {
-                throw OrderError{QStringLiteral("Die Untergrenze bei Kanal ") + name + kTooHigh, kError};
-            }
-            const double hi = 20.0 * cellNumber(o.planRows, i + 1, TKE::ColUpperLimit, name);
-            if (hi > 65535) {
-                throw OrderError{QStringLiteral("Die Obergrenze beim Kanal ") + name + kTooHigh, kError};
-            }
-            for (double x = lo - 1; x < hi;) {
-                x += 1;
-                m_values << m_plan.value(code16(x), i + 1);
-            }
-            continue;
-        }
-        if (o.planRows.value(i + 1).value(TKE::ColKind) != QLatin1String("D")) {
+        if (channelName(i) == QLatin1String("UKW")) {
+            radioBand(i);
+        } else if (o.planRows.value(i + 1).value(TKE::ColKind) != QLatin1String("D")) {
             if (o.pictureOrCentre) {
-                addCarrierValue(TKE::ColPictureCarrier, i, QStringLiteral("Bildtraeger"));
+                AddCarrierValue(TKE::ColPictureCarrier, i, QStringLiteral("Bildtraeger"));
             }
             if (o.sound1) {
-                addCarrierValue(TKE::ColSoundCarrier1, i, QStringLiteral("Tontraeger 1"));
+                AddCarrierValue(TKE::ColSoundCarrier1, i, QStringLiteral("Tontraeger 1"));
             }
             if (o.sound2) {
-                addCarrierValue(TKE::ColSoundCarrier2, i, QStringLiteral("Tontraeger 2"));
+                AddCarrierValue(TKE::ColSoundCarrier2, i, QStringLiteral("Tontraeger 2"));
             }
         } else if (o.pictureOrCentre) {
             // Digital channels have no sound carriers.
-            addCarrierValue(TKE::ColCentreFreq, i, QStringLiteral("Mittenfrequnez"));
+            AddCarrierValue(TKE::ColCentreFreq, i, QStringLiteral("Mittenfrequnez"));
         }
     }
     if (!m_values.isEmpty()) {
@@ -610,16 +696,29 @@ void Builder::carriers()
     m_header.setRaster(1);
 }
 
-bool Builder::addCarrierValue(int col, int item, const QString &carrierName)
+// The radio band is scanned as a whole, every code of its channel.
+void Builder::radioBand(int item)
+{
+    const QString name = channelName(item);
+    const double lo = frequencyCode(cellFrequency(o.planRows, item + 1, TKE::ColLowerLimit, name),
+                                    QStringLiteral("Die Untergrenze bei Kanal ") + name);
+    const double hi = frequencyCode(cellNumber(o.planRows, item + 1, TKE::ColUpperLimit, name),
+                                    QStringLiteral("Die Obergrenze beim Kanal ") + name);
+    for (double x = lo - 1; x < hi;) {
+        x += 1;
+        m_values << m_plan.value(code16(x), item + 1);
+    }
+}
+
+// One value from a carrier column of a channel's plan row; nothing when the
+// cell is empty.
+bool Builder::AddCarrierValue(int col, int item, const QString &carrierName)
 {
     if (o.planRows.value(item + 1).value(col).isEmpty()) {
         return false;
     }
-    const double f = 20.0 * cellFrequency(o.planRows, item + 1, col, channelName(item));
-    if (f > 65535) {
-        throw OrderError{QStringLiteral("Die ") + carrierName + QStringLiteral("bei Kanal ") + channelName(item) + kTooHigh,
-                         kError};
-    }
+    const double f = frequencyCode(cellFrequency(o.planRows, item + 1, col, channelName(item)),
+                                   QStringLiteral("Die ") + carrierName + QStringLiteral("bei Kanal ") + channelName(item));
     m_values << m_plan.value(code16(f), item + 1);
     return true;
 }
@@ -655,15 +754,10 @@ void Builder::scan()
     GermanFormat::toDouble(o.scanStart, &start); // all three checked with the inputs
     GermanFormat::toDouble(o.scanEnd, &end);
     GermanFormat::toDouble(o.scanRaster, &raster);
-    const double lo = start * 20.0;
-    if (lo > 65535) {
-        throw OrderError{QStringLiteral("Die Scan - Start - Frequenz") + kTooHigh, kError};
-    }
+    const QString endName = QStringLiteral("Die Scan - Ende - Frequenz");
+    const double lo = frequencyCode(start, QStringLiteral("Die Scan - Start - Frequenz"));
     m_header.setFirstFrequency(code16(lo));
-    const double hi = end * 20.0;
-    if (hi > 65535) {
-        throw OrderError{QStringLiteral("Die Scan - Ende - Frequenz") + kTooHigh, kError};
-    }
+    const double hi = frequencyCode(end, endName);
     m_header.setLastFrequency(code16(hi));
     const qint64 s = GermanFormat::roundHalfEven(raster * 20.0);
     m_header.setRaster(std::uint16_t(s));
@@ -672,10 +766,10 @@ void Builder::scan()
     for (double x = lo - double(s); x < hi;) {
         x += double(s);
         const qint64 code = GermanFormat::roundHalfEven(x);
-        if (code > 65535) {
+        if (code > MeasCodes::kMaxFrequencyCode) {
             // The last step may overshoot the end; past the largest code
             // nothing can be stored.
-            throw OrderError{QStringLiteral("Die Scan - Ende - Frequenz") + kTooHigh, kError};
+            throw tooHigh(endName);
         }
         if (matcher) {
             m_values << m_plan.matched(std::uint16_t(code), matcher->find(GermanFormat::fixed(x / 20.0, 2)));
@@ -690,17 +784,46 @@ void Builder::scan()
     }
 }
 
-BandScan Builder::bandScan(double end, double start)
+// Header and values of every kind of extra scan the order asks for.
+void Builder::prepareBandScans()
+{
+    // The bands overlap (the total scan holds the other two), and a code's
+    // value does not depend on the band: the values of all requested bands
+    // are made once and each band takes its part.
+    std::uint16_t from = 65535;
+    std::uint16_t to = 0;
+    for (const ExtraScan &s : m_scans) {
+        if (s.count > 0) {
+            from = std::min(from, code16(s.start * 20.0));
+            to = std::max(to, code16(s.end * 20.0));
+        }
+    }
+    if (from > to) {
+        return;
+    }
+    m_bandValues = bandScanValues(from, to, o.matchExtraScans ? &m_plan : nullptr);
+    m_bandFirst = from;
+    for (std::size_t i = 0; i < m_scans.size(); ++i) {
+        if (m_scans[i].count > 0) {
+            m_scanData[i] = BuildBandScan(0.05, m_scans[i].end, m_scans[i].start);
+        }
+    }
+}
+
+// Header and values of a band scan: one value for every code from the start
+// to the end, both included (the shared values hold one per 50 kHz step, the
+// only step the extra scans use).
+BandScan Builder::BuildBandScan(double step, double end, double start) const
 {
     BandScan scan;
-    scan.header = MFFM::ResetMeasHeader();
+    ResetOrderBuffers(scan.header, scan.values);
     fillCommonHeader(scan.header);
     scan.header.setMode(MeasCodes::kModeScan);
     const std::uint16_t first = code16(start * 20.0);
     const std::uint16_t last = code16(end * 20.0);
     scan.header.setFirstFrequency(first);
     scan.header.setLastFrequency(last);
-    scan.header.setRaster(1);
+    scan.header.setRaster(code16(step * 20.0));
     scan.values = m_bandValues.mid(first - m_bandFirst, qsizetype(last) - first + 1);
     if (!o.matchExtraScans) {
         clearPlanName(scan.header);
@@ -709,7 +832,9 @@ BandScan Builder::bandScan(double end, double start)
     return scan;
 }
 
-QString Builder::nextCardFileName(const QString &prefix, bool manual)
+// The next card file name with the given prefix; takes the next slot of the
+// order file. A name already on the card is passed by ten numbers at a time.
+QString Builder::NextCardFileName(const QString &prefix, bool manual)
 {
     const int count = m_orderFile.header.count() + 1;
     if (count > TOrderFile::kFreshSlots) {
@@ -741,6 +866,7 @@ QString Builder::nextCardFileName(const QString &prefix, bool manual)
 
 void Builder::write(const QString &name, const TMeasHeader &h, const QVector<TMeasValue> &values, bool manual)
 {
+    ensureCard();
     if (!MFFM::WriteMeasFile(m_root + name + QLatin1String(MFFM::kCardExtension), h, values)) {
         throw CardFull{manual, true};
     }
@@ -749,6 +875,11 @@ void Builder::write(const QString &name, const TMeasHeader &h, const QVector<TMe
 
 OrderBuilder::Result Builder::cardFull(bool manual, bool slotTaken)
 {
+    // A card pulled out is no full card, and the shortened list must not
+    // land beside it.
+    if (!m_volume->stillThere()) {
+        return fail(cardGoneMessage());
+    }
     // The slot of the file that could not be written is given up; the files
     // written before stay listed.
     const int count = std::max(0, int(m_orderFile.header.count()) - (slotTaken ? 1 : 0));

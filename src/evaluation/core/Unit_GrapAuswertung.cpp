@@ -1,0 +1,240 @@
+#include "evaluation/core/Unit_GrapAuswertung.h"
+
+#include "channels/core/Unit_Kanaleinteilung.h"
+#include "common/AppPaths.h"
+#include "common/GermanFormat.h"
+#include "common/Prompter.h"
+#include "common/TextGrid.h"
+#include "orders/core/MeasCodes.h"
+#include "orders/core/Unit_MakeFileForMMC.h"
+
+QString TGA::NotForLvxMessage()
+{
+    return QStringLiteral("Abbruch: Diese Messwertdatei ist nicht für das LVX 22 gedacht!!");
+}
+
+QString TGA::NotSupportedMessage()
+{
+    return QStringLiteral("Abbruch: Diese Messwertdatei wird nicht unterstützt!!");
+}
+
+QString TGA::PlanMissingMessage()
+{
+    return QStringLiteral(
+        "Die Messwertdatei konnte nicht weiter ausgelesen werden, weil die Kanaleinteilung fehlt");
+}
+
+bool TGA::ReadMeasFile(const QString &path, TMeasFile &file)
+{
+    TMeasFile read;
+    if (MFFM::ReadWholeMeasFile(path, read) != MFFM::ReadResult::Ok) {
+        return false;
+    }
+    file = std::move(read);
+    return true;
+}
+
+double TGA::ConvertLevel(const QString &sourceUnitName, const QString &targetUnitName,
+                         std::int32_t measuredTenths, std::int32_t offsetTenths)
+{
+    // One division of the summed tenths: 27,5 stays 27,5 and rounds to 28.
+    double level = static_cast<double>(measuredTenths + offsetTenths) / 10.0;
+    if (targetUnitName != sourceUnitName && targetUnitName == LevelUnitName(TLevelUnit::DbMilliVolt)
+        && sourceUnitName == LevelUnitName(TLevelUnit::DbMicroVolt)) {
+        level -= 60.0;
+    }
+    return level;
+}
+
+bool TGA::IsLevelUnit(int code)
+{
+    return code >= static_cast<int>(TLevelUnit::DbMicroVolt)
+           && code <= static_cast<int>(TLevelUnit::MicroWattPerM2);
+}
+
+QString TGA::LevelUnitName(TLevelUnit unit)
+{
+    return MeasCodes::unitName(static_cast<int>(unit));
+}
+
+QString TGA::LevelUnitName(int code)
+{
+    return IsLevelUnit(code) ? MeasCodes::unitName(code) : QString();
+}
+
+std::optional<QStringList> TGA::UnitItems(const TMeasHeader &header, int *selected)
+{
+    const int stored = header.storedLevelUnit();
+    if (!IsLevelUnit(stored)) {
+        return std::nullopt;
+    }
+    const int ordered = IsLevelUnit(header.orderedLevelUnit()) ? header.orderedLevelUnit() : stored;
+    QStringList items{LevelUnitName(stored)};
+    int index = 0;
+    if (ordered != stored) {
+        items << LevelUnitName(ordered);
+        index = 1;
+    } else if (stored == static_cast<int>(TLevelUnit::DbMicroVolt)) {
+        items << LevelUnitName(TLevelUnit::DbMilliVolt);
+    }
+    if (selected) {
+        *selected = index;
+    }
+    return items;
+}
+
+qsizetype TGA::FindValueByFrequency(const QVector<TMeasValue> &values, std::uint16_t code,
+                                    qsizetype first, qsizetype last)
+{
+    const qsizetype from = std::max<qsizetype>(first, 0);
+    const qsizetype to = std::min<qsizetype>(last, values.size() - 1);
+    for (qsizetype i = from; i <= to; ++i) {
+        if (values[i].frequency == code) {
+            return i;
+        }
+    }
+    return values.size() + 2;
+}
+
+std::uint16_t TGA::CarrierCode(const QString &cell)
+{
+    if (cell.trimmed().isEmpty()) {
+        return 0;
+    }
+    double mhz = 0;
+    if (!GermanFormat::toDouble(cell, &mhz)) {
+        return 0;
+    }
+    const std::int64_t code = MeasCodes::frequencyCode(mhz);
+    return MeasCodes::fitsFrequencyCode(code) ? static_cast<std::uint16_t>(code) : 0;
+}
+
+QVector<TEvalChannel> TGA::BuildChannelEntries(const QVector<TMeasValue> &values,
+                                               const QVector<QStringList> &plan)
+{
+    const qsizetype channelCount = std::max<qsizetype>(plan.size() - 1, 0);
+    const auto cell = [&](int col, int row) {
+        const QStringList &cells = plan[row];
+        return col < cells.size() ? cells[col] : QString();
+    };
+    QVector<TEvalChannel> entries;
+    int outside = 0;
+    qsizetype i = 0;
+    const qsizetype n = values.size();
+    while (i < n) {
+        const int row = values[i].channelRow;
+        qsizetype end = i;
+        while (end + 1 < n && values[end + 1].channelRow == row) {
+            ++end;
+        }
+        if (row != 0) {
+            TEvalChannel entry;
+            entry.firstValue = i;
+            entry.lastValue = end;
+            // Row 255 is what the order builder writes for "in no channel" of a
+            // plan with 253 channels: never a plan row.
+            if (row < 255 && row <= channelCount) {
+                entry.name = cell(TKE::ColChannelName, row);
+                entry.kind = cell(TKE::ColKind, row) == QLatin1String("D") ? TEvalChannel::Digital
+                                                                            : TEvalChannel::Analog;
+                entry.pictureCarrier = CarrierCode(cell(TKE::ColPictureCarrier, row));
+                entry.centreFrequency = CarrierCode(cell(TKE::ColCentreFreq, row));
+                entry.soundCarrier1 = CarrierCode(cell(TKE::ColSoundCarrier1, row));
+                entry.soundCarrier2 = CarrierCode(cell(TKE::ColSoundCarrier2, row));
+            } else {
+                entry.name = QStringLiteral("NONE") + QString::number(outside++);
+            }
+            entries.append(entry);
+        }
+        i = end + 1;
+    }
+    return entries;
+}
+
+TScanLimits TGA::ScanLimits(const TMeasHeader &header)
+{
+    TScanLimits s;
+    s.minText = GermanFormat::fixed(MeasCodes::frequencyMHz(header.firstFrequency()), 2);
+    s.maxText = GermanFormat::fixed(MeasCodes::frequencyMHz(header.lastFrequency()), 2);
+    s.rasterText = GermanFormat::fixed(MeasCodes::frequencyMHz(header.raster()), 2);
+    // The spin edits take their limits back from the label texts.
+    GermanFormat::toDouble(s.minText, &s.min);
+    GermanFormat::toDouble(s.maxText, &s.max);
+    GermanFormat::toDouble(s.rasterText, &s.raster);
+    return s;
+}
+
+QString TGA::StandardPlanFolder()
+{
+    return AppPaths::folder(AppPaths::kChannelPlans) + QLatin1Char('/');
+}
+
+std::optional<TEvalState> TGA::LoadMeasFile(const QString &path, FileDialog &planDialog,
+                                            IniSettings &settings)
+{
+    TMeasFile file;
+    if (!ReadMeasFile(path, file)) {
+        return std::nullopt;
+    }
+    Prompter &prompter = Prompter::instance();
+    const TMeasHeader &header = file.header;
+    if (header.deviceCode() != MeasCodes::kDeviceLVX) {
+        prompter.showMessage(NotForLvxMessage());
+        return std::nullopt;
+    }
+
+    TEvalState state;
+    state.path = path;
+    state.fileName = AppPaths::fileNamePart(path);
+    const std::optional<QStringList> units = UnitItems(header, &state.unitIndex);
+    if (!units) {
+        prompter.showMessage(NotSupportedMessage());
+        return std::nullopt;
+    }
+    state.unitItems = *units;
+    state.storedUnitName = state.unitItems.first();
+
+    const QString planField = header.text(TMeasHeader::Text::PlanName);
+    if (planField.startsWith(QLatin1Char(' ')) || planField.isEmpty()) {
+        switch (header.mode()) {
+        case MeasCodes::kModeScan:
+            // A scan needs a raster and an ascending range to be shown at all.
+            if (header.raster() == 0 || header.lastFrequency() < header.firstFrequency()) {
+                prompter.showMessage(NotSupportedMessage());
+                return std::nullopt;
+            }
+            state.page = TEvalPage::Scan;
+            state.scan = ScanLimits(header);
+            break;
+        case MeasCodes::kModeSingleValues:
+            state.page = TEvalPage::Frequencies;
+            state.frequencyItems.reserve(file.values.size());
+            for (const TMeasValue &v : std::as_const(file.values)) {
+                state.frequencyItems << GermanFormat::fixed(MeasCodes::frequencyMHz(v.frequency), 2);
+            }
+            break;
+        default:
+            prompter.showMessage(NotSupportedMessage());
+            return std::nullopt;
+        }
+    } else {
+        state.page = TEvalPage::Channels;
+        state.hasPlan = true;
+        TextGrid plan(TKE::PlanColumns, 1);
+        if (!TKE::FindChannelPlan(TKE::TrimPlanName(planField, TMeasHeader::WidthPlanName), planDialog,
+                                  false, state.planLabel, settings, plan, StandardPlanFolder(),
+                                  AppPaths::programFolder())) {
+            prompter.showMessage(PlanMissingMessage());
+            return std::nullopt;
+        }
+        state.planColumns = plan.colCount();
+        state.planRows.reserve(plan.rowCount());
+        for (int r = 0; r < plan.rowCount(); ++r) {
+            state.planRows << plan.rowCells(r);
+        }
+        state.channels = BuildChannelEntries(file.values, state.planRows);
+    }
+    state.header = file.header;
+    state.values = std::move(file.values);
+    return state;
+}

@@ -1,0 +1,179 @@
+#pragma once
+
+#include "orders/core/TMeasFile.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <cstdint>
+#include <optional>
+
+class FileDialog;
+class IniSettings;
+class TextGrid;
+
+// Level unit codes: the first four entries of the unit-name table.
+enum class TLevelUnit : std::uint8_t {
+    DbMicroVolt = 1,         // "dbµV"
+    DbMicroVoltPerMetre = 2, // "dbµV/m"
+    DbMilliVolt = 3,         // "dbmV"
+    MicroWattPerM2 = 4,      // "µW/m^2"
+};
+
+// One run of consecutive values attached to one channel of the plan (or to
+// no channel of it: "NONE0", "NONE1", ...). Entry i is item i of the channel
+// list. Carrier frequencies are frequency codes, 0 when the plan gives none.
+struct TEvalChannel
+{
+    enum Kind : std::uint8_t { Analog = 1, Digital = 2 };
+
+    QString name;
+    std::uint8_t kind = Analog;
+    std::uint16_t pictureCarrier = 0;
+    std::uint16_t centreFrequency = 0;
+    std::uint16_t soundCarrier1 = 0;
+    std::uint16_t soundCarrier2 = 0;
+    qsizetype firstValue = 0; // index of the run's first value
+    qsizetype lastValue = 0;  // index of its last value (inclusive)
+
+    bool isDigital() const { return kind == Digital; }
+    bool operator==(const TEvalChannel &) const = default;
+};
+
+// One range of the selection: values first..last (inclusive) and the channel
+// entry they belong to, −1 for frequency and scan selections.
+struct TValueRange
+{
+    qsizetype firstValue = 0;
+    qsizetype lastValue = 0;
+    int channel = -1;
+
+    bool operator==(const TValueRange &) const = default;
+};
+
+// The selection page an evaluation window shows.
+enum class TEvalPage {
+    Start,       // SeiteStart: no file loaded
+    Channels,    // GCseiteKS: the file names a plan
+    Frequencies, // GCseiteBF: single values without plan
+    Scan,        // GCseiteSF: a scan without plan
+};
+
+// The scan page's numbers: label texts ("%0.2f" MHz) and the spin edit limits
+// read back from them.
+struct TScanLimits
+{
+    QString minText;    // sgaLabelMinFreq
+    QString maxText;    // sgaLabelMaxFreq
+    QString rasterText; // sgaSFraster
+    double min = 0;     // start spin edit: minimum and value
+    double max = 0;     // end spin edit: maximum and value
+    double raster = 0;  // increment of both
+};
+
+// Everything a completed load gives a graph or table window. A window takes
+// all of it at once; a load that stops gives nothing, so the window keeps
+// what it had.
+struct TEvalState
+{
+    QString path;     // the loaded file
+    QString fileName; // FG_DateiName / FD_DateiName: the path without folders
+    TMeasHeader header;
+    // The values evaluated: the first N records (fewer when the file holds
+    // fewer). Value i is record i.
+    QVector<TMeasValue> values;
+
+    // rgMasseinheit1: its items and the selected one.
+    QStringList unitItems;
+    int unitIndex = 0;
+    QString storedUnitName; // the unit the levels are stored in (source of ConvertLevel)
+
+    TEvalPage page = TEvalPage::Start;
+
+    // Channel page: sgaGroupKE shown, slwName_KE, the hidden plan table's
+    // rows (row 0 the title row) and the entries (= sgaCLkanalNamen items).
+    bool hasPlan = false;
+    QString planLabel;
+    QVector<QStringList> planRows;
+    int planColumns = 0;
+    QVector<TEvalChannel> channels;
+
+    // Frequency page: sgaBFclFreq, one item per value ("%.2f" MHz).
+    QStringList frequencyItems;
+
+    // Scan page.
+    TScanLimits scan;
+
+    qsizetype valueCount() const { return values.size(); }
+};
+
+// Loading measurement files for the evaluation and the level conversion.
+// Stateless: every operation gets the data it works on.
+class TGA
+{
+public:
+    // Messages of a load that stops.
+    static QString NotForLvxMessage();       // device code is not 1
+    static QString NotSupportedMessage();    // mode, unit or scan numbers unusable
+    static QString PlanMissingMessage();     // no plan found or chosen
+
+    // Reads header and value records of `path` into `file` (the first N of the
+    // records present). On failure shows one of the three file messages and
+    // leaves `file` as it was.
+    static bool ReadMeasFile(const QString &path, TMeasFile &file);
+
+    // Level in dB of a measured level and its offset (tenths of dB), from the
+    // file's stored unit to the unit shown. The whole tenths are added first
+    // and divided once, so halves stay exact (323 and −48 are 27,5). Only
+    // "dbµV" to "dbmV" is converted (−60); any other pair keeps its number.
+    static double ConvertLevel(const QString &sourceUnitName, const QString &targetUnitName,
+                               std::int32_t measuredTenths, std::int32_t offsetTenths);
+    static double ConvertLevel(const QString &sourceUnitName, const QString &targetUnitName,
+                               const TMeasValue &value)
+    {
+        return ConvertLevel(sourceUnitName, targetUnitName, value.level, value.levelOffset);
+    }
+
+    // Names of the level units ("dbµV", "dbµV/m", "dbmV", "µW/m^2").
+    static bool IsLevelUnit(int code);
+    static QString LevelUnitName(TLevelUnit unit);
+    // Empty for a code outside 1..4.
+    static QString LevelUnitName(int code);
+
+    // Items of rgMasseinheit1 for a header: the stored unit; the ordered unit
+    // (selected) when it differs, else "dbmV" (not selected) when the stored
+    // unit is "dbµV". An ordered unit outside 1..4 counts as the stored unit.
+    // Nothing when the stored unit is outside 1..4.
+    static std::optional<QStringList> UnitItems(const TMeasHeader &header, int *selected);
+
+    // Lowest index i with first <= i <= last whose frequency code equals
+    // `code`; values.size() + 2 when there is none (callers treat a result
+    // greater than N as not found). Indices outside the values are skipped.
+    static qsizetype FindValueByFrequency(const QVector<TMeasValue> &values, std::uint16_t code,
+                                          qsizetype first, qsizetype last);
+
+    // Splits the values into runs of equal channel rows and makes one entry
+    // per run that has a row (row 0 is skipped). Rows 1..channels of `plan`
+    // (row 0 its title row) take name, kind and carriers from the plan; row
+    // 255 and rows above the plan's channel count are outside it: "NONE" +
+    // number of such entries before.
+    static QVector<TEvalChannel> BuildChannelEntries(const QVector<TMeasValue> &values,
+                                                     const QVector<QStringList> &plan);
+    // A plan frequency cell (MHz text) as a frequency code; 0 when empty, not
+    // a number or not storable.
+    static std::uint16_t CarrierCode(const QString &cell);
+
+    // The scan page's numbers from a header.
+    static TScanLimits ScanLimits(const TMeasHeader &header);
+
+    // Reads `path`, checks it and prepares the selection page. Any stop shows
+    // its message and gives nothing. A file that names a plan loads it from
+    // the standard plan folder or lets the user choose one in `planDialog`
+    // (the settings are never changed).
+    static std::optional<TEvalState> LoadMeasFile(const QString &path, FileDialog &planDialog,
+                                                  IniSettings &settings);
+
+    // The folder of the standard channel plans, with a trailing slash.
+    static QString StandardPlanFolder();
+};

@@ -1,0 +1,103 @@
+#include "support/EvalFixtures.h"
+
+#include "common/GridTextFile.h"
+#include "common/TextGrid.h"
+#include "orders/core/MeasCodes.h"
+#include "orders/core/Unit_MakeFileForMMC.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace EvalFixtures {
+
+TMeasHeader header(const Head &h, std::uint32_t count)
+{
+    using T = TMeasHeader::Text;
+    TMeasHeader head = MFFM::ResetMeasHeader();
+    head.setText(T::Name, h.name);
+    head.setText(T::Street, h.street);
+    head.setText(T::HouseNo, h.houseNo);
+    head.setText(T::FlatNo, h.flatNo);
+    head.setText(T::PostCode, h.postCode);
+    head.setText(T::Town, h.town);
+    head.setText(T::Remarks, h.remarks);
+    head.setText(T::FirstName, h.firstName);
+    head.setText(T::LastName, h.lastName);
+    head.setText(T::Date, h.date);
+    head.setText(T::PlanName, h.plan);
+    head.setStatusBits(MeasCodes::kMeasuredBit);
+    head.setDeviceCode(std::uint8_t(h.device));
+    head.setFrequencyUnit(MeasCodes::kUnitMHz);
+    head.setFrequencyUnit2(MeasCodes::kUnitMHz);
+    head.setStoredLevelUnit(std::uint8_t(h.stored));
+    head.setOrderedLevelUnit(std::uint8_t(h.ordered));
+    head.setMode(std::uint8_t(h.mode));
+    head.setFirstFrequency(h.first);
+    head.setLastFrequency(h.last);
+    head.setRaster(h.raster);
+    head.setValueCount(count);
+    return head;
+}
+
+QVector<TMeasValue> values(const QVector<Value> &vals)
+{
+    QVector<TMeasValue> out;
+    out.reserve(vals.size());
+    for (const Value &v : vals) {
+        TMeasValue m;
+        m.frequency = std::uint16_t(std::lround(v.mhz * 20));
+        m.level = std::uint16_t(std::lround(v.dB * 10));
+        m.levelOffset = std::int16_t(std::lround(v.offsetDB * 10));
+        m.channelRow = std::uint8_t(v.row);
+        out << m;
+    }
+    return out;
+}
+
+void write(const QString &path, const Head &h, const QVector<Value> &vals)
+{
+    QVector<TMeasValue> recs = values(vals);
+    const std::uint32_t count = std::uint32_t(recs.size());
+    if (recs.isEmpty()) {
+        recs << TMeasValue{}; // an order without values: one zero record, count 0
+    }
+    ASSERT_TRUE(MFFM::WriteMeasFile(path, header(h, count), recs)) << path.toStdString();
+}
+
+void writeScan(const QString &path, std::uint16_t first, std::uint16_t last, std::uint16_t raster, double dB)
+{
+    Head h;
+    h.name = QStringLiteral("GESAMT-SCAN 1");
+    h.mode = 2;
+    h.first = first;
+    h.last = last;
+    h.raster = raster;
+    QVector<Value> vals;
+    for (unsigned code = first; code <= last; code += raster) {
+        vals << Value{code / 20.0, dB, 0, 0};
+    }
+    write(path, h, vals);
+}
+
+QVector<QStringList> smallPlan()
+{
+    return {
+        {"Nr.", "Kanal", "A/D", "Norm", "Mitte", "Bildträger", "Tonträger 1", "Tonträger 2", "Untergrenze",
+         "Obergrenze", "Offset", "Programm"},
+        {"1", "E21", "A", "PAL", "474,00", "471,25", "476,75", "477,00", "470,00", "478,00", "-3", ""},
+        {"2", "DVB-T K21", "D", "DVB-T", "474,00", "", "", "", "470,00", "478,00", "1", ""},
+        {"3", "E22", "A", "PAL", "482,00", "479,25", "484,75", "", "478,00", "486,00", "0", ""},
+        {"4", "K23", "D", "QAM", "", "", "", "", "486,00", "494,00", "0", ""},
+        {"5", "UKW", "A", "FM", "97,80", "", "", "", "87,50", "108,00", "0", ""},
+    };
+}
+
+void writePlan(const QString &path, const QVector<QStringList> &rows)
+{
+    TextGrid grid(12, 1);
+    grid.assign(rows, 12);
+    ASSERT_TRUE(GridTextFile::save(path, grid)) << path.toStdString();
+}
+
+} // namespace EvalFixtures

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "orders/core/TMeasFile.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <cstdint>
+
+// Measurement files for the evaluation tests, written by the program's own
+// card file writer (MFFM::WriteMeasFile) as the meter leaves them: header
+// fields filled in, levels measured, the measured bit set.
+namespace EvalFixtures {
+
+struct Value
+{
+    double mhz = 0;
+    double dB = 0;       // measured level in dB (stored as tenths)
+    double offsetDB = 0; // level offset in dB
+    int row = 0;         // channel row
+};
+
+// A header of an LVX file: the point's texts, the plan name (empty: no plan),
+// stored and ordered unit, mode; first, last and raster as frequency codes.
+struct Head
+{
+    QString name = QStringLiteral("Messpunkt 1");
+    QString street = QStringLiteral("Hauptstraße");
+    QString houseNo = QStringLiteral("12");
+    QString flatNo = QStringLiteral("3");
+    QString postCode = QStringLiteral("12345");
+    QString town = QStringLiteral("Musterstadt");
+    QString remarks = QStringLiteral("Keller");
+    QString firstName = QStringLiteral("Max");
+    QString lastName = QStringLiteral("Muster");
+    QString date = QStringLiteral("01.02.2024");
+    QString plan;
+    int device = 1;
+    int stored = 1;
+    int ordered = 1;
+    int mode = 1;
+    std::uint16_t first = 0;
+    std::uint16_t last = 0;
+    std::uint16_t raster = 0;
+};
+
+TMeasHeader header(const Head &h, std::uint32_t count);
+QVector<TMeasValue> values(const QVector<Value> &vals);
+// Writes header and values (count = number of values) to `path`; the test
+// fails when the writer refuses.
+void write(const QString &path, const Head &h, const QVector<Value> &vals);
+// A scan without plan: first..last (codes) in steps of raster, every level `dB`.
+void writeScan(const QString &path, std::uint16_t first, std::uint16_t last, std::uint16_t raster,
+               double dB = 50);
+
+// A small plan (title row + rows): E21 analog, "DVB-T K21" digital with
+// the same band, E22 analog with empty sound carrier 2, K23 digital with an
+// empty centre frequency, UKW. Written as a .dat file by `writePlan`.
+QVector<QStringList> smallPlan();
+void writePlan(const QString &path, const QVector<QStringList> &rows);
+
+} // namespace EvalFixtures

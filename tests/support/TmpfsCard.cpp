@@ -1,0 +1,43 @@
+#include "support/TmpfsCard.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+#include <unistd.h>
+
+TmpfsCard::~TmpfsCard()
+{
+    if (m_mounted) {
+        ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
+    }
+}
+
+bool TmpfsCard::mount(const char *size, QString *why)
+{
+    if (::geteuid() != 0) {
+        *why = QStringLiteral("mounting a tmpfs as a card needs root");
+        return false;
+    }
+    if (!m_dir.isValid()) {
+        *why = QStringLiteral("no temporary folder for the mount point");
+        return false;
+    }
+    const QByteArray options = QByteArray("size=") + size;
+    if (::mount("lvxcard", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, options.constData()) != 0) {
+        *why = QStringLiteral("mount -t tmpfs refused: ") + QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    m_mounted = true;
+    return true;
+}
+
+bool TmpfsCard::unmount()
+{
+    if (!m_mounted || ::umount2(QFile::encodeName(m_dir.path()).constData(), 0) != 0) {
+        return false;
+    }
+    m_mounted = false;
+    return true;
+}
