@@ -1,18 +1,13 @@
 #include "app/TFormZentrale.h"
 
 #include "app/HelpViewer.h"
-#include "app/TPageSeiteInfo.h"
-#include "channels/EditKanaele_Unit.h"
-#include "channels/TPageFreqEinteilung.h"
-#include "orders/TPageLoadMessWerte.h"
-#include "points/TPageMessVerwaltung.h"
-#include "points/core/Unit_Messpunktverwaltung.h"
-#include "ui/FrameServices.h"
+#include "ui/Frame.h"
+#include "ui/FrameRegistry.h"
+#include "ui/PageBase.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDate>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -38,15 +33,56 @@ struct MenuItem
     int level;             // 0: item of the menu; 1: item of the submenu above
 };
 
+// The eight pages in the order of the page control, with the title an empty
+// page shows until its subsystem registers the real one.
+const struct
+{
+    const char *name;
+    const char *title;
+} kPages[] = {
+    {"tbFreqEinteilung", "Kanal - Einteilung"},
+    {"tbMessVerwaltung", "Messpunkt - Verwaltung"},
+    {"tbLoadMessWerte", "Messwerte mit LVX 22 MMC aufnehmen"},
+    {"tbSeiteInfo", ""},
+    {"tbReloadGM", "Messwerte von MMC  Karte herunterladen"},
+    {"tbCreateProtokoll", "Design eines Messprotokolls erstellen"},
+    {"tbErstellMessprotokoll", "Messprotokoll erstellen"},
+    {"tbImportRFPWerte", "RFP - berechnete Werte Importieren"},
+};
+
 } // namespace
 
+// The frame as pages and windows see it.
+class TFormZentrale::Services : public Frame
+{
+public:
+    explicit Services(TFormZentrale *frame) : Frame(frame), m_frame(frame) {}
+
+    QWidget *window() const override { return m_frame; }
+    void showPage(const QString &page) override { m_frame->showPage(page); }
+    void hidePages() override { m_frame->hidePages(); }
+
+    QMdiSubWindow *openChild(QWidget *window) override
+    {
+        m_frame->hidePages();
+        QMdiSubWindow *sub = m_frame->m_mdiArea->addSubWindow(window);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        sub->show();
+        m_frame->m_mdiArea->setActiveSubWindow(sub);
+        return sub;
+    }
+
+private:
+    TFormZentrale *m_frame;
+};
+
 TFormZentrale::TFormZentrale(QWidget *parent)
-    : QMainWindow(parent), m_services(new FrameServices(this))
+    : QMainWindow(parent), m_frame(new Services(this))
 {
     initResources();
     setObjectName(QStringLiteral("FormZentrale"));
     setWindowTitle(QString::fromUtf8(kCaption));
-    m_services->setWindow(this);
     m_quit = [] { QApplication::exit(0); };
 
     auto *central = new QWidget(this);
@@ -66,7 +102,16 @@ TFormZentrale::TFormZentrale(QWidget *parent)
     FormCreate();
 }
 
-TFormZentrale::~TFormZentrale() = default;
+Frame &TFormZentrale::services()
+{
+    return *m_frame;
+}
+
+TFormZentrale::~TFormZentrale()
+{
+    // Child windows and pages go before the frame interface they hold.
+    delete centralWidget();
+}
 
 void TFormZentrale::buildMenu()
 {
@@ -155,30 +200,30 @@ void TFormZentrale::buildMenu()
     }
 }
 
-void TFormZentrale::addPage(PageBase *page)
-{
-    m_pageControl->addWidget(page);
-}
-
 void TFormZentrale::buildPages()
 {
-    m_pageFreq = new TPageFreqEinteilung(*m_services, m_pageControl);
-    addPage(m_pageFreq);
-    addPage(new TPageMessVerwaltung(*m_services, m_pageControl));
-    m_pageOrder = new TPageLoadMessWerte(*m_services, m_pageControl);
-    addPage(m_pageOrder);
-    addPage(new TPageSeiteInfo);
-    addPage(new PageBase(QStringLiteral("tbReloadGM"),
-                         QStringLiteral("Messwerte von MMC  Karte herunterladen")));
-    addPage(new PageBase(QStringLiteral("tbCreateProtokoll"),
-                         QStringLiteral("Design eines Messprotokolls erstellen")));
-    addPage(new PageBase(QStringLiteral("tbErstellMessprotokoll"), QStringLiteral("Messprotokoll erstellen")));
-    addPage(new PageBase(QStringLiteral("tbImportRFPWerte"),
-                         QStringLiteral("RFP - berechnete Werte Importieren")));
-
-    // Dialogs that live for the whole run.
-    m_editK = new TFormEditK(*m_services, this);
-    m_pageFreq->setEditDialog(m_editK);
+    const auto &registered = FrameRegistry::pages();
+    for (const auto &p : kPages) {
+        const QString name = QLatin1String(p.name);
+        PageBase *page = nullptr;
+        for (const FrameRegistry::Page &r : registered) {
+            if (r.name == name) {
+                page = r.make(*m_frame);
+                break;
+            }
+        }
+        if (!page) {
+            page = new PageBase(name, QString::fromUtf8(p.title));
+        }
+        m_pageControl->addWidget(page);
+        m_pages << page;
+    }
+    for (const auto &[kind, make] : FrameRegistry::windows()) {
+        m_frame->registerWindowFactory(kind, make);
+    }
+    for (const FrameRegistry::Setup &setup : FrameRegistry::setups()) {
+        setup(*m_frame);
+    }
 }
 
 PageBase *TFormZentrale::page(const QString &objectName) const
@@ -207,32 +252,24 @@ void TFormZentrale::hidePages()
 
 void TFormZentrale::FormCreate()
 {
-    // 1. The default channel plan.
-    m_pageFreq->loadDefaultPlan();
-    // 2. The edit families.
-    m_services->collectEditFamilies(this);
-    // 3. The empty measurement point list; no list is open on the order page.
-    if (auto *points = qobject_cast<TPageMessVerwaltung *>(page(QStringLiteral("tbMessVerwaltung")))) {
-        TMV::NewList(*points->list());
+    // The zoom cursors of the graph windows.
+    m_frame->registerCursor(8, QCursor(QPixmap(QStringLiteral(":/cursors/Cursor_Plus.xpm")), 9, 9));
+    m_frame->registerCursor(9, QCursor(QPixmap(QStringLiteral(":/cursors/Cursor_Minus.xpm")), 9, 9));
+    // The pages' own start steps, in page order: the default channel plan,
+    // the empty point lists, the order page's empty lists and its label, ...
+    for (PageBase *p : std::as_const(m_pages)) {
+        p->frameCreated();
     }
-    m_services->setOrderListPath(QString());
-    // 3. and 5. The order page: empty lists, "Neuer Auftrag: Warte", channel page.
-    m_pageOrder->FormCreate();
-    // 4. The zoom cursors of the graph windows.
-    m_services->registerCursor(8, QCursor(QPixmap(QStringLiteral(":/cursors/Cursor_Plus.xpm")), 9, 9));
-    m_services->registerCursor(9, QCursor(QPixmap(QStringLiteral(":/cursors/Cursor_Minus.xpm")), 9, 9));
-    // 6. The info page.
     showPage(QStringLiteral("tbSeiteInfo"));
-    // 9. No order worker yet.
-    m_services->setOrderWorkerStarted(false);
+    m_frame->setOrderWorkerStarted(false);
 }
 
 void TFormZentrale::FormClose()
 {
     // An order still running stops before its next file; nothing else is
     // saved at the end.
-    if (m_services->orderWorkerStarted()) {
-        m_pageOrder->terminateWorker();
+    for (PageBase *p : std::as_const(m_pages)) {
+        p->frameClosing();
     }
 }
 
@@ -242,18 +279,25 @@ void TFormZentrale::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+void TFormZentrale::openFromMenu(const QString &objectName)
+{
+    showPage(objectName);
+    if (PageBase *p = page(objectName)) {
+        p->openedFromMenu();
+    }
+}
+
 void TFormZentrale::Info1Click() { showPage(QStringLiteral("tbSeiteInfo")); }
 void TFormZentrale::Ende1Click() { m_quit(); }
 
 void TFormZentrale::VonLVXLaden1Click()
 {
-    showPage(QStringLiteral("tbLoadMessWerte"));
-    m_pageOrder->setOrderDate(QDate::currentDate());
+    openFromMenu(QStringLiteral("tbLoadMessWerte"));
 }
 
 void TFormZentrale::EledigteAuftrgevonMMCherunterladen1Click()
 {
-    showPage(QStringLiteral("tbReloadGM"));
+    openFromMenu(QStringLiteral("tbReloadGM"));
 }
 
 void TFormZentrale::RFPberechneteWerteimportieren1Click()
@@ -263,21 +307,11 @@ void TFormZentrale::RFPberechneteWerteimportieren1Click()
 
 void TFormZentrale::GaphischeAuswertun1Click() { hidePages(); }
 
-void TFormZentrale::NeuesFenster1Click()
-{
-    m_services->setPreviewFlag(false);
-    hidePages();
-}
-
+void TFormZentrale::NeuesFenster1Click() { m_frame->openNewWindow(Frame::WindowKind::Graph); }
 void TFormZentrale::GraphischerMesspunktVergleich1Click() { hidePages(); }
-void TFormZentrale::NeuesFenster3Click() { hidePages(); }
+void TFormZentrale::NeuesFenster3Click() { m_frame->openNewWindow(Frame::WindowKind::Comparison); }
 void TFormZentrale::InExcelTabelle1Click() { hidePages(); }
-
-void TFormZentrale::NeuesFenster2Click()
-{
-    m_services->setPreviewFlag(false);
-    hidePages();
-}
+void TFormZentrale::NeuesFenster2Click() { m_frame->openNewWindow(Frame::WindowKind::Table); }
 
 void TFormZentrale::Fenster1Click() { hidePages(); }
 

@@ -2,20 +2,20 @@
 
 #include <QMainWindow>
 
+#include <QVector>
+
 #include <functional>
 
-class FrameServices;
+class Frame;
 class PageBase;
 class QMdiArea;
 class QStackedLayout;
 class QStackedWidget;
-class TFormEditK;
-class TPageFreqEinteilung;
-class TPageLoadMessWerte;
 
 // The main window: menu, the page control without tabs, the MDI area for the
-// evaluation windows, and what the pages share (FrameServices). The pages'
-// logic lives in the pages.
+// evaluation windows, and what pages and windows share (Frame). The pages
+// register themselves and keep their logic; the frame only calls their
+// start, menu and closing steps.
 class TFormZentrale : public QMainWindow
 {
     Q_OBJECT
@@ -26,7 +26,7 @@ public:
     explicit TFormZentrale(QWidget *parent = nullptr);
     ~TFormZentrale() override;
 
-    FrameServices &services() { return *m_services; }
+    Frame &services();
     QStackedWidget *pageControl() const { return m_pageControl; }
     QMdiArea *mdiArea() const { return m_mdiArea; }
     PageBase *page(const QString &objectName) const;
@@ -36,8 +36,6 @@ public:
     void showPage(const QString &objectName);
     // Make the page control invisible, so that the child windows show.
     void hidePages();
-
-    TFormEditK *editDialog() const { return m_editK; }
 
     // Menu handlers.
     void Info1Click();
@@ -68,18 +66,19 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    class Services;
+
     void buildMenu();
     void buildPages();
     void FormCreate();
     void FormClose();
-    void addPage(PageBase *page);
+    // A menu item that shows a page and tells the page so.
+    void openFromMenu(const QString &objectName);
 
-    FrameServices *m_services;
+    Services *m_frame;
     QStackedLayout *m_centralStack = nullptr;
     QStackedWidget *m_pageControl = nullptr;
     QMdiArea *m_mdiArea = nullptr;
-    TFormEditK *m_editK = nullptr;
-    TPageFreqEinteilung *m_pageFreq = nullptr;
-    TPageLoadMessWerte *m_pageOrder = nullptr;
+    QVector<PageBase *> m_pages;
     std::function<void()> m_quit;
 };

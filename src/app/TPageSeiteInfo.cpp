@@ -1,6 +1,7 @@
 #include "app/TPageSeiteInfo.h"
 
 #include "common/GermanFormat.h"
+#include "ui/FrameRegistry.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -9,6 +10,11 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QVBoxLayout>
+
+namespace {
+[[maybe_unused]] const bool registered =
+    FrameRegistry::addPage(QStringLiteral("tbSeiteInfo"), [](Frame &) { return new TPageSeiteInfo; });
+} // namespace
 
 TPageSeiteInfo::TPageSeiteInfo(QWidget *parent)
     : PageBase(QStringLiteral("tbSeiteInfo"), QString(), parent)

@@ -4,7 +4,6 @@
 #include "common/GermanFormat.h"
 #include "common/Prompter.h"
 #include "common/TextGrid.h"
-#include "ui/FrameServices.h"
 #include "ui/SpinEdit.h"
 
 #include <QComboBox>
@@ -29,8 +28,8 @@ QValidator *fileSafeText(QObject *parent)
 
 } // namespace
 
-TFormEditK::TFormEditK(FrameServices &services, QWidget *parent)
-    : QDialog(parent), m_services(services)
+TFormEditK::TFormEditK(QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormEditK"));
     setWindowTitle(QStringLiteral("Kanäle editieren"));

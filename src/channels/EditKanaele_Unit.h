@@ -2,7 +2,6 @@
 
 #include <QDialog>
 
-class FrameServices;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -15,7 +14,7 @@ class TFormEditK : public QDialog
 {
     Q_OBJECT
 public:
-    TFormEditK(FrameServices &services, QWidget *parent = nullptr);
+    explicit TFormEditK(QWidget *parent = nullptr);
 
     // Shows the dialog filled from `row` of `grid` (in the page's order).
     void showForRow(TextGrid *grid, int row);
@@ -51,7 +50,6 @@ private:
     bool rasterOk(SpinEdit *edit, const char *field);
     void showMessage(const QString &text);
 
-    FrameServices &m_services;
     TextGrid *m_grid = nullptr;
     int m_row = -1;
 };

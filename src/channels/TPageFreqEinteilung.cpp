@@ -6,7 +6,8 @@
 #include "common/Prompter.h"
 #include "common/TextGrid.h"
 #include "ui/ChannelColours.h"
-#include "ui/FrameServices.h"
+#include "ui/Frame.h"
+#include "ui/FrameRegistry.h"
 #include "ui/StringGrid.h"
 
 #include <QHBoxLayout>
@@ -14,10 +15,18 @@
 #include <QMenu>
 #include <QPushButton>
 
-TPageFreqEinteilung::TPageFreqEinteilung(FrameServices &services, QWidget *parent)
+namespace {
+[[maybe_unused]] const bool registered = FrameRegistry::addPage(
+    QStringLiteral("tbFreqEinteilung"), [](Frame &frame) { return new TPageFreqEinteilung(frame); });
+} // namespace
+
+TPageFreqEinteilung::TPageFreqEinteilung(Frame &frame, QWidget *parent)
     : PageBase(QStringLiteral("tbFreqEinteilung"), QStringLiteral("Kanal - Einteilung"), parent),
-      m_services(services)
+      m_services(frame)
 {
+    // The edit dialog lives for the whole run, owned by the main window.
+    m_editDialog = new TFormEditK(frame.window());
+
     m_plan = new TextGrid(TKE::PlanColumns, 2, this);
     PieSG = new StringGrid(m_plan, this);
     PieSG->setObjectName(QStringLiteral("PieSG"));

@@ -2,7 +2,7 @@
 
 #include "ui/PageBase.h"
 
-class FrameServices;
+class Frame;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -16,11 +16,12 @@ class TPageFreqEinteilung : public PageBase
 {
     Q_OBJECT
 public:
-    TPageFreqEinteilung(FrameServices &services, QWidget *parent = nullptr);
+    explicit TPageFreqEinteilung(Frame &frame, QWidget *parent = nullptr);
 
-    void setEditDialog(TFormEditK *dialog) { m_editDialog = dialog; }
     // Start of the program: the plan remembered in the settings.
+    void frameCreated() override { loadDefaultPlan(); }
     void loadDefaultPlan();
+    TFormEditK *editDialog() const { return m_editDialog; }
 
     TextGrid *plan() const { return m_plan; }
     StringGrid *grid() const { return PieSG; }
@@ -34,7 +35,7 @@ public:
     void MarkierteZeilenlschen1Click();
 
 private:
-    FrameServices &m_services;
+    Frame &m_services;
     TextGrid *m_plan;
     StringGrid *PieSG;
     QLabel *feDateiName;

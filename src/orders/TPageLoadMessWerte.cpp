@@ -10,7 +10,10 @@
 #include "orders/core/Unit_Laufwerke.h"
 #include "points/core/TLMRS232.h"
 #include "points/core/Unit_Messpunktverwaltung.h"
-#include "ui/FrameServices.h"
+#include "ui/Frame.h"
+#include "ui/CheckListBox.h"
+#include "ui/DriveCombo.h"
+#include "ui/FrameRegistry.h"
 #include "ui/ScannerLights.h"
 #include "ui/SpinEdit.h"
 #include "ui/StringGrid.h"
@@ -26,12 +29,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSpinBox>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QThread>
 #include <QTimer>
@@ -40,30 +41,6 @@
 namespace {
 
 const QString kUnits[] = {QStringLiteral("dbµV"), QStringLiteral("dbmV"), QStringLiteral("dbµV/m")};
-
-// Channel items in the colours of their plan row: analog light blue with black
-// text, digital light red with white text, anything else as the list draws it.
-class ChannelItemDelegate : public QStyledItemDelegate
-{
-public:
-    ChannelItemDelegate(const TextGrid *plan, QObject *parent) : QStyledItemDelegate(parent), m_plan(plan) {}
-
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const QString kind = m_plan->cell(TKE::ColKind, index.row() + 1);
-        if (kind == QLatin1String("A")) {
-            option->backgroundBrush = QColor::fromRgb(TKE::kAnalogColour);
-            option->palette.setColor(QPalette::Text, Qt::black);
-        } else if (kind == QLatin1String("D")) {
-            option->backgroundBrush = QColor::fromRgb(TKE::kDigitalColour);
-            option->palette.setColor(QPalette::Text, Qt::white);
-        }
-    }
-
-private:
-    const TextGrid *m_plan;
-};
 
 class OrderWorker : public QThread
 {
@@ -103,31 +80,6 @@ QCheckBox *checkBox(const char *name, const QString &text, bool checked, QWidget
     return c;
 }
 
-QListWidget *checkList(const char *name, QWidget *parent)
-{
-    auto *l = new QListWidget(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    l->setContextMenuPolicy(Qt::CustomContextMenu);
-    return l;
-}
-
-void addCheckItem(QListWidget *list, const QString &text, bool checked)
-{
-    auto *item = new QListWidgetItem(text, list);
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-}
-
-QVector<bool> checkMarks(const QListWidget *list)
-{
-    QVector<bool> out;
-    for (int i = 0; i < list->count(); ++i) {
-        out << (list->item(i)->checkState() == Qt::Checked);
-    }
-    return out;
-}
-
 QStringList itemTexts(const QListWidget *list)
 {
     QStringList out;
@@ -137,11 +89,14 @@ QStringList itemTexts(const QListWidget *list)
     return out;
 }
 
+[[maybe_unused]] const bool registered = FrameRegistry::addPage(
+    QStringLiteral("tbLoadMessWerte"), [](Frame &frame) { return new TPageLoadMessWerte(frame); });
+
 } // namespace
 
-TPageLoadMessWerte::TPageLoadMessWerte(FrameServices &services, QWidget *parent)
+TPageLoadMessWerte::TPageLoadMessWerte(Frame &frame, QWidget *parent)
     : PageBase(QStringLiteral("tbLoadMessWerte"), QStringLiteral("Messwerte mit LVX 22 MMC aufnehmen"), parent),
-      m_services(services)
+      m_services(frame)
 {
     m_gridMP = new TextGrid(10, 1, this);
     m_gridKE = new TextGrid(TKE::PlanColumns, 1, this);
@@ -188,7 +143,8 @@ void TPageLoadMessWerte::buildPointGroup(QWidget *parent)
     top->addWidget(slwMessDateiName, 1);
     v->addLayout(top);
 
-    slwCListMP = checkList("slwCListMP", slwGroupMV);
+    slwCListMP = new CheckListBox(slwGroupMV);
+    slwCListMP->setObjectName(QStringLiteral("slwCListMP"));
     slwCListMP->setMinimumHeight(120);
     slwCBallMP = checkBox("slwCBallMP", QStringLiteral("Alle wählen"), false, slwGroupMV);
     slwGridMP = new StringGrid(m_gridMP, slwGroupMV);
@@ -297,9 +253,21 @@ QWidget *TPageLoadMessWerte::buildChannelPage()
     page->setObjectName(QStringLiteral("slwSeiteKanal"));
     auto *g = new QGridLayout(page);
 
-    slwCLkanalNamen = checkList("slwCLkanalNamen", page);
+    slwCLkanalNamen = new CheckListBox(page);
+    slwCLkanalNamen->setObjectName(QStringLiteral("slwCLkanalNamen"));
     slwCLkanalNamen->setMinimumWidth(200);
-    slwCLkanalNamen->setItemDelegate(new ChannelItemDelegate(m_gridKE, slwCLkanalNamen));
+    // slwCLkanalNamenDrawItem: analog light blue with black text, digital
+    // light red with white text, other kinds as the list draws them.
+    slwCLkanalNamen->setColourRule([this](int item) -> std::optional<CheckListBox::ItemColours> {
+        const QString kind = m_gridKE->cell(TKE::ColKind, item + 1);
+        if (kind == QLatin1String("A")) {
+            return CheckListBox::ItemColours{QColor::fromRgb(TKE::kAnalogColour), Qt::black};
+        }
+        if (kind == QLatin1String("D")) {
+            return CheckListBox::ItemColours{QColor::fromRgb(TKE::kDigitalColour), Qt::white};
+        }
+        return std::nullopt;
+    });
     slwCBalleNamen = checkBox("slwCBalleNamen", QStringLiteral("Alle"), false, page);
     g->addWidget(slwCLkanalNamen, 0, 0, 4, 1);
     g->addWidget(slwCBalleNamen, 4, 0);
@@ -456,9 +424,8 @@ void TPageLoadMessWerte::buildRunGroup(QWidget *parent)
     slwBtnStartMess->setFont(f);
     slwBtnStartMess->setMinimumHeight(32);
     auto *driveRow = new QHBoxLayout;
-    slwDriveCombo = new QComboBox(group);
+    slwDriveCombo = new DriveCombo(group);
     slwDriveCombo->setObjectName(QStringLiteral("slwDriveCombo"));
-    slwDriveCombo->setMinimumContentsLength(16);
     driveRow->addWidget(new QLabel(QStringLiteral("MMC-Card Laufwerk auswählen:"), group));
     driveRow->addWidget(slwDriveCombo, 1);
     VrScanner1 = new ScannerLights(15, 20, group);
@@ -509,20 +476,20 @@ void TPageLoadMessWerte::buildRunGroup(QWidget *parent)
     });
 }
 
-void TPageLoadMessWerte::FormCreate()
+void TPageLoadMessWerte::frameCreated()
 {
     TMV::NewList(*m_gridMP);
-    m_services.setOrderListPath(QString());
+    m_pointListPath.clear();
     slwCLkanalNamen->clear();
     setLabelProgress(QStringLiteral("Neuer Auftrag: Warte"));
     slwFreqControl->setCurrentWidget(slwSeiteKanal);
-    connect(&m_services, &FrameServices::pointListSaved, this, &TPageLoadMessWerte::reloadPointList,
+    connect(&m_services, &Frame::pointListSaved, this, &TPageLoadMessWerte::reloadPointList,
             Qt::UniqueConnection);
 }
 
 void TPageLoadMessWerte::pageShown()
 {
-    refreshDrives();
+    slwDriveCombo->refresh();
 }
 
 void TPageLoadMessWerte::setOrderDate(const QDate &date)
@@ -536,36 +503,17 @@ void TPageLoadMessWerte::setLabelProgress(const QString &text)
     slwLabelProgress->setFixedWidth(250);
 }
 
-void TPageLoadMessWerte::refreshDrives()
-{
-    const QString current = slwDriveCombo->currentText();
-    const QStringList entries = TLW::DriveEntries();
-    slwDriveCombo->clear();
-    slwDriveCombo->addItems(entries);
-    const int keep = slwDriveCombo->findText(current);
-    if (keep >= 0) {
-        slwDriveCombo->setCurrentIndex(keep);
-    } else {
-        // Prefer a card drive when there is one.
-        for (int i = 0; i < entries.size(); ++i) {
-            if (TLW::DriveTypeName(TLW::LetterOf(entries[i])) == QLatin1String("Wechselmedium")) {
-                slwDriveCombo->setCurrentIndex(i);
-                break;
-            }
-        }
-    }
-}
-
 // ---- Measurement points ----
 
 void TPageLoadMessWerte::fillPointItems()
 {
     const QSignalBlocker block(slwCBallMP);
-    slwCListMP->clear();
-    slwCBallMP->setChecked(false);
+    QStringList names;
     for (int r = 1; r < m_gridMP->rowCount(); ++r) {
-        addCheckItem(slwCListMP, m_gridMP->cell(1, r), false);
+        names << m_gridMP->cell(1, r);
     }
+    slwCListMP->setItems(names);
+    slwCBallMP->setChecked(false);
 }
 
 void TPageLoadMessWerte::RxSpeedButton10Click()
@@ -577,14 +525,14 @@ void TPageLoadMessWerte::RxSpeedButton10Click()
         // Only a list that was loaded is the page's list: after a cancel or a
         // missing file the page still shows the old one, and saving that one
         // on the list page must still reload it here.
-        m_services.setOrderListPath(m_services.openDialog().fileName);
+        m_pointListPath = m_services.openDialog().fileName;
     }
     slwMessDateiName->setFont(QFont(QStringLiteral("Papyrus"), 10));
 }
 
 void TPageLoadMessWerte::reloadPointList(const QString &path)
 {
-    if (path.isEmpty() || path != m_services.orderListPath()) {
+    if (path.isEmpty() || path != m_pointListPath) {
         return;
     }
     TextGrid loaded(10, 1);
@@ -628,38 +576,19 @@ void TPageLoadMessWerte::slwCListMPClick()
     }
 }
 
-void TPageLoadMessWerte::setAllChecked(QListWidget *list, bool checked, const QString &except)
-{
-    // Set by the program: the "UKW" rule is for the user's own check marks.
-    const QSignalBlocker block(list);
-    for (int i = 0; i < list->count(); ++i) {
-        QListWidgetItem *item = list->item(i);
-        const bool on = checked && !(item->text() == except && !except.isEmpty());
-        item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
-    }
-}
-
-void TPageLoadMessWerte::setHighlightedChecked(QListWidget *list, bool checked)
-{
-    const QSignalBlocker block(list);
-    for (QListWidgetItem *item : list->selectedItems()) {
-        item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-    }
-}
-
 void TPageLoadMessWerte::slwCBallMPChange()
 {
-    setAllChecked(slwCListMP, slwCBallMP->isChecked());
+    slwCListMP->setAllChecked(slwCBallMP->isChecked());
 }
 
 void TPageLoadMessWerte::MarkierteKanleauswhlen3Click()
 {
-    setHighlightedChecked(slwCListMP, true);
+    slwCListMP->setHighlightedChecked(true);
 }
 
 void TPageLoadMessWerte::MarkierteKanleNICHTauswhlen3Click()
 {
-    setHighlightedChecked(slwCListMP, false);
+    slwCListMP->setHighlightedChecked(false);
 }
 
 // ---- Channels ----
@@ -667,19 +596,13 @@ void TPageLoadMessWerte::MarkierteKanleNICHTauswhlen3Click()
 void TPageLoadMessWerte::fillChannelItems(const QStringList &names, const QVector<bool> &checked)
 {
     const QSignalBlocker blockAll(slwCBalleNamen);
-    {
-        const QSignalBlocker blockList(slwCLkanalNamen);
-        slwCLkanalNamen->clear();
-        for (int i = 0; i < names.size(); ++i) {
-            addCheckItem(slwCLkanalNamen, names[i], checked.value(i));
-        }
-    }
+    slwCLkanalNamen->setItems(names, checked);
     slwCBalleNamen->setChecked(false);
 }
 
 void TPageLoadMessWerte::slwCBalleNamenChange()
 {
-    setAllChecked(slwCLkanalNamen, slwCBalleNamen->isChecked(), slwCBalleNamen->isChecked() ? QStringLiteral("S1") : QString());
+    slwCLkanalNamen->setAllChecked(slwCBalleNamen->isChecked(), QStringLiteral("S1"));
 }
 
 void TPageLoadMessWerte::slwCLkanalNamenClickCheck()
@@ -704,14 +627,14 @@ void TPageLoadMessWerte::slwCLkanalNamenClickCheck()
 
 void TPageLoadMessWerte::MarkierteKanleAuswhlen1Click()
 {
-    setHighlightedChecked(slwCLkanalNamen, true);
+    slwCLkanalNamen->setHighlightedChecked(true);
     // Marking "UKW" and "S1" together is a check by the user like any other.
     slwCLkanalNamenClickCheck();
 }
 
 void TPageLoadMessWerte::MarkierteKanleNICHTauswhlen1Click()
 {
-    setHighlightedChecked(slwCLkanalNamen, false);
+    slwCLkanalNamen->setHighlightedChecked(false);
 }
 
 void TPageLoadMessWerte::slwCBgesKanalChange()
@@ -754,7 +677,7 @@ void TPageLoadMessWerte::RxSpeedButton13Click()
     s.resolutionIndex = slwCBaufloesung->currentIndex();
     QString name = slwNameKL->text();
     if (OrderLists::SaveChannelList(m_services.saveDialog(), AppPaths::programFolder(), m_planPath, s,
-                                    itemTexts(slwCLkanalNamen), checkMarks(slwCLkanalNamen), name)) {
+                                    slwCLkanalNamen->itemTexts(), slwCLkanalNamen->checkMarks(), name)) {
         slwNameKL->setText(name);
     }
 }
@@ -869,8 +792,8 @@ OrderSnapshot TPageLoadMessWerte::takeSnapshot() const
 {
     OrderSnapshot s;
     s.driveText = slwDriveCombo->currentText();
-    s.pointItems = itemTexts(slwCListMP);
-    s.pointChecked = checkMarks(slwCListMP);
+    s.pointItems = slwCListMP->itemTexts();
+    s.pointChecked = slwCListMP->checkMarks();
     for (int r = 0; r < m_gridMP->rowCount(); ++r) {
         s.pointRows << m_gridMP->rowCells(r);
     }
@@ -883,8 +806,8 @@ OrderSnapshot TPageLoadMessWerte::takeSnapshot() const
     for (int r = 0; r < m_gridKE->rowCount(); ++r) {
         s.planRows << m_gridKE->rowCells(r);
     }
-    s.channelItems = itemTexts(slwCLkanalNamen);
-    s.channelChecked = checkMarks(slwCLkanalNamen);
+    s.channelItems = slwCLkanalNamen->itemTexts();
+    s.channelChecked = slwCLkanalNamen->checkMarks();
     QWidget *page = slwFreqControl->currentWidget();
     s.page = page == slwSeiteBestFreq   ? OrderSnapshot::FrequencyPage::FrequencyList
              : page == slwSeiteScanFreq ? OrderSnapshot::FrequencyPage::Scan

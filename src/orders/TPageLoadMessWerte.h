@@ -8,7 +8,9 @@
 
 #include <atomic>
 
-class FrameServices;
+class Frame;
+class CheckListBox;
+class DriveCombo;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -35,17 +37,22 @@ class TPageLoadMessWerte : public PageBase
 {
     Q_OBJECT
 public:
-    TPageLoadMessWerte(FrameServices &services, QWidget *parent = nullptr);
+    explicit TPageLoadMessWerte(Frame &frame, QWidget *parent = nullptr);
     ~TPageLoadMessWerte() override;
 
     void pageShown() override;
     // Start of the program: empty lists, "Neuer Auftrag: Warte", channel page.
-    void FormCreate();
+    void frameCreated() override;
     // The menu item that opens the page puts today's date here.
+    void openedFromMenu() override { setOrderDate(QDate::currentDate()); }
     void setOrderDate(const QDate &date);
     // Closing the main window while an order runs: the worker stops before
     // its next file and never writes the order file.
+    void frameClosing() override { terminateWorker(); }
     void terminateWorker();
+    // Path of the point list last opened here; saving that file on the point
+    // page reloads it.
+    QString pointListPath() const { return m_pointListPath; }
 
     // The order as the page's controls describe it now.
     OrderSnapshot takeSnapshot() const;
@@ -95,10 +102,7 @@ private:
     QWidget *buildScanPage();
     void fillPointItems();
     void fillChannelItems(const QStringList &names, const QVector<bool> &checked = {});
-    void setAllChecked(QListWidget *list, bool checked, const QString &except = QString());
-    void setHighlightedChecked(QListWidget *list, bool checked);
     void showPointEntry(int row);
-    void refreshDrives();
     void LockOrderPage();
     void AbortOrder();
     void FinishOrder();
@@ -108,7 +112,7 @@ private:
     int selectedUnitIndex() const;
     void setLabelProgress(const QString &text);
 
-    FrameServices &m_services;
+    Frame &m_services;
     TextGrid *m_gridMP;
     TextGrid *m_gridKE;
     QString m_planPath; // the plan of channel lists (row 1 of slwGridKanalListe)
@@ -117,7 +121,7 @@ private:
     // Messpunktauswahl
     QGroupBox *slwGroupMV;
     QLabel *slwMessDateiName;
-    QListWidget *slwCListMP;
+    CheckListBox *slwCListMP;
     QCheckBox *slwCBallMP;
     StringGrid *slwGridMP;
     QMenu *slwPopMesspoint;
@@ -132,7 +136,7 @@ private:
     QWidget *slwSeiteKanal;
     QWidget *slwSeiteScanFreq;
     QWidget *slwSeiteBestFreq;
-    QListWidget *slwCLkanalNamen;
+    CheckListBox *slwCLkanalNamen;
     QCheckBox *slwCBalleNamen;
     QGroupBox *slwGBkanalSpFreq;
     QCheckBox *slwCBbildMitte;
@@ -152,7 +156,7 @@ private:
     QCheckBox *slwKanalAbgleichScan;
     // Messvorgang
     QPushButton *slwBtnStartMess;
-    QComboBox *slwDriveCombo;
+    DriveCombo *slwDriveCombo;
     ScannerLights *VrScanner1;
     QLabel *slwLabelProgress;
     QSpinBox *slwSpin_SAT;

@@ -4,7 +4,8 @@
 #include "common/TextGrid.h"
 #include "points/PointFieldEdit.h"
 #include "points/core/Unit_Messpunktverwaltung.h"
-#include "ui/FrameServices.h"
+#include "ui/Frame.h"
+#include "ui/FrameRegistry.h"
 #include "ui/StringGrid.h"
 
 #include <QFontMetrics>
@@ -24,11 +25,14 @@ constexpr int kIndexWidth = 64;
 constexpr int kNameWidth = 109;
 constexpr int kOtherWidth = 64;
 
+[[maybe_unused]] const bool registered = FrameRegistry::addPage(
+    QStringLiteral("tbMessVerwaltung"), [](Frame &frame) { return new TPageMessVerwaltung(frame); });
+
 } // namespace
 
-TPageMessVerwaltung::TPageMessVerwaltung(FrameServices &services, QWidget *parent)
+TPageMessVerwaltung::TPageMessVerwaltung(Frame &frame, QWidget *parent)
     : PageBase(QStringLiteral("tbMessVerwaltung"), QStringLiteral("Messpunkt - Verwaltung"), parent),
-      m_services(services)
+      m_services(frame)
 {
     m_list = new TextGrid(TMV::FieldCount, 1, this);
     TMV::NewList(*m_list);
@@ -233,6 +237,11 @@ void TPageMessVerwaltung::showCurrentInView()
     }
 }
 
+void TPageMessVerwaltung::frameCreated()
+{
+    TMV::NewList(*m_list);
+}
+
 void TPageMessVerwaltung::smvBtnNewListClick()
 {
     TMV::NewList(*m_list);
@@ -256,9 +265,7 @@ void TPageMessVerwaltung::smvBtnSaveListClick()
     }
     smvLabelName->setText(label);
     // The order page reloads the list it has open when that is the file saved.
-    if (path == m_services.orderListPath()) {
-        emit m_services.pointListSaved(path);
-    }
+    emit m_services.pointListSaved(path);
 }
 
 void TPageMessVerwaltung::msvBtnAddEntryClick()

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QVector>
 
-class FrameServices;
+class Frame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,7 +19,10 @@ class TPageMessVerwaltung : public PageBase
 {
     Q_OBJECT
 public:
-    explicit TPageMessVerwaltung(FrameServices &services, QWidget *parent = nullptr);
+    explicit TPageMessVerwaltung(Frame &frame, QWidget *parent = nullptr);
+
+    // Start of the program: the empty list with its header.
+    void frameCreated() override;
 
     TextGrid *list() const { return m_list; }
     StringGrid *grid() const { return smvSortGrid; }
@@ -53,7 +56,7 @@ private:
     QPushButton *makeButton(const char *name, const QString &caption, const QString &hint);
     void showCurrentInView();
 
-    FrameServices &m_services;
+    Frame &m_services;
     TextGrid *m_list;
     StringGrid *smvSortGrid;
     QLabel *smvLabelName;

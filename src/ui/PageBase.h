@@ -19,6 +19,12 @@ public:
 
     // Called each time the page becomes the active page.
     virtual void pageShown() {}
+    // The main window's start, once all pages exist: the page's own start steps.
+    virtual void frameCreated() {}
+    // The page was opened by its menu item (not by "Zurück" of a preview).
+    virtual void openedFromMenu() {}
+    // The main window is closing: work still running must end before it goes.
+    virtual void frameClosing() {}
 
 private:
     QString m_title;

@@ -2,7 +2,7 @@
 #include "app/TPageSeiteInfo.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
-#include "ui/FrameServices.h"
+#include "ui/Frame.h"
 #include "ui/PageBase.h"
 #include "ui/StringGrid.h"
 
@@ -13,7 +13,11 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
 #include <QStackedWidget>
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -216,6 +220,154 @@ TEST(Frame, InfoPageLinkFollowsTheResizeRule)
     auto *link = page->findChild<QLabel *>(QStringLiteral("VrHyperLink1"));
     EXPECT_EQ(link->x(), TPageSeiteInfo::hyperLinkLeft(page->width(), link->width()));
     EXPECT_TRUE(link->openExternalLinks());
+}
+
+// A stand-in for the graph and table windows: it records whether it was
+// created as a preview and of which file, and offers "Zurück" as they do.
+struct StandIn
+{
+    struct Seen
+    {
+        Frame::WindowKind kind;
+        bool preview;
+        QString path;
+    };
+    QVector<Seen> seen;
+    QVector<QPointer<QWidget>> windows;
+
+    Frame::WindowFactory factory(Frame::WindowKind kind)
+    {
+        return [this, kind](Frame &frame) -> QWidget * {
+            auto *w = new QWidget;
+            w->setObjectName(QStringLiteral("StandIn"));
+            auto *back = new QPushButton(QStringLiteral("Zurück"), w);
+            back->setObjectName(QStringLiteral("btnZurueckReload"));
+            back->setVisible(frame.previewFlag());
+            QObject::connect(back, &QPushButton::clicked, w, [&frame, kind, back] {
+                frame.returnFromPreview(kind);
+                back->hide();
+            });
+            seen.append({kind, frame.previewFlag(), frame.previewPath()});
+            windows.append(w);
+            return w;
+        };
+    }
+
+    void registerAll(Frame &frame)
+    {
+        for (auto kind : {Frame::WindowKind::Graph, Frame::WindowKind::Table, Frame::WindowKind::Comparison}) {
+            frame.registerWindowFactory(kind, factory(kind));
+        }
+    }
+};
+
+QPushButton *backButton(QWidget *window)
+{
+    return window->findChild<QPushButton *>(QStringLiteral("btnZurueckReload"));
+}
+
+TEST(Frame, PreviewComesBackToTheRememberedPageOfItsKind)
+{
+    TestFolder folder;
+    folder.installDefaultPlan();
+    ScriptedPrompter prompter;
+    TFormZentrale frame;
+    frame.resize(1000, 700);
+    frame.show();
+    StandIn standIn;
+    standIn.registerAll(frame.services());
+    Frame &services = frame.services();
+
+    // A graph preview from the download page, then a table preview from the
+    // protocol page: each kind keeps its own page to come back to.
+    action(frame, "EledigteAuftrgevonMMCherunterladen1")->trigger();
+    QWidget *graph = services.openPreview(Frame::WindowKind::Graph, QStringLiteral("/karte/skmw0001.mwd"),
+                                          QStringLiteral("tbReloadGM"));
+    ASSERT_NE(graph, nullptr);
+    EXPECT_FALSE(frame.pagesVisible());
+    EXPECT_TRUE(services.previewFlag());
+    action(frame, "Messprotokollerstellen1")->trigger();
+    QWidget *table = services.openPreview(Frame::WindowKind::Table, QStringLiteral("/daten/b.mwd"),
+                                          QStringLiteral("tbErstellMessprotokoll"));
+    ASSERT_NE(table, nullptr);
+    EXPECT_FALSE(frame.pagesVisible());
+    ASSERT_EQ(standIn.seen.size(), 2);
+    EXPECT_TRUE(standIn.seen[0].preview);
+    EXPECT_EQ(standIn.seen[0].path, QStringLiteral("/karte/skmw0001.mwd"));
+    EXPECT_TRUE(standIn.seen[1].preview);
+    EXPECT_EQ(standIn.seen[1].path, QStringLiteral("/daten/b.mwd"));
+    EXPECT_EQ(frame.mdiArea()->subWindowList().size(), 2);
+
+    QTest::mouseClick(backButton(graph), Qt::LeftButton);
+    EXPECT_TRUE(frame.pagesVisible());
+    EXPECT_EQ(currentPage(frame), QStringLiteral("tbReloadGM"));
+    EXPECT_FALSE(backButton(graph)->isVisible());
+    action(frame, "Fenster1")->trigger();
+    QTest::mouseClick(backButton(table), Qt::LeftButton);
+    EXPECT_EQ(currentPage(frame), QStringLiteral("tbErstellMessprotokoll"));
+    // "Zurück" leaves the windows open.
+    EXPECT_EQ(frame.mdiArea()->subWindowList().size(), 2);
+
+    // "Neues Fenster" of the graph and the table clears the preview flag; the
+    // comparison window is created the same way but leaves the flag alone.
+    services.openPreview(Frame::WindowKind::Graph, QStringLiteral("/x.mwd"), QStringLiteral("tbReloadGM"));
+    action(frame, "NeuesFenster3")->trigger();
+    EXPECT_TRUE(standIn.seen.last().preview);
+    EXPECT_EQ(standIn.seen.last().kind, Frame::WindowKind::Comparison);
+    for (const char *item : {"NeuesFenster1", "NeuesFenster2"}) {
+        services.openPreview(Frame::WindowKind::Graph, QStringLiteral("/x.mwd"), QStringLiteral("tbReloadGM"));
+        action(frame, "Info1")->trigger();
+        action(frame, item)->trigger();
+        EXPECT_FALSE(frame.pagesVisible()) << item;
+        EXPECT_FALSE(standIn.seen.last().preview) << item;
+        EXPECT_FALSE(backButton(standIn.windows.last())->isVisible()) << item;
+    }
+    EXPECT_EQ(standIn.seen.last().kind, Frame::WindowKind::Table);
+
+    // A child window frees itself when closed.
+    QPointer<QWidget> closing = standIn.windows.last();
+    frame.mdiArea()->subWindowList().last()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closing.isNull());
+    EXPECT_TRUE(prompter.texts().isEmpty());
+}
+
+TEST(Frame, PreviewNeedsAGraphOrTableWindow)
+{
+    TestFolder folder;
+    folder.installDefaultPlan();
+    ScriptedPrompter prompter;
+    TFormZentrale frame;
+    Frame &services = frame.services();
+    // Nothing registered for the graph in this test's frame yet, and the
+    // comparison window has no preview.
+    StandIn standIn;
+    services.registerWindowFactory(Frame::WindowKind::Comparison, standIn.factory(Frame::WindowKind::Comparison));
+    services.registerWindowFactory(Frame::WindowKind::Graph, nullptr);
+    EXPECT_EQ(services.openPreview(Frame::WindowKind::Comparison, QStringLiteral("/x.mwd"),
+                                   QStringLiteral("tbReloadGM")),
+              nullptr);
+    EXPECT_EQ(services.openPreview(Frame::WindowKind::Graph, QStringLiteral("/x.mwd"), QStringLiteral("tbReloadGM")),
+              nullptr);
+    EXPECT_TRUE(frame.pagesVisible());
+    EXPECT_FALSE(services.previewFlag());
+    EXPECT_TRUE(standIn.seen.isEmpty());
+}
+
+TEST(Frame, ZoomCursorsAreRegistered)
+{
+    TestFolder folder;
+    folder.installDefaultPlan();
+    ScriptedPrompter prompter;
+    TFormZentrale frame;
+    for (int number : {8, 9}) {
+        const QCursor c = frame.services().cursor(number);
+        EXPECT_EQ(c.shape(), Qt::BitmapCursor) << number;
+        EXPECT_FALSE(c.pixmap().isNull()) << number;
+        EXPECT_EQ(c.hotSpot(), QPoint(9, 9)) << number;
+    }
+    EXPECT_NE(frame.services().cursor(8).pixmap().toImage(), frame.services().cursor(9).pixmap().toImage());
+    EXPECT_EQ(frame.services().cursor(7).shape(), Qt::ArrowCursor);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "common/TextGrid.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
-#include "ui/FrameServices.h"
+#include "ui/Frame.h"
 #include "ui/SpinEdit.h"
 #include "ui/StringGrid.h"
 
@@ -42,7 +42,7 @@ struct ChannelPage : ::testing::Test
         frame = std::make_unique<TFormZentrale>();
         frame->FrequenzEinteilung1Click();
         page = frame->findChild<TPageFreqEinteilung *>(QStringLiteral("tbFreqEinteilung"));
-        dialog = frame->editDialog();
+        dialog = frame->findChild<TPageFreqEinteilung *>()->editDialog();
         plan = page->plan();
         ASSERT_EQ(plan->rowCount(), 6);
     }

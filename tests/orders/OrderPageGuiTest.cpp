@@ -7,7 +7,7 @@
 #include "points/TPageMessVerwaltung.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
-#include "ui/FrameServices.h"
+#include "ui/Frame.h"
 #include "ui/ScannerLights.h"
 #include "ui/SpinEdit.h"
 #include "ui/StringGrid.h"
@@ -194,7 +194,7 @@ TEST_F(OrderPage, StartStateCaptionsAndHints)
     EXPECT_EQ(list("slwCListMP")->count(), 0);
     EXPECT_EQ(page->pointGrid()->rowCount(), 1);
     EXPECT_EQ(page->pointGrid()->cell(1, 0), QStringLiteral("Messpunkt - Name"));
-    EXPECT_TRUE(frame->services().orderListPath().isEmpty());
+    EXPECT_TRUE(page->pointListPath().isEmpty());
     EXPECT_FALSE(find<QWidget>("slwGridMP")->isVisible());
     EXPECT_FALSE(find<QWidget>("slwGridKE")->isVisible());
     EXPECT_FALSE(find<QWidget>("slwCBaufloesung")->isVisible());
@@ -329,7 +329,7 @@ TEST_F(OrderPage, PointListOpenCheckAndShowEntry)
     EXPECT_EQ(text("slwMessDateiName"), QStringLiteral("punkte.mv1"));
     EXPECT_EQ(find<QLabel>("slwMessDateiName")->font().family(), QStringLiteral("Papyrus"));
     EXPECT_EQ(find<QLabel>("slwMessDateiName")->font().pointSize(), 10);
-    EXPECT_EQ(frame->services().orderListPath(), pointsPath());
+    EXPECT_EQ(page->pointListPath(), pointsPath());
     const auto run = prompter.dialogs().last();
     EXPECT_EQ(run.filter, QStringLiteral("Messpunktverwaltungsdatei(*.mv1)|*.mv1"));
     EXPECT_EQ(run.initialDir, folder.path() + QStringLiteral("Messpunktverwaltung"));
@@ -381,14 +381,14 @@ TEST_F(OrderPage, PointListOpenCheckAndShowEntry)
     EXPECT_EQ(checked(points), QStringList({"Rathaus"}));
     EXPECT_TRUE(box("slwCBallMP")->isChecked());
     EXPECT_EQ(text("slwMessDateiName"), QStringLiteral("punkte.mv1"));
-    EXPECT_EQ(frame->services().orderListPath(), pointsPath());
+    EXPECT_EQ(page->pointListPath(), pointsPath());
 
     // A chosen file that is missing: its message, the list stays.
     const QString missing = folder.file(QStringLiteral("Messpunktverwaltung/weg.mv1"));
     openPoints(missing);
     EXPECT_EQ(prompter.lastText(), QStringLiteral("Fehler: Die Datei ") + missing + QStringLiteral(" konnte nicht geladen werden!!"));
     EXPECT_EQ(texts(points).size(), 3);
-    EXPECT_EQ(frame->services().orderListPath(), pointsPath());
+    EXPECT_EQ(page->pointListPath(), pointsPath());
 
     // Opening a list again starts with nothing checked and "Alle wählen" off.
     openPoints(pointsPath());

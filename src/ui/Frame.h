@@ -1,0 +1,93 @@
+#pragma once
+
+#include "common/FileDialog.h"
+#include "common/IniSettings.h"
+
+#include <QCursor>
+#include <QHash>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QMdiSubWindow;
+class QWidget;
+
+// What the main window offers its pages and child windows: the shared open
+// and save dialogs, the settings file, the two run flags, showing a page,
+// child windows (plain, by kind, or as a preview that leads back to a page),
+// the zoom cursors and the announcement of a saved point list.
+// Pages and windows hold a reference to this, never to the main window.
+class Frame : public QObject
+{
+    Q_OBJECT
+public:
+    // The evaluation windows the frame creates by kind.
+    enum class WindowKind { Graph, Table, Comparison };
+    // Creates a window of one kind; it reads previewFlag() and previewPath()
+    // while it is built.
+    using WindowFactory = std::function<QWidget *(Frame &)>;
+
+    explicit Frame(QObject *parent = nullptr);
+
+    FileDialog &openDialog() { return m_open; }
+    FileDialog &saveDialog() { return m_save; }
+    IniSettings &settings() { return m_settings; }
+
+    // The main window: parent of the dialogs that live for the whole run.
+    virtual QWidget *window() const = 0;
+
+    // Show page X (its objectName): the page control becomes visible and X
+    // the active page.
+    virtual void showPage(const QString &page) = 0;
+    // The page control becomes invisible, so that the child windows show.
+    virtual void hidePages() = 0;
+    // `window` becomes a child window of the frame (freed when closed) and is
+    // shown; the pages are hidden.
+    virtual QMdiSubWindow *openChild(QWidget *window) = 0;
+
+    // Set by "Start Messauftrag", never cleared again.
+    bool orderWorkerStarted() const { return m_orderWorkerStarted; }
+    void setOrderWorkerStarted(bool started) { m_orderWorkerStarted = started; }
+
+    // Whether the window being created is a preview, and of which file.
+    bool previewFlag() const { return m_preview; }
+    QString previewPath() const { return m_previewPath; }
+
+    // Registers the creator of a kind's windows (an empty one forgets it).
+    void registerWindowFactory(WindowKind kind, WindowFactory factory);
+    bool hasWindowFactory(WindowKind kind) const { return bool(m_factories.value(kind)); }
+    // "Neues Fenster": a new, empty window of `kind` (the preview flag is
+    // cleared for the graph and the table window). Null when no window of
+    // that kind is known.
+    QWidget *openNewWindow(WindowKind kind);
+    // A graph or table window as the preview of `path`: the pages are hidden,
+    // `returnPage` is remembered for that kind and the window is created with
+    // the preview flag set. Null for another kind or an unknown factory.
+    QWidget *openPreview(WindowKind kind, const QString &path, const QString &returnPage);
+    // "Zurück" of a preview window: the remembered page of its kind shows again.
+    void returnFromPreview(WindowKind kind);
+    QString previewReturnPage(WindowKind kind) const { return m_returnPages.value(kind); }
+
+    // Zoom cursors of the graph windows, registered as numbers 8 and 9.
+    void registerCursor(int number, const QCursor &cursor) { m_cursors[number] = cursor; }
+    QCursor cursor(int number) const { return m_cursors.value(number, QCursor(Qt::ArrowCursor)); }
+
+signals:
+    // A measurement point list was saved under `path`.
+    void pointListSaved(const QString &path);
+
+private:
+    QWidget *createWindow(WindowKind kind);
+
+    FileDialog m_open{FileDialog::Kind::Open};
+    FileDialog m_save{FileDialog::Kind::Save};
+    IniSettings m_settings;
+    bool m_orderWorkerStarted = false;
+    bool m_preview = false;
+    QString m_previewPath;
+    QMap<WindowKind, WindowFactory> m_factories;
+    QMap<WindowKind, QString> m_returnPages;
+    QHash<int, QCursor> m_cursors;
+};

@@ -1,0 +1,51 @@
+#include "ui/FrameRegistry.h"
+
+namespace FrameRegistry {
+
+namespace {
+
+// Function-local, so that registrations from other units' static
+// initialisers find them constructed.
+std::vector<Page> &pageList()
+{
+    static std::vector<Page> list;
+    return list;
+}
+
+std::vector<std::pair<Frame::WindowKind, Frame::WindowFactory>> &windowList()
+{
+    static std::vector<std::pair<Frame::WindowKind, Frame::WindowFactory>> list;
+    return list;
+}
+
+std::vector<Setup> &setupList()
+{
+    static std::vector<Setup> list;
+    return list;
+}
+
+} // namespace
+
+bool addPage(const QString &objectName, PageFactory make)
+{
+    pageList().push_back({objectName, std::move(make)});
+    return true;
+}
+
+bool addWindow(Frame::WindowKind kind, Frame::WindowFactory make)
+{
+    windowList().emplace_back(kind, std::move(make));
+    return true;
+}
+
+bool addSetup(Setup setup)
+{
+    setupList().push_back(std::move(setup));
+    return true;
+}
+
+const std::vector<Page> &pages() { return pageList(); }
+const std::vector<std::pair<Frame::WindowKind, Frame::WindowFactory>> &windows() { return windowList(); }
+const std::vector<Setup> &setups() { return setupList(); }
+
+} // namespace FrameRegistry
