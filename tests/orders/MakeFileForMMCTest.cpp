@@ -122,6 +122,7 @@ TEST_F(CardFiles, OrderFileSlotsComeFromTheSizeAndForeignBytesSurvive)
     ASSERT_TRUE(order);
     EXPECT_EQ(order->header.count(), 5);
     ASSERT_EQ(order->records.size(), 2);
+    EXPECT_EQ(order->listedSlots(), 2) << "the count names no slot beyond the file";
     ASSERT_TRUE(MFFM::WriteOrderFile(file("copy.txt"), *order));
     EXPECT_EQ(get("copy.txt"), raw.left(48));
 
@@ -129,7 +130,13 @@ TEST_F(CardFiles, OrderFileSlotsComeFromTheSizeAndForeignBytesSurvive)
     const std::optional<TOrderFile> none = MFFM::ReadOrderFile(file("empty.txt"));
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->records.isEmpty());
+    EXPECT_EQ(none->listedSlots(), 0);
     EXPECT_TRUE(prompter.messages().isEmpty());
+
+    // A count below the slots present names only its own.
+    TOrderFile fresh = MFFM::ResetOrderFile();
+    fresh.header.setCount(3);
+    EXPECT_EQ(fresh.listedSlots(), 3);
 }
 
 TEST_F(CardFiles, ReadErrorsShowTheirMessages)

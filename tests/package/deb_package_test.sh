@@ -35,6 +35,8 @@ grep -q "libreoffice-calc" <<<"$(field Recommends)" || fail "Recommends lacks th
 root="$work/root"
 dpkg -x "$deb" "$root"
 [ -x "$root/usr/bin/lvx-mmc" ] || fail "no executable"
+[ -x "$root/usr/bin/lvx-mmc-cli" ] || fail "no command line program"
+"$root/usr/bin/lvx-mmc-cli" info --help | grep -q "Kopfdaten" || fail "command line program does not run"
 cmp -s "$src/data/Kanaleinteilung/LVXRS232_Kanaele.dat" \
     "$root/usr/share/lvx-mmc/Kanaleinteilung/LVXRS232_Kanaele.dat" || fail "default plan"
 [ -f "$root/usr/share/lvx-mmc/HTMLHelp/lvx_mmc_help.html" ] || fail "help"

@@ -366,9 +366,7 @@ void Builder::settleEarlierOrder()
 // up to a fresh file's number.
 void Builder::continueOrderFile(TOrderFile read)
 {
-    if (read.header.count() > read.records.size()) {
-        read.header.setCount(std::uint16_t(read.records.size()));
-    }
+    read.header.setCount(std::uint16_t(read.listedSlots()));
     read.records.resize(std::max<qsizetype>(read.records.size(), TOrderFile::kFreshSlots), TOrderFileRecord());
     m_orderFile = std::move(read);
 }

@@ -1,0 +1,53 @@
+#include "cli/CliCommon.h"
+#include "cli/CliPrompter.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace Cli {
+
+void out(const QString &text)
+{
+    std::fputs(text.toUtf8().constData(), stdout);
+}
+
+void err(const QString &text)
+{
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+}
+
+bool parse(QCommandLineParser &parser, const QStringList &args, const QString &description, int &exit)
+{
+    parser.setApplicationDescription(description);
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Zeigt diese Hilfe."));
+    parser.addOption(help);
+    if (!parser.parse(args)) {
+        err(QStringLiteral("Fehler: ") + parser.errorText());
+        err(QStringLiteral("Hilfe: lvx-mmc-cli ") + args.value(0) + QStringLiteral(" --help"));
+        exit = Usage;
+        return false;
+    }
+    if (parser.isSet(help)) {
+        out(parser.helpText());
+        exit = Done;
+        return false;
+    }
+    return true;
+}
+
+CliPrompter &prompter()
+{
+    static CliPrompter instance;
+    return instance;
+}
+
+QString absolute(const QString &path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
+
+} // namespace Cli

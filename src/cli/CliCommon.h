@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class CliPrompter;
+class QCommandLineParser;
+
+// What every command of lvx-mmc-cli shares: exit codes, output, parsing.
+namespace Cli {
+
+enum Exit {
+    Done = 0,
+    Usage = 1,       // wrong call: unknown command or option, missing argument
+    BadInput = 2,    // a file that cannot be read, a refused value
+    WriteRefused = 3 // the card or the disk refused a write
+};
+
+// Data goes to stdout, messages to stderr, both UTF-8.
+void out(const QString &text);
+void err(const QString &text);
+
+// Parses `args` (the command's name first); handles --help. Returns false,
+// with the exit code in `exit`, when the command must end now.
+bool parse(QCommandLineParser &parser, const QStringList &args, const QString &description, int &exit);
+
+// The prompter installed for the whole run.
+CliPrompter &prompter();
+
+// An absolute path for a file named on the command line.
+QString absolute(const QString &path);
+
+} // namespace Cli

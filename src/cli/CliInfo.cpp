@@ -1,0 +1,149 @@
+#include "cli/CliInfo.h"
+
+#include "channels/core/Unit_Kanaleinteilung.h"
+#include "cli/CliCommon.h"
+#include "cli/CliPrompter.h"
+#include "common/GermanFormat.h"
+#include "orders/core/MeasCodes.h"
+#include "orders/core/Unit_ErrnoShowMessage.h"
+#include "orders/core/Unit_MakeFileForMMC.h"
+
+#include <QCommandLineParser>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace CliInfo {
+
+namespace {
+
+// Fixed-width header texts end in blanks; shown without them.
+QString field(const TMeasHeader &h, TMeasHeader::Text f)
+{
+    QString t = h.text(f);
+    while (t.endsWith(QLatin1Char(' '))) {
+        t.chop(1);
+    }
+    return t;
+}
+
+QString mhz(std::uint16_t code)
+{
+    return GermanFormat::fixed(MeasCodes::frequencyMHz(code), 2);
+}
+
+// The plan a file names; "-" when it names none (a blank first character).
+QString planOf(const TMeasHeader &h)
+{
+    const QString raw = h.text(TMeasHeader::Text::PlanName);
+    if (raw.isEmpty() || raw.at(0) == QLatin1Char(' ')) {
+        return QStringLiteral("-");
+    }
+    return TKE::TrimPlanName(raw, TMeasHeader::WidthPlanName);
+}
+
+struct Row
+{
+    QString key;   // JSON key
+    QString label; // German label of the text form
+    QJsonValue value;
+};
+
+QList<Row> rowsOf(const QString &path, const TMeasHeader &h, qsizetype recordsPresent)
+{
+    using T = TMeasHeader::Text;
+    return {
+        {"datei", "Datei", path},
+        {"messpunkt", "Messpunkt", field(h, T::Name)},
+        {"strasse", "Straße", field(h, T::Street)},
+        {"hausnummer", "Hausnummer", field(h, T::HouseNo)},
+        {"wohnung", "Wohnung", field(h, T::FlatNo)},
+        {"plz", "PLZ", field(h, T::PostCode)},
+        {"ort", "Ort", field(h, T::Town)},
+        {"bemerkung", "Bemerkung", field(h, T::Remarks)},
+        {"vorname", "Vorname", field(h, T::FirstName)},
+        {"nachname", "Nachname", field(h, T::LastName)},
+        {"datum", "Datum", field(h, T::Date)},
+        {"kanaleinteilung", "Kanaleinteilung", planOf(h)},
+        {"geraet", "Gerät", MeasCodes::deviceName(h.deviceCode())},
+        {"frequenzeinheit", "Frequenzeinheit", MeasCodes::unitName(h.frequencyUnit())},
+        {"pegeleinheit_gespeichert", "Pegeleinheit gespeichert", MeasCodes::unitName(h.storedLevelUnit())},
+        {"pegeleinheit_bestellt", "Pegeleinheit bestellt", MeasCodes::unitName(h.orderedLevelUnit())},
+        {"messart", "Messart", int(h.mode())},
+        {"erste_frequenz_mhz", "Erste Frequenz (MHz)", mhz(h.firstFrequency())},
+        {"letzte_frequenz_mhz", "Letzte Frequenz (MHz)", mhz(h.lastFrequency())},
+        {"raster_mhz", "Raster (MHz)", mhz(h.raster())},
+        {"anzahl_werte", "Anzahl Werte", qint64(h.valueCount())},
+        {"werte_vorhanden", "Werte vorhanden", qint64(recordsPresent)},
+        {"gemessen", "Gemessen", h.isMeasured()},
+    };
+}
+
+QString textOf(const QJsonValue &v)
+{
+    if (v.isBool()) {
+        return v.toBool() ? QStringLiteral("ja") : QStringLiteral("nein");
+    }
+    if (v.isDouble()) {
+        return QString::number(v.toInteger());
+    }
+    return v.toString();
+}
+
+} // namespace
+
+int run(const QStringList &args)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Ausgabe als JSON."));
+    parser.addOption(json);
+    parser.addPositionalArgument(QStringLiteral("DATEI.mwd"), QStringLiteral("Messwertdateien."),
+                                 QStringLiteral("DATEI.mwd..."));
+    int exit = Cli::Done;
+    if (!Cli::parse(parser, args,
+                    QStringLiteral("Zeigt die Kopfdaten von Messwertdateien, ein Block je Datei."), exit)) {
+        return exit;
+    }
+    const QStringList files = parser.positionalArguments();
+    if (files.isEmpty()) {
+        Cli::err(QStringLiteral("Fehler: Es wurde keine Messwertdatei angegeben."));
+        return Cli::Usage;
+    }
+
+    int result = Cli::Done;
+    QJsonArray all;
+    bool first = true;
+    for (const QString &path : files) {
+        const qsizetype shown = Cli::prompter().messages.size();
+        const std::optional<TMeasHeader> header = MFFM::ReadMeasHeader(path);
+        if (!header || header->version() != TMeasHeader::kVersion) {
+            // The reader has said why, unless the header was read but is of another version.
+            if (Cli::prompter().messages.size() == shown) {
+                Cli::err(ESM::FileErrorText(header ? ESM::WrongVersion : ESM::CannotOpen, path));
+            }
+            result = Cli::BadInput;
+            continue;
+        }
+        const QList<Row> rows = rowsOf(path, *header, MFFM::CountMeasValues(path));
+        if (parser.isSet(json)) {
+            QJsonObject o;
+            for (const Row &r : rows) {
+                o.insert(r.key, r.value);
+            }
+            all.append(o);
+            continue;
+        }
+        QString block = first ? QString() : QStringLiteral("\n");
+        first = false;
+        for (const Row &r : rows) {
+            block += r.label + QStringLiteral(": ") + textOf(r.value) + QLatin1Char('\n');
+        }
+        Cli::out(block);
+    }
+    if (parser.isSet(json)) {
+        Cli::out(QString::fromUtf8(QJsonDocument(all).toJson(QJsonDocument::Indented)));
+    }
+    return result;
+}
+
+} // namespace CliInfo

@@ -1,0 +1,73 @@
+// lvx-mmc-cli: the program's work for scripts and batches, without windows.
+#include "cli/CliCommon.h"
+#include "cli/CliInfo.h"
+#include "cli/CliOrder.h"
+#include "cli/CliPrompter.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <functional>
+
+namespace {
+
+struct Command
+{
+    const char *name;
+    const char *summary;
+    std::function<int(const QStringList &)> run;
+};
+
+const QList<Command> &commands()
+{
+    static const QList<Command> list = {
+        {"info", "Kopfdaten von Messwertdateien zeigen", CliInfo::run},
+        {"auftrag", "Messauftrag auf eine MMC-Karte schreiben", CliOrder::run},
+    };
+    return list;
+}
+
+QString overview()
+{
+    QString text = QStringLiteral("Aufruf: lvx-mmc-cli BEFEHL [OPTIONEN] ...\n\nBefehle:\n");
+    for (const Command &c : commands()) {
+        text += QStringLiteral("  %1%2\n").arg(QLatin1String(c.name), -10).arg(QString::fromUtf8(c.summary));
+    }
+    text += QStringLiteral("\nHilfe zu einem Befehl: lvx-mmc-cli BEFEHL --help\n"
+                           "Rückgabewerte: 0 erledigt, 1 falscher Aufruf, 2 fehlerhafte Eingabe, "
+                           "3 Schreiben auf Karte oder Platte abgelehnt.\n");
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("lvx-mmc-cli"));
+    // German texts of the command line parser, whatever the machine's locale.
+    QTranslator qtGerman;
+    if (qtGerman.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&qtGerman);
+    }
+
+    Prompter::install(&Cli::prompter());
+    const QStringList args = QCoreApplication::arguments();
+    const QString name = args.value(1);
+    if (name.isEmpty() || name == QLatin1String("--help") || name == QLatin1String("-h")
+        || name == QLatin1String("hilfe")) {
+        Cli::out(overview());
+        return name.isEmpty() ? Cli::Usage : Cli::Done;
+    }
+    for (const Command &c : commands()) {
+        if (name == QLatin1String(c.name)) {
+            return c.run(args.mid(1));
+        }
+    }
+    Cli::err(QStringLiteral("Fehler: Unbekannter Befehl ") + name);
+    Cli::err(overview());
+    return Cli::Usage;
+}

@@ -1,0 +1,183 @@
+// The command line program run as a user runs it: the real binary over files
+// made by the test.
+#include "orders/core/MeasCodes.h"
+#include "orders/core/TMeasFile.h"
+#include "orders/core/Unit_MakeFileForMMC.h"
+#include "support/TestFolder.h"
+
+#include <QDate>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+const QByteArray kPlan = "Nr.*Kanal*A/D*Norm*Mitte*Bild*T1*T2*U*O*Off*Prog\r\n"
+                         "1*E3*A*PAL*57,50*55,25*60,75*61,00*54,00*61,00*0*\r\n"
+                         "2*K21*D*DVB-T*474,00****470,00*478,00*-30*\r\n";
+
+const QByteArray kPoints = "Index*Messpunkt - Name********\r\n"
+                           "1*Rathaus*Markt*1**12345*K\xF6ln-S\xFC" "d*Vorne*Max*Muster\r\n"
+                           "2*Schule*Weg*7*3*12345*Neustadt**Eva*Probe\r\n";
+
+struct CliRun
+{
+    int exit = -1;
+    QString out;
+    QString err;
+};
+
+CliRun cli(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(LVX_CLI_EXE), args);
+    EXPECT_TRUE(p.waitForFinished(60000)) << args.join(' ').toStdString();
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+struct CliFixture : ::testing::Test
+{
+    TestFolder folder;
+    QTemporaryDir card;
+
+    void SetUp() override
+    {
+        folder.write(QStringLiteral("Kanaleinteilung/Test.dat"), kPlan);
+        folder.write(QStringLiteral("Messpunktverwaltung/punkte.mv1"), kPoints);
+    }
+    QString plan() const { return folder.file(QStringLiteral("Kanaleinteilung/Test.dat")); }
+    QString points() const { return folder.file(QStringLiteral("Messpunktverwaltung/punkte.mv1")); }
+    QStringList scanOrder(const QString &cardPath, const QString &mode = QStringLiteral("--ersetzen")) const
+    {
+        return {"auftrag", "--punkte", points(), "--plan", plan(), "--scan", "470", "478", "2",
+                "--karte", cardPath, mode, "--datum", "09.12.2024"};
+    }
+    QStringList cardFiles(const QString &path) const
+    {
+        return QDir(path).entryList(QDir::Files, QDir::Name);
+    }
+};
+
+} // namespace
+
+TEST_F(CliFixture, ScanOrderThenInfoOfAMeasuredFile)
+{
+    const CliRun order = cli(scanOrder(card.path()));
+    ASSERT_EQ(order.exit, 0) << order.err.toStdString();
+    EXPECT_EQ(cardFiles(card.path()), QStringList({"skmw0001.mwd", "skmw0002.mwd", "startmmc.txt"}));
+    EXPECT_TRUE(order.out.contains(card.path() + "/skmw0001.mwd\n")) << order.out.toStdString();
+
+    // The meter measures: levels filled in, the measured bit set.
+    const QString path = card.filePath(QStringLiteral("skmw0001.mwd"));
+    TMeasFile file;
+    ASSERT_EQ(MFFM::ReadWholeMeasFile(path, file, false), MFFM::ReadResult::Ok);
+    ASSERT_EQ(file.values.size(), 5); // 470, 472, ..., 478
+    for (int i = 0; i < file.values.size(); ++i) {
+        file.values[i].level = quint16(600 + i);
+    }
+    file.header.setStatusBits(MeasCodes::kMeasuredBit);
+    ASSERT_TRUE(MFFM::WriteMeasFile(path, file.header, file.values));
+
+    const CliRun info = cli({"info", path});
+    ASSERT_EQ(info.exit, 0) << info.err.toStdString();
+    for (const char *line : {"Messpunkt: Rathaus\n", "Ort: Köln-Süd\n", "Datum: 09.12.2024\n",
+                             "Kanaleinteilung: Test.dat\n", "Gerät: LVX\n", "Pegeleinheit gespeichert: dbµV\n",
+                             "Messart: 2\n", "Erste Frequenz (MHz): 470,00\n", "Letzte Frequenz (MHz): 478,00\n",
+                             "Raster (MHz): 2,00\n", "Anzahl Werte: 5\n", "Gemessen: ja\n"}) {
+        EXPECT_TRUE(info.out.contains(QString::fromUtf8(line))) << line << info.out.toStdString();
+    }
+
+    const CliRun json = cli({"info", "--json", path, card.filePath(QStringLiteral("skmw0002.mwd"))});
+    ASSERT_EQ(json.exit, 0) << json.err.toStdString();
+    const QJsonArray files = QJsonDocument::fromJson(json.out.toUtf8()).array();
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(files[0].toObject()["messpunkt"].toString(), QStringLiteral("Rathaus"));
+    EXPECT_EQ(files[0].toObject()["gemessen"].toBool(), true);
+    EXPECT_EQ(files[1].toObject()["messpunkt"].toString(), QStringLiteral("Schule"));
+    EXPECT_EQ(files[1].toObject()["gemessen"].toBool(), false);
+    EXPECT_EQ(files[1].toObject()["anzahl_werte"].toInt(), 5);
+}
+
+TEST_F(CliFixture, AppendAndReplaceAnEarlierOrder)
+{
+    ASSERT_EQ(cli(scanOrder(card.path())).exit, 0);
+    ASSERT_EQ(cli(scanOrder(card.path(), "--anhaengen")).exit, 0);
+    EXPECT_EQ(cardFiles(card.path()).size(), 5);
+    auto order = MFFM::ReadOrderFile(card.filePath(QStringLiteral("startmmc.txt")));
+    ASSERT_TRUE(order.has_value());
+    EXPECT_EQ(order->header.count(), 4);
+
+    ASSERT_EQ(cli(scanOrder(card.path(), "--ersetzen")).exit, 0);
+    EXPECT_EQ(cardFiles(card.path()), QStringList({"skmw0001.mwd", "skmw0002.mwd", "startmmc.txt"}));
+}
+
+TEST_F(CliFixture, ExitCodes)
+{
+    QTemporaryDir empty;
+    const QString missingFile = empty.filePath(QStringLiteral("fehlt.mwd"));
+    QStringList onlyTurm = scanOrder(card.path());
+    onlyTurm << "--punkt" << "Turm";
+    QStringList badRaster = scanOrder(card.path());
+    badRaster[badRaster.indexOf("2")] = "0,03";
+    QStringList noMode = scanOrder(card.path());
+    noMode.removeAll("--ersetzen");
+    const struct { QStringList args; int exit; const char *err; } cases[] = {
+        {{}, 1, ""},
+        {{"unbekannt"}, 1, "Unbekannter Befehl"},
+        {{"info"}, 1, "keine Messwertdatei"},
+        {{"info", "--gibtsnicht", missingFile}, 1, "gibtsnicht"},
+        {{"info", missingFile}, 2, "konnte nicht"},
+        {{"auftrag", "--punkte", points()}, 1, "--karte"},
+        {noMode, 1, "--ersetzen"},
+        {onlyTurm, 2, "Der Messpunkt Turm steht nicht in der Liste"},
+        {badRaster, 2, "Fehler bei der Scan - Raster - Frequenz"},
+        {{"auftrag", "--punkte", points(), "--plan", plan(), "--scan", "470", "478", "x", "--karte", card.path(),
+          "--ersetzen"}, 2, "keine Zahl"},
+        {{"auftrag", "--punkte", points(), "--plan", plan(), "--scan", "470", "478", "2", "--karte",
+          empty.filePath("nicht-da"), "--ersetzen"}, 2, "existiert nicht"},
+        {{"info", "--help"}, 0, ""},
+    };
+    for (const auto &c : cases) {
+        const CliRun r = cli(c.args);
+        EXPECT_EQ(r.exit, c.exit) << c.args.join(' ').toStdString() << "\n" << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.err))) << c.args.join(' ').toStdString() << "\n"
+                                                              << r.err.toStdString();
+    }
+    EXPECT_TRUE(cardFiles(card.path()).isEmpty()); // no refused order touched the card
+}
+
+TEST_F(CliFixture, AFullCardGivesThreeAndListsOnlyWholeFiles)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "mounting a tmpfs as a full card needs root";
+    }
+    const QByteArray where = QFile::encodeName(card.path());
+    if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=64k") != 0) {
+        GTEST_SKIP() << "mount -t tmpfs refused: " << std::strerror(errno);
+    }
+    // A total scan of every 50 kHz step: far more than 64 KB per file.
+    const CliRun r = cli({"auftrag", "--punkte", points(), "--plan", plan(), "--scan", "4", "2150", "0,05", "--karte",
+                       card.path(), "--ersetzen"});
+    const QStringList left = cardFiles(card.path());
+    const auto order = MFFM::ReadOrderFile(card.filePath(QStringLiteral("startmmc.txt")));
+    EXPECT_EQ(::umount2(where.constData(), MNT_DETACH), 0);
+    EXPECT_EQ(r.exit, 3) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("MMC - Karte voll")) << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
+    // No file of the order fits: the order file lists none and none is left half-written.
+    EXPECT_EQ(left, QStringList({"startmmc.txt"}));
+    ASSERT_TRUE(order.has_value());
+    EXPECT_EQ(order->header.count(), 0);
+}
