@@ -12,6 +12,8 @@
 class FileDialog;
 class IniSettings;
 class TextGrid;
+class TProtocolDesign;
+class TStringAlignGrid;
 
 // Level unit codes: the first four entries of the unit-name table.
 enum class TLevelUnit : std::uint8_t {
@@ -176,4 +178,26 @@ public:
 
     // The folder of the standard channel plans, with a trailing slash.
     static QString StandardPlanFolder();
+
+    // Protocol designs (.dpd), in TGA_Design.cpp. The current design is the
+    // caller's: these operations keep nothing.
+    //
+    // Saves the grid as a design: asks for the name (proposing the label's
+    // name in the folder of a design opened before), forces ".dpd" and
+    // replaces the file only once the new one is written whole. On success the
+    // label shows the file name; on failure the message, the label stays.
+    static bool SaveDesign(FileDialog &openDialog, FileDialog &saveDialog, QString &fileNameLabel,
+                           const QString &planName, const TStringAlignGrid &grid,
+                           const QString &programFolder);
+    // Asks for a design file and reads it. A file that is no design shows the
+    // message and changes nothing. On success `design` holds its records, the
+    // grid shows it and the labels show its file name and its plan name.
+    static bool OpenDesign(FileDialog &openDialog, const QString &programFolder,
+                           QString &fileNameLabel, QString &planLabel, TStringAlignGrid &grid,
+                           TProtocolDesign &design);
+    // Empties every cell of the grid (text and own font), then lays the
+    // design out in it.
+    static void ApplyDesign(const TProtocolDesign &design, TStringAlignGrid &grid);
+    static QString DesignNotSavedMessage(const QString &path);
+    static QString DesignNotOpenedMessage(const QString &path);
 };

@@ -15,12 +15,15 @@
 // point, the extra band scans and the order file "startmmc.txt". Runs in the
 // order worker; every question and message goes through the Prompter (whose
 // GUI implementation forwards it to the user interface thread and waits).
+// The chosen drive is bound to its volume at the start: once the card is
+// pulled or unmounted, nothing more is written (the bare mount folder lies on
+// the system disk).
 class OrderBuilder
 {
 public:
     enum class Result {
         Finished, // the order file was written: the page runs FinishOrder
-        Aborted,  // a check failed or the card is full: the page runs AbortOrder
+        Aborted,  // a check failed, the card is full or gone: the page runs AbortOrder
         Cancelled // the program is closing: files written so far stay, no order file
     };
 

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "common/TFontRecord.h"
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+struct TMeasFile;
+class TMeasHeader;
+class TProtocolDesign;
+class TStringAlignGrid;
+class TextGrid;
+
+// The size of a text in a font, in pixels: what the protocol page's hidden
+// auto-sizing label reports. The page measures with the screen's fonts; the
+// core's tests and benchmarks use FixedPitchMeasurer.
+using TTextMeasurer = std::function<QSize(const TFontRecord &font, const QString &text)>;
+
+// Filling a protocol ("Start Anzeige"): the current design applied to the
+// protocol grid, then every placeholder replaced by the texts and levels of
+// the ticked measurement files. Stateless.
+class ProtocolFill
+{
+public:
+    static QString NoDesignMessage();
+    static QString AbortMessage();
+    // What a channel variable shows when it has no value.
+    static constexpr const char *kNoValue = "-";
+
+    // Fills `grid` from `design` and the files `paths` (the ticked files in
+    // list order). `planGrid` and `planLabel` are the page's hidden plan grid
+    // and plan label: channel variables are filled only while the label is
+    // not empty; a file whose plan exists in the program's plan folder loads
+    // it (the label then holds its path), otherwise the plan already loaded
+    // is used. No design: its message, nothing filled. A file that cannot be
+    // read: the reader's message, then AbortMessage; what was filled stays.
+    // True when every file was filled.
+    static bool FillProtocol(const TProtocolDesign &design, const QStringList &paths,
+                             const QString &programFolder, TStringAlignGrid &grid, TextGrid &planGrid,
+                             QString &planLabel, const TTextMeasurer &measure);
+
+    // The text of measurement point field f (index in cpVarMPV) of a file:
+    // header texts with their full width, "Masseinheit" the name of the stored
+    // level unit; empty for any other f.
+    static QString PointFieldText(const TMeasHeader &header, int field);
+
+    // The level text of a channel variable whose plan frequency is `code`
+    // (frequency code, may lie between two codes), or "-". `unit` is the name
+    // of the file's stored level unit.
+    static QString LevelText(const TMeasFile &file, double code, const QString &unit);
+
+    // Every character `size` pixels wide, the text |height| pixels high.
+    static QSize FixedPitchSize(const TFontRecord &font, const QString &text);
+};
