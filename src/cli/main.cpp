@@ -1,5 +1,6 @@
 // lvx-mmc-cli: the program's work for scripts and batches, without windows.
 #include "cli/CliCommon.h"
+#include "cli/CliExport.h"
 #include "cli/CliInfo.h"
 #include "cli/CliOrder.h"
 #include "cli/CliPrompter.h"
@@ -24,6 +25,7 @@ const QList<Command> &commands()
 {
     static const QList<Command> list = {
         {"info", "Kopfdaten von Messwertdateien zeigen", CliInfo::run},
+        {"export", "Messwerte als CSV oder JSON ausgeben", CliExport::run},
         {"auftrag", "Messauftrag auf eine MMC-Karte schreiben", CliOrder::run},
     };
     return list;

@@ -1,8 +1,12 @@
 #include "ui/StringGrid.h"
 
 #include "common/TextGrid.h"
+#include "common/Win1252.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QValidator>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -14,20 +18,30 @@ public:
         : QAbstractTableModel(view), m_grid(grid), m_view(view)
     {
         connect(grid, &TextGrid::changed, this, [this] {
-            beginResetModel();
-            endResetModel();
-            m_view->setColumnWidths(m_view->m_widths);
+            // Texts changed in place keep the sizes the user gave rows and
+            // columns; a new shape starts over.
+            if (m_grid->rowCount() == m_rows && m_grid->colCount() == m_cols) {
+                if (m_rows > 0 && m_cols > 0) {
+                    emit dataChanged(index(0, 0), index(m_rows - 1, m_cols - 1));
+                }
+            } else {
+                beginResetModel();
+                m_rows = m_grid->rowCount();
+                m_cols = m_grid->colCount();
+                endResetModel();
+                m_view->setColumnWidths(m_view->m_widths);
+            }
             m_view->syncCurrentFromGrid();
         });
     }
 
     int rowCount(const QModelIndex &parent) const override
     {
-        return parent.isValid() ? 0 : m_grid->rowCount();
+        return parent.isValid() ? 0 : m_rows;
     }
     int columnCount(const QModelIndex &parent) const override
     {
-        return parent.isValid() ? 0 : m_grid->colCount();
+        return parent.isValid() ? 0 : m_cols;
     }
     bool isFixed(const QModelIndex &index) const
     {
@@ -69,12 +83,40 @@ public:
 private:
     TextGrid *m_grid;
     StringGrid *m_view;
+    // The shape the view knows (the grid's may have changed before its signal).
+    int m_rows = m_grid->rowCount();
+    int m_cols = m_grid->colCount();
 };
+
+namespace {
+
+// Refuses any text with a character Windows-1252 has no byte for.
+class AnsiValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        return Win1252::canEncode(input) ? Acceptable : Invalid;
+    }
+};
+
+} // namespace
 
 class StringGridDelegate : public QStyledItemDelegate
 {
 public:
     explicit StringGridDelegate(StringGrid *view) : QStyledItemDelegate(view), m_view(view) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *line = qobject_cast<QLineEdit *>(editor); line && m_view->m_ansiOnly) {
+            line->setValidator(new AnsiValidator(line));
+        }
+        return editor;
+    }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override
@@ -106,6 +148,12 @@ StringGrid::StringGrid(TextGrid *grid, QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setDefaultRowHeight(22);
     setWordWrap(false);
+    // Widths the user drags stay when the grid's shape changes.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int size) {
+        if (col < m_widths.size()) {
+            m_widths[col] = size;
+        }
+    });
     // Pressing a cell selects it, also when it already is the current one.
     connect(this, &QAbstractItemView::pressed, this, [this](const QModelIndex &index) {
         if (index.isValid() && !m_model->isFixed(index)) {
@@ -137,6 +185,18 @@ void StringGrid::setDefaultRowHeight(int height)
 {
     verticalHeader()->setDefaultSectionSize(height);
     verticalHeader()->setMinimumSectionSize(std::min(height, 16));
+}
+
+void StringGrid::finishEditing()
+{
+    if (state() != QAbstractItemView::EditingState) {
+        return;
+    }
+    QWidget *editor = QApplication::focusWidget();
+    if (editor && isAncestorOf(editor)) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
 }
 
 void StringGrid::selectCell(int col, int row)

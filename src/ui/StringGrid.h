@@ -27,6 +27,11 @@ public:
     void setCellsEditable(bool editable);
     bool cellsEditable() const { return m_editable; }
     void setDefaultRowHeight(int height);
+    // Editors refuse characters that Windows-1252 cannot hold (the files the
+    // grid is saved to are ANSI).
+    void setAnsiOnly(bool ansiOnly) { m_ansiOnly = ansiOnly; }
+    // Ends an open cell editor and keeps what was typed.
+    void finishEditing();
 
     // Selects the cell as a click would (without the click's signal).
     void selectCell(int col, int row);
@@ -51,5 +56,6 @@ private:
     Model *m_model;
     CellPainter m_painter;
     bool m_editable = false;
+    bool m_ansiOnly = false;
     QList<int> m_widths;
 };

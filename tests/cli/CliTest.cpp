@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -180,4 +181,74 @@ TEST_F(CliFixture, AFullCardGivesThreeAndListsOnlyWholeFiles)
     EXPECT_EQ(left, QStringList({"startmmc.txt"}));
     ASSERT_TRUE(order.has_value());
     EXPECT_EQ(order->header.count(), 0);
+}
+
+TEST_F(CliFixture, ExportAsCsvAndJson)
+{
+    ASSERT_EQ(cli(scanOrder(card.path())).exit, 0);
+    const QString path = card.filePath(QStringLiteral("skmw0001.mwd"));
+    TMeasFile file;
+    ASSERT_EQ(MFFM::ReadWholeMeasFile(path, file, false), MFFM::ReadResult::Ok);
+    ASSERT_EQ(file.values.size(), 5);
+    // 470 .. 478 MHz in K21 (offset -30 dB); 474 is its centre. 323 with -48 is exactly 27,5.
+    const quint16 levels[] = {700, 655, 323, 0, 612};
+    for (int i = 0; i < 5; ++i) {
+        file.values[i].level = levels[i];
+    }
+    file.values[2].levelOffset = -48;
+    file.header.setStatusBits(MeasCodes::kMeasuredBit);
+    ASSERT_TRUE(MFFM::WriteMeasFile(path, file.header, file.values));
+
+    const CliRun csv = cli({"export", "--plan", plan(), path});
+    ASSERT_EQ(csv.exit, 0) << csv.err.toStdString();
+    const QString expected = QString::fromUtf8("\xEF\xBB\xBF") + "Datei;Messpunkt;Frequenz (MHz);Pegel;Einheit;Kanal;Träger\r\n"
+                             + path + ";Rathaus;470,00;40,0;dbµV;K21;-\r\n"
+                             + path + ";Rathaus;472,00;35,5;dbµV;K21;-\r\n"
+                             + path + ";Rathaus;474,00;27,5;dbµV;K21;Mittenfrequenz\r\n"
+                             + path + ";Rathaus;476,00;-30,0;dbµV;K21;-\r\n"
+                             + path + ";Rathaus;478,00;31,2;dbµV;K21;-\r\n";
+    EXPECT_EQ(csv.out, expected);
+
+    const CliRun dot = cli({"export", "--dezimalpunkt", "--einheit", "dbmV", "--plan", plan(), path});
+    ASSERT_EQ(dot.exit, 0) << dot.err.toStdString();
+    EXPECT_TRUE(dot.out.contains(path + ",Rathaus,474.00,-32.5,dbmV,K21,Mittenfrequenz\r\n")) << dot.out.toStdString();
+
+    // Without the plan the channels are "-"; JSON numbers use the point.
+    const CliRun json = cli({"export", "--format", "json", path});
+    ASSERT_EQ(json.exit, 0) << json.err.toStdString();
+    const QJsonArray rows = QJsonDocument::fromJson(json.out.toUtf8()).array();
+    ASSERT_EQ(rows.size(), 5);
+    EXPECT_DOUBLE_EQ(rows[2].toObject()["pegel"].toDouble(), 27.5);
+    EXPECT_DOUBLE_EQ(rows[2].toObject()["frequenz_mhz"].toDouble(), 474.0);
+    EXPECT_EQ(rows[2].toObject()["kanal"].toString(), QStringLiteral("-"));
+
+    // A unit the file's levels cannot be given in: refused before any output.
+    const CliRun refused = cli({"export", "--einheit", "dbµV/m", path});
+    EXPECT_EQ(refused.exit, 2);
+    EXPECT_TRUE(refused.out.isEmpty());
+    EXPECT_TRUE(refused.err.contains("lassen sich nicht in dbµV/m angeben")) << refused.err.toStdString();
+
+    // What a German spreadsheet reads from the CSV: numbers, not texts.
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty()) {
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed: the CSV was not opened by a spreadsheet";
+    }
+    QTemporaryDir work;
+    QFile out(work.filePath(QStringLiteral("werte.csv")));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(csv.out.toUtf8());
+    out.close();
+    QProcess office;
+    office.setWorkingDirectory(work.path());
+    office.start(soffice, {"--headless", "-env:UserInstallation=file://" + work.path() + "/profil",
+                           "--infilter=CSV:59,34,76,1,,1031", "--convert-to", "fods", "--outdir", work.path(),
+                           out.fileName()});
+    ASSERT_TRUE(office.waitForFinished(120000));
+    QFile fods(work.filePath(QStringLiteral("werte.fods")));
+    ASSERT_TRUE(fods.open(QIODevice::ReadOnly)) << office.readAllStandardError().toStdString();
+    const QByteArray sheet = fods.readAll();
+    for (const char *value : {"office:value=\"474\"", "office:value=\"27.5\"", "office:value=\"-30\"",
+                              "office:value=\"31.2\""}) {
+        EXPECT_TRUE(sheet.contains(value)) << value;
+    }
 }

@@ -3,6 +3,7 @@
 #include "app/TFormZentrale.h"
 #include "orders/TPageLoadMessWerte.h"
 #include "orders/core/Unit_Laufwerke.h"
+#include "support/HookedPrompter.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 #include "support/TmpfsCard.h"
@@ -19,24 +20,9 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 namespace {
-
-// Unmounts the card when the question comes, then answers it from the queue.
-class PullingPrompter : public ScriptedPrompter
-{
-public:
-    std::function<void()> pull;
-    Button message(const QString &text, const QString &caption, Buttons buttons, Icon icon) override
-    {
-        if (caption == QLatin1String("Achtung") && pull) {
-            pull();
-        }
-        return ScriptedPrompter::message(text, caption, buttons, icon);
-    }
-};
 
 TEST(CardPulledOrderPage, UnmountedDuringTheQuestionEndsInAbbruchAndWritesNothing)
 {
@@ -47,7 +33,8 @@ TEST(CardPulledOrderPage, UnmountedDuringTheQuestionEndsInAbbruchAndWritesNothin
     }
     TestFolder folder;
     folder.installDefaultPlan();
-    PullingPrompter prompter;
+    HookedPrompter prompter;
+    prompter.caption = QStringLiteral("Achtung");
     TLW::setDriveTable({{QLatin1Char('C'), QStringLiteral("/"), QString(), TLW::TypeFixed},
                         {QLatin1Char('E'), card.root(), QStringLiteral("KARTE"), TLW::TypeRemovable}});
     struct Restore
@@ -77,7 +64,7 @@ TEST(CardPulledOrderPage, UnmountedDuringTheQuestionEndsInAbbruchAndWritesNothin
     ASSERT_TRUE(waitFor([&] { return progress() == QStringLiteral("Neuer Auftrag: Fertig"); }, 10000));
     ASSERT_EQ(QDir(card.path()).entryList(QDir::Files).size(), 2);
 
-    prompter.pull = [&card] { EXPECT_TRUE(card.unmount()); };
+    prompter.hook = [&card] { EXPECT_TRUE(card.unmount()); };
     prompter.answer(Prompter::Yes);
     qobject_cast<QAbstractButton *>(find("slwBtnStartMess"))->click();
     EXPECT_TRUE(waitFor([&] { return progress() == QStringLiteral("Neuer Auftrag: Abbruch"); }, 10000))

@@ -7,6 +7,7 @@
 #include "orders/core/Unit_Laufwerke.h"
 #include "orders/core/Unit_MakeFileForMMC.h"
 
+#include "support/HookedPrompter.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TmpfsCard.h"
 
@@ -1027,26 +1028,13 @@ TEST_F(OrderBuilderTest, CancelKeepsTheFilesWrittenAndWritesNoOrderFile)
 
 // ---- A card pulled while the order runs ----
 
-// Pulls the card (`pull`) while the "Achtung" question is open, then answers
-// it from the queue as a user would.
-class PullingPrompter : public ScriptedPrompter
-{
-public:
-    std::function<void()> pull;
-    Button message(const QString &text, const QString &caption, Buttons buttons, Icon icon) override
-    {
-        if (caption == QLatin1String("Achtung") && pull) {
-            pull();
-        }
-        return ScriptedPrompter::message(text, caption, buttons, icon);
-    }
-};
-
 class CardPulledTest : public OrderBuilderTest
 {
 protected:
-    // Made after the fixture's prompter, so it is the one installed.
-    PullingPrompter puller;
+    // Made after the fixture's prompter, so it is the one installed; pulls
+    // the card while the question about the earlier order is open.
+    HookedPrompter puller;
+    CardPulledTest() { puller.caption = QStringLiteral("Achtung"); }
 
     static void expectCardGone(const ScriptedPrompter &p, const QStringList &before, const QString &text)
     {
@@ -1085,11 +1073,11 @@ TEST_F(CardPulledTest, UnmountedWhileTheQuestionIsOpen)
         }
         TLW::setDriveTable({{QLatin1Char('M'), tmpfs.root(), QStringLiteral("MMC"), c.type}});
         puller.clear();
-        puller.pull = nullptr;
+        puller.hook = nullptr;
         ASSERT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Finished); // the earlier order
         ASSERT_EQ(entries(tmpfs.path()).size(), 3);
 
-        puller.pull = [&tmpfs] { ASSERT_TRUE(tmpfs.unmount()); };
+        puller.hook = [&tmpfs] { ASSERT_TRUE(tmpfs.unmount()); };
         puller.answer(c.answer);
         EXPECT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Aborted);
         expectCardGone(puller, {kQuestion}, c.text);
@@ -1105,7 +1093,7 @@ TEST_F(CardPulledTest, CardFolderReplacedWhileTheQuestionIsOpen)
     ASSERT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Finished);
     const auto before = cardContents();
     const QString moved = card.path() + QStringLiteral("-weg");
-    puller.pull = [&] { ASSERT_TRUE(QDir().rename(card.path(), moved) && QDir().mkdir(card.path())); };
+    puller.hook = [&] { ASSERT_TRUE(QDir().rename(card.path(), moved) && QDir().mkdir(card.path())); };
     puller.answer(Prompter::Yes);
     EXPECT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Aborted);
     expectCardGone(puller, {kQuestion}, kNoCard);

@@ -1,0 +1,377 @@
+#include "cli/CliExport.h"
+
+#include "channels/core/Unit_Kanaleinteilung.h"
+#include "cli/CliCommon.h"
+#include "cli/CliPrompter.h"
+#include "common/AppPaths.h"
+#include "common/FileDialog.h"
+#include "common/GermanFormat.h"
+#include "common/IniSettings.h"
+#include "common/TextGrid.h"
+#include "evaluation/core/EvalSelection.h"
+#include "evaluation/core/Unit_GrapAuswertung.h"
+#include "orders/core/MeasCodes.h"
+#include "orders/core/TMeasFile.h"
+
+#include <QCommandLineParser>
+#include <QHash>
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+namespace CliExport {
+
+namespace {
+
+struct Format
+{
+    bool json = false;
+    char separator = ';';
+    bool decimalPoint = false;
+};
+
+// A number given in hundredths or tenths (`scaled`, `decimals` places),
+// written with the format's decimal sign. Whole-number arithmetic: frequencies
+// are 50 kHz steps and levels whole tenths, so every text is exact.
+char *putFixed(char *out, qint64 scaled, int decimals, const Format &f)
+{
+    char buf[32];
+    char *end = buf + sizeof buf;
+    char *p = end;
+    const bool negative = scaled < 0;
+    quint64 v = negative ? quint64(-scaled) : quint64(scaled);
+    for (int d = 0; d < decimals; ++d) {
+        *--p = char('0' + v % 10);
+        v /= 10;
+    }
+    *--p = (f.decimalPoint || f.json) ? '.' : ',';
+    do {
+        *--p = char('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    if (negative) {
+        *--p = '-';
+    }
+    std::memcpy(out, p, size_t(end - p));
+    return out + (end - p);
+}
+
+char *put(char *out, const QByteArray &bytes)
+{
+    std::memcpy(out, bytes.constData(), size_t(bytes.size()));
+    return out + bytes.size();
+}
+
+char *put(char *out, const char *text)
+{
+    const size_t n = std::strlen(text);
+    std::memcpy(out, text, n);
+    return out + n;
+}
+
+QByteArray csvField(const QString &text, char separator)
+{
+    QByteArray bytes = text.toUtf8();
+    if (bytes.contains(separator) || bytes.contains('"') || bytes.contains('\n') || bytes.contains('\r')) {
+        bytes.replace("\"", "\"\"");
+        return '"' + bytes + '"';
+    }
+    return bytes;
+}
+
+QByteArray jsonString(const QString &text)
+{
+    QByteArray out = "\"";
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c.unicode() < 0x20) {
+                out += QByteArray("\\u00") + QByteArray::number(c.unicode(), 16).rightJustified(2, '0');
+            } else {
+                out += QString(c).toUtf8();
+            }
+        }
+    }
+    return out + '"';
+}
+
+QString trimmedRight(QString text)
+{
+    while (text.endsWith(QLatin1Char(' '))) {
+        text.chop(1);
+    }
+    return text;
+}
+
+// The carrier of a channel entry a frequency code is: 1 picture carrier,
+// 2 centre frequency, 3 and 4 the sound carriers, 0 none.
+int carrierOf(const TEvalChannel &e, std::uint16_t code)
+{
+    if (code == 0) {
+        return 0;
+    }
+    if (e.isDigital()) {
+        return code == e.centreFrequency ? 2 : 0;
+    }
+    return code == e.pictureCarrier ? 1 : code == e.soundCarrier1 ? 3 : code == e.soundCarrier2 ? 4 : 0;
+}
+
+// Plans named by files, loaded once each; nothing for a plan not found.
+class PlanCache
+{
+public:
+    // The plan that answers when a file's plan is not in the standard folder.
+    QString fallback;
+
+    const std::optional<QVector<QStringList>> &plan(const QString &name)
+    {
+        auto it = m_plans.find(name);
+        if (it == m_plans.end()) {
+            it = m_plans.insert(name, load(name));
+        }
+        return *it;
+    }
+
+private:
+    std::optional<QVector<QStringList>> load(const QString &name) const
+    {
+        // The plan dialog of a missing plan is answered with the fallback, if any.
+        Cli::prompter().filesToChoose = fallback.isEmpty() ? QStringList() : QStringList{fallback};
+        FileDialog dialog;
+        IniSettings settings;
+        QString label;
+        TextGrid grid(TKE::PlanColumns, 1);
+        if (!TKE::FindChannelPlan(name, dialog, false, label, settings, grid, TGA::StandardPlanFolder(),
+                                  AppPaths::programFolder())) {
+            Cli::prompter().filesToChoose.clear();
+            return std::nullopt;
+        }
+        Cli::prompter().filesToChoose.clear();
+        QVector<QStringList> rows;
+        for (int r = 0; r < grid.rowCount(); ++r) {
+            rows << grid.rowCells(r);
+        }
+        return rows;
+    }
+    QHash<QString, std::optional<QVector<QStringList>>> m_plans;
+};
+
+void write(const QByteArray &bytes)
+{
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+}
+
+} // namespace
+
+int run(const QStringList &args)
+{
+    QCommandLineParser p;
+    const QCommandLineOption unit("einheit",
+                                  "Pegeleinheit: dbµV, dbµV/m, dbmV oder µW/m^2 (Vorgabe: die gespeicherte "
+                                  "Einheit jeder Datei).",
+                                  "EINHEIT");
+    const QCommandLineOption format("format", "csv (Vorgabe) oder json.", "FORMAT", "csv");
+    const QCommandLineOption point("dezimalpunkt",
+                                   "CSV mit \",\" als Trenner und \".\" als Dezimalzeichen statt \";\" und \",\".");
+    const QCommandLineOption planOption("plan",
+                                        "Kanaleinteilung für Dateien, deren Kanaleinteilung nicht im Ordner "
+                                        "\"Kanaleinteilung\" liegt.",
+                                        "PLAN.dat");
+    p.addOption(unit);
+    p.addOption(planOption);
+    p.addOption(format);
+    p.addOption(point);
+    p.addPositionalArgument(QStringLiteral("DATEI.mwd"), QStringLiteral("Messwertdateien."),
+                            QStringLiteral("DATEI.mwd..."));
+    int exit = Cli::Done;
+    if (!Cli::parse(p, args,
+                    QStringLiteral("Gibt jeden Messwert als Zeile aus: Datei, Messpunkt, Frequenz in MHz, Pegel in "
+                                   "der gewählten Einheit, Kanal und Träger aus der Kanaleinteilung der Datei "
+                                   "(\"-\" wenn sie fehlt). CSV in UTF-8 mit BOM, wie deutsche "
+                                   "Tabellenkalkulationen es direkt öffnen."),
+                    exit)) {
+        return exit;
+    }
+    Format f;
+    if (p.value(format) == QLatin1String("json")) {
+        f.json = true;
+    } else if (p.value(format) != QLatin1String("csv")) {
+        Cli::err(QStringLiteral("Fehler: Unbekanntes Format ") + p.value(format) + QStringLiteral(" (csv, json)."));
+        return Cli::Usage;
+    }
+    if (p.isSet(point)) {
+        f.decimalPoint = true;
+        f.separator = ',';
+    }
+    const QString wanted = p.value(unit);
+    if (p.isSet(unit) && wanted != TGA::LevelUnitName(1) && wanted != TGA::LevelUnitName(2)
+        && wanted != TGA::LevelUnitName(3) && wanted != TGA::LevelUnitName(4)) {
+        Cli::err(QStringLiteral("Fehler: Unbekannte Einheit ") + wanted
+                 + QStringLiteral(" (dbµV, dbµV/m, dbmV, µW/m^2)."));
+        return Cli::Usage;
+    }
+    const QStringList files = p.positionalArguments();
+    if (files.isEmpty()) {
+        Cli::err(QStringLiteral("Fehler: Es wurde keine Messwertdatei angegeben."));
+        return Cli::Usage;
+    }
+
+    // Every file is checked before anything is written, so a refused file
+    // leaves no half table behind.
+    struct Loaded
+    {
+        QString path;
+        TMeasFile file;
+        QString storedUnit;
+        QString targetUnit;
+    };
+    QVector<Loaded> loaded;
+    loaded.reserve(files.size());
+    int result = Cli::Done;
+    for (const QString &path : files) {
+        Loaded l;
+        l.path = path;
+        if (!TGA::ReadMeasFile(path, l.file)) {
+            result = Cli::BadInput;
+            continue;
+        }
+        int selected = 0;
+        const std::optional<QStringList> units = TGA::UnitItems(l.file.header, &selected);
+        if (!units) {
+            Cli::err(TGA::NotSupportedMessage() + QStringLiteral(" (") + path + QLatin1Char(')'));
+            result = Cli::BadInput;
+            continue;
+        }
+        l.storedUnit = units->first();
+        l.targetUnit = p.isSet(unit) ? wanted : l.storedUnit;
+        if (!units->contains(l.targetUnit)) {
+            Cli::err(QStringLiteral("Fehler: Die Pegel von ") + path + QStringLiteral(" lassen sich nicht in ")
+                     + l.targetUnit + QStringLiteral(" angeben (möglich: ") + units->join(QStringLiteral(", "))
+                     + QStringLiteral(")."));
+            result = Cli::BadInput;
+            continue;
+        }
+        loaded << std::move(l);
+    }
+    if (result != Cli::Done) {
+        return result;
+    }
+
+    const char sep = f.separator;
+    if (f.json) {
+        write("[");
+    } else {
+        write("\xEF\xBB\xBF"); // UTF-8 byte order mark
+        QByteArray head;
+        for (const char *h : {"Datei", "Messpunkt", "Frequenz (MHz)", "Pegel", "Einheit", "Kanal", "Träger"}) {
+            if (!head.isEmpty()) {
+                head += sep;
+            }
+            head += h;
+        }
+        write(head + "\r\n");
+    }
+    PlanCache plans;
+    if (p.isSet(planOption)) {
+        plans.fallback = Cli::absolute(p.value(planOption));
+    }
+    bool firstRow = true;
+    for (const Loaded &l : std::as_const(loaded)) {
+        const TMeasHeader &h = l.file.header;
+        const QString planField = h.text(TMeasHeader::Text::PlanName);
+        QVector<TEvalChannel> channels;
+        if (!planField.isEmpty() && !planField.startsWith(QLatin1Char(' '))) {
+            if (const auto &plan = plans.plan(TKE::TrimPlanName(planField, TMeasHeader::WidthPlanName))) {
+                channels = TGA::BuildChannelEntries(l.file.values, *plan);
+            }
+        }
+        const QString name = trimmedRight(h.text(TMeasHeader::Text::Name));
+        const QByteArray fileField = f.json ? jsonString(l.path) : csvField(l.path, sep);
+        const QByteArray nameField = f.json ? jsonString(name) : csvField(name, sep);
+        const QByteArray unitField = f.json ? jsonString(l.targetUnit) : csvField(l.targetUnit, sep);
+        // The texts of each channel entry and carrier, made once per file.
+        const auto field = [&](const QString &text) { return f.json ? jsonString(text) : csvField(text, sep); };
+        const QByteArray none = field(QStringLiteral("-"));
+        const QByteArray carrierFields[5] = {none, field(EvalSelection::PictureCarrierName()),
+                                             field(EvalSelection::CentreFrequencyName()),
+                                             field(EvalSelection::SoundCarrier1Name()),
+                                             field(EvalSelection::SoundCarrier2Name())};
+        qsizetype longest = none.size();
+        QVector<QByteArray> channelFields;
+        channelFields.reserve(channels.size());
+        for (const TEvalChannel &c : std::as_const(channels)) {
+            channelFields << field(c.name);
+            longest = std::max(longest, channelFields.last().size());
+        }
+        for (const QByteArray &c : carrierFields) {
+            longest = std::max(longest, c.size());
+        }
+        // Room for the longest row: the fixed fields, two channel-long fields,
+        // two numbers and the JSON keys.
+        const qsizetype rowRoom = fileField.size() + nameField.size() + unitField.size() + 2 * longest + 200;
+        QByteArray block(l.file.values.size() * rowRoom, Qt::Uninitialized);
+        char *out = block.data();
+        qsizetype entry = 0;
+        for (qsizetype i = 0; i < l.file.values.size(); ++i) {
+            const TMeasValue &v = l.file.values.at(i);
+            while (entry < channels.size() && channels.at(entry).lastValue < i) {
+                ++entry;
+            }
+            const bool inEntry = entry < channels.size() && channels.at(entry).firstValue <= i;
+            const QByteArray &channel = inEntry ? channelFields.at(entry) : none;
+            const QByteArray &carrier = carrierFields[inEntry ? carrierOf(channels.at(entry), v.frequency) : 0];
+            // Code × 5 is the frequency in hundredths of MHz.
+            const qint64 mhzHundredths = qint64(v.frequency) * 5;
+            const qint64 levelTenths = qRound64(TGA::ConvertLevel(l.storedUnit, l.targetUnit, v) * 10);
+            if (f.json) {
+                out = put(out, firstRow ? "\n  {\"datei\": " : ",\n  {\"datei\": ");
+                out = put(out, fileField);
+                out = put(out, ", \"messpunkt\": ");
+                out = put(out, nameField);
+                out = put(out, ", \"frequenz_mhz\": ");
+                out = putFixed(out, mhzHundredths, 2, f);
+                out = put(out, ", \"pegel\": ");
+                out = putFixed(out, levelTenths, 1, f);
+                out = put(out, ", \"einheit\": ");
+                out = put(out, unitField);
+                out = put(out, ", \"kanal\": ");
+                out = put(out, channel);
+                out = put(out, ", \"traeger\": ");
+                out = put(out, carrier);
+                *out++ = '}';
+            } else {
+                out = put(out, fileField);
+                *out++ = sep;
+                out = put(out, nameField);
+                *out++ = sep;
+                out = putFixed(out, mhzHundredths, 2, f);
+                *out++ = sep;
+                out = putFixed(out, levelTenths, 1, f);
+                *out++ = sep;
+                out = put(out, unitField);
+                *out++ = sep;
+                out = put(out, channel);
+                *out++ = sep;
+                out = put(out, carrier);
+                *out++ = '\r';
+                *out++ = '\n';
+            }
+            firstRow = false;
+        }
+        block.truncate(out - block.data());
+        write(block);
+    }
+    if (f.json) {
+        write(firstRow ? "]\n" : "\n]\n");
+    }
+    std::fflush(stdout);
+    return Cli::Done;
+}
+
+} // namespace CliExport
