@@ -397,48 +397,26 @@ TEST_F(EvalLoad, PlanFromTheStandardFolderOrChosen)
 TEST_F(EvalLoad, TotalScanOfARealOrderGroupedAgainstTheInstalledPlan)
 {
     folder.installDefaultPlan();
-    QTemporaryDir card;
-    TLW::setDriveTable({{QLatin1Char('M'), card.path() + QLatin1Char('/'), QStringLiteral("MMC"), TLW::TypeRemovable}});
-    TextGrid planGrid(12, 1);
-    ASSERT_TRUE(GridTextFile::load(folder.file(QStringLiteral("Kanaleinteilung/LVXRS232_Kanaele.dat")), planGrid));
-    QVector<QStringList> plan;
-    for (int r = 0; r < planGrid.rowCount(); ++r) {
-        plan << planGrid.rowCells(r);
-    }
-    OrderSnapshot s;
-    s.driveText = QStringLiteral("M: [MMC]");
-    s.manualPoint = QStringList{"", "Handpunkt", "Weg", "1", "", "99999", "Ort", "", "Max", "Muster"};
-    s.date = QStringLiteral("01.02.2024");
-    s.unit = QStringLiteral("dbµV");
-    s.planName = QStringLiteral("LVXRS232_Kanaele.dat");
-    s.planRows = plan;
-    for (int r = 1; r < plan.size(); ++r) {
-        s.channelItems << plan[r][1];
-        s.channelChecked << false;
-    }
+    const QVector<QStringList> plan = installedPlan();
+    OrderSnapshot s = orderFor(plan);
     s.page = OrderSnapshot::FrequencyPage::FrequencyList;
     s.frequencyList = QStringList{"474,00"};
     s.totalScans = 1;
-    ASSERT_EQ(OrderBuilder::BuildOrder(s), OrderBuilder::Result::Finished) << prompter.texts().join("\n").toStdString();
-    TLW::resetDriveTable();
-
-    // The meter measures: level = 40 dB + code % 300 tenths.
-    const QString scanPath = card.path() + QStringLiteral("/scan0002.mwd");
-    TMeasFile file;
-    ASSERT_EQ(MFFM::ReadWholeMeasFile(scanPath, file), MFFM::ReadResult::Ok);
-    ASSERT_EQ(file.values.size(), 42921);
-    for (TMeasValue &v : file.values) {
-        v.level = std::uint16_t(400 + v.frequency % 300);
-    }
-    file.header.setStatusBits(MeasCodes::kMeasuredBit);
-    ASSERT_TRUE(MFFM::WriteMeasFile(scanPath, file.header, file.values));
+    QTemporaryDir card;
+    const QStringList files = orderAndMeasure(card.path(), s, [](std::uint16_t code) {
+        return std::uint16_t(400 + code % 300);
+    });
+    ASSERT_EQ(files.size(), 2);
+    const QString scanPath = files[0];
+    ASSERT_TRUE(scanPath.endsWith(QLatin1String("scan0002.mwd")));
 
     prompter.clear();
     const auto state = load(scanPath);
     ASSERT_TRUE(state);
     EXPECT_TRUE(prompter.texts().isEmpty());
     EXPECT_EQ(state->page, TEvalPage::Channels);
-    EXPECT_EQ(state->valueCount(), 42921);
+    ASSERT_EQ(state->valueCount(), 42921);
+    EXPECT_EQ(state->values[0].level, 400 + 80 % 300);
 
     // Every entry is a maximal run: consecutive entries never share a row, the
     // runs cover every value with a channel row, and names follow the plan.

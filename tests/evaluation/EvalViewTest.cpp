@@ -15,6 +15,8 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace EvalFixtures;
@@ -35,6 +37,10 @@ protected:
     {
         const QString path = folder.file(QStringLiteral("Messdaten/t%1.mwd").arg(++files));
         write(path, h, vals);
+        return load(path);
+    }
+    TEvalState load(const QString &path)
+    {
         FileDialog dialog;
         IniSettings settings;
         const auto s = TGA::LoadMeasFile(path, dialog, settings);
@@ -50,16 +56,9 @@ protected:
     }
     TEvalState scan(std::uint16_t first, std::uint16_t last, std::uint16_t raster)
     {
-        Head h;
-        h.mode = 2;
-        h.first = first;
-        h.last = last;
-        h.raster = raster;
-        QVector<Value> vals;
-        for (unsigned c = first; c <= last; c += raster) {
-            vals << Value{c / 20.0, 40 + (c % 7), 0, 0};
-        }
-        return loaded(h, vals);
+        const QString path = folder.file(QStringLiteral("Messdaten/t%1.mwd").arg(++files));
+        writeScan(path, first, last, raster);
+        return load(path);
     }
     static SelectionInput allFrequencies(const TEvalState &s)
     {
@@ -505,4 +504,57 @@ TEST(TableSheetEditing, OnlyTheHeaderCellsOfTheRule)
         }
     }
     EXPECT_EQ(editable, (QStringList{"1,2", "1,3", "1,4", "3,4", "1,5", "3,5", "1,6", "2,6", "3,6", "4,6"}));
+}
+
+// An order for E21 and DVB-T K21 of the installed plan, picture/centre and
+// sound carrier 1, measured and loaded: E21's carriers come first in the
+// selection, yet the cursor at 474,00 reads K21, and its line is red.
+TEST_F(EvalView, OrderedCarriersOfE21AndDvbtK21OfTheInstalledPlan)
+{
+    folder.installDefaultPlan();
+    const QVector<QStringList> plan = installedPlan();
+    OrderSnapshot order = orderFor(plan);
+    order.page = OrderSnapshot::FrequencyPage::Channels;
+    order.channelChecked[order.channelItems.indexOf(QStringLiteral("E21"))] = true;
+    order.channelChecked[order.channelItems.indexOf(QStringLiteral("DVB-T K21"))] = true;
+    order.pictureOrCentre = true;
+    order.sound1 = true;
+    QTemporaryDir card;
+    const QStringList files = orderAndMeasure(card.path(), order, [](std::uint16_t code) {
+        return std::uint16_t(code == 9480 ? 550 : 600); // 474,00: 55 dB, others 60 dB
+    });
+    ASSERT_EQ(files.size(), 1);
+    FileDialog dialog;
+    IniSettings settings;
+    const auto s = TGA::LoadMeasFile(files[0], dialog, settings);
+    ASSERT_TRUE(s);
+    QStringList names;
+    for (const TEvalChannel &e : s->channels) {
+        names << e.name;
+    }
+    ASSERT_EQ(names, (QStringList{"E21", "DVB-T K21"}));
+
+    const SelectionInput in = channels(*s, false, true, true, false);
+    const auto sel = EvalSelection::GraphSelection(*s, in, nullptr);
+    ASSERT_EQ(sel.size(), 3); // E21 picture and sound 1, K21 centre
+    const PlotPoints pts = EvalSelection::Points(*s, sel, uV);
+    EXPECT_EQ(pts.anaX, (QVector<double>{471.25, 476.75}));
+    EXPECT_EQ(pts.digiX, QVector<double>{474.0});
+    // K21's level offset of 10 dB is added.
+    EXPECT_DOUBLE_EQ(pts.digiY[0], 65.0);
+
+    const auto r = SpectrumView::Readout(*s, sel, 474.0, uV);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->channel, QStringLiteral("DVB-T K21"));
+    EXPECT_EQ(r->frequency, QStringLiteral("474,00"));
+    EXPECT_EQ(r->level, QStringLiteral("65"));
+
+    TextGrid grid(5, 1);
+    TableSheet::WriteHeaderBlock(s->header, grid);
+    ASSERT_TRUE(TableSheet::BuildTable(*s, in, uV, grid, nullptr));
+    ASSERT_EQ(grid.rowCount(), 14);
+    EXPECT_EQ(rowTexts(grid, 11), (QStringList{"E21", "Bildtraeger", "471,25", "60", ""}));
+    EXPECT_EQ(rowTexts(grid, 12), (QStringList{"E21", "Tontraeger1", "476,75", "60", ""}));
+    EXPECT_EQ(rowTexts(grid, 13), (QStringList{"DVB-T K21", "Mittenfrequenz", "474,00", "65", ""}));
+    EXPECT_EQ(rowTexts(grid, 2)[1], QStringLiteral("Handpunkt").leftJustified(20));
 }

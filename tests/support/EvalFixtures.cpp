@@ -3,7 +3,11 @@
 #include "common/GridTextFile.h"
 #include "common/TextGrid.h"
 #include "orders/core/MeasCodes.h"
+#include "orders/core/OrderBuilder.h"
+#include "orders/core/Unit_Laufwerke.h"
 #include "orders/core/Unit_MakeFileForMMC.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +102,63 @@ void writePlan(const QString &path, const QVector<QStringList> &rows)
     TextGrid grid(12, 1);
     grid.assign(rows, 12);
     ASSERT_TRUE(GridTextFile::save(path, grid)) << path.toStdString();
+}
+
+QVector<QStringList> installedPlan()
+{
+    TextGrid grid(12, 1);
+    EXPECT_TRUE(GridTextFile::load(QStringLiteral(LVX_SOURCE_DIR "/data/Kanaleinteilung/LVXRS232_Kanaele.dat"), grid));
+    QVector<QStringList> rows;
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        rows << grid.rowCells(r);
+    }
+    return rows;
+}
+
+OrderSnapshot orderFor(const QVector<QStringList> &plan)
+{
+    OrderSnapshot s;
+    s.driveText = QStringLiteral("M: [MMC]");
+    s.manualPoint = QStringList{"", "Handpunkt", "Weg", "1", "", "99999", "Ort", "", "Max", "Muster"};
+    s.date = QStringLiteral("01.02.2024");
+    s.unit = QStringLiteral("dbµV");
+    s.planName = QStringLiteral("LVXRS232_Kanaele.dat");
+    s.planRows = plan;
+    for (int r = 1; r < plan.size(); ++r) {
+        s.channelItems << plan[r].value(1);
+        s.channelChecked << false;
+    }
+    return s;
+}
+
+QStringList orderAndMeasure(const QString &cardFolder, OrderSnapshot order,
+                            const std::function<std::uint16_t(std::uint16_t)> &levelOf)
+{
+    const QString root = QDir(cardFolder).absolutePath() + QLatin1Char('/');
+    TLW::setDriveTable({{QLatin1Char('M'), root, QStringLiteral("MMC"), TLW::TypeRemovable}});
+    order.driveText = QStringLiteral("M: [MMC]");
+    const OrderBuilder::Result result = OrderBuilder::BuildOrder(order);
+    TLW::resetDriveTable();
+    EXPECT_EQ(result, OrderBuilder::Result::Finished);
+    QStringList paths;
+    for (const QString &name : QDir(root).entryList({QStringLiteral("*.mwd")}, QDir::Files, QDir::Name)) {
+        const QString path = root + name;
+        TMeasFile file;
+        if (MFFM::ReadWholeMeasFile(path, file, false) != MFFM::ReadResult::Ok) {
+            ADD_FAILURE() << "cannot read " << path.toStdString();
+            continue;
+        }
+        for (TMeasValue &v : file.values) {
+            v.level = levelOf(v.frequency);
+        }
+        file.header.setStatusBits(MeasCodes::kMeasuredBit);
+        if (file.values.isEmpty()) {
+            file.values << TMeasValue{};
+        }
+        EXPECT_TRUE(MFFM::WriteMeasFile(path, file.header, file.values));
+        paths << path;
+    }
+    return paths;
 }
 
 } // namespace EvalFixtures

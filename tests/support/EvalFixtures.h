@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orders/core/OrderSnapshot.h"
 #include "orders/core/TMeasFile.h"
 
 #include <QString>
@@ -7,6 +8,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <functional>
 
 // Measurement files for the evaluation tests, written by the program's own
 // card file writer (MFFM::WriteMeasFile) as the meter leaves them: header
@@ -59,5 +61,17 @@ void writeScan(const QString &path, std::uint16_t first, std::uint16_t last, std
 // empty centre frequency, UKW. Written as a .dat file by `writePlan`.
 QVector<QStringList> smallPlan();
 void writePlan(const QString &path, const QVector<QStringList> &rows);
+
+// The installed default plan's rows (title row first).
+QVector<QStringList> installedPlan();
+// An order of one point typed by hand for `plan` (named
+// "LVXRS232_Kanaele.dat"), every channel listed and none checked.
+OrderSnapshot orderFor(const QVector<QStringList> &plan);
+// Builds the order on `cardFolder` (as drive M:), then measures every file
+// as the meter does: level = levelOf(frequency code) tenths, measured bit
+// set. The paths of the measurement files, sorted by name; the test fails
+// when the order does not finish.
+QStringList orderAndMeasure(const QString &cardFolder, OrderSnapshot order,
+                            const std::function<std::uint16_t(std::uint16_t code)> &levelOf);
 
 } // namespace EvalFixtures

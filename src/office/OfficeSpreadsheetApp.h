@@ -1,0 +1,76 @@
+#pragma once
+
+#include "common/SpreadsheetApp.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+// How the office is started and how long each call may take.
+struct OfficeOptions
+{
+    // soffice.bin of the installed LibreOffice.
+    static QString defaultProgram();
+
+    QString program = defaultProgram();
+    int startDeadlineMs = 30'000;
+    int fileDeadlineMs = 60'000; // open and save
+    int callDeadlineMs = 10'000; // everything else
+    // Extra "NAME=value" entries for the office's environment.
+    QStringList environment;
+    // Read cells from a block read of the active sheet (one round trip per
+    // block instead of one per cell).
+    bool blockReads = true;
+};
+
+// SpreadsheetApp on a headless LibreOffice Calc driven over UNO: one office
+// process with a fresh profile per object, reached through a private pipe.
+// The office dies with the program; every call has a deadline after which a
+// watchdog kills the office, so no call can hang the program.
+class OfficeSpreadsheetApp : public SpreadsheetApp
+{
+public:
+    explicit OfficeSpreadsheetApp(OfficeOptions options = OfficeOptions());
+    ~OfficeSpreadsheetApp() override;
+
+    bool Start() override;
+    bool Hide() override;
+    bool Open(const QString &path, OpenMode mode = OpenMode::ReadOnly) override;
+    bool New() override;
+    bool SheetCount(int &count) override;
+    bool SheetName(int index, QString &name) override;
+    bool Activate(int index) override;
+    bool ReadCell(const QString &address, QString &text) override;
+    bool WriteCell(const QString &address, const QString &text) override;
+    bool Save(const QString &path) override;
+    bool Quit() override;
+
+    // The office process (0 when none was started) and its profile folder.
+    qint64 officePid() const;
+    QString profileFolder() const;
+    // Sends a signal to the office (tests: SIGKILL, SIGSTOP).
+    void signalOffice(int signal);
+    // Switches between block reads and one round trip per cell.
+    void setBlockReads(bool on);
+
+    // Makes SpreadsheetApp::create() return office objects.
+    static void installAsFactory(const OfficeOptions &options = OfficeOptions());
+
+    // Profile folders of offices that are gone (left by a program that was
+    // killed) are removed; returns how many.
+    static int removeStaleProfiles();
+
+private:
+    struct Impl;
+    bool guarded(int deadlineMs, const std::function<bool()> &body);
+    bool ready();
+    bool markDead(const QString &message);
+    void closeDocument();
+    bool loadBlock(int band);
+    bool readBlock(int column, int row, QString &text);
+    bool readDirect(int column, int row, QString &text);
+
+    std::unique_ptr<Impl> d;
+};
