@@ -1,58 +1,82 @@
 #include "common/GermanFormat.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace GermanFormat {
 
 namespace {
 
-// The plain decimals of plans and lists ("474,25", "-3", "0,5") without the
-// general parser, which is slow: at most 15 digits in all make the digits an
-// exact whole number and the power of ten an exact double, so the one
-// division rounds exactly as the general parser does. Anything else: false.
-bool plainDecimal(const QString &text, double *value)
+// A number as the program's users and files write it: blanks around it, an
+// optional sign, digits and at most one decimal comma. A "." is never a
+// decimal sign here: "1.000" is one thousand to a German reader, so taking
+// it as one would order the wrong frequency without a word. No exponents.
+// Sets *start and *end to the number's part of the text.
+bool wellFormed(const QString &text, qsizetype *start, qsizetype *end)
 {
-    const qsizetype n = text.size();
-    if (n == 0 || n > 18) {
-        return false;
-    }
     const QChar *c = text.constData();
+    qsizetype b = 0;
+    qsizetype e = text.size();
+    while (b < e && c[b].isSpace()) {
+        ++b;
+    }
+    while (e > b && c[e - 1].isSpace()) {
+        --e;
+    }
+    qsizetype i = b;
+    if (i < e && (c[i] == QLatin1Char('-') || c[i] == QLatin1Char('+'))) {
+        ++i;
+    }
+    bool digit = false;
+    bool comma = false;
+    for (; i < e; ++i) {
+        const char16_t u = c[i].unicode();
+        if (u >= u'0' && u <= u'9') {
+            digit = true;
+        } else if (u == u',' && !comma) {
+            comma = true;
+        } else {
+            return false;
+        }
+    }
+    *start = b;
+    *end = e;
+    return digit;
+}
+
+// The digits of a well-formed number as one exact whole number and a power
+// of ten: with at most 15 digits both are exact doubles, so the one division
+// rounds exactly as the general parser does. False for longer numbers.
+bool shortDecimal(const QChar *c, qsizetype n, double *value)
+{
     qsizetype i = 0;
-    const bool negative = c[0] == QLatin1Char('-');
-    if (negative || c[0] == QLatin1Char('+')) {
+    const bool negative = n > 0 && c[0] == QLatin1Char('-');
+    if (negative || (n > 0 && c[0] == QLatin1Char('+'))) {
         ++i;
     }
     std::int64_t digits = 0;
     int count = 0;
     int decimals = 0;
-    int intDigits = 0;
-    bool separator = false;
+    bool comma = false;
     for (; i < n; ++i) {
         const char16_t u = c[i].unicode();
-        if (u >= u'0' && u <= u'9') {
-            digits = digits * 10 + (u - u'0');
-            ++count;
-            if (separator) {
-                ++decimals;
-            } else {
-                ++intDigits;
-            }
-        } else if ((u == u',' || u == u'.') && !separator) {
-            separator = true;
-        } else {
+        if (u == u',') {
+            comma = true;
+            continue;
+        }
+        if (++count > 15) {
             return false;
         }
-    }
-    if (intDigits == 0 || count > 15 || (separator && decimals == 0)) {
-        return false;
+        digits = digits * 10 + (u - u'0');
+        if (comma) {
+            ++decimals;
+        }
     }
     static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const double v = double(digits) / kPowers[decimals];
-    if (value) {
-        *value = negative ? -v : v;
-    }
+    *value = negative ? -v : v;
     return true;
 }
 
@@ -60,29 +84,20 @@ bool plainDecimal(const QString &text, double *value)
 
 bool toDouble(const QString &text, double *value)
 {
-    if (plainDecimal(text, value)) {
-        return true;
-    }
-    QString t = text.trimmed();
-    if (t.isEmpty()) {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    if (!wellFormed(text, &start, &end)) {
         return false;
     }
-    if (t.contains(QLatin1Char(','))) {
-        if (t.contains(QLatin1Char('.'))) {
-            return false;
-        }
+    double v = 0;
+    if (!shortDecimal(text.constData() + start, end - start, &v)) {
+        QString t = text.mid(start, end - start);
         t.replace(QLatin1Char(','), QLatin1Char('.'));
-    }
-    for (QChar c : t) {
-        if (!(c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char('+') || c == QLatin1Char('-')
-              || c == QLatin1Char('e') || c == QLatin1Char('E'))) {
+        bool ok = false;
+        v = t.toDouble(&ok);
+        if (!ok || !std::isfinite(v)) {
             return false;
         }
-    }
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v)) {
-        return false;
     }
     if (value) {
         *value = v;

@@ -9,8 +9,9 @@
 // even; texts with no or two decimals round halves away from zero.
 namespace GermanFormat {
 
-// Text to number. Accepts the decimal comma (and a decimal point when there
-// is no comma), surrounding blanks and a sign; anything else fails.
+// Text to number: surrounding blanks, a sign, digits and at most one decimal
+// comma. Anything else fails, a decimal point ("12.5", "1.000") and an
+// exponent ("4e2") included.
 bool toDouble(const QString &text, double *value);
 bool toInt(const QString &text, int *value);
 

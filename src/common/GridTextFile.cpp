@@ -10,31 +10,40 @@
 
 namespace GridTextFile {
 
-QVector<QStringList> parse(const QByteArray &content)
+namespace {
+
+using Decoder = QString (*)(const char *, qsizetype);
+
+QString fromUtf8(const char *data, qsizetype size)
 {
-    QVector<QStringList> lines;
-    lines.reserve(content.count('\n') + 1);
+    return QString::fromUtf8(data, size);
+}
+
+// The decoder for the whole file, and where its text starts (behind a UTF-8
+// byte order mark).
+Decoder decoderFor(const QByteArray &content, qsizetype *start)
+{
+    *start = 0;
+    if (!Win1252::isUtf8Text(content)) {
+        return &Win1252::decode;
+    }
+    if (content.startsWith("\xEF\xBB\xBF")) {
+        *start = 3;
+    }
+    return &fromUtf8;
+}
+
+// Calls line(begin, end) for every line of content[start..].
+template<typename LineFn>
+void forEachLine(const QByteArray &content, qsizetype start, LineFn line)
+{
     const char *data = content.constData();
     const qsizetype n = content.size();
-    qsizetype start = 0;
-    qsizetype i = 0;
-    auto addLine = [&](qsizetype end) {
-        QStringList fields;
-        fields.reserve(1 + std::count(data + start, data + end, '*'));
-        qsizetype fieldStart = start;
-        for (qsizetype k = start; k < end; ++k) {
-            if (data[k] == '*') {
-                fields << Win1252::decode(data + fieldStart, k - fieldStart);
-                fieldStart = k + 1;
-            }
-        }
-        fields << Win1252::decode(data + fieldStart, end - fieldStart);
-        lines << fields;
-    };
+    qsizetype i = start;
     while (i < n) {
         const char c = data[i];
         if (c == '\r' || c == '\n') {
-            addLine(i);
+            line(start, i);
             if (c == '\r' && i + 1 < n && data[i + 1] == '\n') {
                 ++i;
             }
@@ -45,9 +54,56 @@ QVector<QStringList> parse(const QByteArray &content)
         }
     }
     if (start < n) {
-        addLine(n);
+        line(start, n);
     }
+}
+
+} // namespace
+
+QVector<QStringList> parse(const QByteArray &content)
+{
+    qsizetype start = 0;
+    const Decoder decode = decoderFor(content, &start);
+    const char *data = content.constData();
+    QVector<QStringList> lines;
+    lines.reserve(content.count('\n') + 1);
+    forEachLine(content, start, [&](qsizetype begin, qsizetype end) {
+        QStringList fields;
+        fields.reserve(1 + std::count(data + begin, data + end, '*'));
+        qsizetype fieldStart = begin;
+        for (qsizetype k = begin; k < end; ++k) {
+            if (data[k] == '*') {
+                fields << decode(data + fieldStart, k - fieldStart);
+                fieldStart = k + 1;
+            }
+        }
+        fields << decode(data + fieldStart, end - fieldStart);
+        lines << fields;
+    });
     return lines;
+}
+
+QStringList lines(const QByteArray &content)
+{
+    qsizetype start = 0;
+    const Decoder decode = decoderFor(content, &start);
+    QStringList out;
+    forEachLine(content, start, [&](qsizetype begin, qsizetype end) {
+        out << decode(content.constData() + begin, end - begin);
+    });
+    return out;
+}
+
+Shape measure(const QByteArray &content)
+{
+    // A byte order mark holds no line end and no "*": it changes no count.
+    Shape shape;
+    const char *data = content.constData();
+    forEachLine(content, 0, [&](qsizetype begin, qsizetype end) {
+        ++shape.rows;
+        shape.columns = std::max(shape.columns, 1 + qsizetype(std::count(data + begin, data + end, '*')));
+    });
+    return shape;
 }
 
 QByteArray format(const TextGrid &grid)
@@ -56,7 +112,7 @@ QByteArray format(const TextGrid &grid)
     const int cols = grid.colCount();
     out.reserve(qsizetype(grid.rowCount()) * (cols * 8 + 2));
     for (int r = 0; r < grid.rowCount(); ++r) {
-        const QStringList &cells = grid.rowCells(r);
+        const QStringList &cells = grid.storedCells(r);
         for (int c = 0; c < cols; ++c) {
             if (c > 0) {
                 out += '*';
@@ -80,11 +136,14 @@ bool load(const QString &path, TextGrid &grid)
     if (f.error() != QFileDevice::NoError) {
         return false;
     }
-    QVector<QStringList> lines = parse(content);
-    int cols = grid.fixedCols() + 1;
-    for (const QStringList &l : lines) {
-        cols = std::max(cols, int(l.size()));
+    // Refused before anything is built: a small file of many lines and one
+    // wide one would otherwise make a grid far larger than the file.
+    const Shape shape = measure(content);
+    if (shape.rows > kMaxRows || shape.columns > kMaxColumns) {
+        return false;
     }
+    QVector<QStringList> lines = parse(content);
+    const int cols = std::max(grid.fixedCols() + 1, int(shape.columns));
     grid.assign(std::move(lines), cols);
     return true;
 }

@@ -9,19 +9,37 @@ class TextGrid;
 
 // The grid text file of channel plans (.dat), point lists (.mv1) and channel
 // lists (.klt): one line per grid row, cells joined by "*", CR LF after every
-// line, Windows-1252, nothing quoted or escaped.
+// line, nothing quoted or escaped. Written in Windows-1252; read as UTF-8 when
+// the file is valid UTF-8 with other than ASCII in it (as editors on Linux
+// save it), else as Windows-1252.
 namespace GridTextFile {
 
 constexpr QChar kSeparator = QLatin1Char('*');
 
+// The largest grid a file may make; anything larger is no file of ours, and
+// the pages would not cope with it.
+constexpr qsizetype kMaxRows = 1000000;
+constexpr qsizetype kMaxColumns = 1000;
+
 // Splits file content into lines (CR LF, lone CR, lone LF; a line end at the
 // end adds no line) and each line into fields.
 QVector<QStringList> parse(const QByteArray &content);
+// The same lines, whole ("*" has no meaning): the frequency lists.
+QStringList lines(const QByteArray &content);
 QByteArray format(const TextGrid &grid);
+
+// Lines and the most fields of one line, counted without building them.
+struct Shape
+{
+    qsizetype rows = 0;
+    qsizetype columns = 0;
+};
+Shape measure(const QByteArray &content);
 
 // Loads into the grid: all cells emptied, rows = lines, columns = fixed
 // columns + 1 grown to the longest line. False when the file cannot be read
-// (the grid is then unchanged).
+// or makes a grid larger than kMaxRows × kMaxColumns (the grid is then
+// unchanged).
 bool load(const QString &path, TextGrid &grid);
 // Writes the grid; the file is replaced only once it is complete, so a failed
 // save leaves the old file as it was. False on any failure.

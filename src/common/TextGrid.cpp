@@ -7,9 +7,6 @@ TextGrid::TextGrid(int colCount, int rowCount, QObject *parent)
 {
     m_colCount = std::max(0, colCount);
     m_rows.resize(std::max(0, rowCount));
-    for (QStringList &r : m_rows) {
-        r.resize(m_colCount);
-    }
     clampState();
 }
 
@@ -19,11 +16,7 @@ void TextGrid::setRowCount(int rows)
     if (rows == m_rows.size()) {
         return;
     }
-    const int old = m_rows.size();
     m_rows.resize(rows);
-    for (int r = old; r < rows; ++r) {
-        m_rows[r].resize(m_colCount);
-    }
     clampState();
     notify();
 }
@@ -36,7 +29,9 @@ void TextGrid::setColCount(int cols)
     }
     m_colCount = cols;
     for (QStringList &r : m_rows) {
-        r.resize(cols);
+        if (r.size() > cols) {
+            r.resize(cols);
+        }
     }
     clampState();
     notify();
@@ -61,7 +56,7 @@ QString TextGrid::cell(int col, int row) const
     if (row < 0 || row >= m_rows.size() || col < 0 || col >= m_colCount) {
         return QString();
     }
-    return m_rows[row][col];
+    return m_rows[row].value(col);
 }
 
 void TextGrid::setCell(int col, int row, const QString &text)
@@ -69,14 +64,27 @@ void TextGrid::setCell(int col, int row, const QString &text)
     if (row < 0 || row >= m_rows.size() || col < 0 || col >= m_colCount) {
         return;
     }
-    if (m_rows[row][col] == text) {
+    QStringList &cells = m_rows[row];
+    if (col >= cells.size()) {
+        if (text.isEmpty()) {
+            return;
+        }
+        cells.resize(col + 1);
+    } else if (cells[col] == text) {
         return;
     }
-    m_rows[row][col] = text;
+    cells[col] = text;
     notify();
 }
 
-const QStringList &TextGrid::rowCells(int row) const
+QStringList TextGrid::rowCells(int row) const
+{
+    QStringList cells = storedCells(row);
+    cells.resize(m_colCount);
+    return cells;
+}
+
+const QStringList &TextGrid::storedCells(int row) const
 {
     static const QStringList empty;
     if (row < 0 || row >= m_rows.size()) {
@@ -90,18 +98,14 @@ void TextGrid::setRowCells(int row, const QStringList &cells)
     if (row < 0 || row >= m_rows.size()) {
         return;
     }
-    QStringList r = cells.mid(0, m_colCount);
-    r.resize(m_colCount);
-    m_rows[row] = r;
+    m_rows[row] = cells.size() > m_colCount ? cells.mid(0, m_colCount) : cells;
     notify();
 }
 
 void TextGrid::clearCells()
 {
     for (QStringList &r : m_rows) {
-        for (QString &c : r) {
-            c.clear();
-        }
+        r.clear();
     }
     notify();
 }
@@ -128,9 +132,7 @@ void TextGrid::removeRow(int row)
 void TextGrid::insertRow(int row)
 {
     row = std::clamp(row, 0, int(m_rows.size()));
-    QStringList empty;
-    empty.resize(m_colCount);
-    m_rows.insert(row, empty);
+    m_rows.insert(row, QStringList());
     notify();
 }
 
@@ -139,7 +141,7 @@ void TextGrid::assign(QVector<QStringList> rows, int colCount)
     m_colCount = std::max(0, colCount);
     m_rows = std::move(rows);
     for (QStringList &r : m_rows) {
-        if (r.size() != m_colCount) {
+        if (r.size() > m_colCount) {
             r.resize(m_colCount);
         }
     }

@@ -9,6 +9,10 @@
 // of rows and columns, the fixed rows and columns, the current cell and the
 // selected block. Views (ui/StringGrid) show it and repaint on `changed`; the
 // helpers of every subsystem work on it directly.
+//
+// A row keeps only the cells it was given: a file of one wide line and many
+// short ones costs memory by its size, not by rows × widest line. Cells past
+// a row's end read as empty.
 class TextGrid : public QObject
 {
     Q_OBJECT
@@ -36,7 +40,10 @@ public:
     // Cells outside the grid read as empty; writes outside it are ignored.
     QString cell(int col, int row) const;
     void setCell(int col, int row, const QString &text);
-    const QStringList &rowCells(int row) const;
+    // The row's cells, exactly colCount of them.
+    QStringList rowCells(int row) const;
+    // The row's cells as kept: at most colCount, the missing ones empty.
+    const QStringList &storedCells(int row) const;
     void setRowCells(int row, const QStringList &cells);
 
     // Empties every cell; the counts stay.

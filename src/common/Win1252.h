@@ -16,4 +16,11 @@ void appendEncoded(QByteArray &out, const QString &text);
 // True when every character of `text` has a Windows-1252 byte.
 bool canEncode(const QString &text);
 
+// True when `bytes` are valid UTF-8 with at least one character beyond ASCII:
+// a text file saved by a Linux editor rather than in Windows-1252. Real
+// Windows-1252 text with umlauts is almost never valid UTF-8 (an "ä" byte
+// would have to be followed by two continuation bytes), and pure ASCII reads
+// the same either way.
+bool isUtf8Text(const QByteArray &bytes);
+
 } // namespace Win1252

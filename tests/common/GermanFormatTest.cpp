@@ -29,17 +29,28 @@ TEST(GermanFormat, FixedTextsRoundHalvesAwayFromZero)
     }
 }
 
-TEST(GermanFormat, ParsesDecimalCommaAndRefusesGarbage)
+TEST(GermanFormat, ReadsTheDecimalCommaOnly)
 {
-    double v = 0;
-    EXPECT_TRUE(GermanFormat::toDouble(QStringLiteral("474,25"), &v));
-    EXPECT_DOUBLE_EQ(v, 474.25);
-    EXPECT_TRUE(GermanFormat::toDouble(QStringLiteral(" -3 "), &v));
-    EXPECT_DOUBLE_EQ(v, -3);
-    EXPECT_TRUE(GermanFormat::toDouble(QStringLiteral("474.25"), &v));
-    EXPECT_DOUBLE_EQ(v, 474.25);
-    for (const char *bad : {"", "abc", "1,2,3", "1.000,5", "12a", "inf", "nan"}) {
-        EXPECT_FALSE(GermanFormat::toDouble(QString::fromUtf8(bad), &v)) << bad;
+    // A "." is no decimal sign: "1.000" is one thousand to a German reader and
+    // must not quietly become 1.
+    const struct { const char *text; bool ok; double value; } cases[] = {
+        {"470", true, 470},      {"470,25", true, 470.25}, {"-3,5", true, -3.5},   {" 470", true, 470},
+        {" -3 ", true, -3},      {"+7", true, 7},          {"0,5", true, 0.5},     {"\t474,25\r", true, 474.25},
+        {"12345678901234567,5", true, 12345678901234567.5},
+        {"1.000", false, 0},     {"12.5", false, 0},       {"474.25", false, 0},   {"1,2,3", false, 0},
+        {"", false, 0},          {"   ", false, 0},        {"abc", false, 0},      {"4e2", false, 0},
+        {"4E2", false, 0},       {"1.000,5", false, 0},    {"12a", false, 0},      {"inf", false, 0},
+        {"nan", false, 0},       {"-", false, 0},          {",", false, 0},        {"- 3", false, 0},
+        {"1 000", false, 0},     {"--3", false, 0},        {"1.000.000,00", false, 0},
+    };
+    for (const auto &c : cases) {
+        double v = -12345;
+        EXPECT_EQ(GermanFormat::toDouble(QString::fromUtf8(c.text), &v), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        } else {
+            EXPECT_EQ(v, -12345) << "a refused text leaves the value alone: " << c.text;
+        }
     }
 }
 

@@ -1,10 +1,25 @@
 #include "common/GridTextFile.h"
 #include "common/TextGrid.h"
+#include "common/Win1252.h"
 #include "support/TestFolder.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+
 namespace {
+
+// One wide line, then many short ones: the shape that made every loader pad
+// all rows to the widest line.
+QByteArray wideThenShort(int separators, int lineBreaks)
+{
+    return QByteArray(separators, '*') + QByteArray(lineBreaks, '\n');
+}
 
 TEST(GridTextFile, RoundTripKeepsEveryCellAndWritesCrLfWithSeparatorsOnly)
 {
@@ -87,6 +102,141 @@ TEST(GridTextFile, FailedSaveKeepsTheOldFile)
     TextGrid grid(2, 1);
     EXPECT_FALSE(GridTextFile::save(folder.file(QStringLiteral("nichtda/p.dat")), grid));
     EXPECT_EQ(folder.read(QStringLiteral("p.dat")), QByteArray("alt\r\n"));
+}
+
+TEST(GridTextFile, TextFilesFromLinuxEditorsReadAsUtf8AndAreWrittenInWindows1252)
+{
+    TestFolder folder;
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        QStringList cells;
+    } cases[] = {
+        {"Windows-1252", "Bildtr\xE4ger*\xB5V\r\n", {"Bildträger", "µV"}},
+        {"UTF-8", "Bildtr\xC3\xA4ger*\xC2\xB5V\r\n", {"Bildträger", "µV"}},
+        {"UTF-8 with byte order mark", "\xEF\xBB\xBF" "Bildtr\xC3\xA4ger*\xC2\xB5V\r\n", {"Bildträger", "µV"}},
+        {"UTF-8 lookalike bytes in Windows-1252", "\xC3\xA4*\xE4\r\n", {"Ã¤", "ä"}},
+        {"ASCII", "Index*Messpunkt - Name\r\n", {"Index", "Messpunkt - Name"}},
+    };
+    for (const auto &c : cases) {
+        folder.write(QStringLiteral("p.dat"), c.bytes);
+        TextGrid grid(2, 1);
+        ASSERT_TRUE(GridTextFile::load(folder.file(QStringLiteral("p.dat")), grid)) << c.what;
+        EXPECT_EQ(grid.rowCells(0), c.cells) << c.what;
+        EXPECT_EQ(GridTextFile::lines(c.bytes), QStringList{c.cells.join(QLatin1Char('*'))}) << c.what;
+
+        ASSERT_TRUE(GridTextFile::save(folder.file(QStringLiteral("q.dat")), grid));
+        EXPECT_EQ(folder.read(QStringLiteral("q.dat")), Win1252::encode(c.cells.join(QLatin1Char('*'))) + "\r\n")
+            << c.what;
+    }
+}
+
+TEST(GridTextFile, FilesBeyondTheLargestGridAreRefusedAndChangeNothing)
+{
+    TestFolder folder;
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        bool loads;
+    } cases[] = {
+        // 40 KB that once asked for gigabytes: 20 001 columns.
+        {"20 000 separators on one line, 20 000 line breaks", wideThenShort(20000, 20000), false},
+        {"1 001 columns", wideThenShort(1000, 3), false},
+        {"1 000 columns", wideThenShort(999, 3), true},
+        {"1 000 001 rows", QByteArray(1000001, '\n'), false},
+        {"1 000 001 rows, the last without a line end", QByteArray(1000000, '\n') + "x", false},
+    };
+    for (const auto &c : cases) {
+        folder.write(QStringLiteral("big.dat"), c.bytes);
+        TextGrid grid(12, 2);
+        grid.setCell(1, 1, QStringLiteral("E5"));
+        EXPECT_EQ(GridTextFile::load(folder.file(QStringLiteral("big.dat")), grid), c.loads) << c.what;
+        if (c.loads) {
+            EXPECT_EQ(grid.colCount(), 1000) << c.what;
+            EXPECT_EQ(grid.rowCount(), 3) << c.what;
+            EXPECT_EQ(grid.cell(999, 0), QString()) << c.what;
+        } else {
+            EXPECT_EQ(grid.rowCount(), 2) << c.what;
+            EXPECT_EQ(grid.colCount(), 12) << c.what;
+            EXPECT_EQ(grid.cell(1, 1), QStringLiteral("E5")) << c.what;
+        }
+    }
+}
+
+// The peak resident memory of this process in KB.
+long peakKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        }
+    }
+    return -1;
+}
+
+// The growth of the peak memory while a child process loads the file: the
+// child starts afresh (its peak reset), and an address space limit makes a
+// loader that pads every row fail there quickly instead of filling the
+// machine. -1 when the child failed.
+long peakGrowthOfLoadingKb(const QString &path)
+{
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        return -1;
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly)) {
+            clear.write("5"); // resets VmHWM to the present size
+            clear.close();
+        }
+        struct rlimit limit {};
+        if (::getrlimit(RLIMIT_AS, &limit) == 0) {
+            limit.rlim_cur = rlim_t(4) << 30;
+            ::setrlimit(RLIMIT_AS, &limit);
+        }
+        const long before = peakKb();
+        long growth = -1;
+        try {
+            TextGrid grid(12, 1);
+            if (GridTextFile::load(path, grid) && grid.rowCount() > 1) {
+                growth = peakKb() - before;
+            }
+        } catch (...) {
+        }
+        const ssize_t written = ::write(fds[1], &growth, sizeof growth);
+        ::_exit(written == sizeof growth ? 0 : 1);
+    }
+    ::close(fds[1]);
+    long growth = -1;
+    if (pid < 0 || ::read(fds[0], &growth, sizeof growth) != sizeof growth) {
+        growth = -1;
+    }
+    ::close(fds[0]);
+    if (pid > 0) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+    }
+    return growth;
+}
+
+TEST(GridTextFile, MemoryGrowsWithTheFileNotWithRowsTimesTheWidestLine)
+{
+    TestFolder folder;
+    // 1 000 columns on the first line and 200 000 empty lines: 200 KB that a
+    // padding loader would spread over 200 million cells.
+    const QByteArray bytes = wideThenShort(999, 200000);
+    folder.write(QStringLiteral("wide.dat"), bytes);
+    const long growth = peakGrowthOfLoadingKb(folder.file(QStringLiteral("wide.dat")));
+    ASSERT_GE(growth, 0) << "the child could not load the file";
+    // A row costs some tens of bytes of bookkeeping, whatever the widest line.
+    EXPECT_LT(growth, 200 * bytes.size() / 1024 + 8 * 1024) << growth << " KB for " << bytes.size() / 1024 << " KB";
 }
 
 } // namespace

@@ -53,7 +53,10 @@ bool TKE::OpenChannelPlan(FileDialog &dialog, const QString &programFolder, bool
         return false;
     }
     const QString path = *chosen;
+    // A file that cannot be read or is far too large for a plan leaves the
+    // grid as it was; saying so beats a plan that silently stays the old one.
     if (!GridTextFile::load(path, grid)) {
+        Prompter::instance().showMessage(notLoadedMessage(path));
         return false;
     }
     if (remember) {

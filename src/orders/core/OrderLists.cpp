@@ -212,17 +212,16 @@ bool OrderLists::LoadFrequencyList(FileDialog &dialog, const QString &programFol
         return false;
     }
     QFile f(dialog.fileName);
-    if (!f.open(QIODevice::ReadOnly)) {
+    const QByteArray content = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    // One frequency per line, so a list box of more lines than a grid may
+    // have rows is no frequency list either.
+    if (!f.isOpen() || f.error() != QFileDevice::NoError
+        || GridTextFile::measure(content).rows > GridTextFile::kMaxRows) {
         Prompter::instance().showMessage(QStringLiteral("Fehler: Die Datei ") + dialog.fileName
                                          + QStringLiteral(" konnte nicht geladen werden!!"));
         return false;
     }
-    const QVector<QStringList> lines = GridTextFile::parse(f.readAll());
-    // One frequency per line; a "*" has no meaning here, so the line is whole.
-    list.clear();
-    for (const QStringList &l : lines) {
-        list << l.join(QLatin1Char('*'));
-    }
+    list = GridTextFile::lines(content);
     nameLabel = AppPaths::fileNamePart(dialog.fileName);
     return true;
 }

@@ -1,0 +1,72 @@
+// Files far larger than any list of ours are refused by every page that opens
+// them, with the page's own message, and leave what the page shows alone.
+#include "channels/core/Unit_Kanaleinteilung.h"
+#include "common/FileDialog.h"
+#include "common/IniSettings.h"
+#include "common/TextGrid.h"
+#include "orders/core/OrderLists.h"
+#include "points/core/Unit_Messpunktverwaltung.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString notLoaded(const QString &path)
+{
+    return QStringLiteral("Fehler: Die Datei ") + path + QStringLiteral(" konnte nicht geladen werden!!");
+}
+
+TEST(OversizedListFiles, AreRefusedWithTheLoadMessage)
+{
+    TestFolder folder;
+    const QByteArray wide = QByteArray(20000, '*') + QByteArray(20000, '\n');
+    const QByteArray tall = QByteArray(1000001, '\n');
+
+    for (const QByteArray &bytes : {wide, tall}) {
+        ScriptedPrompter prompter;
+        FileDialog dialog(FileDialog::Kind::Open);
+        IniSettings settings;
+
+        const QString plan = folder.file(QStringLiteral("Kanaleinteilung/riesig.dat"));
+        folder.write(QStringLiteral("Kanaleinteilung/riesig.dat"), bytes);
+        TextGrid planGrid(12, 3);
+        planGrid.setCell(1, 1, QStringLiteral("K21"));
+        QString planLabel = QStringLiteral("vorher.dat");
+        prompter.chooseFile(plan);
+        EXPECT_FALSE(TKE::OpenChannelPlan(dialog, folder.path(), true, planLabel, settings, planGrid));
+        EXPECT_EQ(prompter.lastText(), notLoaded(plan));
+        EXPECT_EQ(planGrid.rowCount(), 3);
+        EXPECT_EQ(planGrid.cell(1, 1), QStringLiteral("K21"));
+        EXPECT_EQ(planLabel, QStringLiteral("vorher.dat"));
+        EXPECT_EQ(settings.readString(QStringLiteral("Einstellung"), QStringLiteral("KanalDatei"), QStringLiteral("NULL")),
+                  QStringLiteral("NULL"));
+
+        const QString points = folder.file(QStringLiteral("Messpunktverwaltung/riesig.mv1"));
+        folder.write(QStringLiteral("Messpunktverwaltung/riesig.mv1"), bytes);
+        TextGrid pointGrid(10, 2);
+        pointGrid.setCell(1, 1, QStringLiteral("Hof"));
+        QString pointLabel = QStringLiteral("vorher.mv1");
+        prompter.chooseFile(points);
+        EXPECT_FALSE(TMV::OpenList(dialog, folder.path(), pointLabel, pointGrid));
+        EXPECT_EQ(prompter.lastText(), notLoaded(points));
+        EXPECT_EQ(pointGrid.rowCount(), 2);
+        EXPECT_EQ(pointGrid.cell(1, 1), QStringLiteral("Hof"));
+        EXPECT_EQ(pointLabel, QStringLiteral("vorher.mv1"));
+
+        if (bytes == tall) {
+            const QString frequencies = folder.file(QStringLiteral("Frequenzlisten/riesig.fql"));
+            folder.write(QStringLiteral("Frequenzlisten/riesig.fql"), bytes);
+            QStringList list{QStringLiteral("474,00")};
+            QString listLabel = QStringLiteral("vorher.fql");
+            prompter.chooseFile(frequencies);
+            EXPECT_FALSE(OrderLists::LoadFrequencyList(dialog, folder.path(), list, listLabel));
+            EXPECT_EQ(prompter.lastText(), notLoaded(frequencies));
+            EXPECT_EQ(list, QStringList{QStringLiteral("474,00")});
+            EXPECT_EQ(listLabel, QStringLiteral("vorher.fql"));
+        }
+    }
+}
+
+} // namespace
