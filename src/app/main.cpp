@@ -1,5 +1,6 @@
 #include "app/SingleInstance.h"
 #include "app/TFormZentrale.h"
+#include "office/OfficeSpreadsheetApp.h"
 #include "ui/QtPrompter.h"
 
 #include <QApplication>
@@ -18,6 +19,8 @@ int main(int argc, char *argv[])
 
     QtPrompter prompter;
     Prompter::install(&prompter);
+    // The spreadsheet application of the point import and export.
+    OfficeSpreadsheetApp::installAsFactory();
 
     TFormZentrale frame;
     prompter.setOwner(&frame);

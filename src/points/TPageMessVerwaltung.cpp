@@ -2,7 +2,12 @@
 
 #include "common/AppPaths.h"
 #include "common/TextGrid.h"
+#include "common/Prompter.h"
 #include "points/PointFieldEdit.h"
+#include "points/TFormRFPMP.h"
+#include "points/Unit_ExpMP.h"
+#include "points/Unit_FormAbfrage.h"
+#include "points/Unit_ImpMP.h"
 #include "points/core/Unit_Messpunktverwaltung.h"
 #include "ui/Frame.h"
 #include "ui/FrameRegistry.h"
@@ -163,12 +168,26 @@ TPageMessVerwaltung::TPageMessVerwaltung(Frame &frame, QWidget *parent)
     navBar->addWidget(next);
     navBar->addStretch(1);
 
+    // Workbooks: import, export, planning-tool names.
+    auto *importXls = makeButton("RxSpeedButton28", QStringLiteral("Messpunkte aus beliebigen Excel File laden"),
+                                 QStringLiteral("Messpunkte aus einer Excel - Tabelle importieren"));
+    auto *exportXls = makeButton("RxSpeedButton29", QStringLiteral("Messpunkte in ein Excel - File exportieren"),
+                                 QStringLiteral("Messpunkte in eine Excel - Tabelle exportieren"));
+    auto *importRfp = makeButton("RxSpeedButton5", QStringLiteral("Messpunkte aus RFP- Excel File laden"),
+                                 QStringLiteral("Messpunktnamen aus einer RFP - Excel - Datei übernehmen"));
+    auto *workbookBar = new QVBoxLayout;
+    workbookBar->addWidget(importXls, 0, Qt::AlignLeft);
+    workbookBar->addWidget(exportXls, 0, Qt::AlignLeft);
+    workbookBar->addWidget(importRfp, 0, Qt::AlignLeft);
+
     auto *right = new QVBoxLayout;
     right->addLayout(fileBar);
     right->addWidget(fields);
     right->addLayout(entryBar);
     right->addLayout(bufferBar);
     right->addLayout(navBar);
+    right->addSpacing(12);
+    right->addLayout(workbookBar);
     right->addStretch(1);
 
     auto *columns = new QHBoxLayout;
@@ -187,8 +206,51 @@ TPageMessVerwaltung::TPageMessVerwaltung(Frame &frame, QWidget *parent)
     connect(fromBuffer, &QPushButton::clicked, this, &TPageMessVerwaltung::msvBtnAusAblageClick);
     connect(next, &QPushButton::clicked, this, &TPageMessVerwaltung::msvBtnNextClick);
     connect(back, &QPushButton::clicked, this, &TPageMessVerwaltung::msvBtnBackClick);
+    connect(importXls, &QPushButton::clicked, this, &TPageMessVerwaltung::RxSpeedButton28Click);
+    connect(exportXls, &QPushButton::clicked, this, &TPageMessVerwaltung::RxSpeedButton29Click);
+    connect(importRfp, &QPushButton::clicked, this, &TPageMessVerwaltung::RxSpeedButton5Click);
     connect(smvSortGrid, &StringGrid::cellSelected, this, &TPageMessVerwaltung::smvSortGridSelectCell);
+
+    // The workbook dialogs live for the whole run, owned by the main window.
+    QWidget *main = frame.window();
+    m_query = new TFormAbfrage(main);
+    m_importDialog = new TFormImpMP(*m_list, *m_query, main);
+    m_exportDialog = new TFormExpMP(*m_list, main);
+    m_rfpDialog = new TFormRFPMP(*m_list, main);
     connect(smvSortGrid, &StringGrid::cellClicked, this, [this] { smvSortGridClick(); });
+}
+
+void TPageMessVerwaltung::RxSpeedButton28Click()
+{
+    if (const auto path = FileDialog::chooseExisting(m_services.openDialog(), QStringLiteral("Excel-Datei(*.xls) | *.xls"),
+                                                     AppPaths::folder(AppPaths::kMeasData))) {
+        m_importDialog->showForFile(*path);
+    }
+}
+
+void TPageMessVerwaltung::RxSpeedButton29Click()
+{
+    if (m_list->rowCount() <= 1) {
+        Prompter::instance().showMessage(QStringLiteral("Fehler: Es sind keine Messpunkte zum Exportieren vorhanden !!"));
+        return;
+    }
+    FileDialog &dialog = m_services.saveDialog();
+    dialog.fileName.clear();
+    dialog.mustExist = false;
+    dialog.filter = QStringLiteral("Excel-Datei(*.xls) | *.xls");
+    dialog.initialDir = AppPaths::folder(AppPaths::kMeasData);
+    if (Prompter::instance().runFileDialog(dialog)) {
+        m_exportDialog->showForFile(AppPaths::forceExtension(dialog.fileName, QStringLiteral(".xls")));
+    }
+}
+
+void TPageMessVerwaltung::RxSpeedButton5Click()
+{
+    if (const auto path = FileDialog::chooseExisting(m_services.openDialog(),
+                                                     QStringLiteral("RFP Excel-Datei(*.xls) | *.xls"),
+                                                     AppPaths::folder(AppPaths::kMeasData))) {
+        m_rfpDialog->showForFile(*path);
+    }
 }
 
 QPushButton *TPageMessVerwaltung::makeButton(const char *name, const QString &caption, const QString &hint)

@@ -11,6 +11,10 @@ class QLineEdit;
 class QPushButton;
 class StringGrid;
 class TextGrid;
+class TFormAbfrage;
+class TFormExpMP;
+class TFormImpMP;
+class TFormRFPMP;
 
 // "Messpunkt - Verwaltung": the measurement point list smvSortGrid with new,
 // open and save, the ten edits of one point, the one-point buffer, adding,
@@ -25,6 +29,10 @@ public:
     void frameCreated() override;
 
     TextGrid *list() const { return m_list; }
+    TFormImpMP *importDialog() const { return m_importDialog; }
+    TFormExpMP *exportDialog() const { return m_exportDialog; }
+    TFormRFPMP *rfpDialog() const { return m_rfpDialog; }
+    TFormAbfrage *query() const { return m_query; }
     StringGrid *grid() const { return smvSortGrid; }
     QLabel *fileNameLabel() const { return smvLabelName; }
 
@@ -43,6 +51,9 @@ public:
     void msvBtnAusAblageClick();  // "Daten aus Zwischenablage"
     void msvBtnNextClick();       // "NEXT"
     void msvBtnBackClick();       // "BACK"
+    void RxSpeedButton28Click();  // "Messpunkte aus beliebigen Excel File laden"
+    void RxSpeedButton29Click();  // "Messpunkte in ein Excel - File exportieren"
+    void RxSpeedButton5Click();   // "Messpunkte aus RFP- Excel File laden"
     void smvSortGridSelectCell(int col, int row);
     void smvSortGridClick();
     // A click on a header cell: sort by that column (ascending with the left
@@ -63,4 +74,8 @@ private:
     // Reached by name, as the edit families are.
     QVector<QLineEdit *> m_edits;
     QVector<QLineEdit *> m_buffer;
+    TFormAbfrage *m_query = nullptr;
+    TFormImpMP *m_importDialog = nullptr;
+    TFormExpMP *m_exportDialog = nullptr;
+    TFormRFPMP *m_rfpDialog = nullptr;
 };

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+
+class SpreadsheetApp;
+class TextGrid;
+
+// The mapping grids of the point import and export: per field item (Name to
+// LastName) whether it is ticked, its column letters and the row of the
+// first point.
+struct TFieldMapping
+{
+    static constexpr int kItems = 9;
+    // "Messpunktname", "Strasse", ... in item order; item k is field k + 1.
+    static const QStringList &itemTexts();
+
+    struct Item
+    {
+        bool ticked = false;
+        QString column; // "Spalte"
+        QString row;    // "Zeile"
+    };
+    QVector<Item> items = QVector<Item>(kItems);
+
+    // The cell of item k for the point at `offset` (from 0): "C" and 5 give
+    // "C5", "C6", ...
+    QString address(int item, int offset) const;
+};
+
+// Moving measurement points between the point list (the grid of the list
+// page) and a workbook, and taking over names from planning-tool workbooks.
+// Stateless; every message goes through the prompter.
+class PointExchange
+{
+public:
+    // Answers of the duplicate query.
+    enum Answer { Overwrite = 1, OverwriteAll = 2, Skip = 3, Abort = 4 };
+    // Shows the query with `text` and returns the answer.
+    using AskDuplicate = std::function<int(const QString &text)>;
+
+    // The check messages before a workbook is touched; empty when all is well.
+    static QString CheckImport(const TFieldMapping &mapping);
+    static QString CheckExport(const TFieldMapping &mapping);
+
+    // "IMPORT": reads points from sheet `sheet` (from 1) into `list`. With
+    // `all` unticked, at most `count` points (skipped ones count). False when
+    // the action ended with a message (points read so far stay).
+    static bool Import(SpreadsheetApp &app, TextGrid &list, const TFieldMapping &mapping, int sheet,
+                       bool all, int count, const AskDuplicate &ask);
+    // "EXPORT": writes the selected entries into sheet `sheet` and saves the
+    // workbook as `target`.
+    static bool Export(SpreadsheetApp &app, const TextGrid &list, const TFieldMapping &mapping, int sheet,
+                       bool all, const QStringList &selection, const QString &target);
+    // The entries (from 1) the selection lines name, in their order.
+    static QVector<int> SelectedEntries(const QStringList &lines, int entries);
+
+    // The first row of names on the active sheet of a planning-tool workbook:
+    // 6 below "Name" in B4, 8 below "Name" in B6 (B6 wins); 0 without one.
+    static int FirstNameRow(SpreadsheetApp &app);
+    // Activates `sheet` and reads its names down column B. False (with the
+    // message shown) when the sheet has no name header or the application
+    // failed.
+    static bool ReadRfpNames(SpreadsheetApp &app, int sheet, QStringList &names);
+    // "Übernehemen": appends each name that is not in the list yet; one
+    // message per duplicate.
+    static void TakeOverNames(const QStringList &names, TextGrid &list);
+
+    // A text as a point list can hold it: line breaks, tabs and "*" become
+    // blanks, characters outside Windows-1252 "?". `changed` is set when
+    // something was replaced.
+    static QString StorableText(const QString &text, bool *changed);
+
+    static QString replacedMessage(int fields);
+    static QString noExportEntriesMessage();
+    static QString rfpUnreadableMessage();
+    static QString importDuplicateText(const QString &name, int row);
+};
