@@ -94,15 +94,21 @@ void SpreadsheetDialog::failShowing(const QString &message)
 void SpreadsheetDialog::runDisabled(const std::function<void()> &action)
 {
     setEnabled(false);
+    m_busy = true;
     {
         WaitCursor wait;
         action();
     }
+    m_busy = false;
     setEnabled(true);
 }
 
 void SpreadsheetDialog::done(int result)
 {
+    // The application is in use until the action has ended.
+    if (m_busy) {
+        return;
+    }
     if (m_app) {
         // Ended also when ending it fails; the object is released either way.
         m_app->Quit();

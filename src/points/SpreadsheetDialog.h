@@ -45,4 +45,5 @@ private:
 
     QWidget *m_main;
     std::unique_ptr<SpreadsheetApp> m_app;
+    bool m_busy = false;
 };

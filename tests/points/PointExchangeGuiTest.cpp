@@ -510,4 +510,34 @@ TEST_F(PointWorkbooks, FailuresWhileShowingCloseTheDialog)
     EXPECT_TRUE(mainContent()->isEnabled());
 }
 
+TEST(TFormAbfrageGui, ButtonsGiveTheirAnswersAndTheCloseBoxCancels)
+{
+    TFormAbfrage query;
+    EXPECT_EQ(query.windowTitle(), QStringLiteral("Achtung"));
+    EXPECT_TRUE(query.windowFlags() & Qt::WindowStaysOnTopHint);
+    const struct
+    {
+        const char *button; // none: the close box
+        int answer;
+    } cases[] = {
+        {"btnUeberschreiben", 1}, {"btnAlleUeberschreiben", 2}, {"btnNichtUeberschreiben", 3},
+        {"btnAbbruch", 4},        {nullptr, 4},
+    };
+    for (const auto &c : cases) {
+        QString shown;
+        // The fallback ends the query even if the step below went wrong.
+        QTimer::singleShot(5000, &query, [&query] { query.done(4); });
+        QTimer::singleShot(0, &query, [&] {
+            shown = query.Memo1->toPlainText();
+            if (c.button) {
+                query.findChild<QPushButton *>(QLatin1String(c.button))->click();
+            } else {
+                query.close();
+            }
+        });
+        EXPECT_EQ(query.ask(QStringLiteral("Frage")), c.answer) << (c.button ? c.button : "close box");
+        EXPECT_EQ(shown, QStringLiteral("Frage"));
+    }
+}
+
 } // namespace

@@ -1,0 +1,91 @@
+#include "common/TextGrid.h"
+#include "points/core/PointExchange.h"
+#include "support/QtPrinters.h"
+#include "support/ScriptedPrompter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PointExchange, SelectionLinesOfTheExport)
+{
+    struct Case
+    {
+        QStringList lines;
+        int entries;
+        QVector<int> selected;
+    };
+    const Case cases[] = {
+        {{"2", "4-9"}, 5, {2, 4, 5}},
+        {{"3", "3", "1-2"}, 5, {3, 3, 1, 2}},
+        {{"", "x", "2a", "-3", "3-", "0", "6", "4-2", "6-8", "1--2", " "}, 5, {}},
+        {{" 2 ", "5-5"}, 5, {2, 5}},
+        {{"1-99999999999999999999"}, 3, {}},
+        {{"1"}, 0, {}},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(PointExchange::SelectedEntries(c.lines, c.entries), c.selected) << c.lines.join(u'|').toStdString();
+    }
+}
+
+TEST(PointExchange, TextsAListFileCannotHoldAreReplaced)
+{
+    struct Case
+    {
+        const char *in;
+        const char *out;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"Köln-Süd µ €", "Köln-Süd µ €", false},
+        {"a*b", "a b", true},
+        {"Zeile1\r\nZeile2\tx", "Zeile1  Zeile2 x", true},
+        {"Ω ☺", "? ?", true},
+        {"😀x", "?x", true},
+        {"??", "??", false},
+    };
+    for (const Case &c : cases) {
+        bool changed = !c.changed;
+        EXPECT_EQ(PointExchange::StorableText(QString::fromUtf8(c.in), &changed), QString::fromUtf8(c.out)) << c.in;
+        EXPECT_EQ(changed, c.changed) << c.in;
+    }
+}
+
+TEST(PointExchange, MappingAddressesAndChecks)
+{
+    TFieldMapping m;
+    m.items[2] = {true, QStringLiteral("C"), QStringLiteral("5")};
+    EXPECT_EQ(m.address(2, 0), QStringLiteral("C5"));
+    EXPECT_EQ(m.address(2, 3), QStringLiteral("C8"));
+    // Export: the name need not be mapped; the import needs it.
+    EXPECT_EQ(PointExchange::CheckExport(m), QString());
+    EXPECT_EQ(PointExchange::CheckImport(m), QStringLiteral("Fehler: Der Messpunktname muss ausgewählt sein!!"));
+    m.items[0] = {true, QStringLiteral("A"), QStringLiteral("1")};
+    m.items[2].row = QStringLiteral("-1");
+    EXPECT_EQ(PointExchange::CheckImport(m), QStringLiteral("Fehler: Bei Hausnummer ist keine Zahl in der >Zeile<!!"));
+    m.items[2].row = QStringLiteral("5");
+    m.items[8] = {true, QString(), QStringLiteral("5")};
+    EXPECT_EQ(PointExchange::CheckExport(m),
+              QStringLiteral("Fehler: Bei Bearbeiter -> Nachname ist kein Feldeintrag!!"));
+}
+
+TEST(PointExchange, TakingOverNamesAppendsNewOnesAndReportsEachDuplicate)
+{
+    ScriptedPrompter prompter;
+    TextGrid list(10, 1);
+    list.setCell(0, 0, QStringLiteral("Index"));
+    list.setCell(1, 0, QStringLiteral("Messpunkt - Name"));
+    list.setFixedRows(0);
+    PointExchange::TakeOverNames({}, list);
+    EXPECT_EQ(list.rowCount(), 1);
+    EXPECT_EQ(list.fixedRows(), 0);
+    PointExchange::TakeOverNames({QStringLiteral("MP1"), QStringLiteral("MP*"), QStringLiteral("MP2")}, list);
+    // "MP*" is a pattern: it matches MP1 and is not taken.
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("Fehler: Der Messpunktname ist bereits bei Index - Nummer 1 vorhanden!")});
+    ASSERT_EQ(list.rowCount(), 3);
+    EXPECT_EQ(list.fixedRows(), 1);
+    EXPECT_EQ(list.rowCells(2).mid(0, 3), (QStringList{"2", "MP2", ""}));
+}
+
+} // namespace
