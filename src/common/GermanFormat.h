@@ -25,6 +25,10 @@ QString general(double value);
 qint64 roundHalfEven(double value);
 // Round to a whole number, halves away from zero.
 qint64 roundHalfAway(double value);
+// The quotient num / den of whole numbers, rounded exactly (den > 0): for
+// sizes whose halves must stay halves, which a double would not promise.
+qint64 divRoundHalfEven(qint64 num, qint64 den);
+qint64 divRoundHalfAway(qint64 num, qint64 den);
 
 // True when value × 20 is a whole number: the value lies on the 50 kHz
 // raster. Decided on the value printed without decimals, with a tolerance

@@ -98,3 +98,24 @@ TEST(GermanFormat, ShortDateIsDayMonthYear)
 }
 
 } // namespace
+
+TEST(GermanFormat, WholeQuotientsRoundExactly)
+{
+    struct Case { qint64 num, den, even, away; };
+    const Case cases[] = {
+        {2925000, 7200, 406, 406}, // 406,25
+        {1170000, 7200, 162, 163}, // 162,5: even down, away up
+        {1242000, 7200, 172, 173}, // 172,5
+        {900, 72, 12, 13},         // 12,5
+        {540, 72, 8, 8},           // 7,5
+        {7, 7, 1, 1},
+        {0, 5, 0, 0},
+        {-5, 2, -2, -3},           // −2,5
+        {-7, 2, -4, -4},           // −3,5
+        {-9, 4, -2, -2},           // −2,25
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(GermanFormat::divRoundHalfEven(c.num, c.den), c.even) << c.num << "/" << c.den;
+        EXPECT_EQ(GermanFormat::divRoundHalfAway(c.num, c.den), c.away) << c.num << "/" << c.den;
+    }
+}

@@ -1,0 +1,176 @@
+#include "ui/PrintPainter.h"
+
+#include "common/TStringAlignGrid.h"
+#include "ui/FontRecords.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPageLayout>
+#include <QPrinter>
+
+#include <cmath>
+
+namespace PrintPainter {
+
+namespace {
+
+QColor toColor(std::uint32_t bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+QRect toQRect(const PrintLayout::Rect &r)
+{
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+int pointsToDots(qreal points, int dpi)
+{
+    return int(std::lround(points * dpi / 72.0));
+}
+
+// The font of the texts painted last and its ascent: neighbouring cells
+// mostly share one.
+class FontMaker
+{
+public:
+    explicit FontMaker(QPaintDevice *device) : m_device(device) {}
+
+    const QFont &get(const TFontRecord &record)
+    {
+        if (m_valid && record == m_record) {
+            return m_font;
+        }
+        m_record = record;
+        m_font = FontRecords::toQFont(record);
+        m_ascent = QFontMetrics(m_font, m_device).ascent();
+        m_valid = true;
+        return m_font;
+    }
+    int ascent() const { return m_ascent; }
+
+private:
+    QPaintDevice *m_device;
+    TFontRecord m_record;
+    QFont m_font;
+    int m_ascent = 0;
+    bool m_valid = false;
+};
+
+} // namespace
+
+PrintLayout::Printer geometry(QPrinter &printer)
+{
+    printer.setFullPage(true);
+    PrintLayout::Printer p;
+    p.dpiX = printer.logicalDpiX();
+    p.dpiY = printer.logicalDpiY();
+    p.pageWidth = printer.width();
+    p.pageHeight = printer.height();
+    QPageLayout layout = printer.pageLayout();
+    layout.setUnits(QPageLayout::Point);
+    const QMarginsF reach = layout.minimumMargins();
+    const QMarginsF margins = layout.margins();
+    p.offsetX = pointsToDots(reach.left(), p.dpiX);
+    p.offsetY = pointsToDots(reach.top(), p.dpiY);
+    p.marginLeft = pointsToDots(margins.left(), p.dpiX);
+    p.marginTop = pointsToDots(margins.top(), p.dpiY);
+    return p;
+}
+
+PrintLayout::TextHeight textHeight(QPaintDevice *device)
+{
+    return [device](const TFontRecord &font) {
+        return QFontMetrics(FontRecords::toQFont(font), device).height();
+    };
+}
+
+void paintPage(QPainter &painter, const PrintLayout::Page &page)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const PrintLayout::Box &box : page.boxes) {
+        const QRect r = toQRect(box.rect);
+        if (r.width() <= 0 || r.height() <= 0) {
+            continue;
+        }
+        painter.fillRect(r, toColor(box.fill));
+        if (box.pen) {
+            // A one-dot outline on the cell's own dots: the next cell starts
+            // at the right edge.
+            painter.setPen(QPen(toColor(*box.pen), 1));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(r.adjusted(0, 0, -1, -1));
+        }
+    }
+    FontMaker fonts(painter.device());
+    for (const PrintLayout::Text &text : page.texts) {
+        const QRect clip = toQRect(text.clip);
+        if (clip.width() <= 0 || clip.height() <= 0) {
+            continue;
+        }
+        painter.setFont(fonts.get(text.font));
+        painter.setPen(toColor(TFontRecord::plainColour(text.font.colour)));
+        painter.setClipRect(clip);
+        painter.drawText(text.x, text.y + fonts.ascent(), text.text);
+    }
+    painter.setClipping(false);
+    for (const PrintLayout::Rect &strip : page.strips) {
+        painter.fillRect(toQRect(strip), Qt::white);
+    }
+    painter.restore();
+}
+
+bool paintPages(QPrinter &printer, const QString &title, const QVector<PrintLayout::Page> &pages)
+{
+    printer.setFullPage(true);
+    printer.setDocName(title);
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        return false;
+    }
+    for (int i = 0; i < pages.size(); ++i) {
+        if (i > 0 && !printer.newPage()) {
+            painter.end();
+            return false;
+        }
+        paintPage(painter, pages[i]);
+    }
+    return painter.end();
+}
+
+int printProtocol(QPrinter &printer, const TStringAlignGrid &grid)
+{
+    const PrintLayout::Printer target = geometry(printer);
+    const auto pages = PrintLayout::PrintProtocolGrid(PrintLayout::protocolGrid(grid), target, textHeight(&printer));
+    return paintPages(printer, kProtocolTitle, pages) ? int(pages.size()) : 0;
+}
+
+bool printTable(QPrinter &printer, const PrintLayout::Grid &grid, const TFontRecord &font)
+{
+    PrintLayout::Printer target = geometry(printer);
+    // The table starts at the printer's reach, whatever the page setup says.
+    target.marginLeft = target.marginTop = 0;
+    const auto page = PrintLayout::PrintTableGrid(grid, font, target, textHeight(&printer));
+    return paintPages(printer, kProtocolTitle, {page});
+}
+
+bool printChart(QPrinter &printer, const QImage &picture)
+{
+    const PrintLayout::Printer target = geometry(printer);
+    const auto rect = PrintLayout::PrintChartRect(picture.width(), picture.height(), target.pageWidth,
+                                                  target.pageHeight);
+    if (!rect) {
+        return false;
+    }
+    printer.setDocName(kChartTitle);
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        return false;
+    }
+    painter.drawImage(toQRect(*rect), picture);
+    return painter.end();
+}
+
+} // namespace PrintPainter

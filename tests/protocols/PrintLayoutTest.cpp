@@ -1,0 +1,359 @@
+#include "common/TStringAlignGrid.h"
+#include "common/TextGrid.h"
+#include "protocols/core/PrintLayout.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using PrintLayout::Page;
+using PrintLayout::Printer;
+using PrintLayout::Rect;
+
+// A4 at 600 dpi as the layouts see it: 4960 × 7016 dots.
+Printer a4At600(int margin = 0)
+{
+    Printer p;
+    p.dpiX = p.dpiY = 600;
+    p.pageWidth = 4960;
+    p.pageHeight = 7016;
+    p.marginLeft = p.marginTop = margin;
+    return p;
+}
+
+// Every font's text is 100 dots high; the fonts seen are kept.
+struct FixedHeight
+{
+    QVector<TFontRecord> seen;
+    PrintLayout::TextHeight fn()
+    {
+        return [this](const TFontRecord &f) {
+            seen.append(f);
+            return 100;
+        };
+    }
+};
+
+// A protocol grid: `cols` × `rows` cells of width 64 and height 25 (the
+// fixed row and column included), every cell named "c,r".
+void fillProtocol(TStringAlignGrid &grid, int cols, int rows, int width = 64, int height = 25)
+{
+    grid.setColCount(cols);
+    grid.setRowCount(rows);
+    for (int c = 0; c < cols; ++c) {
+        grid.setColWidth(c, width);
+    }
+    for (int r = 0; r < rows; ++r) {
+        grid.setRowHeight(r, height);
+        for (int c = 0; c < cols; ++c) {
+            grid.setCell(c, r, QStringLiteral("%1,%2").arg(c).arg(r));
+        }
+    }
+}
+
+QStringList pageTexts(const Page &page)
+{
+    QStringList out;
+    for (const auto &t : page.texts) {
+        out << t.text;
+    }
+    return out;
+}
+
+const PrintLayout::Box *boxAt(const Page &page, int left, int top)
+{
+    for (const auto &b : page.boxes) {
+        if (b.rect.left == left && b.rect.top == top) {
+            return &b;
+        }
+    }
+    return nullptr;
+}
+
+TEST(PrintLayout, SizesAndFontsScaleInWholeNumbersWithHalvesToEven)
+{
+    struct Case { int v, dpi, scale, out; };
+    const Case sizes[] = {
+        {65, 600, 75, 406}, // 406,25
+        {65, 600, 60, 325},
+        {3, 600, 75, 19},   // 18,75
+        {3, 600, 60, 15},
+        {26, 600, 75, 162}, // 162,5: even
+        {27, 600, 75, 169}, // 168,75
+        {23, 600, 75, 144}, // 143,75
+        {1, 96, 75, 1},     // 1,0
+        {65, 1200, 75, 812}, // 812,5: even
+        {0, 600, 75, 0},
+    };
+    for (const Case &c : sizes) {
+        EXPECT_EQ(PrintLayout::dots(c.v, c.dpi, c.scale), c.out) << c.v << " at " << c.dpi << " × " << c.scale;
+    }
+    struct FontCase { int size, scale, out; };
+    const FontCase fonts[] = {
+        {12, 75, 12}, // 12,5
+        {15, 60, 12}, // 12,5
+        {9, 60, 8},   // 7,5
+        {8, 75, 8},   // 8,33
+        {10, 75, 10}, // 10,42
+        {14, 75, 15}, // 14,58
+        {1, 60, 1},
+    };
+    for (const FontCase &c : fonts) {
+        EXPECT_EQ(PrintLayout::printedFontSize(c.size, c.scale), c.out) << c.size << " × " << c.scale;
+    }
+}
+
+// Rows 1–60 of 3 columns at 600 dpi: columns at 1, 407, 813 (right edge
+// 1219), rows 162 dots apart; rows 1–41 on page 1, 42–60 on page 2.
+TEST(PrintLayout, ProtocolBreaksRowsOntoPagesWithAllColumns)
+{
+    struct Case { int margin; int page1Last; };
+    for (const Case c : {Case{0, 41}, Case{100, 40}}) {
+        SCOPED_TRACE(c.margin);
+        TStringAlignGrid grid;
+        fillProtocol(grid, 4, 61);
+        FixedHeight h;
+        const auto pages = PrintLayout::PrintProtocolGrid(PrintLayout::protocolGrid(grid), a4At600(c.margin), h.fn());
+        ASSERT_EQ(pages.size(), 2);
+        EXPECT_EQ(pages[0].firstRow, 1);
+        EXPECT_EQ(pages[0].lastRow, c.page1Last);
+        EXPECT_EQ(pages[1].firstRow, c.page1Last + 1);
+        EXPECT_EQ(pages[1].lastRow, 60);
+        const int m = c.margin;
+        for (const Page &page : pages) {
+            EXPECT_EQ(page.columns, (QVector<int>{1, 2, 3}));
+            const int rows = page.lastRow - page.firstRow + 1;
+            ASSERT_EQ(page.boxes.size(), 3 * rows);
+            // Column by column, each from the page's first row at the top.
+            const int lefts[] = {1 + m, 407 + m, 813 + m, 1219 + m};
+            for (int col = 0; col < 3; ++col) {
+                for (int k = 0; k < rows; ++k) {
+                    const auto &b = page.boxes[col * rows + k];
+                    EXPECT_EQ(b.rect, (Rect{lefts[col], 1 + m + 162 * k, lefts[col + 1], 1 + m + 162 * (k + 1)}))
+                        << "column " << col + 1 << " row " << page.firstRow + k;
+                }
+            }
+            // Texts in row order within each column, never row 0 or column 0.
+            QStringList expected;
+            for (int col = 1; col <= 3; ++col) {
+                for (int r = page.firstRow; r <= page.lastRow; ++r) {
+                    expected << QStringLiteral("%1,%2").arg(col).arg(r);
+                }
+            }
+            EXPECT_EQ(pageTexts(page), expected);
+        }
+        // The first cell's text: inset d(3) = 19, centred on the line height
+        // (162 − 100) div 2 = 31, clipped inside the cell.
+        const auto &t = pages[0].texts[0];
+        EXPECT_EQ(t.x, 1 + m + 19);
+        EXPECT_EQ(t.y, 1 + m + 31);
+        EXPECT_EQ(t.clip, (Rect{1 + m + 19, 2 + m, 407 + m - 19, 162 + m}));
+        // The white strips below the last cell of every column, on each page.
+        const int lastBottom = 1 + m + 162 * (c.page1Last);
+        EXPECT_EQ(pages[0].strips,
+                  (QVector<Rect>{{1 + m, lastBottom + 1, 407 + m, lastBottom + 100},
+                                 {407 + m, lastBottom + 1, 813 + m, lastBottom + 100},
+                                 {813 + m, lastBottom + 1, 1219 + m, lastBottom + 100}}));
+        EXPECT_EQ(pages[1].strips.size(), 3);
+    }
+}
+
+TEST(PrintLayout, ProtocolStartsAtThePrintersOffsetOnEveryPage)
+{
+    TStringAlignGrid grid;
+    fillProtocol(grid, 3, 100);
+    Printer p = a4At600();
+    p.offsetX = 70;
+    p.offsetY = 50;
+    FixedHeight h;
+    const auto pages = PrintLayout::PrintProtocolGrid(PrintLayout::protocolGrid(grid), p, h.fn());
+    ASSERT_GE(pages.size(), 2);
+    for (const Page &page : pages) {
+        EXPECT_EQ(page.boxes.front().rect.left, 71);
+        EXPECT_EQ(page.boxes.front().rect.top, 51);
+    }
+    // The bottom reserve counts from the page height, whatever the offset:
+    // rows end where bottom + 300 < 7016.
+    EXPECT_EQ(pages[0].lastRow, 41);
+}
+
+TEST(PrintLayout, ProtocolCellsTakeTheirFontColourAndOutline)
+{
+    TStringAlignGrid grid;
+    fillProtocol(grid, 3, 3);
+    TFontRecord big;
+    big.name = QStringLiteral("DejaVu Sans");
+    big.setSize(14);
+    big.style = TFontRecord::kBold;
+    big.colour = 0x000000FF; // red
+    grid.setCellFont(2, 1, big);
+    TFontRecord plain = grid.gridFont();
+    plain.setSize(12);
+    grid.setGridFont(plain);
+
+    PrintLayout::Grid g = PrintLayout::protocolGrid(grid);
+    g.cellColour = [](int col, int row) -> std::optional<std::uint32_t> {
+        if (col == 1 && row == 2) {
+            return 0x0000FFFF;
+        }
+        return std::nullopt;
+    };
+    FixedHeight h;
+    auto pages = PrintLayout::PrintProtocolGrid(g, a4At600(), h.fn());
+    ASSERT_EQ(pages.size(), 1);
+    const Page &page = pages[0];
+    ASSERT_EQ(page.texts.size(), 4);
+    // Column 1 rows 1, 2, then column 2 rows 1, 2.
+    EXPECT_EQ(page.texts[0].font.size, 12); // 12,5 → 12
+    EXPECT_EQ(page.texts[2].text, QStringLiteral("2,1"));
+    EXPECT_EQ(page.texts[2].font.size, 15); // 14,58 → 15
+    EXPECT_EQ(page.texts[2].font.name, QStringLiteral("DejaVu Sans"));
+    EXPECT_TRUE(page.texts[2].font.bold());
+    EXPECT_EQ(page.texts[2].font.colour, 0x000000FFu);
+    // Each font is measured once, at its printed size.
+    ASSERT_EQ(h.seen.size(), 2);
+    EXPECT_EQ(h.seen[1].size, 15);
+    // The outline takes the cell font's colour; own colours fill, others white.
+    EXPECT_EQ(*boxAt(page, 407, 1)->pen, 0x000000FFu);
+    EXPECT_EQ(*boxAt(page, 1, 1)->pen, 0u);
+    EXPECT_EQ(boxAt(page, 1, 163)->fill, 0x0000FFFFu);
+    EXPECT_EQ(boxAt(page, 1, 1)->fill, PrintLayout::kWhite);
+
+    // Without grid lines no cell has an outline.
+    g.gridLines = false;
+    pages = PrintLayout::PrintProtocolGrid(g, a4At600(), h.fn());
+    for (const auto &b : pages[0].boxes) {
+        EXPECT_FALSE(b.pen.has_value());
+    }
+}
+
+TEST(PrintLayout, ProtocolWiderThanThePageIsCutWithoutExtraPages)
+{
+    TStringAlignGrid grid;
+    fillProtocol(grid, 31, 10); // 30 columns of 406 dots: 12180 > 4960
+    FixedHeight h;
+    const auto pages = PrintLayout::PrintProtocolGrid(PrintLayout::protocolGrid(grid), a4At600(), h.fn());
+    ASSERT_EQ(pages.size(), 1);
+    // Columns 1–13 start on the paper (column 13 at 4873); 14 would start at 5279.
+    EXPECT_EQ(pages[0].columns.size(), 13);
+    EXPECT_EQ(pages[0].columns.back(), 13);
+    for (const auto &b : pages[0].boxes) {
+        EXPECT_LT(b.rect.left, 4960);
+    }
+}
+
+TEST(PrintLayout, ProtocolRowTooHighForAPageStandsAloneCutAtTheBottom)
+{
+    TStringAlignGrid grid;
+    fillProtocol(grid, 3, 7);
+    grid.setRowHeight(4, 2000); // d(2001) = 12506 dots, more than the page
+    FixedHeight h;
+    const auto pages = PrintLayout::PrintProtocolGrid(PrintLayout::protocolGrid(grid), a4At600(), h.fn());
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_EQ(pages[0].firstRow, 1);
+    EXPECT_EQ(pages[0].lastRow, 3);
+    EXPECT_EQ(pages[1].firstRow, 4);
+    EXPECT_EQ(pages[1].lastRow, 4);
+    EXPECT_EQ(pages[2].firstRow, 5);
+    EXPECT_EQ(pages[2].lastRow, 6);
+    ASSERT_EQ(pages[1].boxes.size(), 2);
+    EXPECT_EQ(pages[1].boxes[0].rect, (Rect{1, 1, 407, 7016}));
+    EXPECT_TRUE(pages[1].strips.isEmpty());
+
+    // Every row too high: one page each, never endless.
+    for (int r = 1; r < 7; ++r) {
+        grid.setRowHeight(r, 4000);
+    }
+    EXPECT_EQ(PrintLayout::PrintProtocolGrid(PrintLayout::protocolGrid(grid), a4At600(), h.fn()).size(), 6);
+}
+
+TEST(PrintLayout, EmptyProtocolIsOneEmptyPage)
+{
+    TStringAlignGrid grid;
+    grid.setColCount(2);
+    grid.setRowCount(1);
+    FixedHeight h;
+    const auto pages = PrintLayout::PrintProtocolGrid(PrintLayout::protocolGrid(grid), a4At600(), h.fn());
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].boxes.isEmpty());
+    EXPECT_TRUE(pages[0].strips.isEmpty());
+}
+
+// A table of 200 rows of 24 pixels at 0.6: rows 125 dots apart from y 1; the
+// rows whose top lies on the 7016-dot page are rows 0–56.
+TEST(PrintLayout, TablePrintsOnOnePageWithTheRowsThatLieOnIt)
+{
+    TextGrid texts(3, 200);
+    for (int r = 0; r < 200; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            texts.setCell(c, r, QStringLiteral("%1/%2").arg(c).arg(r));
+        }
+    }
+    PrintLayout::Grid g;
+    g.texts = &texts;
+    g.colWidths = {64, 100, 64};
+    g.rowHeights = QVector<int>(200, 24);
+    TFontRecord font;
+    font.setSize(9);
+    font.colour = 0x00112233;
+    FixedHeight h;
+    const Page page = PrintLayout::PrintTableGrid(g, font, a4At600(), h.fn());
+    EXPECT_EQ(page.firstRow, 0);
+    EXPECT_EQ(page.lastRow, 56);
+    EXPECT_EQ(page.columns, (QVector<int>{0, 1, 2}));
+    ASSERT_EQ(page.boxes.size(), 3 * 57);
+    // Column 0 from x 1 to 1 + d(65) = 326, column 1 to 326 + d(101) = 831.
+    EXPECT_EQ(page.boxes[0].rect, (Rect{1, 1, 326, 126}));
+    EXPECT_EQ(page.boxes[57].rect, (Rect{326, 1, 831, 126}));
+    EXPECT_EQ(page.boxes[56].rect.top, 1 + 56 * 125);
+    // Fixed row and column in the fixed colour, the rest in the grid's.
+    EXPECT_EQ(page.boxes[0].fill, PrintLayout::kFixedColour);
+    EXPECT_EQ(page.boxes[1].fill, PrintLayout::kFixedColour);
+    EXPECT_EQ(page.boxes[57].fill, PrintLayout::kFixedColour);
+    EXPECT_EQ(page.boxes[58].fill, PrintLayout::kWhite);
+    for (const auto &b : page.boxes) {
+        ASSERT_TRUE(b.pen.has_value());
+        EXPECT_EQ(*b.pen, PrintLayout::kTableOutline);
+    }
+    // One font for all: the grid's, 9 → 8 points, in its colour, inset d(3) = 15.
+    EXPECT_EQ(page.texts.size(), 3 * 57);
+    EXPECT_EQ(page.texts[0].font.size, 8);
+    EXPECT_EQ(page.texts[0].font.colour, 0x00112233u);
+    EXPECT_EQ(page.texts[0].x, 16);
+    EXPECT_EQ(page.texts[0].y, 1 + (125 - 100) / 2);
+    EXPECT_EQ(page.texts.back().text, QStringLiteral("2/56"));
+    // No strip below the cut columns: it would lie beyond the paper.
+    EXPECT_TRUE(page.strips.isEmpty());
+
+    // A short table gets its strips, and no outline without grid lines.
+    texts.setRowCount(3);
+    g.gridLines = false;
+    const Page small = PrintLayout::PrintTableGrid(g, font, a4At600(), h.fn());
+    EXPECT_EQ(small.lastRow, 2);
+    EXPECT_EQ(small.strips, (QVector<Rect>{{1, 377, 326, 476}, {326, 377, 831, 476}, {831, 377, 1156, 476}}));
+    for (const auto &b : small.boxes) {
+        EXPECT_FALSE(b.pen.has_value());
+    }
+}
+
+TEST(PrintLayout, ChartKeepsThePicturesProportions)
+{
+    struct Case { int w, h, pw, ph; std::optional<Rect> out; };
+    const Case cases[] = {
+        {800, 400, 4800, 6800, Rect{40, 40, 4760, 2400}},
+        // Tall: 1600 high would need 18880 dots; the height is fitted to 6720
+        // and the width follows, 400 × 6720 / 1600 = 1680.
+        {400, 1600, 4800, 6800, Rect{40, 40, 1720, 6760}},
+        // 333 × 4720 / 1000 = 1571,76 → 1572; then a half, 1 × 4721 / 2, away from zero.
+        {1000, 333, 4800, 6800, Rect{40, 40, 4760, 1612}},
+        {2, 1, 4801, 6800, Rect{40, 40, 4761, 40 + 2361}},
+        {0, 400, 4800, 6800, std::nullopt},
+        {800, 0, 4800, 6800, std::nullopt},
+        {800, 400, 80, 6800, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(PrintLayout::PrintChartRect(c.w, c.h, c.pw, c.ph), c.out) << c.w << "×" << c.h;
+    }
+}
+
+} // namespace

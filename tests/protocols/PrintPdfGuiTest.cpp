@@ -1,0 +1,221 @@
+#include "common/TStringAlignGrid.h"
+#include "common/TextGrid.h"
+#include "protocols/core/PrintLayout.h"
+#include "support/PdfCheck.h"
+#include "ui/PrintPainter.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kDpi = 1200;
+constexpr int kRenderDpi = 50;
+
+void pdfPrinter(QPrinter &printer, const QString &path)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setResolution(kDpi);
+    printer.setOutputFileName(path);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setFullPage(true);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+QString rowText(int row)
+{
+    return QStringLiteral("Zeile %1 Größe").arg(row, 2, 10, QLatin1Char('0'));
+}
+
+// A protocol of 60 rows in three columns, with umlauts and "µ".
+void fillProtocol(TStringAlignGrid &grid)
+{
+    grid.setColCount(4);
+    grid.setRowCount(61);
+    TFontRecord font;
+    font.name = QStringLiteral("DejaVu Sans");
+    font.setSize(10);
+    grid.setGridFont(font);
+    grid.setColWidth(1, 120);
+    grid.setColWidth(2, 90);
+    grid.setColWidth(3, 70);
+    for (int r = 0; r < 61; ++r) {
+        grid.setRowHeight(r, 25);
+        grid.setCell(0, r, QStringLiteral("X0"));
+        if (r > 0) {
+            grid.setCell(1, r, rowText(r));
+            grid.setCell(2, r, QStringLiteral("Übersee %1").arg(r));
+            grid.setCell(3, r, QStringLiteral("%1 dBµV").arg(40 + r));
+        }
+    }
+    grid.setCell(1, 0, QStringLiteral("X0"));
+}
+
+// The rows whose first cell text appears on a page, in the order they appear.
+QVector<int> rowsOnPage(const QString &text)
+{
+    QVector<int> rows;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const int at = line.indexOf(QStringLiteral("Zeile "));
+        if (at >= 0) {
+            rows.append(line.mid(at + 6, 2).toInt());
+        }
+    }
+    return rows;
+}
+
+TEST(PrintPdf, ProtocolReachesThePdfPageByPageAsLaidOut)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("protokoll.pdf"));
+    TStringAlignGrid grid;
+    fillProtocol(grid);
+
+    QPrinter printer(QPrinter::HighResolution);
+    pdfPrinter(printer, pdf);
+    const PrintLayout::Printer geometry = PrintPainter::geometry(printer);
+    EXPECT_EQ(geometry.dpiX, kDpi);
+    EXPECT_EQ(geometry.offsetX, 0);
+    EXPECT_EQ(geometry.marginTop, 0);
+    EXPECT_NEAR(geometry.pageHeight, 14031, 3); // 297 mm
+    const auto layout = PrintLayout::PrintProtocolGrid(PrintLayout::protocolGrid(grid), geometry,
+                                                       PrintPainter::textHeight(&printer));
+    ASSERT_GE(layout.size(), 2);
+
+    ASSERT_EQ(PrintPainter::printProtocol(printer, grid), layout.size());
+
+    EXPECT_EQ(PdfCheck::info(pdf, QStringLiteral("Pages")).toInt(), layout.size());
+    EXPECT_EQ(PdfCheck::info(pdf, QStringLiteral("Title")), QStringLiteral("Messprotokoll"));
+
+    const QStringList texts = PdfCheck::pageTexts(pdf);
+    ASSERT_EQ(texts.size(), layout.size());
+    for (int p = 0; p < layout.size(); ++p) {
+        QVector<int> expected;
+        for (int r = layout[p].firstRow; r <= layout[p].lastRow; ++r) {
+            expected.append(r);
+        }
+        EXPECT_EQ(rowsOnPage(texts[p]), expected) << "page " << p + 1;
+        EXPECT_TRUE(texts[p].contains(QStringLiteral("Übersee %1").arg(layout[p].firstRow))) << texts[p].toStdString();
+        EXPECT_TRUE(texts[p].contains(QStringLiteral("%1 dBµV").arg(40 + layout[p].lastRow)));
+        EXPECT_FALSE(texts[p].contains(QStringLiteral("X0"))) << "row 0 or column 0 printed";
+    }
+
+    const QVector<QImage> pages = PdfCheck::render(pdf, kRenderDpi);
+    ASSERT_EQ(pages.size(), layout.size());
+    for (int p = 0; p < layout.size(); ++p) {
+        const auto &first = layout[p].boxes.front().rect;
+        const auto &last = layout[p].boxes.back().rect;
+        EXPECT_GT(PdfCheck::ink(pages[p], PdfCheck::scaled(first.left, first.top, first.right, first.bottom, kDpi,
+                                                           kRenderDpi)),
+                  20)
+            << "page " << p + 1;
+        const int right = int(qint64(last.right) * kRenderDpi / kDpi) + 2;
+        EXPECT_EQ(PdfCheck::ink(pages[p], QRect(right, 0, pages[p].width() - right, pages[p].height())), 0)
+            << "page " << p + 1;
+        pages[p].save(QStringLiteral("/tmp/print-protocol-%1.png").arg(p + 1));
+    }
+}
+
+TEST(PrintPdf, TableReachesOnePdfPage)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("tabelle.pdf"));
+    TextGrid texts(3, 200);
+    for (int r = 0; r < 200; ++r) {
+        texts.setCell(0, r, rowText(r));
+        texts.setCell(1, r, QStringLiteral("%1,00 MHz").arg(470 + r));
+        texts.setCell(2, r, QStringLiteral("%1 dBµV").arg(r));
+    }
+    PrintLayout::Grid grid;
+    grid.texts = &texts;
+    grid.colWidths = {120, 100, 80};
+    grid.rowHeights = QVector<int>(200, 24);
+    TFontRecord font;
+    font.name = QStringLiteral("DejaVu Sans");
+    font.setSize(10);
+
+    QPrinter printer(QPrinter::HighResolution);
+    pdfPrinter(printer, pdf);
+    const PrintLayout::Page layout = PrintLayout::PrintTableGrid(grid, font, PrintPainter::geometry(printer),
+                                                                 PrintPainter::textHeight(&printer));
+    ASSERT_GT(layout.lastRow, 20);
+    ASSERT_LT(layout.lastRow, 199);
+    ASSERT_TRUE(PrintPainter::printTable(printer, grid, font));
+
+    EXPECT_EQ(PdfCheck::info(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
+    EXPECT_EQ(PdfCheck::info(pdf, QStringLiteral("Title")), QStringLiteral("Messprotokoll"));
+    const QStringList pageTexts = PdfCheck::pageTexts(pdf);
+    ASSERT_EQ(pageTexts.size(), 1);
+    // Every row that lies wholly on the paper, in order; the last one may be
+    // cut at the paper's edge.
+    const int pageHeight = PrintPainter::geometry(printer).pageHeight;
+    QVector<int> expected;
+    for (int r = 0; r <= layout.lastRow && layout.boxes[r].rect.bottom <= pageHeight; ++r) {
+        expected.append(r);
+    }
+    QVector<int> found = rowsOnPage(pageTexts[0]);
+    if (found.size() == expected.size() + 1 && found.last() == layout.lastRow) {
+        found.removeLast();
+    }
+    EXPECT_EQ(found, expected);
+    EXPECT_TRUE(pageTexts[0].contains(QStringLiteral("%1 dBµV").arg(expected.last())));
+    EXPECT_FALSE(pageTexts[0].contains(QStringLiteral("%1 dBµV").arg(layout.lastRow + 1)));
+
+    const QVector<QImage> pages = PdfCheck::render(pdf, kRenderDpi);
+    ASSERT_EQ(pages.size(), 1);
+    const auto &first = layout.boxes.front().rect;
+    EXPECT_GT(PdfCheck::ink(pages[0], PdfCheck::scaled(first.left, first.top, first.right, first.bottom, kDpi,
+                                                       kRenderDpi)),
+              20);
+    const int right = int(qint64(layout.boxes.back().rect.right) * kRenderDpi / kDpi) + 2;
+    EXPECT_EQ(PdfCheck::ink(pages[0], QRect(right, 0, pages[0].width() - right, pages[0].height())), 0);
+    pages[0].save(QStringLiteral("/tmp/print-table.png"));
+}
+
+TEST(PrintPdf, ChartIsStretchedIntoItsRectangle)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("chart.pdf"));
+    // A plot-like picture: white with a dark frame and a few lines.
+    QImage picture(800, 400, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter p(&picture);
+        p.setPen(QPen(Qt::black, 3));
+        p.drawRect(2, 2, 795, 395);
+        p.setPen(QPen(Qt::blue, 4));
+        for (int x = 50; x < 800; x += 50) {
+            p.drawLine(x, 380, x, 380 - (x % 300));
+        }
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    pdfPrinter(printer, pdf);
+    const PrintLayout::Printer geometry = PrintPainter::geometry(printer);
+    const auto rect = PrintLayout::PrintChartRect(800, 400, geometry.pageWidth, geometry.pageHeight);
+    ASSERT_TRUE(rect.has_value());
+    ASSERT_TRUE(PrintPainter::printChart(printer, picture));
+
+    EXPECT_EQ(PdfCheck::info(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
+    EXPECT_EQ(PdfCheck::info(pdf, QStringLiteral("Title")), QStringLiteral("Spectrum ausdrucken"));
+    const QVector<QImage> pages = PdfCheck::render(pdf, kRenderDpi);
+    ASSERT_EQ(pages.size(), 1);
+    const QRect inside = PdfCheck::scaled(rect->left, rect->top, rect->right, rect->bottom, kDpi, kRenderDpi);
+    EXPECT_GT(PdfCheck::ink(pages[0], inside), 200);
+    // Nothing below the picture, nothing beside it.
+    EXPECT_EQ(PdfCheck::ink(pages[0], QRect(0, inside.bottom() + 2, pages[0].width(), pages[0].height())), 0);
+    EXPECT_EQ(PdfCheck::ink(pages[0], QRect(inside.right() + 2, 0, pages[0].width(), pages[0].height())), 0);
+    pages[0].save(QStringLiteral("/tmp/print-chart.png"));
+
+    // No picture, nothing printed.
+    QPrinter other(QPrinter::HighResolution);
+    pdfPrinter(other, dir.filePath(QStringLiteral("leer.pdf")));
+    EXPECT_FALSE(PrintPainter::printChart(other, QImage()));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("leer.pdf"))));
+}
+
+} // namespace
