@@ -4,6 +4,7 @@
 #include "cli/CliInfo.h"
 #include "cli/CliOrder.h"
 #include "cli/CliPrompter.h"
+#include "cli/CliProtocol.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -27,6 +28,7 @@ const QList<Command> &commands()
         {"info", "Kopfdaten von Messwertdateien zeigen", CliInfo::run},
         {"export", "Messwerte als CSV oder JSON ausgeben", CliExport::run},
         {"auftrag", "Messauftrag auf eine MMC-Karte schreiben", CliOrder::run},
+        {"protokoll", "Messprotokoll aus Messwertdateien als Excel-Datei", CliProtocol::run},
     };
     return list;
 }

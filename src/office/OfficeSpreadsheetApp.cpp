@@ -222,9 +222,14 @@ struct OfficeSpreadsheetApp::Impl
     // "General" format) holds a truth value. Calc keeps that only in the
     // formula's own result type, which no property shows; its display then
     // shows a word (TRUE, WAHR, VRAI, ...) instead of digits. Only the kind is
-    // taken from the display, never the value.
+    // taken from the display, never the value. The truth values of an .xls
+    // file come in as the formulas TRUE() and FALSE(), shown as digits.
     static bool showsTruthValue(const Reference<css::table::XCell> &cell)
     {
+        const OUString formula = cell->getFormula();
+        if (formula == "=TRUE()" || formula == "=FALSE()") {
+            return true;
+        }
         Reference<css::text::XText> text(cell, UNO_QUERY);
         if (!text.is()) {
             return false;

@@ -1,6 +1,13 @@
 // The command line program run as a user runs it: the real binary over files
 // made by the test.
+#include "common/GridTextFile.h"
+#include "common/TStringAlignGrid.h"
+#include "common/TextGrid.h"
 #include "orders/core/MeasCodes.h"
+#include "protocols/core/ProtocolFill.h"
+#include "protocols/core/ProtocolVariables.h"
+#include "protocols/core/TProtocolDesign.h"
+#include "protocols/core/XLSfile.h"
 #include "orders/core/TMeasFile.h"
 #include "orders/core/Unit_MakeFileForMMC.h"
 #include "support/TestFolder.h"
@@ -250,5 +257,53 @@ TEST_F(CliFixture, ExportAsCsvAndJson)
     for (const char *value : {"office:value=\"474\"", "office:value=\"27.5\"", "office:value=\"-30\"",
                               "office:value=\"31.2\""}) {
         EXPECT_TRUE(sheet.contains(value)) << value;
+    }
+}
+
+TEST_F(CliFixture, ProtocolFilledAsTheCoreFillsIt)
+{
+    ASSERT_EQ(cli(scanOrder(card.path())).exit, 0);
+    const QStringList files = {card.filePath(QStringLiteral("skmw0001.mwd")), card.filePath(QStringLiteral("skmw0002.mwd"))};
+
+    // A design naming the test plan: the point names running right, K21's centre level.
+    TStringAlignGrid designGrid(6, 4);
+    designGrid.setCell(0, 1, QStringLiteral("Messpunkt"));
+    designGrid.setCell(1, 1, ProtocolVariables::PointText(ProtocolVariables::Right, 0));
+    designGrid.setCell(0, 2, QStringLiteral("K21"));
+    designGrid.setCell(1, 2, ProtocolVariables::ChannelText(ProtocolVariables::Right, 1, 0));
+    const QString designPath = folder.file(QStringLiteral("DesignProtokoll/Test.dpd"));
+    folder.write(QStringLiteral("DesignProtokoll/Test.dpd"),
+                 TProtocolDesign::fromGrid(designGrid, QStringLiteral("Test.dat")).toBytes());
+
+    // What the core gives for the same inputs.
+    TStringAlignGrid expectedGrid;
+    TProtocolDesign design = *TProtocolDesign::fromBytes(folder.read(QStringLiteral("DesignProtokoll/Test.dpd")));
+    TextGrid planGrid(12, 1);
+    ASSERT_TRUE(GridTextFile::load(plan(), planGrid));
+    QString planLabel = plan();
+    ASSERT_TRUE(ProtocolFill::FillProtocol(design, files, folder.path(), expectedGrid, planGrid, planLabel,
+                                           ProtocolFill::FixedPitchSize));
+    TXLSfile xls;
+    const QString expectedPath = folder.file(QStringLiteral("Messdaten/erwartet.xls"));
+    ASSERT_TRUE(WriteGridAsXls(expectedGrid.text(), expectedPath, xls));
+    EXPECT_EQ(expectedGrid.cell(2, 1).trimmed(), QStringLiteral("Schule"));
+
+    // The plan is not in the command line's plan folder: --plan answers.
+    const QString out = folder.file(QStringLiteral("Messdaten/protokoll"));
+    const CliRun r = cli({"protokoll", "--design", designPath, "--plan", plan(), "--aus", out, files[0], files[1]});
+    ASSERT_EQ(r.exit, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, out + ".xls\n");
+    EXPECT_EQ(folder.read(QStringLiteral("Messdaten/protokoll.xls")), folder.read(QStringLiteral("Messdaten/erwartet.xls")));
+
+    const struct { QStringList args; int exit; const char *err; } cases[] = {
+        {{"protokoll", "--design", designPath, "--plan", plan(), "--aus", out + ".pdf", files[0]}, 1, ".xls"},
+        {{"protokoll", "--design", folder.file("fehlt.dpd"), "--plan", plan(), "--aus", out, files[0]}, 2, "fehlt.dpd"},
+        {{"protokoll", "--design", designPath, "--aus", out, files[0]}, 2, "--plan angeben"},
+        {{"protokoll", "--design", designPath, "--plan", plan(), "--aus", out, folder.file("fehlt.mwd")}, 2, "fehlt.mwd"},
+    };
+    for (const auto &c : cases) {
+        const CliRun run = cli(c.args);
+        EXPECT_EQ(run.exit, c.exit) << c.args.join(' ').toStdString() << "\n" << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.err))) << run.err.toStdString();
     }
 }

@@ -126,9 +126,10 @@ protected:
 };
 
 // Truth values: a logical constant and a comparison. The office's .xls import
-// keeps them as the numbers 1 and 0 (so does the office's own display).
+// keeps the kind of the constant only; the comparison's result comes in as
+// the number 0 (so the office's own display shows it).
 const Read kTruthReadsFlat[] = {{"A12", "WAHR"}, {"A13", "FALSCH"}};
-const Read kTruthReadsXls[] = {{"A12", "1"}, {"A13", "0"}};
+const Read kTruthReadsXls[] = {{"A12", "WAHR"}, {"A13", "0"}};
 
 template <size_t N>
 void expectReads(SpreadsheetApp &app, const Read (&reads)[N])
