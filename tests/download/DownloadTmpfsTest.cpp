@@ -4,8 +4,9 @@
 #include "download/core/CardDownload.h"
 
 #include "orders/core/Unit_Laufwerke.h"
-#include "support/ScriptedPrompter.h"
+#include "support/HookedPrompter.h"
 #include "support/TestCard.h"
+#include "support/TmpfsCard.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,27 +17,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <functional>
 #include <sys/mount.h>
 #include <unistd.h>
 
 namespace {
-
-// Runs `hook` when a question with the given beginning comes, then answers
-// from the queue as usual.
-class HookedPrompter : public ScriptedPrompter
-{
-public:
-    QString trigger;
-    std::function<void()> hook;
-    Button message(const QString &text, const QString &caption, Buttons buttons, Icon icon) override
-    {
-        if (hook && text.startsWith(trigger)) {
-            std::exchange(hook, nullptr)();
-        }
-        return ScriptedPrompter::message(text, caption, buttons, icon);
-    }
-};
 
 class RealMounts : public ::testing::Test
 {
@@ -44,32 +28,18 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(cardDir.isValid() && diskDir.isValid());
-        TLW::setDriveTable({{QLatin1Char('M'), cardRoot(), QStringLiteral("MMC"), TLW::TypeRemovable}});
+        TLW::setDriveTable({{QLatin1Char('M'), card.root(), QStringLiteral("MMC"), TLW::TypeRemovable}});
     }
-    void TearDown() override
+    void TearDown() override { TLW::resetDriveTable(); }
+
+    // The card folder and the target disk: plain temporary folders, or
+    // tmpfs mounts where a test needs a real file system's limits.
+    QString disk() const { return diskMount.mounted() ? diskMount.root() : diskDir.path() + QLatin1Char('/'); }
+    void useCardMount()
     {
-        for (const QString &where : mounted) {
-            ::umount2(QFile::encodeName(where).constData(), MNT_DETACH);
-        }
-        TLW::resetDriveTable();
+        card = TestCard(cardMount.root());
+        TLW::setDriveTable({{QLatin1Char('M'), cardMount.root(), QStringLiteral("MMC"), TLW::TypeRemovable}});
     }
-    // A tmpfs of `size` over `folder`; false (the test skips) when that is not possible.
-    bool mountTmpfs(const QString &folder, const char *size)
-    {
-        if (geteuid() != 0) {
-            skipWhy = "mounting a tmpfs needs root";
-            return false;
-        }
-        const QByteArray options = QByteArray("size=") + size;
-        if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, options.constData()) != 0) {
-            skipWhy = std::string("mount -t tmpfs refused: ") + std::strerror(errno);
-            return false;
-        }
-        mounted << folder;
-        return true;
-    }
-    QString cardRoot() const { return cardDir.path() + QLatin1Char('/'); }
-    QString disk() const { return diskDir.path() + QLatin1Char('/'); }
     CardDownload::StoreRequest request() const
     {
         CardDownload::StoreRequest r;
@@ -83,18 +53,22 @@ protected:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+    QStringList diskFiles() const
+    {
+        return QDir(disk()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
 
     QTemporaryDir cardDir, diskDir;
+    TmpfsCard cardMount, diskMount;
     TestCard card{cardDir.path() + QLatin1Char('/')};
-    QStringList mounted;
-    std::string skipWhy;
+    QString why;
     HookedPrompter prompter;
 };
 
 TEST_F(RealMounts, ATargetDiskThatFillsUpStopsTheRunCleanly)
 {
-    if (!mountTmpfs(diskDir.path(), "256k")) {
-        GTEST_SKIP() << skipWhy;
+    if (!diskMount.mount("256k", &why)) {
+        GTEST_SKIP() << why.toStdString();
     }
     const int values = 2000; // 16 512 bytes: five pages of the tmpfs
     for (int i = 1; i <= 5; ++i) {
@@ -133,17 +107,17 @@ TEST_F(RealMounts, ATargetDiskThatFillsUpStopsTheRunCleanly)
     EXPECT_EQ(readFile(disk() + QStringLiteral("Punkt 1.mwd")), card.read(TestCard::fileName(1)));
     EXPECT_EQ(readFile(disk() + QStringLiteral("Punkt 2.mwd")), card.read(TestCard::fileName(2)));
     EXPECT_EQ(readFile(old), QByteArray("old")) << "a failed replacement keeps the old file";
-    QStringList files = QDir(diskDir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-    EXPECT_EQ(files, (QStringList{QStringLiteral("Punkt 1.mwd"), QStringLiteral("Punkt 2.mwd"),
+    EXPECT_EQ(diskFiles(), (QStringList{QStringLiteral("Punkt 1.mwd"), QStringLiteral("Punkt 2.mwd"),
                                   QStringLiteral("Punkt 3.mwd"), QStringLiteral("filler")}))
         << "no partial or temporary file";
 }
 
 TEST_F(RealMounts, ACardRemovedWhileStoringStopsWithOneMessage)
 {
-    if (!mountTmpfs(cardDir.path(), "1m")) {
-        GTEST_SKIP() << skipWhy;
+    if (!cardMount.mount("1m", &why)) {
+        GTEST_SKIP() << why.toStdString();
     }
+    useCardMount();
     card.fill(4);
     CardListing listing;
     ASSERT_EQ(CardDownload::ListCardFiles(QLatin1Char('M'), listing), CardDownload::ListResult::Listed);
@@ -157,36 +131,33 @@ TEST_F(RealMounts, ACardRemovedWhileStoringStopsWithOneMessage)
         f.write("old");
     }
     // The card is pulled while the question about "Punkt 2.mwd" is open.
-    const QString where = cardDir.path();
-    prompter.trigger = QStringLiteral("Die Datei existiert");
-    prompter.hook = [&] {
-        EXPECT_EQ(::umount2(QFile::encodeName(where).constData(), MNT_DETACH), 0) << std::strerror(errno);
-        mounted.removeAll(where);
-    };
+    prompter.caption = QStringLiteral("Achtung");
+    prompter.hook = [&] { EXPECT_TRUE(cardMount.unmount()); };
     prompter.answer(Prompter::No);
     const auto result = CardDownload::StoreFiles(listing, request());
     EXPECT_TRUE(result.stoppedNoAccess);
     EXPECT_EQ(result.stored, 1);
     EXPECT_EQ(prompter.texts(), (QStringList{StoreFileName::OverwriteQuestion(existing), CardDownload::kNoCardAccess}));
     EXPECT_EQ(readFile(existing), QByteArray("old"));
-    EXPECT_EQ(QDir(diskDir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
+    EXPECT_EQ(diskFiles().size(), 2);
 }
 
 TEST_F(RealMounts, AWriteProtectedCardKeepsItsFiles)
 {
-    if (!mountTmpfs(cardDir.path(), "1m")) {
-        GTEST_SKIP() << skipWhy;
+    if (!cardMount.mount("1m", &why)) {
+        GTEST_SKIP() << why.toStdString();
     }
+    useCardMount();
     card.fill(3);
     CardListing listing;
     ASSERT_EQ(CardDownload::ListCardFiles(QLatin1Char('M'), listing), CardDownload::ListResult::Listed);
     listing.entries[0].ticked = true;
     listing.entries[2].ticked = true;
     QVector<QByteArray> before;
-    for (const QString &name : QDir(cardDir.path()).entryList(QDir::Files, QDir::Name)) {
+    for (const QString &name : QDir(cardMount.path()).entryList(QDir::Files, QDir::Name)) {
         before << card.read(name);
     }
-    if (::mount(nullptr, QFile::encodeName(cardDir.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr)
+    if (::mount(nullptr, QFile::encodeName(cardMount.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr)
         != 0) {
         GTEST_SKIP() << "remounting read-only refused: " << std::strerror(errno);
     }
@@ -202,7 +173,7 @@ TEST_F(RealMounts, AWriteProtectedCardKeepsItsFiles)
               (QStringList{CardDownload::kDeleteQuestion, CardDownload::DeleteFailedMessage(2),
                            CardDownload::DateFailedMessage(2)}));
     QVector<QByteArray> after;
-    for (const QString &name : QDir(cardDir.path()).entryList(QDir::Files, QDir::Name)) {
+    for (const QString &name : QDir(cardMount.path()).entryList(QDir::Files, QDir::Name)) {
         after << card.read(name);
     }
     EXPECT_EQ(after, before);

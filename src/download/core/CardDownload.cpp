@@ -215,6 +215,27 @@ bool readAt(int fd, char *data, qint64 size, off_t offset)
     return true;
 }
 
+// A card file open for reading, closed when it goes out of scope.
+struct OpenCardFile
+{
+    int fd = -1;
+    struct stat st;
+    ~OpenCardFile() { close(); }
+    bool open(const QString &path)
+    {
+        close();
+        fd = path.isEmpty() ? -1 : ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        return fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    }
+    void close()
+    {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        fd = -1;
+    }
+};
+
 // ---- deleting and re-dating on the card ------------------------------------
 
 bool removeCardFile(const QString &path)
@@ -473,29 +494,25 @@ CardDownload::StoreResult CardDownload::StoreFiles(const CardListing &listing, c
         }
         ++done;
 
-        const int source = entry.path.isEmpty() ? -1
-                                                : ::open(QFile::encodeName(entry.path).constData(), O_RDONLY | O_CLOEXEC);
-        struct stat sourceStat;
-        const bool readable = source >= 0 && ::fstat(source, &sourceStat) == 0 && S_ISREG(sourceStat.st_mode)
-                              && readAt(source, headerBytes.data(), TMeasHeader::Size, 0);
-        if (!readable) {
-            if (source >= 0) {
-                ::close(source);
-            }
+        OpenCardFile source;
+        const auto sourceLost = [&] {
+            // One message for a card that is gone, not one per file left.
             if (!CardReachable(listing)) {
                 prompter().showMessage(kNoCardAccess);
                 result.stoppedNoAccess = true;
+                return true;
+            }
+            return false;
+        };
+
+        if (!source.open(entry.path) || !readAt(source.fd, headerBytes.data(), TMeasHeader::Size, 0)) {
+            source.close();
+            if (sourceLost()) {
                 return result;
             }
             ESM::ShowFileError(ESM::NotLoaded, entry.path);
             continue;
         }
-        struct SourceCloser
-        {
-            int fd;
-            ~SourceCloser() { ::close(fd); }
-        } closer{source};
-
         const TMeasHeader header = *TMeasHeader::fromBytes(headerBytes);
         const QString fileName = StoreFileName::FileNamePart(header, request.items, request.prefix);
         if (!StoreFileName::IsSafeFileName(fileName, folder)) {
@@ -514,22 +531,29 @@ CardDownload::StoreResult CardDownload::StoreFiles(const CardListing &listing, c
                 prompter().showMessage(CopyFailedMessage(entry.path));
                 continue;
             }
+            // The card file is not held open while the user thinks.
+            source.close();
             if (!StoreFileName::AskOverwrite(target)) {
                 ++result.skipped;
                 continue;
             }
             replace = true;
+            if (!source.open(entry.path)) {
+                if (sourceLost()) {
+                    return result;
+                }
+                prompter().showMessage(CopyFailedMessage(entry.path));
+                continue;
+            }
         }
 
-        switch (copyCardFile(source, sourceStat, folder, target, replace, buffer)) {
+        switch (copyCardFile(source.fd, source.st, folder, target, replace, buffer)) {
         case CopyOutcome::Ok:
             ++result.stored;
             written.insert(target);
             break;
         case CopyOutcome::SourceFailed:
-            if (!CardReachable(listing)) {
-                prompter().showMessage(kNoCardAccess);
-                result.stoppedNoAccess = true;
+            if (sourceLost()) {
                 return result;
             }
             prompter().showMessage(CopyFailedMessage(entry.path));
