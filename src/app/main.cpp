@@ -1,3 +1,4 @@
+#include "app/AppStart.h"
 #include "app/SingleInstance.h"
 #include "app/TFormZentrale.h"
 #include "office/OfficeSpreadsheetApp.h"
@@ -8,8 +9,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("lvx-mmc"));
-    QApplication::setApplicationDisplayName(QStringLiteral("LVX 22 MMC"));
+    AppStart::prepare();
 
     SingleInstance instance(SingleInstance::defaultKey());
     if (instance.notifyRunning()) {

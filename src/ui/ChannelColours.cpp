@@ -17,7 +17,7 @@ bool DrawChannelCell(int col, int row, const TextGrid &grid, QPainter *painter, 
     painter->fillRect(rect, QColor::fromRgb(*colour));
     painter->setFont(font);
     painter->setPen(Qt::black);
-    painter->drawText(rect, Qt::AlignLeft | Qt::AlignTop, grid.cell(col, row));
+    painter->drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, grid.cell(col, row));
     return true;
 }
 

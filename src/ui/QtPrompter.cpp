@@ -60,7 +60,8 @@ Prompter::Button QtPrompter::messageHere(const QString &text, const QString &cap
                                          Buttons buttons, Icon icon)
 {
     QMessageBox box(m_owner);
-    box.setWindowTitle(caption.isEmpty() ? QApplication::applicationDisplayName() : caption);
+    // A box without a caption of its own is titled with the meter's name.
+    box.setWindowTitle(caption.isEmpty() ? QStringLiteral("LVX 22 MMC") : caption);
     box.setText(text);
     switch (icon) {
     case Icon::Information: box.setIcon(QMessageBox::Information); break;

@@ -126,6 +126,7 @@ public:
             const bool done = m_view->m_painter(painter, option.rect, index.column(), index.row());
             painter->restore();
             if (done) {
+                paintMarks(painter, option, index);
                 return;
             }
         }
@@ -133,6 +134,28 @@ public:
     }
 
 private:
+    // A cell drawn in its own colour still shows that it is selected (a
+    // darker shade, the black text still readable on it) and that it is the
+    // current cell (a frame): rows marked for deletion must be seen.
+    void paintMarks(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+    {
+        const bool selected = option.state & QStyle::State_Selected;
+        const bool current = index == m_view->currentIndex();
+        if (!selected && !current) {
+            return;
+        }
+        painter->save();
+        if (selected) {
+            painter->fillRect(option.rect, QColor(0, 0, 139, 80));
+        }
+        if (current) {
+            painter->setPen(QPen(QColor(0, 0, 0), 2));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+        }
+        painter->restore();
+    }
+
     StringGrid *m_view;
 };
 

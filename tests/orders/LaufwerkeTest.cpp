@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // Installs a drive table over temporary folders for one test.
@@ -147,18 +149,90 @@ TEST(DriveTable, MountsGetLettersAndTypes)
     probe.isFolder = [](const QString &path) { return path != QLatin1String("/etc/hosts"); };
     probe.labelOf = [](const QString &dev) { return dev == QLatin1String("/dev/sdb1") ? QStringLiteral("CARD") : QString(); };
 
+    // Letters by mount point; the removable drives lead the list.
     const QVector<TLW::Drive> expected = {
+        {QLatin1Char('E'), QStringLiteral("/media/user/CARD/"), QStringLiteral("CARD"), TLW::TypeRemovable},
+        {QLatin1Char('J'), QStringLiteral("/mnt/stick/"), QString(), TLW::TypeRemovable},
+        {QLatin1Char('K'), QStringLiteral("/run/media/user/STICK/"), QString(), TLW::TypeRemovable},
         {QLatin1Char('C'), QStringLiteral("/"), QString(), TLW::TypeFixed},
         {QLatin1Char('D'), QStringLiteral("/home/"), QString(), TLW::TypeFixed},
-        {QLatin1Char('E'), QStringLiteral("/media/user/CARD/"), QStringLiteral("CARD"), TLW::TypeRemovable},
         {QLatin1Char('F'), QStringLiteral("/mnt/cd/"), QString(), TLW::TypeCdRom},
         {QLatin1Char('G'), QStringLiteral("/mnt/my disk/"), QString(), TLW::TypeFixed},
         {QLatin1Char('H'), QStringLiteral("/mnt/net/"), QString(), TLW::TypeRemote},
         {QLatin1Char('I'), QStringLiteral("/mnt/ram/"), QString(), TLW::TypeRamDisk},
-        {QLatin1Char('J'), QStringLiteral("/mnt/stick/"), QString(), TLW::TypeRemovable},
-        {QLatin1Char('K'), QStringLiteral("/run/media/user/STICK/"), QString(), TLW::TypeRemovable},
     };
     EXPECT_EQ(TLW::DrivesFromMounts(mounts, probe), expected);
+}
+
+// The letters of one run, as a list of "letter root" texts in list order.
+QStringList lettersOf(const QVector<TLW::Drive> &drives)
+{
+    QStringList out;
+    for (const TLW::Drive &d : drives) {
+        out << QString(d.letter) + QLatin1Char(' ') + d.root;
+    }
+    return out;
+}
+
+TEST(DriveTable, LettersStayWithTheirMountsForTheWholeRun)
+{
+    TLW::MountProbe probe;
+    probe.isFolder = [](const QString &) { return true; };
+    const QString root = QStringLiteral("/dev/sda1 / ext4 rw 0 0\n");
+    const QString home = QStringLiteral("/dev/sda2 /home ext4 rw 0 0\n");
+    const QString card = QStringLiteral("/dev/sdb1 /media/user/CARD vfat rw 0 0\n");
+    const QString stick = QStringLiteral("/dev/sdc1 /media/user/STICK vfat rw 0 0\n");
+    const QString backup = QStringLiteral("/dev/sdd1 /mnt/backup ext4 rw 0 0\n");
+    const QString archive = QStringLiteral("/dev/sde1 /mnt/archive ext4 rw 0 0\n");
+
+    TLW::LetterBook book;
+    const struct {
+        const char *what;
+        QString mounts;
+        QStringList drives;
+    } steps[] = {
+        {"at start, by mount point", root + home + card + backup,
+         {"E /media/user/CARD/", "C /", "D /home/", "F /mnt/backup/"}},
+        {"the card is taken out: a gap, no letter moves", root + home + backup,
+         {"C /", "D /home/", "F /mnt/backup/"}},
+        {"a stick comes: a letter never given", root + home + backup + stick,
+         {"G /media/user/STICK/", "C /", "D /home/", "F /mnt/backup/"}},
+        {"a disk sorting before the others comes: a letter never given", root + home + backup + stick + archive,
+         {"G /media/user/STICK/", "C /", "D /home/", "F /mnt/backup/", "H /mnt/archive/"}},
+        {"the card comes back under its old letter", root + home + backup + stick + archive + card,
+         {"E /media/user/CARD/", "G /media/user/STICK/", "C /", "D /home/", "F /mnt/backup/", "H /mnt/archive/"}},
+    };
+    for (const auto &step : steps) {
+        EXPECT_EQ(lettersOf(TLW::DrivesFromMounts(step.mounts, probe, &book)), step.drives) << step.what;
+    }
+    // Without a book the letters are given afresh.
+    EXPECT_EQ(lettersOf(TLW::DrivesFromMounts(root + home + backup + stick + archive, probe)),
+              (QStringList{"E /media/user/STICK/", "C /", "D /home/", "F /mnt/archive/", "G /mnt/backup/"}));
+}
+
+TEST(DriveTable, WhenAllLettersWereGivenGoneMountsGiveTheirsUp)
+{
+    TLW::MountProbe probe;
+    probe.isFolder = [](const QString &) { return true; };
+    QString mounts = QStringLiteral("/dev/sda1 / ext4 rw 0 0\n");
+    for (int i = 0; i < 23; ++i) {
+        mounts += QStringLiteral("/dev/x%1 /mnt/d%2 ext4 rw 0 0\n").arg(i).arg(i, 2, 10, QLatin1Char('0'));
+    }
+    TLW::LetterBook book;
+    QVector<TLW::Drive> drives = TLW::DrivesFromMounts(mounts + QStringLiteral("/dev/y /mnt/zz ext4 rw 0 0\n"),
+                                                       probe, &book);
+    ASSERT_EQ(drives.size(), 24) << "C to Z, the 25th mount has no letter";
+    EXPECT_EQ(drives.last().letter, QLatin1Char('Z'));
+    EXPECT_EQ(drives.last().root, QStringLiteral("/mnt/d22/"));
+
+    // /mnt/d05 (letter I) goes; /mnt/zz finally gets a letter: the free one.
+    mounts.remove(QStringLiteral("/dev/x5 /mnt/d05 ext4 rw 0 0\n"));
+    drives = TLW::DrivesFromMounts(mounts + QStringLiteral("/dev/y /mnt/zz ext4 rw 0 0\n"), probe, &book);
+    ASSERT_EQ(drives.size(), 24);
+    const auto zz = std::find_if(drives.cbegin(), drives.cend(),
+                                 [](const TLW::Drive &d) { return d.root == QLatin1String("/mnt/zz/"); });
+    ASSERT_NE(zz, drives.cend());
+    EXPECT_EQ(zz->letter, QLatin1Char('I'));
 }
 
 TEST(DriveTable, TheSystemsRootIsDriveC)
@@ -166,8 +240,8 @@ TEST(DriveTable, TheSystemsRootIsDriveC)
     TLW::resetDriveTable();
     const QVector<TLW::Drive> drives = TLW::Drives();
     ASSERT_FALSE(drives.isEmpty());
-    EXPECT_EQ(drives.first().letter, QLatin1Char('C'));
-    EXPECT_EQ(drives.first().root, QStringLiteral("/"));
+    EXPECT_EQ(TLW::RootFolder(QLatin1Char('C')), QStringLiteral("/"));
+    EXPECT_EQ(TLW::Drives(), drives) << "the same mounts give the same letters";
     EXPECT_TRUE(TLW::MediumPresent(QLatin1Char('c')));
     EXPECT_NE(TLW::DriveTypeName(QLatin1Char('C')), QStringLiteral("Laufwerk existiert nicht"));
 }

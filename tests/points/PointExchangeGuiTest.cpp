@@ -29,6 +29,8 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
+#include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -538,6 +540,40 @@ TEST(TFormAbfrageGui, ButtonsGiveTheirAnswersAndTheCloseBoxCancels)
         EXPECT_EQ(query.ask(QStringLiteral("Frage")), c.answer) << (c.button ? c.button : "close box");
         EXPECT_EQ(shown, QStringLiteral("Frage"));
     }
+}
+
+TEST(WorkbookDialogsGui, TypingRulesOfTheMappingGridAndTheSelection)
+{
+    TextGrid list(10, 1);
+    TFormExpMP dialog(list, nullptr);
+    dialog.show();
+    QTableWidget *grid = dialog.mappingPanel()->grid();
+    const struct
+    {
+        int column;
+        const char *typed;
+        const char *kept;
+    } cases[] = {{0, "aB1-Cz", "BC"}, {1, "1a2-3 ", "123"}};
+    for (const auto &c : cases) {
+        grid->setCurrentCell(0, c.column);
+        grid->editItem(grid->item(0, c.column));
+        auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(grid->model()->index(0, c.column)));
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, QString::fromLatin1(c.typed));
+        EXPECT_EQ(editor->text(), QString::fromLatin1(c.kept)) << c.typed;
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(grid->item(0, c.column)->text(), QString::fromLatin1(c.kept).chopped(1)) << c.typed;
+    }
+    dialog.expAuswahl->setFocus();
+    QTest::keyClicks(dialog.expAuswahl, QStringLiteral("1a-2 x"));
+    QTest::keyClick(dialog.expAuswahl, Qt::Key_Return);
+    QTest::keyClicks(dialog.expAuswahl, QStringLiteral("45"));
+    QTest::keyClick(dialog.expAuswahl, Qt::Key_Backspace);
+    EXPECT_EQ(dialog.expAuswahl->toPlainText(), QStringLiteral("1-2\n4"));
+    EXPECT_EQ(dialog.expAuswahl->toolTip(), QStringLiteral("Angabe:\n1\n2\n3\n4-8\n6"));
+    dialog.close();
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include <sys/statvfs.h>
@@ -16,6 +18,9 @@ namespace {
 
 QMutex g_tableMutex;
 std::optional<QVector<TLW::Drive>> g_table;
+// The letters of this run's mounts (guarded by g_bookMutex).
+QMutex g_bookMutex;
+TLW::LetterBook g_book;
 
 // File systems that are no drives: kernel interfaces and container plumbing.
 const QSet<QString> &pseudoFileSystems()
@@ -305,7 +310,9 @@ QVector<TLW::Drive> TLW::Drives()
     if (!mounts.open(QIODevice::ReadOnly)) {
         return {};
     }
-    return DrivesFromMounts(QString::fromUtf8(mounts.readAll()), systemProbe());
+    const QString text = QString::fromUtf8(mounts.readAll());
+    QMutexLocker lock(&g_bookMutex);
+    return DrivesFromMounts(text, systemProbe(), &g_book);
 }
 
 void TLW::setDriveTable(const QVector<Drive> &drives)
@@ -329,7 +336,7 @@ TLW::MountProbe TLW::systemProbe()
     return probe;
 }
 
-QVector<TLW::Drive> TLW::DrivesFromMounts(const QString &mountsText, const MountProbe &probe)
+QVector<TLW::Drive> TLW::DrivesFromMounts(const QString &mountsText, const MountProbe &probe, LetterBook *book)
 {
     struct Mount
     {
@@ -346,29 +353,75 @@ QVector<TLW::Drive> TLW::DrivesFromMounts(const QString &mountsText, const Mount
         byPoint.insert(unescapeMountField(f[1]), {unescapeMountField(f[0]), f[2]});
     }
 
-    QVector<Drive> drives;
-    const auto makeDrive = [&](QChar letter, const QString &point, const Mount &m) {
-        Drive d;
-        d.letter = letter;
-        d.root = withSlash(point);
-        d.label = probe.labelOf ? probe.labelOf(m.device) : QString();
-        d.type = driveTypeOf(m.device, point, m.fsType, probe);
-        return d;
-    };
-    if (byPoint.contains(QStringLiteral("/"))) {
-        drives << makeDrive(QLatin1Char('C'), QStringLiteral("/"), byPoint.value(QStringLiteral("/")));
-    }
-    char letter = 'D';
-    // QMap keeps the mount points sorted: the same mounts give the same letters.
-    for (auto it = byPoint.cbegin(); it != byPoint.cend() && letter <= 'Z'; ++it) {
+    // The mounts that are drives, in the order of their mount points.
+    QStringList points;
+    for (auto it = byPoint.cbegin(); it != byPoint.cend(); ++it) {
         const QString &point = it.key();
         if (point == QLatin1String("/") || !point.startsWith(QLatin1Char('/'))
             || pseudoFileSystems().contains(it->fsType) || isSystemMountPoint(point)
             || (probe.isFolder && !probe.isFolder(point))) {
             continue;
         }
-        drives << makeDrive(QLatin1Char(letter), point, *it);
-        ++letter;
+        points << point;
     }
+
+    LetterBook fresh;
+    QMap<QString, QChar> &given = (book ? book : &fresh)->letters;
+    if (byPoint.contains(QStringLiteral("/"))) {
+        given.insert(QStringLiteral("/"), QLatin1Char('C'));
+    }
+    // A new mount takes a letter never given in this run; only when all are
+    // taken does it take the letter of a mount that has gone.
+    const auto freeLetter = [&]() -> QChar {
+        QSet<QChar> used;
+        QSet<QChar> present;
+        for (auto it = given.cbegin(); it != given.cend(); ++it) {
+            used.insert(it.value());
+            if (it.key() == QLatin1String("/") || points.contains(it.key())) {
+                present.insert(it.value());
+            }
+        }
+        for (const QSet<QChar> *taken : {&used, &present}) {
+            for (char c = 'D'; c <= 'Z'; ++c) {
+                if (!taken->contains(QLatin1Char(c))) {
+                    return QLatin1Char(c);
+                }
+            }
+        }
+        return QChar();
+    };
+
+    QVector<Drive> drives;
+    const auto addDrive = [&](QChar letter, const QString &point, const Mount &m) {
+        Drive d;
+        d.letter = letter;
+        d.root = withSlash(point);
+        d.label = probe.labelOf ? probe.labelOf(m.device) : QString();
+        d.type = driveTypeOf(m.device, point, m.fsType, probe);
+        drives << d;
+    };
+    if (byPoint.contains(QStringLiteral("/"))) {
+        addDrive(QLatin1Char('C'), QStringLiteral("/"), byPoint.value(QStringLiteral("/")));
+    }
+    for (const QString &point : points) {
+        QChar letter = given.value(point);
+        if (letter.isNull()) {
+            letter = freeLetter();
+            if (letter.isNull()) {
+                continue; // more than 23 drives
+            }
+            for (auto it = given.begin(); it != given.end();) {
+                it = it.value() == letter ? given.erase(it) : std::next(it);
+            }
+            given.insert(point, letter);
+        }
+        addDrive(letter, point, byPoint.value(point));
+    }
+    // Card drives first: they are what the card pages look for.
+    std::stable_sort(drives.begin(), drives.end(), [](const Drive &a, const Drive &b) {
+        const bool ra = a.type == TypeRemovable;
+        const bool rb = b.type == TypeRemovable;
+        return ra != rb ? ra : a.letter < b.letter;
+    });
     return drives;
 }

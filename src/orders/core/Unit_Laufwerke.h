@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -12,6 +13,10 @@
 //
 // Letters: "C" is "/", then the other real mounts (no pseudo file systems, no
 // container internals) get "D", "E", ... in the order of their mount points.
+// A letter once given to a mount point stays with it for the whole run: a
+// card taken out leaves a gap, and a volume mounted later gets a letter that
+// was never given, so a chosen letter never comes to mean another drive.
+// Removable drives come first in the list, then the others, each by letter.
 // Card file names are matched case-insensitively, as on the card's own FAT
 // file system: skmw0001.mwd is SKMW0001.MWD.
 class TLW
@@ -83,6 +88,13 @@ public:
         std::function<QString(const QString &device)> labelOf;
     };
     static MountProbe systemProbe();
-    // Drives from the text of /proc/self/mounts.
-    static QVector<Drive> DrivesFromMounts(const QString &mountsText, const MountProbe &probe);
+    // The letters given so far, by mount point.
+    struct LetterBook
+    {
+        QMap<QString, QChar> letters;
+    };
+    // Drives from the text of /proc/self/mounts. Letters come from `book` and
+    // new ones are written into it; without a book they are given afresh.
+    static QVector<Drive> DrivesFromMounts(const QString &mountsText, const MountProbe &probe,
+                                           LetterBook *book = nullptr);
 };

@@ -1,0 +1,33 @@
+#include "app/AppStart.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace AppStart {
+
+void prepare()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("lvx-mmc"));
+    installGermanQtTexts();
+}
+
+bool installGermanQtTexts()
+{
+    static QTranslator *installed = nullptr;
+    if (installed) {
+        return true;
+    }
+    auto *german = new QTranslator(QCoreApplication::instance());
+    if (!german->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete german;
+        return false;
+    }
+    QCoreApplication::installTranslator(german);
+    installed = german;
+    return true;
+}
+
+} // namespace AppStart
