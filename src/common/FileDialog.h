@@ -22,6 +22,10 @@ public:
     QString title;
     int filterIndex = 1; // 1-based, as chosen
     bool mustExist = false;
+    // Open dialogs: several files may be chosen; a confirmed run then lists
+    // them all in `fileNames` (and the first in `fileName`).
+    bool multiSelect = false;
+    QStringList fileNames;
 
     // Qt's form of `filter`: one "Beschreibung (*.ext)" entry per pair.
     QStringList qtFilters() const;

@@ -1,6 +1,7 @@
 #include "common/Prompter.h"
 
 #include "common/FileDialog.h"
+#include "common/TFontRecord.h"
 
 #include <QDebug>
 #include <QDir>
@@ -76,4 +77,9 @@ QString Prompter::chooseTargetFolder(const QString &caption, const QString &star
     }
     showMessage(FolderNotCreatedMessage(folder));
     return QString();
+}
+
+bool Prompter::chooseFont(TFontRecord &)
+{
+    return false;
 }

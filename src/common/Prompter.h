@@ -4,6 +4,7 @@
 #include <QString>
 
 class FileDialog;
+struct TFontRecord;
 
 // Every modal interaction of the program goes through one prompter: message
 // boxes, file and folder dialogs. The application installs the Qt one; tests
@@ -54,6 +55,10 @@ public:
     // The installed prompter. Installing does not take ownership.
     static Prompter &instance();
     static void install(Prompter *prompter);
+
+    // The font dialog, started from `font`; true and `font` changed when
+    // confirmed. Prompters that ask nobody cancel it.
+    virtual bool chooseFont(TFontRecord &font);
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Prompter::Buttons)

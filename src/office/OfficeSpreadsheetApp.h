@@ -27,8 +27,9 @@ struct OfficeOptions
 
 // SpreadsheetApp on a headless LibreOffice Calc driven over UNO: one office
 // process with a fresh profile per object, reached through a private pipe.
-// The office dies with the program; every call has a deadline after which a
-// watchdog kills the office, so no call can hang the program.
+// The office dies with the program (with the thread that started it, which
+// must therefore live as long as the object); every call has a deadline after
+// which a watchdog kills the office, so no call can hang the program.
 class OfficeSpreadsheetApp : public SpreadsheetApp
 {
 public:

@@ -42,3 +42,17 @@ std::uint32_t colourValue(const QColor &colour)
 }
 
 } // namespace FontRecords
+
+#include <QLabel>
+
+namespace FontRecords {
+
+QSize labelTextSize(QLabel &label, const TFontRecord &font, const QString &text)
+{
+    label.setFont(toQFont(font));
+    label.setText(text);
+    label.adjustSize();
+    return label.size();
+}
+
+} // namespace FontRecords

@@ -16,3 +16,13 @@ QColor colour(const TFontRecord &font);
 std::uint32_t colourValue(const QColor &colour);
 
 } // namespace FontRecords
+
+class QLabel;
+
+namespace FontRecords {
+
+// The size of `text` in `font` as an auto-sizing label shows it: the label
+// takes the font and the text and reports its size.
+QSize labelTextSize(QLabel &label, const TFontRecord &font, const QString &text);
+
+} // namespace FontRecords

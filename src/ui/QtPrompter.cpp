@@ -1,9 +1,12 @@
 #include "ui/QtPrompter.h"
 
+#include "ui/FontRecords.h"
+
 #include "common/FileDialog.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
@@ -101,7 +104,7 @@ bool QtPrompter::fileDialogHere(FileDialog &dialog)
                        ? QFileDialog::AnyFile
                        : QFileDialog::ExistingFile);
     if (dialog.kind == FileDialog::Kind::Open) {
-        fd.setFileMode(QFileDialog::ExistingFile);
+        fd.setFileMode(dialog.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     }
     // The pages replace existing files without asking, as the tool always did.
     fd.setOption(QFileDialog::DontConfirmOverwrite, true);
@@ -121,6 +124,19 @@ bool QtPrompter::fileDialogHere(FileDialog &dialog)
         return false;
     }
     dialog.fileName = fd.selectedFiles().first();
+    dialog.fileNames = fd.selectedFiles();
     dialog.filterIndex = filters.indexOf(fd.selectedNameFilter()) + 1;
+    return true;
+}
+
+bool QtPrompter::chooseFont(TFontRecord &font)
+{
+    QFontDialog fd(FontRecords::toQFont(font), m_owner);
+    fd.setOption(QFontDialog::DontUseNativeDialog, true);
+    if (fd.exec() != QDialog::Accepted) {
+        return false;
+    }
+    // The dialog has no colour of its own: the font keeps its colour.
+    font = FontRecords::fromQFont(fd.selectedFont(), FontRecords::colour(font));
     return true;
 }

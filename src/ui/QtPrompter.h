@@ -16,6 +16,7 @@ public:
     Button message(const QString &text, const QString &caption, Buttons buttons, Icon icon) override;
     bool runFileDialog(FileDialog &dialog) override;
     QString chooseFolder(const QString &caption, const QString &startDir) override;
+    bool chooseFont(TFontRecord &font) override;
 
 private:
     Button messageHere(const QString &text, const QString &caption, Buttons buttons, Icon icon);

@@ -13,6 +13,8 @@ ScriptedPrompter::~ScriptedPrompter()
     QMutexLocker lock(&m_mutex);
     EXPECT_TRUE(m_answers.isEmpty()) << "unused answers: " << m_answers.size();
     EXPECT_TRUE(m_files.isEmpty()) << "unused file choices: " << m_files.size();
+    EXPECT_TRUE(m_fileLists.isEmpty()) << "unused file list choices: " << m_fileLists.size();
+    EXPECT_TRUE(m_fonts.isEmpty()) << "unused font choices: " << m_fonts.size();
 }
 
 void ScriptedPrompter::answer(Button button)
@@ -25,6 +27,40 @@ void ScriptedPrompter::chooseFile(const QString &path)
 {
     QMutexLocker lock(&m_mutex);
     m_files.enqueue(path);
+}
+
+void ScriptedPrompter::chooseFiles(const QStringList &paths)
+{
+    QMutexLocker lock(&m_mutex);
+    m_fileLists.enqueue(paths);
+}
+
+void ScriptedPrompter::chooseFontAnswer(const std::optional<TFontRecord> &font)
+{
+    QMutexLocker lock(&m_mutex);
+    m_fonts.enqueue(font);
+}
+
+QVector<TFontRecord> ScriptedPrompter::fontDialogs() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_fontDialogs;
+}
+
+bool ScriptedPrompter::chooseFont(TFontRecord &font)
+{
+    QMutexLocker lock(&m_mutex);
+    m_fontDialogs.append(font);
+    if (m_fonts.isEmpty()) {
+        ADD_FAILURE() << "unexpected font dialog";
+        return false;
+    }
+    const std::optional<TFontRecord> chosen = m_fonts.dequeue();
+    if (!chosen) {
+        return false;
+    }
+    font = *chosen;
+    return true;
 }
 
 void ScriptedPrompter::chooseFolderAnswer(const QString &folder)
@@ -88,6 +124,15 @@ bool ScriptedPrompter::runFileDialog(FileDialog &dialog)
 {
     QMutexLocker lock(&m_mutex);
     m_dialogs.append({dialog.kind, dialog.fileName, dialog.filter, dialog.initialDir});
+    if (dialog.multiSelect && !m_fileLists.isEmpty()) {
+        const QStringList paths = m_fileLists.dequeue();
+        if (paths.isEmpty()) {
+            return false;
+        }
+        dialog.fileNames = paths;
+        dialog.fileName = paths.first();
+        return true;
+    }
     if (m_files.isEmpty()) {
         ADD_FAILURE() << "unexpected file dialog, filter " << dialog.filter.toStdString();
         return false;
@@ -97,6 +142,7 @@ bool ScriptedPrompter::runFileDialog(FileDialog &dialog)
         return false;
     }
     dialog.fileName = path;
+    dialog.fileNames = QStringList{path};
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/FileDialog.h"
 #include "common/Prompter.h"
+#include "common/TFontRecord.h"
 #include "support/QtPrinters.h"
 
 #include <QMutex>
@@ -9,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+#include <optional>
 
 // The prompter of the tests: records every message and dialog and answers
 // from queues. A prompt with nothing queued for it fails the test at once and
@@ -41,6 +44,14 @@ public:
     void chooseFile(const QString &path);
     void cancelFileDialog() { chooseFile(QString()); }
     void chooseFolderAnswer(const QString &folder);
+    // The next dialog with several files allowed is confirmed with `paths`;
+    // an empty list cancels it. (Without such an answer it takes the next
+    // single file of chooseFile.)
+    void chooseFiles(const QStringList &paths);
+    // The next font dialog is confirmed with `font`; nothing cancels it.
+    void chooseFontAnswer(const std::optional<TFontRecord> &font);
+    // The fonts the font dialogs started from.
+    QVector<TFontRecord> fontDialogs() const;
 
     QVector<Message> messages() const;
     QStringList texts() const;
@@ -51,12 +62,16 @@ public:
     Button message(const QString &text, const QString &caption, Buttons buttons, Icon icon) override;
     bool runFileDialog(FileDialog &dialog) override;
     QString chooseFolder(const QString &caption, const QString &startDir) override;
+    bool chooseFont(TFontRecord &font) override;
 
 private:
     mutable QMutex m_mutex;
     QQueue<Button> m_answers;
     QQueue<QString> m_files;
     QQueue<QString> m_folders;
+    QQueue<QStringList> m_fileLists;
+    QQueue<std::optional<TFontRecord>> m_fonts;
+    QVector<TFontRecord> m_fontDialogs;
     QVector<Message> m_messages;
     QVector<DialogRun> m_dialogs;
 };

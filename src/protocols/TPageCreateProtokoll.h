@@ -1,0 +1,77 @@
+#pragma once
+
+#include "ui/PageBase.h"
+
+class AlignGrid;
+class Frame;
+class QLabel;
+class QListWidget;
+class QMenu;
+class RadioGroup;
+class SpinEdit;
+class StringGrid;
+class TProtocolDesign;
+class TStringAlignGrid;
+class TextGrid;
+
+// "Design eines Messprotokolls erstellen": the design grid AliGrid with fixed
+// texts and placeholders, its size, fonts and file, and the choices the
+// placeholders are made from.
+class TPageCreateProtokoll : public PageBase
+{
+    Q_OBJECT
+public:
+    explicit TPageCreateProtokoll(Frame &frame, QWidget *parent = nullptr);
+
+    // Start of the program: the first measurement point field and the first
+    // frequency kind are chosen.
+    void frameCreated() override;
+
+    TStringAlignGrid *design() const { return m_grid; }
+    TextGrid *plan() const { return m_plan; }
+    int selectedCol() const { return m_selCol; }
+    int selectedRow() const { return m_selRow; }
+
+    // Handlers of the controls.
+    void cpCountColChange();
+    void cpRowCountChange();
+    void clearAll();              // "Alles Löschen"
+    void openDesign();            // "Öffnen" beside the design's file name
+    void saveDesign();            // "Speichern"
+    void chooseCellFont();        // "Text - Font"
+    void insertRow();             // pop-up "Neue Zeile"
+    void deleteMarkedRows();      // pop-up "Markierte Zeile löschen"
+    void insertPointVariable();   // "In die ausgewählte Zelle setzen"
+    void openPlan();              // "Öffnen" beside cpName_KE
+    void insertChannelVariable(); // "Übernehmen"
+    void AliGridSelectCell(int col, int row);
+    void AliGridDblClick();
+
+    static QString AtRefusedMessage();
+    static QString NoVariableMessage();
+
+private:
+    // The spin edits show the grid's counts (without changing the grid).
+    void showCounts();
+    void fillChannelList();
+    bool editAllowed(const QString &previous, const QString &now);
+
+    Frame &m_frame;
+    TProtocolDesign &m_design;
+    TStringAlignGrid *m_grid;
+    TextGrid *m_plan;
+    AlignGrid *AliGrid;
+    SpinEdit *cpCountCol;
+    SpinEdit *cpRowCount;
+    QLabel *cpDateiName;
+    QLabel *LabelTextTest;
+    QMenu *cpPopUp;
+    RadioGroup *cpLaufVariable;
+    QListWidget *cpVarMPV;
+    RadioGroup *cpVarFreq;
+    QListWidget *cpVar_Kanal;
+    QLabel *cpName_KE;
+    StringGrid *cpGrid_KE;
+    int m_selCol = 0;
+    int m_selRow = 0;
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ui/PageBase.h"
+
+#include <QVector>
+
+class AlignGrid;
+class CheckListBox;
+class Frame;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class StringGrid;
+class TProtocolDesign;
+class TStringAlignGrid;
+class TXLSfile;
+class TextGrid;
+
+// "Messprotokoll erstellen": a design and a list of measurement files make
+// the filled protocol grid empAliGrid, which is saved as a spreadsheet file.
+class TPageErstellMessprotokoll : public PageBase
+{
+    Q_OBJECT
+public:
+    explicit TPageErstellMessprotokoll(Frame &frame, QWidget *parent = nullptr);
+
+    TStringAlignGrid *protocol() const { return m_grid; }
+    TextGrid *plan() const { return m_plan; }
+    // The listed files' paths, in list order.
+    QStringList paths() const;
+
+    // Handlers of the controls.
+    void openDesign();         // "Öffnen" in "Protokoll - Design"
+    void addFiles();           // "Öffnen" in "Messwertdateien "
+    void empListMPClick();     // shows the first highlighted file's header
+    void empAllMPClick();      // "Alle wählen"
+    void tickMarked(bool tick); // pop-up "Markierte Kanäle (NICHT) Auswählen"
+    void tablePreview();       // "Tabellarische Vorschau"
+    void graphPreview();       // "Graphische Vorschau"
+    void sgaStartGrapikClick(); // "Start Anzeige"
+    void Speichern1Click();    // "Speichern als Excel - Datei"
+
+    static QString NoFileClickedMessage();
+
+private:
+    void showHeader(int index);
+    void preview(int kind, const QString &caption);
+
+    Frame &m_frame;
+    TProtocolDesign &m_design;
+    TStringAlignGrid *m_grid;
+    TextGrid *m_plan;
+    TXLSfile *XLSfile1;
+    AlignGrid *empAliGrid;
+    StringGrid *empKanalGrid;
+    QLabel *empName_KE;
+    QLabel *empDateiName;
+    CheckListBox *empListMP;
+    QListWidget *empDirList;
+    QCheckBox *empAllMP;
+    QMenu *empPopUp;
+    QLabel *empTestLabel;
+    QVector<QLineEdit *> empEdit;
+    QPushButton *sgaStartGrapik;
+    QPushButton *Speichern1;
+    QPushButton *Drucken1;
+};
