@@ -1,18 +1,28 @@
 // "Start Anzeige" over 500 measurement files of 100 values each, one plan:
 // a design of 3 point and 50 channel variables running right, filled in the
 // core with the fixed-pitch measurer, against reading the same files whole
-// (the least any filling does).
+// (the least any filling does). Beside them the same "Start Anzeige" clicked
+// on the protocol page, measuring with the screen's fonts and showing the grid.
 #include "BenchSupport.h"
 
+#include "app/TFormZentrale.h"
+#include "common/FileDialog.h"
 #include "common/GermanFormat.h"
+#include "common/Prompter.h"
 #include "common/TStringAlignGrid.h"
 #include "common/TextGrid.h"
 #include "orders/core/Unit_MakeFileForMMC.h"
 #include "protocols/core/ProtocolFill.h"
 #include "protocols/core/ProtocolVariables.h"
+#include "protocols/TPageErstellMessprotokoll.h"
 #include "protocols/core/TProtocolDesign.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QFile>
+
+#include <QApplication>
+#include <QDir>
 
 #include <benchmark/benchmark.h>
 
@@ -121,5 +131,60 @@ void BM_ProtocolFill_Core(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ProtocolFill_Core)->Unit(benchmark::kMillisecond);
+
+// Answers the page's dialogs: the design file, then every measurement file.
+class BenchPrompter : public Prompter
+{
+public:
+    QStringList files;
+    QString design;
+    Button message(const QString &, const QString &, Buttons, Icon) override { return Ok; }
+    bool runFileDialog(FileDialog &dialog) override
+    {
+        if (dialog.multiSelect) {
+            dialog.fileNames = files;
+            dialog.fileName = files.first();
+        } else {
+            dialog.fileName = design;
+        }
+        return true;
+    }
+    QString chooseFolder(const QString &, const QString &) override { return QString(); }
+};
+
+void BM_ProtocolFill_Page(benchmark::State &state)
+{
+    ProtocolData &d = data();
+    const QString designPath = d.folder.path() + QStringLiteral("DesignProtokoll/Bench.dpd");
+    QDir().mkpath(d.folder.path() + QStringLiteral("DesignProtokoll"));
+    QFile out(designPath);
+    out.open(QIODevice::WriteOnly);
+    out.write(d.design.toBytes());
+    out.close();
+    BenchPrompter prompter;
+    prompter.files = d.paths;
+    prompter.design = designPath;
+    Prompter::install(&prompter);
+    {
+        TFormZentrale frame;
+        frame.resize(1200, 900);
+        frame.show();
+        frame.Messprotokollerstellen1Click();
+        auto *page = frame.findChild<TPageErstellMessprotokoll *>();
+        frame.findChild<QAbstractButton *>(QStringLiteral("empOpenDesign"))->click();
+        frame.findChild<QCheckBox *>(QStringLiteral("empAllMP"))->setChecked(true);
+        frame.findChild<QAbstractButton *>(QStringLiteral("empOpenFiles"))->click();
+        auto *start = frame.findChild<QAbstractButton *>(QStringLiteral("sgaStartGrapik"));
+        for (auto _ : state) {
+            start->click();
+            QApplication::processEvents();
+        }
+        if (page->protocol()->colCount() != kFiles + 1) {
+            state.SkipWithError("filling through the page failed");
+        }
+    }
+    Prompter::install(nullptr);
+}
+BENCHMARK(BM_ProtocolFill_Page)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -96,10 +96,11 @@ QStringList lines(const QByteArray &content)
 
 Shape measure(const QByteArray &content)
 {
-    // A byte order mark holds no line end and no "*": it changes no count.
+    qsizetype start = 0;
+    decoderFor(content, &start);
     Shape shape;
     const char *data = content.constData();
-    forEachLine(content, 0, [&](qsizetype begin, qsizetype end) {
+    forEachLine(content, start, [&](qsizetype begin, qsizetype end) {
         ++shape.rows;
         shape.columns = std::max(shape.columns, 1 + qsizetype(std::count(data + begin, data + end, '*')));
     });

@@ -49,7 +49,12 @@ namespace FontRecords {
 
 QSize labelTextSize(QLabel &label, const TFontRecord &font, const QString &text)
 {
-    label.setFont(toQFont(font));
+    // Protocols measure thousands of cells in a handful of fonts: a label
+    // that is given its own font again relays itself out for nothing.
+    const QFont wanted = toQFont(font);
+    if (label.font() != wanted) {
+        label.setFont(wanted);
+    }
     label.setText(text);
     label.adjustSize();
     return label.size();

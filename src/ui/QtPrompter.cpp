@@ -120,6 +120,9 @@ bool QtPrompter::fileDialogHere(FileDialog &dialog)
     }
     // The pages replace existing files without asking, as the tool always did.
     fd.setOption(QFileDialog::DontConfirmOverwrite, true);
+    // Qt's own dialog speaks the German texts loaded at start; a desktop's
+    // native one would follow the machine's language instead.
+    fd.setOption(QFileDialog::DontUseNativeDialog, true);
     const QStringList filters = dialog.qtFilters();
     if (!filters.isEmpty()) {
         fd.setNameFilters(filters);

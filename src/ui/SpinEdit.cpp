@@ -52,6 +52,13 @@ void SpinEdit::setValue(double value)
     lineEdit()->setText(format(std::clamp(value, m_min, m_max)));
 }
 
+void SpinEdit::setLimits(double minimum, double maximum, double step)
+{
+    m_min = minimum;
+    m_max = maximum;
+    m_step = step;
+}
+
 void SpinEdit::stepBy(int steps)
 {
     setValue((hasValue() ? value() : m_min) + steps * m_step);

@@ -27,6 +27,9 @@ public:
     bool hasValue() const;
     double value() const;
     void setValue(double value);
+    // New limits and arrow step; the text is left as it stands.
+    void setLimits(double minimum, double maximum, double step);
+    double step() const { return m_step; }
 
     void stepBy(int steps) override;
     QValidator::State validate(QString &input, int &pos) const override;

@@ -261,9 +261,15 @@ void StringGrid::mouseDoubleClickEvent(QMouseEvent *event)
 
 void StringGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
-    QTableView::currentChanged(current, previous);
-    if (current.isValid() && !m_model->isFixed(current)) {
+    // The grid learns the new cell first: an editor still open on the old cell
+    // is committed below, the grid changes, and the view follows the grid's
+    // current cell, which must not be the old one then.
+    const bool cell = current.isValid() && !m_model->isFixed(current);
+    if (cell) {
         m_grid->setCurrentCell(current.column(), current.row());
+    }
+    QTableView::currentChanged(current, previous);
+    if (cell) {
         emit cellSelected(current.column(), current.row());
     }
 }

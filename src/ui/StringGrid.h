@@ -32,6 +32,7 @@ public:
     void setAnsiOnly(bool ansiOnly) { m_ansiOnly = ansiOnly; }
     // Ends an open cell editor and keeps what was typed.
     void finishEditing();
+    bool isEditing() const { return state() == QAbstractItemView::EditingState; }
 
     // Selects the cell as a click would (without the click's signal).
     void selectCell(int col, int row);

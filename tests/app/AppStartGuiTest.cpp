@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLocale>
@@ -61,6 +62,10 @@ TEST(AppStart, FileDialogsSpeakGermanWhateverTheLocale)
     EXPECT_TRUE(labels.contains(QStringLiteral("Suchen in:"))) << labels.join(QLatin1String(" | ")).toStdString();
     EXPECT_FALSE(labels.contains(QStringLiteral("Look in:")));
 
+    if (const QByteArray dir = qgetenv("LVX_SHOT_DIR"); !dir.isEmpty()) {
+        QDir().mkpath(QString::fromLocal8Bit(dir));
+        dialog.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/fixes-save-dialog.png"));
+    }
     dialog.reject();
     EXPECT_FALSE(dialog.isVisible());
 }

@@ -118,6 +118,9 @@ TEST(GridTextFile, TextFilesFromLinuxEditorsReadAsUtf8AndAreWrittenInWindows1252
         {"UTF-8 lookalike bytes in Windows-1252", "\xC3\xA4*\xE4\r\n", {"Ã¤", "ä"}},
         {"ASCII", "Index*Messpunkt - Name\r\n", {"Index", "Messpunkt - Name"}},
     };
+    // A byte order mark alone is an empty UTF-8 file: no line at all.
+    EXPECT_EQ(GridTextFile::measure("\xEF\xBB\xBF").rows, 0);
+    EXPECT_TRUE(GridTextFile::parse("\xEF\xBB\xBF").isEmpty());
     for (const auto &c : cases) {
         folder.write(QStringLiteral("p.dat"), c.bytes);
         TextGrid grid(2, 1);

@@ -15,6 +15,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -130,6 +132,11 @@ TEST_F(Pages, DesignPageStartsWithTenByFiveAndSpinEditsFollowTheGrid)
     EXPECT_EQ(find<RadioGroup>("cpVarFreq")->items().last(), QStringLiteral("Kanal - Tonträger 2 "));
     EXPECT_FALSE(find<StringGrid>("cpGrid_KE")->isVisibleTo(design));
     EXPECT_FALSE(find<QLabel>("LabelTextTest")->isVisibleTo(design));
+
+    // The variable lists take no typed text: keys do not move the choice.
+    QTest::keyClicks(find<QListWidget>("cpVarMPV"), QStringLiteral("St"));
+    QTest::keyClick(find<QListWidget>("cpVarMPV"), Qt::Key_Down);
+    EXPECT_EQ(find<QListWidget>("cpVarMPV")->currentRow(), 0);
 
     auto *cols = find<SpinEdit>("cpCountCol");
     auto *rows = find<SpinEdit>("cpRowCount");
@@ -481,6 +488,24 @@ TEST_F(Pages, StartAnzeigeFillsAndSavesTheProtocol)
     // The text measured last by the hidden label fits its column.
     EXPECT_GE(out.colWidth(1), find<QLabel>("empTestLabel")->fontMetrics().horizontalAdvance(out.cell(1, 1)));
 
+    // The design opened last, on either page, is the one every filling starts from.
+    click("cpClearAll");
+    grid().setCell(2, 2, QStringLiteral("@I_2_5"));
+    prompter.chooseFile(folder.file(QStringLiteral("DesignProtokoll/Ort.dpd")));
+    click("cpSaveDesign");
+    click("sgaStartGrapik");
+    EXPECT_EQ(out.cell(1, 1).trimmed(), QStringLiteral("Nord")) << "saving does not replace the current design";
+    prompter.chooseFile(folder.file(QStringLiteral("DesignProtokoll/Ort.dpd")));
+    click("cpOpenDesign");
+    click("sgaStartGrapik");
+    EXPECT_EQ(out.cell(1, 1), QString());
+    EXPECT_EQ(out.cell(2, 2).trimmed(), QStringLiteral("Görlitz"));
+    EXPECT_EQ(out.cell(2, 3).trimmed(), QStringLiteral("Görlitz"));
+    prompter.chooseFile(folder.file(QStringLiteral("DesignProtokoll/Pegel.dpd")));
+    click("empOpenDesign");
+    click("sgaStartGrapik");
+    EXPECT_TRUE(prompter.texts().isEmpty());
+
     // Saving: the shared save dialog, no proposed name, the folder Messdaten.
     EXPECT_FALSE(find<QPushButton>("Drucken1")->isEnabled());
     prompter.chooseFile(folder.file(QStringLiteral("Messdaten/Protokoll")));
@@ -594,4 +619,35 @@ TEST(Screenshots, ProtocolPages)
     QTest::qWait(100);
     frame.grab().save(dir + QStringLiteral("/protocols-protocol.png"));
     EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(Pages, DraggingBordersInTheFixedCellsSizesColumnsAndRows)
+{
+    frame->show();
+    frame->DesignProtokoll1Click();
+    AlignGrid *view = aliGrid();
+    QWidget *port = view->viewport();
+    auto drag = [port](QPoint from, QPoint to) {
+        auto send = [port](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+            QMouseEvent e(type, at, port->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          buttons, Qt::NoModifier);
+            QApplication::sendEvent(port, &e);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    };
+    // The right border of column 2 in the fixed row, 30 pixels to the right.
+    const int right = view->columnViewportPosition(2) + view->columnWidth(2);
+    drag(QPoint(right, 5), QPoint(right + 30, 5));
+    EXPECT_EQ(grid().colWidth(2), 80);
+    EXPECT_EQ(view->columnWidth(2), 80);
+    // The lower border of row 3 in the fixed column, 10 pixels down.
+    const int bottom = view->rowViewportPosition(3) + view->rowHeight(3);
+    drag(QPoint(5, bottom), QPoint(5, bottom + 10));
+    EXPECT_EQ(grid().rowHeight(3), 25);
+    // Inside the cells a drag sizes nothing.
+    drag(QPoint(view->columnViewportPosition(4) + view->columnWidth(4), bottom + 20),
+         QPoint(view->columnViewportPosition(4) + view->columnWidth(4) + 40, bottom + 20));
+    EXPECT_EQ(grid().colWidth(4), 50);
 }

@@ -27,6 +27,14 @@ void ScriptedPrompter::chooseFile(const QString &path)
 {
     QMutexLocker lock(&m_mutex);
     m_files.enqueue(path);
+    m_filterIndices.enqueue(0);
+}
+
+void ScriptedPrompter::chooseFile(const QString &path, int filterIndex)
+{
+    QMutexLocker lock(&m_mutex);
+    m_files.enqueue(path);
+    m_filterIndices.enqueue(filterIndex);
 }
 
 void ScriptedPrompter::chooseFiles(const QStringList &paths)
@@ -138,8 +146,12 @@ bool ScriptedPrompter::runFileDialog(FileDialog &dialog)
         return false;
     }
     const QString path = m_files.dequeue();
+    const int filterIndex = m_filterIndices.isEmpty() ? 0 : m_filterIndices.dequeue();
     if (path.isEmpty()) {
         return false;
+    }
+    if (filterIndex > 0) {
+        dialog.filterIndex = filterIndex;
     }
     dialog.fileName = path;
     dialog.fileNames = QStringList{path};

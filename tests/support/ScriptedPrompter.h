@@ -42,6 +42,8 @@ public:
     void answer(Button button);
     // The next file dialog is confirmed with `path`; an empty path cancels it.
     void chooseFile(const QString &path);
+    // The same with the dialog's filter chosen (1-based).
+    void chooseFile(const QString &path, int filterIndex);
     void cancelFileDialog() { chooseFile(QString()); }
     void chooseFolderAnswer(const QString &folder);
     // The next dialog with several files allowed is confirmed with `paths`;
@@ -68,6 +70,7 @@ private:
     mutable QMutex m_mutex;
     QQueue<Button> m_answers;
     QQueue<QString> m_files;
+    QQueue<int> m_filterIndices; // 0: the filter as preset
     QQueue<QString> m_folders;
     QQueue<QStringList> m_fileLists;
     QQueue<std::optional<TFontRecord>> m_fonts;
