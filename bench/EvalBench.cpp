@@ -5,6 +5,7 @@
 // with one plain file read, and formatting the same numbers into a vector of
 // rows with plain sprintf.
 #include "BenchSupport.h"
+#include "TotalScan.h"
 
 #include "common/FileDialog.h"
 #include "common/GridTextFile.h"
@@ -23,43 +24,6 @@
 #include <cstdio>
 
 namespace {
-
-struct TotalScan
-{
-    BenchFolder folder;
-    QString path = folder.path() + QStringLiteral("Messdaten/scan0001.mwd");
-    FileDialog dialog;
-    IniSettings settings;
-
-    TotalScan()
-    {
-        const QString plan = folder.path() + QStringLiteral("Kanaleinteilung/LVXRS232_Kanaele.dat");
-        QFile::copy(QStringLiteral(LVX_SOURCE_DIR "/data/Kanaleinteilung/LVXRS232_Kanaele.dat"), plan);
-        TextGrid grid(12, 1);
-        GridTextFile::load(plan, grid);
-        QVector<QStringList> rows;
-        for (int r = 0; r < grid.rowCount(); ++r) {
-            rows << grid.rowCells(r);
-        }
-        QVector<TMeasValue> values = *OrderBuilder::BandScanValues(80, 43000, &rows);
-        for (TMeasValue &v : values) {
-            v.level = static_cast<std::uint16_t>(300 + v.frequency % 400);
-        }
-        TMeasHeader h = MFFM::ResetMeasHeader();
-        h.setText(TMeasHeader::Text::Name, QStringLiteral("GESAMT-SCAN 1"));
-        h.setText(TMeasHeader::Text::PlanName, QStringLiteral("LVXRS232_Kanaele.dat"));
-        h.setDeviceCode(1);
-        h.setFrequencyUnit(MeasCodes::kUnitMHz);
-        h.setStoredLevelUnit(1);
-        h.setOrderedLevelUnit(1);
-        h.setMode(MeasCodes::kModeScan);
-        h.setFirstFrequency(80);
-        h.setLastFrequency(43000);
-        h.setRaster(1);
-        h.setValueCount(std::uint32_t(values.size()));
-        MFFM::WriteMeasFile(path, h, values);
-    }
-};
 
 void BM_Eval_Baseline_ReadBytes(benchmark::State &state)
 {
