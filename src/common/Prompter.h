@@ -36,6 +36,14 @@ public:
     // Asks for a folder; empty when cancelled.
     virtual QString chooseFolder(const QString &caption, const QString &startDir) = 0;
 
+    // A folder to write new files into: the folder dialog may name a folder
+    // that does not exist yet, which is created after asking. Empty when the
+    // dialog is cancelled, the question declined or the folder cannot be
+    // created (after saying so).
+    QString chooseTargetFolder(const QString &caption, const QString &startDir);
+    static QString CreateFolderQuestion(const QString &path);
+    static QString FolderNotCreatedMessage(const QString &path);
+
     // The plain message of the program: text, "OK", the program's title.
     void showMessage(const QString &text) { message(text, QString(), Ok, Icon::None); }
     void warning(const QString &text, const QString &caption = QString())

@@ -56,7 +56,19 @@ bool QtPrompter::runFileDialog(FileDialog &dialog)
 
 QString QtPrompter::chooseFolder(const QString &caption, const QString &startDir)
 {
-    return onGui([this, caption, startDir] { return QFileDialog::getExistingDirectory(m_owner, caption, startDir); });
+    return onGui([this, caption, startDir] {
+        // A folder name that does not exist yet is accepted too: the callers
+        // that write files offer to create it.
+        QFileDialog dialog(m_owner, caption, startDir);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+            return QString();
+        }
+        return dialog.selectedFiles().front();
+    });
 }
 
 Prompter::Button QtPrompter::messageHere(const QString &text, const QString &caption,
