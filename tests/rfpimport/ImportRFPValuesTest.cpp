@@ -3,6 +3,7 @@
 #include "orders/core/TMeasHeader.h"
 #include "orders/core/TMeasValue.h"
 #include "orders/core/Unit_MakeFileForMMC.h"
+#include "rfpimport/core/RFPFileNames.h"
 #include "rfpimport/core/RFPValueImport.h"
 #include "support/ScriptedPrompter.h"
 
@@ -262,6 +263,24 @@ TEST_F(ImportRFPValues, SkipsPointsItCannotOrMayNotWrite)
     EXPECT_TRUE(run(s).written.isEmpty());
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/RFP_B_09.12.2024.mwd")));
     EXPECT_TRUE(prompter.texts().isEmpty());
+}
+
+// The program's own naming, with the date of the import day in the header.
+TEST_F(ImportRFPValues, ProgramNamesFilesAfterPointAndImportDay)
+{
+    hooks.fileName = RFPFileNames::hooks().fileName;
+    RFPImportSnapshot s = snapshot({QStringLiteral("471,25")}, {{QStringLiteral("MP 7"), QStringLiteral("65,25")}}, QString());
+    const RFPValueImport::Result r = run(s);
+    ASSERT_EQ(r.written.size(), 1);
+    EXPECT_EQ(r.written.first().toUtf8(), folder.toUtf8() + QByteArray("/RFP_MP 7_09.12.2024.mwd"));
+    EXPECT_EQ(files(), QStringList{QStringLiteral("RFP_MP 7_09.12.2024.mwd")});
+    EXPECT_EQ(fileBytes(QStringLiteral("RFP_MP 7_09.12.2024.mwd")).size(), 512 + 8);
+
+    // Only the point ticked: no date part.
+    s.nameItems = {};
+    s.nameItems[0] = true;
+    run(s);
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/RFP_MP 7.mwd")));
 }
 
 TEST(ImportRFPRounding, RoundsTheDecimalTextHalvesToEven)
