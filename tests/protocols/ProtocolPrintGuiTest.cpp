@@ -59,18 +59,6 @@ struct ProtocolPrint : ::testing::Test
     }
 };
 
-QVector<int> rowsOnPage(const QString &text)
-{
-    QVector<int> rows;
-    for (const QString &line : text.split(QLatin1Char('\n'))) {
-        const int at = line.indexOf(QStringLiteral("Zeile "));
-        if (at >= 0) {
-            rows.append(line.mid(at + 6, 2).toInt());
-        }
-    }
-    return rows;
-}
-
 TEST_F(ProtocolPrint, DruckenWithThePageSetupCancelledPrintsNothing)
 {
     ASSERT_TRUE(button("Drucken1")->isEnabled());
@@ -109,7 +97,7 @@ TEST_F(ProtocolPrint, DruckenPaintsThePreviewPageByPageAsLaidOut)
         for (int r = layout[p].firstRow; r <= layout[p].lastRow; ++r) {
             expected.append(r);
         }
-        EXPECT_EQ(rowsOnPage(texts[p]), expected) << "page " << p + 1;
+        EXPECT_EQ(PdfCheck::rowsOnPage(texts[p]), expected) << "page " << p + 1;
         EXPECT_TRUE(texts[p].contains(QStringLiteral("Köln-Süd %1").arg(layout[p].lastRow)));
         EXPECT_TRUE(texts[p].contains(QStringLiteral("%1 dBµV").arg(40 + layout[p].firstRow)));
     }
