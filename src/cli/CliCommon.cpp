@@ -2,6 +2,7 @@
 #include "cli/CliPrompter.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -48,6 +49,25 @@ CliPrompter &prompter()
 QString absolute(const QString &path)
 {
     return QFileInfo(path).absoluteFilePath();
+}
+
+CardDrive::CardDrive(const QString &folder)
+{
+    const QString root = QDir::cleanPath(QFileInfo(folder).canonicalFilePath()) + QLatin1Char('/');
+    drive = {QLatin1Char('K'), root, QString(), TLW::TypeFixed};
+    for (const TLW::Drive &d : TLW::Drives()) {
+        if (QDir::cleanPath(d.root) + QLatin1Char('/') == root) {
+            drive.label = d.label;
+            drive.type = d.type;
+            break;
+        }
+    }
+    TLW::setDriveTable({drive});
+}
+
+CardDrive::~CardDrive()
+{
+    TLW::resetDriveTable();
 }
 
 } // namespace Cli

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "orders/core/Unit_Laufwerke.h"
+
 class CliPrompter;
 class QCommandLineParser;
 
@@ -29,5 +31,17 @@ CliPrompter &prompter();
 
 // An absolute path for a file named on the command line.
 QString absolute(const QString &path);
+
+// A card folder under one drive letter, as the core addresses cards, for the
+// life of this object. A folder that is a mount point keeps the type the
+// system gives it (a card reader stays "Wechselmedium").
+struct CardDrive
+{
+    explicit CardDrive(const QString &folder);
+    ~CardDrive();
+    CardDrive(const CardDrive &) = delete;
+    CardDrive &operator=(const CardDrive &) = delete;
+    TLW::Drive drive;
+};
 
 } // namespace Cli

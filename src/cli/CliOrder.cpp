@@ -44,19 +44,6 @@ QVector<QStringList> rowsOf(const TextGrid &grid)
     return rows;
 }
 
-// The drive the builder writes to: the card folder under one letter. A folder
-// that is a mount point keeps the type the system gives it.
-TLW::Drive cardDrive(const QString &folder)
-{
-    const QString root = QDir::cleanPath(QFileInfo(folder).canonicalFilePath()) + QLatin1Char('/');
-    for (const TLW::Drive &d : TLW::Drives()) {
-        if (QDir::cleanPath(d.root) + QLatin1Char('/') == root || d.root == root) {
-            return {QLatin1Char('K'), root, d.label, d.type};
-        }
-    }
-    return {QLatin1Char('K'), root, QString(), TLW::TypeFixed};
-}
-
 QStringList fileNames(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
@@ -272,9 +259,8 @@ int run(const QStringList &args)
     order.matchExtraScans = p.isSet(matchExtra);
 
     // The card under one drive letter, as the builder addresses it.
-    const TLW::Drive drive = cardDrive(cardFolder);
-    TLW::setDriveTable({drive});
-    struct ResetDrives { ~ResetDrives() { TLW::resetDriveTable(); } } resetDrives;
+    const Cli::CardDrive cardDrive(cardFolder);
+    const TLW::Drive &drive = cardDrive.drive;
     order.driveText = QString(drive.letter) + QStringLiteral(": [") + drive.root + QLatin1Char(']');
     prompter.answer = p.isSet(replace) ? Prompter::Yes : Prompter::No;
     prompter.filesToChoose.clear();

@@ -1,4 +1,5 @@
 // lvx-mmc-cli: the program's work for scripts and batches, without windows.
+#include "cli/CliCard.h"
 #include "cli/CliCommon.h"
 #include "cli/CliExport.h"
 #include "cli/CliInfo.h"
@@ -28,6 +29,7 @@ const QList<Command> &commands()
         {"info", "Kopfdaten von Messwertdateien zeigen", CliInfo::run},
         {"export", "Messwerte als CSV oder JSON ausgeben", CliExport::run},
         {"auftrag", "Messauftrag auf eine MMC-Karte schreiben", CliOrder::run},
+        {"karte", "Erledigte Aufträge auf einer Karte: liste, speichern, datum, loeschen", CliCard::run},
         {"protokoll", "Messprotokoll aus Messwertdateien als Excel-Datei", CliProtocol::run},
     };
     return list;

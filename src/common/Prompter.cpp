@@ -4,6 +4,8 @@
 #include "common/TFontRecord.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 
 #include <atomic>
 
@@ -39,6 +41,20 @@ Prompter::Button Prompter::cancelledAnswer(Buttons buttons)
     return Ok;
 }
 
+bool Prompter::pageSetup(QPrinter &, const QString &)
+{
+    return false;
+}
+
+bool Prompter::printDialog(QPrinter &, bool)
+{
+    return false;
+}
+
+void Prompter::printPreview(QPrinter &, const QString &, const std::function<void(QPrinter &)> &)
+{
+}
+
 Prompter &Prompter::instance()
 {
     return *g_prompter.load();
@@ -47,6 +63,39 @@ Prompter &Prompter::instance()
 void Prompter::install(Prompter *prompter)
 {
     g_prompter.store(prompter ? prompter : &g_silent);
+}
+
+QString Prompter::CreateFolderQuestion(const QString &path)
+{
+    return QStringLiteral("Der Ordner ") + path + QStringLiteral(" existiert nicht. Soll er angelegt werden?");
+}
+
+QString Prompter::FolderNotCreatedMessage(const QString &path)
+{
+    return QStringLiteral("Fehler: Der Ordner ") + path + QStringLiteral(" konnte nicht angelegt werden");
+}
+
+QString Prompter::chooseTargetFolder(const QString &caption, const QString &startDir)
+{
+    const QString folder = chooseFolder(caption, startDir);
+    if (folder.isEmpty()) {
+        return QString();
+    }
+    const QFileInfo info(folder);
+    if (info.isDir()) {
+        return folder;
+    }
+    // A file of that name cannot become a folder: no question, just the failure.
+    if (!info.exists()) {
+        if (message(CreateFolderQuestion(folder), QString(), Yes | No, Icon::Question) != Yes) {
+            return QString();
+        }
+        if (QDir().mkpath(folder) && QFileInfo(folder).isDir()) {
+            return folder;
+        }
+    }
+    showMessage(FolderNotCreatedMessage(folder));
+    return QString();
 }
 
 bool Prompter::chooseFont(TFontRecord &)

@@ -3,7 +3,10 @@
 #include <QFlags>
 #include <QString>
 
+#include <functional>
+
 class FileDialog;
+class QPrinter;
 struct TFontRecord;
 
 // Every modal interaction of the program goes through one prompter: message
@@ -49,6 +52,14 @@ public:
     // else Ok, as far as the question offers them.
     static Button cancelledAnswer(Buttons buttons);
 
+    // A folder to write new files into: the folder dialog may name a folder
+    // that does not exist yet, which is created after asking. Empty when the
+    // dialog is cancelled, the question declined or the folder cannot be
+    // created (after saying so).
+    QString chooseTargetFolder(const QString &caption, const QString &startDir);
+    static QString CreateFolderQuestion(const QString &path);
+    static QString FolderNotCreatedMessage(const QString &path);
+
     // The plain message of the program: text, "OK", the program's title.
     void showMessage(const QString &text) { message(text, QString(), Ok, Icon::None); }
     void warning(const QString &text, const QString &caption = QString())
@@ -59,6 +70,19 @@ public:
     {
         message(text, caption, Ok, Icon::Error);
     }
+
+    // Printing, on the user interface thread. A prompter without a screen
+    // prints nothing: its dialogs count as cancelled.
+    // The page setup of `printer` (paper, orientation, margins); true when
+    // confirmed, the printer then holds the choice.
+    virtual bool pageSetup(QPrinter &printer, const QString &caption);
+    // The print dialog (printer, copies; page ranges only when offered); true
+    // when confirmed.
+    virtual bool printDialog(QPrinter &printer, bool offerPageRanges);
+    // A modal preview of what `paint` draws on the printer it is handed, from
+    // which the user prints.
+    virtual void printPreview(QPrinter &printer, const QString &caption,
+                              const std::function<void(QPrinter &)> &paint);
 
     // The installed prompter. Installing does not take ownership.
     static Prompter &instance();

@@ -146,11 +146,11 @@ TPageErstellMessprotokoll::TPageErstellMessprotokoll(Frame &frame, QWidget *pare
     sgaStartGrapik = button(QStringLiteral("Start Anzeige"), "sgaStartGrapik", this);
     Speichern1 = button(QStringLiteral("Speichern als Excel - Datei"), "Speichern1", this);
     Drucken1 = button(QStringLiteral("Drucken"), "Drucken1", this);
-    // Printing is not connected yet.
-    Drucken1->setEnabled(false);
+    SpeichernPDF1 = button(QStringLiteral("Speichern als PDF - Datei"), "SpeichernPDF1", this);
     side->addWidget(sgaStartGrapik);
     side->addWidget(Speichern1);
     side->addWidget(Drucken1);
+    side->addWidget(SpeichernPDF1);
 
     auto *main = new QHBoxLayout;
     main->addLayout(side);
@@ -169,6 +169,8 @@ TPageErstellMessprotokoll::TPageErstellMessprotokoll(Frame &frame, QWidget *pare
     connect(graphButton, &QPushButton::clicked, this, &TPageErstellMessprotokoll::graphPreview);
     connect(sgaStartGrapik, &QPushButton::clicked, this, &TPageErstellMessprotokoll::sgaStartGrapikClick);
     connect(Speichern1, &QPushButton::clicked, this, &TPageErstellMessprotokoll::Speichern1Click);
+    connect(Drucken1, &QPushButton::clicked, this, &TPageErstellMessprotokoll::Drucken1Click);
+    connect(SpeichernPDF1, &QPushButton::clicked, this, &TPageErstellMessprotokoll::SpeichernPDF1Click);
 }
 
 QString TPageErstellMessprotokoll::NoFileClickedMessage()
@@ -322,4 +324,14 @@ void TPageErstellMessprotokoll::sgaStartGrapikClick()
 void TPageErstellMessprotokoll::Speichern1Click()
 {
     SaveGridAsXls(m_frame.saveDialog(), m_grid->text(), QString(), *XLSfile1);
+}
+
+void TPageErstellMessprotokoll::Drucken1Click()
+{
+    PreviewPrinter1.PrintProtocolGrid(*m_grid);
+}
+
+void TPageErstellMessprotokoll::SpeichernPDF1Click()
+{
+    PreviewPrinter1.SavePdf(*m_grid, m_frame.saveDialog());
 }

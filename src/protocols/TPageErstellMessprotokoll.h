@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/PageBase.h"
+#include "ui/TPreviewPrinter.h"
 
 #include <QVector>
 
@@ -20,7 +21,8 @@ class TXLSfile;
 class TextGrid;
 
 // "Messprotokoll erstellen": a design and a list of measurement files make
-// the filled protocol grid empAliGrid, which is saved as a spreadsheet file.
+// the filled protocol grid empAliGrid, which is saved as a spreadsheet file,
+// printed or saved as a PDF file.
 class TPageErstellMessprotokoll : public PageBase
 {
     Q_OBJECT
@@ -42,6 +44,8 @@ public:
     void graphPreview();       // "Graphische Vorschau"
     void sgaStartGrapikClick(); // "Start Anzeige"
     void Speichern1Click();    // "Speichern als Excel - Datei"
+    void Drucken1Click();      // "Drucken"
+    void SpeichernPDF1Click(); // "Speichern als PDF - Datei"
 
     static QString NoFileClickedMessage();
 
@@ -67,4 +71,6 @@ private:
     QPushButton *sgaStartGrapik;
     QPushButton *Speichern1;
     QPushButton *Drucken1;
+    QPushButton *SpeichernPDF1;
+    TPreviewPrinter PreviewPrinter1;
 };

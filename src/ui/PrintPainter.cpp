@@ -25,9 +25,25 @@ QRect toQRect(const PrintLayout::Rect &r)
     return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
-int pointsToDots(qreal points, int dpi)
+// Points per unit of a page layout.
+qreal pointsPerUnit(QPageLayout::Unit unit)
 {
-    return int(std::lround(points * dpi / 72.0));
+    switch (unit) {
+    case QPageLayout::Millimeter: return 72.0 / 25.4;
+    case QPageLayout::Inch: return 72.0;
+    case QPageLayout::Pica: return 12.0;
+    case QPageLayout::Didot: return 1.065826771;
+    case QPageLayout::Cicero: return 12.789921252;
+    case QPageLayout::Point: break;
+    }
+    return 1.0;
+}
+
+// A length of the page layout in dots; converted in one step, since the
+// layout's own conversion to points rounds to whole points.
+int toDots(qreal value, QPageLayout::Unit unit, int dpi)
+{
+    return int(std::lround(value * pointsPerUnit(unit) * dpi / 72.0));
 }
 
 // The font of the texts painted last and its ascent: neighbouring cells
@@ -68,14 +84,14 @@ PrintLayout::Printer geometry(QPrinter &printer)
     p.dpiY = printer.logicalDpiY();
     p.pageWidth = printer.width();
     p.pageHeight = printer.height();
-    QPageLayout layout = printer.pageLayout();
-    layout.setUnits(QPageLayout::Point);
+    const QPageLayout layout = printer.pageLayout();
+    const QPageLayout::Unit unit = layout.units();
     const QMarginsF reach = layout.minimumMargins();
     const QMarginsF margins = layout.margins();
-    p.offsetX = pointsToDots(reach.left(), p.dpiX);
-    p.offsetY = pointsToDots(reach.top(), p.dpiY);
-    p.marginLeft = pointsToDots(margins.left(), p.dpiX);
-    p.marginTop = pointsToDots(margins.top(), p.dpiY);
+    p.offsetX = toDots(reach.left(), unit, p.dpiX);
+    p.offsetY = toDots(reach.top(), unit, p.dpiY);
+    p.marginLeft = toDots(margins.left(), unit, p.dpiX);
+    p.marginTop = toDots(margins.top(), unit, p.dpiY);
     return p;
 }
 
@@ -112,39 +128,86 @@ void paintPage(QPainter &painter, const PrintLayout::Page &page)
         }
         painter.setFont(fonts.get(text.font));
         painter.setPen(toColor(TFontRecord::plainColour(text.font.colour)));
-        painter.setClipRect(clip);
-        painter.drawText(text.x, text.y + fonts.ascent(), text.text);
+        if (text.y >= clip.top() && text.x >= clip.left()) {
+            // The text starts inside its clip rectangle: drawing it into the
+            // rest of that rectangle clips it there, and only when it does
+            // not fit, which spares most cells a clip of their own.
+            const QRect rest(QPoint(text.x, text.y), clip.bottomRight());
+            painter.drawText(rest, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text.text);
+        } else {
+            painter.setClipRect(clip);
+            painter.drawText(text.x, text.y + fonts.ascent(), text.text);
+            painter.setClipping(false);
+        }
     }
-    painter.setClipping(false);
     for (const PrintLayout::Rect &strip : page.strips) {
         painter.fillRect(toQRect(strip), Qt::white);
     }
     painter.restore();
 }
 
+PrintDocument::~PrintDocument()
+{
+    if (m_painter) {
+        m_painter->end();
+        delete m_painter;
+    }
+}
+
+bool PrintDocument::BeginDoc(const QString &title)
+{
+    m_printer.setFullPage(true);
+    m_printer.setDocName(title);
+    m_painter = new QPainter;
+    if (!m_painter->begin(&m_printer)) {
+        delete m_painter;
+        m_painter = nullptr;
+        return false;
+    }
+    return true;
+}
+
+QPainter &PrintDocument::canvas()
+{
+    return *m_painter;
+}
+
+bool PrintDocument::NewPage()
+{
+    return m_painter && m_printer.newPage();
+}
+
+bool PrintDocument::EndDoc()
+{
+    if (!m_painter) {
+        return false;
+    }
+    const bool ok = m_painter->end();
+    delete m_painter;
+    m_painter = nullptr;
+    return ok;
+}
+
 bool paintPages(QPrinter &printer, const QString &title, const QVector<PrintLayout::Page> &pages)
 {
-    printer.setFullPage(true);
-    printer.setDocName(title);
-    QPainter painter;
-    if (!painter.begin(&printer)) {
+    PrintDocument doc(printer);
+    if (!doc.BeginDoc(title)) {
         return false;
     }
     for (int i = 0; i < pages.size(); ++i) {
-        if (i > 0 && !printer.newPage()) {
-            painter.end();
+        if (i > 0 && !doc.NewPage()) {
             return false;
         }
-        paintPage(painter, pages[i]);
+        paintPage(doc.canvas(), pages[i]);
     }
-    return painter.end();
+    return doc.EndDoc();
 }
 
-int printProtocol(QPrinter &printer, const TStringAlignGrid &grid)
+int printProtocol(QPrinter &printer, const TStringAlignGrid &grid, const QString &title)
 {
     const PrintLayout::Printer target = geometry(printer);
     const auto pages = PrintLayout::PrintProtocolGrid(PrintLayout::protocolGrid(grid), target, textHeight(&printer));
-    return paintPages(printer, kProtocolTitle, pages) ? int(pages.size()) : 0;
+    return paintPages(printer, title, pages) ? int(pages.size()) : 0;
 }
 
 bool printTable(QPrinter &printer, const PrintLayout::Grid &grid, const TFontRecord &font)
@@ -164,13 +227,12 @@ bool printChart(QPrinter &printer, const QImage &picture)
     if (!rect) {
         return false;
     }
-    printer.setDocName(kChartTitle);
-    QPainter painter;
-    if (!painter.begin(&printer)) {
+    PrintDocument doc(printer);
+    if (!doc.BeginDoc(kChartTitle)) {
         return false;
     }
-    painter.drawImage(toQRect(*rect), picture);
-    return painter.end();
+    doc.canvas().drawImage(toQRect(*rect), picture);
+    return doc.EndDoc();
 }
 
 } // namespace PrintPainter

@@ -27,13 +27,31 @@ PrintLayout::Printer geometry(QPrinter &printer);
 PrintLayout::TextHeight textHeight(QPaintDevice *device);
 
 void paintPage(QPainter &painter, const PrintLayout::Page &page);
+
+// A print job of several pages: the painter of the current page.
+class PrintDocument
+{
+public:
+    explicit PrintDocument(QPrinter &printer) : m_printer(printer) {}
+    ~PrintDocument();
+    // Starts the job with `title` as its document name, on page 1.
+    bool BeginDoc(const QString &title);
+    QPainter &canvas();
+    bool NewPage();
+    // Ends the job; false when it could not be completed.
+    bool EndDoc();
+
+private:
+    QPrinter &m_printer;
+    QPainter *m_painter = nullptr;
+};
 // Paints the pages one after the other on the printer, `title` as the job's
 // document name. False when the printer could not be started.
 bool paintPages(QPrinter &printer, const QString &title, const QVector<PrintLayout::Page> &pages);
 
-// The protocol grid laid out for this printer and painted, "Messprotokoll".
-// The number of pages; 0 when the printer could not be started.
-int printProtocol(QPrinter &printer, const TStringAlignGrid &grid);
+// The protocol grid laid out for this printer and painted, `title` as the
+// document name. The number of pages; 0 when the printer could not be started.
+int printProtocol(QPrinter &printer, const TStringAlignGrid &grid, const QString &title = kProtocolTitle);
 // A table on one page in its font, "Messprotokoll".
 bool printTable(QPrinter &printer, const PrintLayout::Grid &grid, const TFontRecord &font);
 // The chart's picture stretched into its rectangle, "Spectrum ausdrucken".

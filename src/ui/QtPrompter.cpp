@@ -162,13 +162,17 @@ QString QtPrompter::chooseFolder(const QString &caption, const QString &startDir
 {
     return onGui<QString>(
         [this, caption, startDir] {
-            QFileDialog fd(m_owner, caption, startDir);
-            fd.setFileMode(QFileDialog::Directory);
-            fd.setOption(QFileDialog::ShowDirsOnly, true);
-            if (execShown(fd) != QDialog::Accepted || fd.selectedFiles().isEmpty()) {
+            // A folder name that does not exist yet is accepted too: the callers
+            // that write files offer to create it.
+            QFileDialog dialog(m_owner, caption, startDir);
+            dialog.setFileMode(QFileDialog::AnyFile);
+            dialog.setOption(QFileDialog::ShowDirsOnly);
+            dialog.setOption(QFileDialog::DontConfirmOverwrite);
+            dialog.setAcceptMode(QFileDialog::AcceptOpen);
+            if (execShown(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
                 return QString();
             }
-            return fd.selectedFiles().first();
+            return dialog.selectedFiles().front();
         },
         QString());
 }

@@ -24,6 +24,12 @@ public:
     ~QtPrompter() override;
     void setOwner(QWidget *owner) { m_owner = owner; }
 
+    // Printing: QPageSetupDialog, QPrintDialog, QPrintPreviewDialog.
+    bool pageSetup(QPrinter &printer, const QString &caption) override;
+    bool printDialog(QPrinter &printer, bool offerPageRanges) override;
+    void printPreview(QPrinter &printer, const QString &caption,
+                      const std::function<void(QPrinter &)> &paint) override;
+
     Button message(const QString &text, const QString &caption, Buttons buttons, Icon icon) override;
     Button ask(const QString &text, const QString &caption, Buttons buttons, Icon icon,
                Button defaultButton) override;

@@ -1,6 +1,7 @@
 // The command line program run as a user runs it: the real binary over files
 // made by the test.
 #include "common/GridTextFile.h"
+#include "download/core/StoreFileName.h"
 #include "common/TStringAlignGrid.h"
 #include "common/TextGrid.h"
 #include "orders/core/MeasCodes.h"
@@ -306,4 +307,43 @@ TEST_F(CliFixture, ProtocolFilledAsTheCoreFillsIt)
         EXPECT_EQ(run.exit, c.exit) << c.args.join(' ').toStdString() << "\n" << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.err))) << run.err.toStdString();
     }
+}
+
+TEST_F(CliFixture, CardListStoreDateAndDelete)
+{
+    ASSERT_EQ(cli(scanOrder(card.path())).exit, 0);
+    const CliRun listed = cli({"karte", "liste", card.path()});
+    ASSERT_EQ(listed.exit, 0) << listed.err.toStdString();
+    EXPECT_EQ(listed.out, QStringLiteral("1\tskmw0001.mwd\toffen\tRathaus\n2\tskmw0002.mwd\toffen\tSchule\n"));
+
+    // Stored under the names the download page gives them.
+    QTemporaryDir disk;
+    const QString target = disk.filePath(QStringLiteral("Messdaten"));
+    const CliRun stored = cli({"karte", "speichern", card.path(), "--nach", target, "--namen", "messpunktnamen,messdatum"});
+    ASSERT_EQ(stored.exit, 0) << stored.err.toStdString();
+    StoreFileName::Items items{};
+    items[StoreFileName::MeasPointName] = items[StoreFileName::MeasDate] = true;
+    QString expected;
+    for (const char *name : {"skmw0001.mwd", "skmw0002.mwd"}) {
+        const QString path = card.filePath(QLatin1String(name));
+        expected += StoreFileName::MakeStoreFileName(target, *MFFM::ReadMeasHeader(path), items) + "\n";
+    }
+    EXPECT_EQ(stored.out, expected);
+    EXPECT_TRUE(QFile::exists(target + "/Rathaus_09.12.2024.mwd"));
+
+    // A second store would replace files: only with --ueberschreiben.
+    EXPECT_EQ(cli({"karte", "speichern", card.path(), "--nach", target}).exit, 2);
+    EXPECT_EQ(cli({"karte", "speichern", card.path(), "--nach", target, "--ueberschreiben"}).exit, 0);
+
+    const CliRun dated = cli({"karte", "datum", card.path(), "01.02.2025", "--dateien", "SKMW0002.MWD"});
+    ASSERT_EQ(dated.exit, 0) << dated.err.toStdString();
+    EXPECT_EQ(MFFM::ReadMeasHeader(card.filePath("skmw0002.mwd"))->text(TMeasHeader::Text::Date), "01.02.2025");
+    EXPECT_EQ(MFFM::ReadMeasHeader(card.filePath("skmw0001.mwd"))->text(TMeasHeader::Text::Date), "09.12.2024");
+    EXPECT_EQ(cli({"karte", "datum", card.path(), "1.2.25", "--alle"}).exit, 2);
+    EXPECT_EQ(cli({"karte", "loeschen", card.path(), "--dateien", "skmw0009.mwd"}).exit, 2);
+
+    const CliRun deleted = cli({"karte", "loeschen", card.path(), "--dateien", "skmw0001.mwd"});
+    ASSERT_EQ(deleted.exit, 0) << deleted.err.toStdString();
+    EXPECT_EQ(cardFiles(card.path()), QStringList({"skmw0002.mwd", "startmmc.txt"}));
+    EXPECT_EQ(cli({"karte", "liste", card.path()}).out, QStringLiteral("1\tskmw0002.mwd\toffen\tSchule\n"));
 }

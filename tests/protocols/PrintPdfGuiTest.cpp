@@ -32,7 +32,8 @@ QString rowText(int row)
     return QStringLiteral("Zeile %1 Größe").arg(row, 2, 10, QLatin1Char('0'));
 }
 
-// A protocol of 60 rows in three columns, with umlauts and "µ".
+// A protocol of 60 rows in three columns, with umlauts and "µ"; the last
+// column's texts are too long for it.
 void fillProtocol(TStringAlignGrid &grid)
 {
     grid.setColCount(4);
@@ -50,23 +51,11 @@ void fillProtocol(TStringAlignGrid &grid)
         if (r > 0) {
             grid.setCell(1, r, rowText(r));
             grid.setCell(2, r, QStringLiteral("Übersee %1").arg(r));
-            grid.setCell(3, r, QStringLiteral("%1 dBµV").arg(40 + r));
+            // Longer than its column: cut at the cell's edge.
+            grid.setCell(3, r, QStringLiteral("%1 dBµV gemessen auf dem Dach").arg(40 + r));
         }
     }
     grid.setCell(1, 0, QStringLiteral("X0"));
-}
-
-// The rows whose first cell text appears on a page, in the order they appear.
-QVector<int> rowsOnPage(const QString &text)
-{
-    QVector<int> rows;
-    for (const QString &line : text.split(QLatin1Char('\n'))) {
-        const int at = line.indexOf(QStringLiteral("Zeile "));
-        if (at >= 0) {
-            rows.append(line.mid(at + 6, 2).toInt());
-        }
-    }
-    return rows;
 }
 
 TEST(PrintPdf, ProtocolReachesThePdfPageByPageAsLaidOut)
@@ -99,7 +88,7 @@ TEST(PrintPdf, ProtocolReachesThePdfPageByPageAsLaidOut)
         for (int r = layout[p].firstRow; r <= layout[p].lastRow; ++r) {
             expected.append(r);
         }
-        EXPECT_EQ(rowsOnPage(texts[p]), expected) << "page " << p + 1;
+        EXPECT_EQ(PdfCheck::rowsOnPage(texts[p]), expected) << "page " << p + 1;
         EXPECT_TRUE(texts[p].contains(QStringLiteral("Übersee %1").arg(layout[p].firstRow))) << texts[p].toStdString();
         EXPECT_TRUE(texts[p].contains(QStringLiteral("%1 dBµV").arg(40 + layout[p].lastRow)));
         EXPECT_FALSE(texts[p].contains(QStringLiteral("X0"))) << "row 0 or column 0 printed";
@@ -158,7 +147,7 @@ TEST(PrintPdf, TableReachesOnePdfPage)
     for (int r = 0; r <= layout.lastRow && layout.boxes[r].rect.bottom <= pageHeight; ++r) {
         expected.append(r);
     }
-    QVector<int> found = rowsOnPage(pageTexts[0]);
+    QVector<int> found = PdfCheck::rowsOnPage(pageTexts[0]);
     if (found.size() == expected.size() + 1 && found.last() == layout.lastRow) {
         found.removeLast();
     }

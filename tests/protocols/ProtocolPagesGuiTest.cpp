@@ -507,7 +507,7 @@ TEST_F(Pages, StartAnzeigeFillsAndSavesTheProtocol)
     EXPECT_TRUE(prompter.texts().isEmpty());
 
     // Saving: the shared save dialog, no proposed name, the folder Messdaten.
-    EXPECT_FALSE(find<QPushButton>("Drucken1")->isEnabled());
+    EXPECT_TRUE(find<QPushButton>("Drucken1")->isEnabled());
     prompter.chooseFile(folder.file(QStringLiteral("Messdaten/Protokoll")));
     click("Speichern1");
     EXPECT_EQ(prompter.dialogs().last().fileName, QString());

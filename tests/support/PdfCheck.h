@@ -26,6 +26,20 @@ inline QString run(const QString &program, const QStringList &args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The rows of a printed test protocol whose first cell ("Zeile NN") appears
+// in a page's text, in the order they appear.
+inline QVector<int> rowsOnPage(const QString &text)
+{
+    QVector<int> rows;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const int at = line.indexOf(QStringLiteral("Zeile "));
+        if (at >= 0) {
+            rows.append(line.mid(at + 6, 2).toInt());
+        }
+    }
+    return rows;
+}
+
 // A field of pdfinfo's answer ("Pages", "Title").
 inline QString info(const QString &pdf, const QString &field)
 {

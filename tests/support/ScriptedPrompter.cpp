@@ -1,5 +1,7 @@
 #include "support/ScriptedPrompter.h"
 
+#include <QPrinter>
+
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -19,6 +21,9 @@ ScriptedPrompter::~ScriptedPrompter()
     }
     EXPECT_TRUE(m_answers.isEmpty()) << "unused answers: " << m_answers.size();
     EXPECT_TRUE(m_files.isEmpty()) << "unused file choices: " << m_files.size();
+    EXPECT_TRUE(m_pageSetups.isEmpty()) << "unused page setup answers: " << m_pageSetups.size();
+    EXPECT_TRUE(m_prints.isEmpty()) << "unused print dialog answers: " << m_prints.size();
+    EXPECT_TRUE(m_previews.isEmpty()) << "unused preview answers: " << m_previews.size();
     EXPECT_TRUE(m_fileLists.isEmpty()) << "unused file list choices: " << m_fileLists.size();
     EXPECT_TRUE(m_fonts.isEmpty()) << "unused font choices: " << m_fonts.size();
 }
@@ -211,4 +216,106 @@ QString ScriptedPrompter::chooseFolder(const QString &, const QString &)
         return QString();
     }
     return m_folders.dequeue();
+}
+
+void ScriptedPrompter::confirmPageSetup(std::function<void(QPrinter &)> change)
+{
+    QMutexLocker lock(&m_mutex);
+    m_pageSetups.enqueue({true, std::move(change), QString()});
+}
+
+void ScriptedPrompter::cancelPageSetup()
+{
+    QMutexLocker lock(&m_mutex);
+    m_pageSetups.enqueue({false, {}, QString()});
+}
+
+void ScriptedPrompter::confirmPrint(const QString &pdf)
+{
+    QMutexLocker lock(&m_mutex);
+    m_prints.enqueue({true, {}, pdf});
+}
+
+void ScriptedPrompter::cancelPrint()
+{
+    QMutexLocker lock(&m_mutex);
+    m_prints.enqueue({false, {}, QString()});
+}
+
+void ScriptedPrompter::previewInto(const QString &pdf)
+{
+    QMutexLocker lock(&m_mutex);
+    m_previews.enqueue(pdf);
+}
+
+QVector<ScriptedPrompter::PrintRun> ScriptedPrompter::printRuns() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_printRuns;
+}
+
+namespace {
+
+// Where a confirmed job goes in a test: a PDF file.
+void toPdf(QPrinter &printer, const QString &pdf)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+}
+
+} // namespace
+
+bool ScriptedPrompter::pageSetup(QPrinter &printer, const QString &caption)
+{
+    PrintAnswer answer;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_printRuns.append({QStringLiteral("pageSetup"), caption, false});
+        if (m_pageSetups.isEmpty()) {
+            ADD_FAILURE() << "unexpected page setup " << caption.toStdString();
+            return false;
+        }
+        answer = m_pageSetups.dequeue();
+    }
+    if (answer.confirm && answer.change) {
+        answer.change(printer);
+    }
+    return answer.confirm;
+}
+
+bool ScriptedPrompter::printDialog(QPrinter &printer, bool offerPageRanges)
+{
+    PrintAnswer answer;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_printRuns.append({QStringLiteral("print"), QString(), offerPageRanges});
+        if (m_prints.isEmpty()) {
+            ADD_FAILURE() << "unexpected print dialog";
+            return false;
+        }
+        answer = m_prints.dequeue();
+    }
+    if (answer.confirm) {
+        toPdf(printer, answer.pdf);
+    }
+    return answer.confirm;
+}
+
+void ScriptedPrompter::printPreview(QPrinter &printer, const QString &caption,
+                                    const std::function<void(QPrinter &)> &paint)
+{
+    QString pdf;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_printRuns.append({QStringLiteral("preview"), caption, false});
+        if (m_previews.isEmpty()) {
+            ADD_FAILURE() << "unexpected print preview " << caption.toStdString();
+            return;
+        }
+        pdf = m_previews.dequeue();
+    }
+    if (!pdf.isEmpty()) {
+        toPdf(printer, pdf);
+        paint(printer);
+    }
 }

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
 // The prompter of the tests: records every message and dialog and answers
@@ -62,6 +63,23 @@ public:
     // The fonts the font dialogs started from.
     QVector<TFontRecord> fontDialogs() const;
 
+    // Print dialogs. The next page setup or print dialog is confirmed (after
+    // `change`, if given, set what a user would set) or cancelled. A confirmed
+    // print dialog sends the job to the PDF file `pdf`; a preview paints its
+    // pages into the PDF file `pdf` (an empty path closes it unprinted).
+    struct PrintRun
+    {
+        QString kind; // "pageSetup", "print", "preview"
+        QString caption;
+        bool pageRanges = false;
+    };
+    void confirmPageSetup(std::function<void(QPrinter &)> change = {});
+    void cancelPageSetup();
+    void confirmPrint(const QString &pdf);
+    void cancelPrint();
+    void previewInto(const QString &pdf);
+    QVector<PrintRun> printRuns() const;
+
     QVector<Message> messages() const;
     QStringList texts() const;
     QVector<DialogRun> dialogs() const;
@@ -75,6 +93,10 @@ public:
                Button defaultButton) override;
     bool runFileDialog(FileDialog &dialog) override;
     QString chooseFolder(const QString &caption, const QString &startDir) override;
+    bool pageSetup(QPrinter &printer, const QString &caption) override;
+    bool printDialog(QPrinter &printer, bool offerPageRanges) override;
+    void printPreview(QPrinter &printer, const QString &caption,
+                      const std::function<void(QPrinter &)> &paint) override;
     bool chooseFont(TFontRecord &font) override;
 
 private:
@@ -83,6 +105,16 @@ private:
     QQueue<QString> m_files;
     QQueue<int> m_filterIndices; // 0: the filter as preset
     QQueue<QString> m_folders;
+    struct PrintAnswer
+    {
+        bool confirm = false;
+        std::function<void(QPrinter &)> change;
+        QString pdf;
+    };
+    QQueue<PrintAnswer> m_pageSetups;
+    QQueue<PrintAnswer> m_prints;
+    QQueue<QString> m_previews;
+    QVector<PrintRun> m_printRuns;
     QQueue<QStringList> m_fileLists;
     QQueue<std::optional<TFontRecord>> m_fonts;
     QVector<TFontRecord> m_fontDialogs;

@@ -1,11 +1,13 @@
 #include "orders/core/Unit_MakeFileForMMC.h"
 
 #include "common/AppPaths.h"
+#include "common/FileNameRules.h"
 #include "common/Prompter.h"
 #include "common/SafeFile.h"
 #include "orders/core/Unit_ErrnoShowMessage.h"
 #include "orders/core/Unit_Laufwerke.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMutex>
 #include <QStorageInfo>
@@ -35,15 +37,6 @@ bool writeWholeFile(const QString &path, const QByteArray &bytes)
         Prompter::instance().warning(MFFM::NotCreatedMessage(path));
     }
     return ok;
-}
-
-bool unsafeNameChar(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u < 0x20 || (u >= 0x7F && u < 0xA0) || c == QChar::ReplacementCharacter) {
-        return true;
-    }
-    return QStringView(u"/\\:*?\"<>|").contains(c);
 }
 
 QString withoutTrailingBlanks(QString s)
@@ -300,10 +293,8 @@ QString MFFM::CardFileName(const TOrderFileRecord &slot)
     if (name.isEmpty() || fileName.contains(QLatin1String("..")) || fileName == QLatin1String(".")) {
         return QString();
     }
-    for (QChar c : fileName) {
-        if (unsafeNameChar(c)) {
-            return QString();
-        }
+    if (FileNameRules::hasUnsafeChar(fileName)) {
+        return QString();
     }
     return fileName;
 }
@@ -323,4 +314,32 @@ QString MFFM::CardFilePath(const QString &root, const TOrderFileRecord &slot)
         folder += QLatin1Char('/');
     }
     return folder + name;
+}
+
+MFFM::CardFolderIndex MFFM::IndexCardFolder(const QString &root)
+{
+    CardFolderIndex index;
+    const QDir dir(root);
+    // Sorted, as TLW::FindCardFile sees them: the same name wins.
+    for (const QString &entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        index[entry.toCaseFolded()].append(entry);
+    }
+    return index;
+}
+
+QString MFFM::CardFilePath(const QString &root, const TOrderFileRecord &slot, const CardFolderIndex &index)
+{
+    const QString name = CardFileName(slot);
+    if (name.isEmpty()) {
+        return QString();
+    }
+    QString folder = root;
+    if (!folder.endsWith(QLatin1Char('/'))) {
+        folder += QLatin1Char('/');
+    }
+    const auto it = index.constFind(name.toCaseFolded());
+    if (it == index.cend()) {
+        return folder + name;
+    }
+    return folder + (it->contains(name) ? name : it->front());
 }

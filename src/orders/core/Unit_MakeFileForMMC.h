@@ -3,7 +3,9 @@
 #include "orders/core/TMeasFile.h"
 #include "orders/core/TOrderFile.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <functional>
@@ -105,6 +107,13 @@ public:
     // system (the actual name when such a file exists, else the slot's name).
     // Empty when CardFileName refuses the slot.
     static QString CardFilePath(const QString &root, const TOrderFileRecord &slot);
+    // The files of a card's root folder, listed once, so that the slots of a
+    // whole order file are resolved without listing the folder per slot:
+    // case-folded name → the actual names of that spelling.
+    using CardFolderIndex = QHash<QString, QStringList>;
+    static CardFolderIndex IndexCardFolder(const QString &root);
+    // As CardFilePath, with the folder's files taken from `index`.
+    static QString CardFilePath(const QString &root, const TOrderFileRecord &slot, const CardFolderIndex &index);
 
     // Free space of the drive that holds `path`: the bytes available to the
     // user on the file system of its folder (as QStorageInfo::bytesAvailable

@@ -1,0 +1,297 @@
+#include "cli/CliCard.h"
+
+#include "cli/CliCommon.h"
+#include "cli/CliPrompter.h"
+#include "download/core/CardDownload.h"
+#include "download/core/StoreFileName.h"
+#include "orders/core/Unit_MakeFileForMMC.h"
+
+#include <QCommandLineParser>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+namespace CliCard {
+
+namespace {
+
+// The items of "Dateinamen vergeben nach" as the command line names them.
+const char *const kItemNames[StoreFileName::ItemCount] = {"messpunktnamen", "messdatum",    "bearbeiter",
+                                                          "strasse",        "hausnummer",   "etagennummer",
+                                                          "postleitzahl",   "ortschaft"};
+
+QString trimmedRight(QString text)
+{
+    while (text.endsWith(QLatin1Char(' '))) {
+        text.chop(1);
+    }
+    return text;
+}
+
+QString cardFileName(const TCardFileEntry &e)
+{
+    return QFileInfo(e.path).fileName();
+}
+
+// Lists the card; false (exit code set) when there is nothing to work on.
+bool list(const QString &folder, CardListing &listing, int &exit)
+{
+    if (!QFileInfo(folder).isDir()) {
+        Cli::err(QStringLiteral("Fehler: Der Ordner ") + folder + QStringLiteral(" existiert nicht."));
+        exit = Cli::BadInput;
+        return false;
+    }
+    const Cli::CardDrive card(folder);
+    if (CardDownload::ListCardFiles(card.drive.letter, listing) != CardDownload::ListResult::Listed) {
+        exit = Cli::BadInput;
+        return false;
+    }
+    return true;
+}
+
+// Ticks all entries or the named card files; false when a name is not listed.
+bool tick(CardListing &listing, bool all, const QStringList &names)
+{
+    QSet<QString> wanted;
+    for (const QString &n : names) {
+        for (const QString &part : n.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            wanted.insert(part.trimmed().toLower());
+        }
+    }
+    QSet<QString> found;
+    for (TCardFileEntry &e : listing.entries) {
+        const QString name = cardFileName(e).toLower();
+        e.ticked = all || wanted.contains(name);
+        if (e.ticked) {
+            found.insert(name);
+        }
+    }
+    for (const QString &n : std::as_const(wanted)) {
+        if (!found.contains(n)) {
+            Cli::err(QStringLiteral("Fehler: Die Datei ") + n + QStringLiteral(" steht nicht im Auftrag der Karte."));
+            return false;
+        }
+    }
+    return true;
+}
+
+int usage(const QString &command, const QString &text)
+{
+    Cli::err(QStringLiteral("Fehler: ") + text);
+    Cli::err(QStringLiteral("Hilfe: lvx-mmc-cli karte ") + command + QStringLiteral(" --help"));
+    return Cli::Usage;
+}
+
+int runList(const QStringList &args)
+{
+    QCommandLineParser p;
+    p.addPositionalArgument(QStringLiteral("ORDNER"), QStringLiteral("Ordner der MMC-Karte."));
+    int exit = Cli::Done;
+    if (!Cli::parse(p, args,
+                    QStringLiteral("Listet die Dateien des Auftrags auf der Karte: Nummer, Datei, gemessen "
+                                   "oder offen, Messpunkt (durch Tabulatoren getrennt)."),
+                    exit)) {
+        return exit;
+    }
+    if (p.positionalArguments().size() != 1) {
+        return usage(QStringLiteral("liste"), QStringLiteral("Genau einen Kartenordner angeben."));
+    }
+    CardListing listing;
+    if (!list(p.positionalArguments().first(), listing, exit)) {
+        return exit;
+    }
+    QString out;
+    for (const TCardFileEntry &e : std::as_const(listing.entries)) {
+        out += QString::number(e.slot + 1) + QLatin1Char('\t') + cardFileName(e) + QLatin1Char('\t')
+               + (e.measured ? QStringLiteral("gemessen") : QStringLiteral("offen")) + QLatin1Char('\t')
+               + trimmedRight(e.text) + QLatin1Char('\n');
+    }
+    Cli::out(out);
+    return Cli::Done;
+}
+
+int runStore(const QStringList &args)
+{
+    QCommandLineParser p;
+    const QCommandLineOption target("nach", "Zielordner auf der Festplatte (wird angelegt, wenn er fehlt).",
+                                    "ZIEL");
+    const QCommandLineOption names("namen",
+                                   "Dateinamen vergeben nach, durch Kommas getrennt: messpunktnamen, messdatum, "
+                                   "bearbeiter, strasse, hausnummer, etagennummer, postleitzahl, ortschaft "
+                                   "(Vorgabe: messpunktnamen,messdatum).",
+                                   "TEILE", QStringLiteral("messpunktnamen,messdatum"));
+    const QCommandLineOption overwrite("ueberschreiben", "Vorhandene Dateien im Zielordner ersetzen.");
+    const QCommandLineOption files("dateien", "Nur diese Kartendateien (z.B. skmw0001.mwd); sonst alle.",
+                                   "DATEIEN");
+    for (const auto &o : {target, names, overwrite, files}) {
+        p.addOption(o);
+    }
+    p.addPositionalArgument(QStringLiteral("ORDNER"), QStringLiteral("Ordner der MMC-Karte."));
+    int exit = Cli::Done;
+    if (!Cli::parse(p, args,
+                    QStringLiteral("Speichert die Dateien des Auftrags unter Namen aus ihren Kopfdaten auf der "
+                                   "Festplatte, wie die Seite \"ERLEDIGTE Messaufträge von MMC-Card herunterladen\". "
+                                   "Die Karte wird nur gelesen."),
+                    exit)) {
+        return exit;
+    }
+    if (p.positionalArguments().size() != 1 || !p.isSet(target)) {
+        return usage(QStringLiteral("speichern"), QStringLiteral("Kartenordner und --nach ZIEL angeben."));
+    }
+    StoreFileName::Items items{};
+    for (const QString &part : p.value(names).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool known = false;
+        for (int i = 0; i < StoreFileName::ItemCount; ++i) {
+            if (part.trimmed().compare(QLatin1String(kItemNames[i]), Qt::CaseInsensitive) == 0) {
+                items[i] = known = true;
+            }
+        }
+        if (!known) {
+            return usage(QStringLiteral("speichern"), QStringLiteral("Unbekannter Namensteil ") + part);
+        }
+    }
+    const QString folder = Cli::absolute(p.value(target));
+    if (!QDir().mkpath(folder)) {
+        Cli::err(QStringLiteral("Fehler: Der Ordner ") + folder + QStringLiteral(" konnte nicht angelegt werden"));
+        return Cli::WriteRefused;
+    }
+    CardListing listing;
+    if (!list(p.positionalArguments().first(), listing, exit)) {
+        return exit;
+    }
+    if (!tick(listing, !p.isSet(files), p.values(files))) {
+        return Cli::BadInput;
+    }
+    CliPrompter &prompter = Cli::prompter();
+    if (p.isSet(overwrite)) {
+        prompter.answer = Prompter::Yes;
+    }
+    CardDownload::StoreRequest request;
+    request.items = items;
+    request.startFolder = folder;
+    request.chooseFolder = [folder] { return folder; };
+    const Cli::CardDrive card(listing.root);
+    const CardDownload::StoreResult r = CardDownload::StoreFiles(listing, request);
+    if (!r.started) {
+        return Cli::BadInput;
+    }
+    // The names the files were stored under, as the page makes them.
+    QString out;
+    for (const TCardFileEntry &e : std::as_const(listing.entries)) {
+        if (!e.ticked) {
+            continue;
+        }
+        if (const auto header = MFFM::ReadMeasHeader(e.path)) {
+            const QString stored = StoreFileName::MakeStoreFileName(folder, *header, items);
+            if (QFileInfo::exists(stored)) {
+                out += stored + QLatin1Char('\n');
+            }
+        }
+    }
+    Cli::out(out);
+    if (r.stored + r.skipped < r.ticked || r.stoppedNoSpace) {
+        return r.stoppedNoAccess ? Cli::BadInput : Cli::WriteRefused;
+    }
+    if (prompter.unansweredQuestion) {
+        Cli::err(QStringLiteral("Fehler: Vorhandene Dateien wurden nicht ersetzt; --ueberschreiben ersetzt sie."));
+        return Cli::BadInput;
+    }
+    return Cli::Done;
+}
+
+int runDate(const QStringList &args)
+{
+    QCommandLineParser p;
+    const QCommandLineOption all("alle", "Alle Dateien des Auftrags.");
+    const QCommandLineOption files("dateien", "Nur diese Kartendateien (z.B. skmw0001.mwd).", "DATEIEN");
+    p.addOption(all);
+    p.addOption(files);
+    p.addPositionalArgument(QStringLiteral("ORDNER"), QStringLiteral("Ordner der MMC-Karte."));
+    p.addPositionalArgument(QStringLiteral("TT.MM.JJJJ"), QStringLiteral("Das neue Datum."));
+    int exit = Cli::Done;
+    if (!Cli::parse(p, args, QStringLiteral("Schreibt ein neues Datum in die Kopfdaten der Dateien auf der Karte."),
+                    exit)) {
+        return exit;
+    }
+    if (p.positionalArguments().size() != 2 || p.isSet(all) == p.isSet(files)) {
+        return usage(QStringLiteral("datum"),
+                     QStringLiteral("Kartenordner, Datum und genau eines von --alle und --dateien angeben."));
+    }
+    const QString date = p.positionalArguments().at(1);
+    if (!QDate::fromString(date, QStringLiteral("dd.MM.yyyy")).isValid()) {
+        Cli::err(QStringLiteral("Fehler: ") + date + QStringLiteral(" ist kein Datum der Form TT.MM.JJJJ."));
+        return Cli::BadInput;
+    }
+    CardListing listing;
+    if (!list(p.positionalArguments().first(), listing, exit)) {
+        return exit;
+    }
+    if (!tick(listing, p.isSet(all), p.values(files))) {
+        return Cli::BadInput;
+    }
+    const Cli::CardDrive card(listing.root);
+    const CardDownload::DateResult r = CardDownload::ChangeDate(listing, date);
+    if (!r.started) {
+        return Cli::BadInput;
+    }
+    return r.failed > 0 || r.stoppedNoAccess ? Cli::WriteRefused : Cli::Done;
+}
+
+int runDelete(const QStringList &args)
+{
+    QCommandLineParser p;
+    const QCommandLineOption files("dateien", "Diese Kartendateien löschen (z.B. skmw0001.mwd).", "DATEIEN");
+    p.addOption(files);
+    p.addPositionalArgument(QStringLiteral("ORDNER"), QStringLiteral("Ordner der MMC-Karte."));
+    int exit = Cli::Done;
+    if (!Cli::parse(p, args,
+                    QStringLiteral("Löscht Dateien des Auftrags von der Karte und schreibt startmmc.txt mit den "
+                                   "übrigen neu."),
+                    exit)) {
+        return exit;
+    }
+    if (p.positionalArguments().size() != 1 || !p.isSet(files)) {
+        return usage(QStringLiteral("loeschen"), QStringLiteral("Kartenordner und --dateien angeben."));
+    }
+    CardListing listing;
+    if (!list(p.positionalArguments().first(), listing, exit)) {
+        return exit;
+    }
+    if (!tick(listing, false, p.values(files))) {
+        return Cli::BadInput;
+    }
+    // Naming the files on the command line is the confirmation.
+    Cli::prompter().answer = Prompter::Yes;
+    const Cli::CardDrive card(listing.root);
+    const CardDownload::DeleteResult r = CardDownload::DeleteFiles(listing);
+    if (!r.started) {
+        return Cli::BadInput;
+    }
+    return r.failed > 0 || r.stoppedNoAccess ? Cli::WriteRefused : Cli::Done;
+}
+
+} // namespace
+
+int run(const QStringList &args)
+{
+    const QString sub = args.value(1);
+    const QStringList rest = QStringList{QStringLiteral("karte ") + sub} + args.mid(2);
+    if (sub == QLatin1String("liste")) {
+        return runList(rest);
+    }
+    if (sub == QLatin1String("speichern")) {
+        return runStore(rest);
+    }
+    if (sub == QLatin1String("datum")) {
+        return runDate(rest);
+    }
+    if (sub == QLatin1String("loeschen")) {
+        return runDelete(rest);
+    }
+    Cli::out(QStringLiteral("Aufruf: lvx-mmc-cli karte liste|speichern|datum|loeschen ORDNER ...\n"
+                            "Hilfe zu einem Befehl: lvx-mmc-cli karte BEFEHL --help\n"));
+    return sub.isEmpty() || sub == QLatin1String("--help") ? Cli::Done : Cli::Usage;
+}
+
+} // namespace CliCard

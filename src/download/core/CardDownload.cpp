@@ -1,0 +1,706 @@
+#include "download/core/CardDownload.h"
+
+#include "common/Prompter.h"
+#include "common/Win1252.h"
+#include "orders/core/Unit_ErrnoShowMessage.h"
+#include "orders/core/Unit_Laufwerke.h"
+#include "orders/core/Unit_MakeFileForMMC.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+const QString CardDownload::kNoCardInDrive =
+    QStringLiteral("Fehler: Es befindet sich keine MM - Karte in diesem Wechsel-Laufwerk");
+const QString CardDownload::kNoOrderFile =
+    QStringLiteral("Fehler: Es befindet sich keine Messpunktdateien auf diesem Laufwerk!!");
+const QString CardDownload::kNoCardAccess = QStringLiteral("Fehler: Es ist kein Zugriff auf die MMC-Card möglich !");
+const QString CardDownload::kNoEntries = QStringLiteral("Fehler: Es sind keine Messpunkte vorhanden!");
+const QString CardDownload::kNoNameItem = QStringLiteral("Fehler: Es wurde NICHTS für die Dateinamen ausgewählt");
+const QString CardDownload::kNothingTicked = QStringLiteral("Fehler: Es wurde kein Messpunktname ausgewählt");
+const QString CardDownload::kCardChanged =
+    QStringLiteral("Fehler: Die MMC-Card wurde seit dem Einlesen verändert. Bitte das Laufwerk neu auswählen!");
+const QString CardDownload::kStored = QStringLiteral("Dateien erfolgreich auf der Festplatte gespeichert");
+const QString CardDownload::kDeleteQuestion = QStringLiteral("Sind Sie sicher, dass Sie die Dateien löschen möchten?");
+const QString CardDownload::kGraphNoEntry = QStringLiteral("Fehler: Bitte geben Sie vorher einen Messpunktnamen an!!");
+const QString CardDownload::kTableNoEntry = QStringLiteral("Fehler: Bitte klicken Sie vorher einen Messpunktnamen an!!");
+
+namespace {
+
+Prompter &prompter()
+{
+    return Prompter::instance();
+}
+
+// The header of a card file, or nothing; says nothing, so that the caller can
+// tell a lost card from one bad file before it speaks.
+std::optional<TMeasHeader> readHeaderQuietly(const QString &path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        return std::nullopt;
+    }
+    return TMeasHeader::fromBytes(file.read(TMeasHeader::Size));
+}
+
+std::optional<QByteArray> readWholeQuietly(const QString &path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+bool orderFileReadable(const QString &path)
+{
+    QFile file(path);
+    return !path.isEmpty() && file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)
+           && file.read(TOrderFileHeader::Size).size() == TOrderFileHeader::Size;
+}
+
+// A slot whose name no card file can have: reported under what it says.
+QString shownSlotPath(const QString &root, const TOrderFileRecord &slot)
+{
+    return root + slot.name().trimmed() + slot.extension().trimmed();
+}
+
+int slotsInUse(const TOrderFile &file)
+{
+    return int(qMin<qsizetype>(file.header.count(), file.records.size()));
+}
+
+// ---- copying a card file into the target folder -------------------------
+
+enum class CopyOutcome { Ok, SourceFailed, TargetFailed, NoSpace };
+
+CopyOutcome targetFailure(int error)
+{
+    return error == ENOSPC || error == EDQUOT ? CopyOutcome::NoSpace : CopyOutcome::TargetFailed;
+}
+
+bool writeAll(int fd, const char *data, qint64 size, int &error)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            error = errno;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+// Moves the complete temporary copy to its name: over the old file when the
+// user said "Ja" to replacing it, otherwise only when no file of that name
+// has appeared meanwhile.
+bool moveIntoPlace(const QByteArray &temp, const QByteArray &target, bool replace)
+{
+    if (replace) {
+        return ::rename(temp.constData(), target.constData()) == 0;
+    }
+    if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return false; // EEXIST: someone else's file is there now
+    }
+    // A file system without that kind of rename: a hard link never replaces.
+    if (::link(temp.constData(), target.constData()) == 0) {
+        ::unlink(temp.constData());
+        return true;
+    }
+    if (errno == EEXIST) {
+        return false;
+    }
+    // No links either (FAT): the best left is to look first.
+    struct stat st;
+    if (::lstat(target.constData(), &st) == 0) {
+        return false;
+    }
+    return ::rename(temp.constData(), target.constData()) == 0;
+}
+
+// Copies the open card file `source` (of `sourceStat`) to `target` in
+// `folder` through a temporary file there. Nothing is left behind on failure.
+CopyOutcome copyCardFile(int source, const struct stat &sourceStat, const QString &folder, const QString &target,
+                         bool replace, QByteArray &buffer)
+{
+    QByteArray temp = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".lvx-mmc-XXXXXX")));
+    const int out = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (out < 0) {
+        return targetFailure(errno);
+    }
+    const auto discard = [&](CopyOutcome outcome, bool open) {
+        if (open) {
+            ::close(out);
+        }
+        ::unlink(temp.constData());
+        return outcome;
+    };
+
+    off_t offset = 0;
+    for (;;) {
+        const ssize_t n = ::pread(source, buffer.data(), size_t(buffer.size()), offset);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return discard(CopyOutcome::SourceFailed, true);
+        }
+        if (n == 0) {
+            break;
+        }
+        int error = 0;
+        if (!writeAll(out, buffer.constData(), n, error)) {
+            return discard(targetFailure(error), true);
+        }
+        offset += n;
+    }
+    // Complete means as long as the card file.
+    if (offset != sourceStat.st_size) {
+        return discard(CopyOutcome::SourceFailed, true);
+    }
+
+    const QByteArray targetName = QFile::encodeName(target);
+    mode_t mode = 0644;
+    struct stat old;
+    if (replace && ::stat(targetName.constData(), &old) == 0) {
+        mode = old.st_mode & 07777;
+    }
+    ::fchmod(out, mode);
+    // The stored file keeps the card file's time.
+    const struct timespec times[2] = {sourceStat.st_atim, sourceStat.st_mtim};
+    ::futimens(out, times);
+    if (::close(out) != 0) {
+        return discard(targetFailure(errno), false);
+    }
+    if (!moveIntoPlace(temp, targetName, replace)) {
+        return discard(CopyOutcome::TargetFailed, false);
+    }
+    return CopyOutcome::Ok;
+}
+
+bool readAt(int fd, char *data, qint64 size, off_t offset)
+{
+    while (size > 0) {
+        const ssize_t n = ::pread(fd, data, size_t(size), offset);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        data += n;
+        size -= n;
+        offset += n;
+    }
+    return true;
+}
+
+// A card file open for reading, closed when it goes out of scope.
+struct OpenCardFile
+{
+    int fd = -1;
+    struct stat st;
+    ~OpenCardFile() { close(); }
+    bool open(const QString &path)
+    {
+        close();
+        fd = path.isEmpty() ? -1 : ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        return fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    }
+    void close()
+    {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        fd = -1;
+    }
+};
+
+// ---- deleting and re-dating on the card ------------------------------------
+
+bool removeCardFile(const QString &path)
+{
+    if (path.isEmpty()) {
+        return false;
+    }
+    if (!QFile::remove(path)) {
+        // A read-only file goes too, as on the card's own system.
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner | QFile::WriteUser);
+        QFile::remove(path);
+    }
+    const QFileInfo after(path);
+    return !after.exists() && !after.isSymLink();
+}
+
+bool writeDate(const QString &path, const QByteArray &date)
+{
+    if (path.isEmpty()) {
+        return false;
+    }
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= TMeasHeader::Size;
+    if (ok) {
+        ok = ::pwrite(fd, date.constData(), size_t(date.size()), TMeasHeader::OffDate) == date.size();
+    }
+    if (::close(fd) != 0) {
+        ok = false;
+    }
+    return ok;
+}
+
+} // namespace
+
+int CardListing::tickedCount() const
+{
+    int n = 0;
+    for (const TCardFileEntry &e : entries) {
+        n += e.ticked ? 1 : 0;
+    }
+    return n;
+}
+
+QString CardDownload::CopyFailedMessage(const QString &cardPath)
+{
+    return QStringLiteral("Datei \"") + cardPath + QStringLiteral("\" konnte nicht kopiert werden!");
+}
+
+QString CardDownload::DuplicateNameMessage(const QString &path)
+{
+    return QStringLiteral("Fehler: Der Dateiname ") + path
+           + QStringLiteral(" wurde schon für einen anderen Messpunkt vergeben!");
+}
+
+QString CardDownload::StoreFailedMessage(int failed, int ticked)
+{
+    return QStringLiteral("Fehler: ") + QString::number(failed) + QStringLiteral(" von ") + QString::number(ticked)
+           + QStringLiteral(" Dateien konnten nicht auf der Festplatte gespeichert werden");
+}
+
+QString CardDownload::DeleteFailedMessage(int failed)
+{
+    return QStringLiteral("Fehler: ") + QString::number(failed)
+           + QStringLiteral(" Dateien konnten nicht von der MMC-Card gelöscht werden");
+}
+
+QString CardDownload::DateFailedMessage(int failed)
+{
+    return QStringLiteral("Fehler: Bei ") + QString::number(failed)
+           + QStringLiteral(" Dateien konnte das Datum nicht geändert werden");
+}
+
+CardDownload::ListResult CardDownload::ListCardFiles(QChar letter, CardListing &listing)
+{
+    const QChar drive = letter.toUpper();
+    if (TLW::DriveTypeName(drive) == QLatin1String("Wechselmedium") && !TLW::MediumPresent(drive)) {
+        prompter().showMessage(kNoCardInDrive);
+        return ListResult::KeptPrevious;
+    }
+    const QString root = TLW::RootFolder(drive);
+    const QString orderPath =
+        root.isEmpty() ? QString() : TLW::FindCardFile(root, QString::fromLatin1(TOrderFile::kFileName));
+    if (orderPath.isEmpty()) {
+        prompter().showMessage(kNoOrderFile);
+        return ListResult::KeptPrevious;
+    }
+
+    // From here on the list is read anew. A list of another card stays
+    // when this one cannot be read: the actions still refer to that card.
+    const bool keepOther = !listing.isEmpty() && listing.root != root;
+    CardListing fresh;
+    fresh.letter = drive;
+    fresh.root = root;
+    fresh.orderFilePath = orderPath;
+    const auto noAccess = [&] {
+        prompter().showMessage(kNoCardAccess);
+        if (keepOther) {
+            return ListResult::KeptPrevious;
+        }
+        listing = fresh;
+        return ListResult::Emptied;
+    };
+
+    const std::optional<TOrderFile> order = MFFM::ReadOrderFile(orderPath);
+    if (!order) {
+        return noAccess();
+    }
+    const std::optional<QByteArray> bytes = readWholeQuietly(orderPath);
+    if (!bytes) {
+        return noAccess();
+    }
+    fresh.orderFile = *order;
+    fresh.orderFileBytes = *bytes;
+
+    const MFFM::CardFolderIndex index = MFFM::IndexCardFolder(root);
+    const int used = slotsInUse(fresh.orderFile);
+    fresh.entries.reserve(used);
+    for (int k = 0; k < used; ++k) {
+        const TOrderFileRecord &slot = fresh.orderFile.records[k];
+        const QString path = MFFM::CardFilePath(root, slot, index);
+        const std::optional<TMeasHeader> header = readHeaderQuietly(path);
+        if (!header) {
+            if (!orderFileReadable(orderPath)) {
+                return noAccess();
+            }
+            ESM::ShowFileError(ESM::NotLoaded, path.isEmpty() ? shownSlotPath(root, slot) : path);
+            continue;
+        }
+        TCardFileEntry entry;
+        entry.slot = k;
+        entry.record = slot;
+        entry.path = path;
+        entry.text = header->text(TMeasHeader::Text::Name);
+        entry.measured = header->isMeasured();
+        fresh.entries.append(entry);
+    }
+    listing = std::move(fresh);
+    return ListResult::Listed;
+}
+
+std::array<QString, 10> CardDownload::ShownFields(const TMeasHeader &header)
+{
+    using T = TMeasHeader::Text;
+    return {header.text(T::Name),   header.text(T::Date),    header.text(T::FirstName), header.text(T::LastName),
+            header.text(T::Street), header.text(T::HouseNo), header.text(T::FlatNo),    header.text(T::PostCode),
+            header.text(T::Town),   header.text(T::Remarks)};
+}
+
+std::optional<std::array<QString, 10>> CardDownload::ReadShownFields(const CardListing &listing, int index)
+{
+    if (index < 0 || index >= listing.entries.size()) {
+        return std::nullopt;
+    }
+    const std::optional<TMeasHeader> header = MFFM::ReadMeasHeader(listing.entries[index].path);
+    if (!header) {
+        return std::nullopt;
+    }
+    return ShownFields(*header);
+}
+
+std::optional<QString> CardDownload::PreviewPath(const CardListing &listing, const QString &shownIndex,
+                                                 PreviewKind kind)
+{
+    bool ok = false;
+    const int index = shownIndex.trimmed().toInt(&ok);
+    if (!ok || index < 0 || index >= listing.entries.size()) {
+        prompter().showMessage(kind == PreviewKind::Graph ? kGraphNoEntry : kTableNoEntry);
+        return std::nullopt;
+    }
+    const QString path = listing.entries[index].path;
+    const std::optional<TMeasHeader> header = MFFM::ReadMeasHeader(path);
+    if (!header) {
+        return std::nullopt;
+    }
+    if (header->version() != TMeasHeader::kVersion || header->deviceCode() != 1) {
+        ESM::ShowFileError(ESM::WrongVersion, path);
+        return std::nullopt;
+    }
+    return path;
+}
+
+bool CardDownload::CardReachable(const CardListing &listing)
+{
+    return orderFileReadable(listing.orderFilePath);
+}
+
+bool CardDownload::CardUnchanged(const CardListing &listing)
+{
+    const std::optional<QByteArray> bytes = readWholeQuietly(listing.orderFilePath);
+    if (!bytes) {
+        prompter().showMessage(kNoCardAccess);
+        return false;
+    }
+    bool same = *bytes == listing.orderFileBytes;
+    for (qsizetype i = 0; same && i < listing.entries.size(); ++i) {
+        const TCardFileEntry &e = listing.entries[i];
+        if (!e.ticked) {
+            continue;
+        }
+        // A file that cannot be read now says nothing about another card;
+        // deleting or re-dating it fails on its own.
+        const std::optional<TMeasHeader> header = readHeaderQuietly(e.path);
+        same = !header || header->text(TMeasHeader::Text::Name) == e.text;
+    }
+    if (!same) {
+        prompter().showMessage(kCardChanged);
+    }
+    return same;
+}
+
+CardDownload::StoreResult CardDownload::StoreFiles(const CardListing &listing, const StoreRequest &request)
+{
+    StoreResult result;
+    if (listing.isEmpty()) {
+        prompter().showMessage(kNoEntries);
+        return result;
+    }
+    if (!StoreFileName::AnyItem(request.items)) {
+        prompter().showMessage(kNoNameItem);
+        return result;
+    }
+    result.ticked = listing.tickedCount();
+    if (result.ticked == 0) {
+        prompter().showMessage(kNothingTicked);
+        return result;
+    }
+    const QString chosen = request.chooseFolder
+                               ? request.chooseFolder()
+                               : prompter().chooseTargetFolder(QStringLiteral("Zielordner für die Messdateien"),
+                                                               request.startFolder);
+    if (chosen.isEmpty()) {
+        return result;
+    }
+    // Names are built on the folder as chosen; a trailing separator is not doubled.
+    QString folder = chosen;
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) {
+        folder.chop(1);
+    }
+    result.started = true;
+    result.folder = folder;
+
+    QByteArray buffer(256 * 1024, Qt::Uninitialized);
+    QByteArray headerBytes(TMeasHeader::Size, Qt::Uninitialized);
+    QSet<QString> written;
+    int done = 0;
+    for (const TCardFileEntry &entry : listing.entries) {
+        if (!entry.ticked) {
+            continue;
+        }
+        if (request.progress) {
+            request.progress(done, result.ticked);
+        }
+        ++done;
+
+        OpenCardFile source;
+        const auto sourceLost = [&] {
+            // One message for a card that is gone, not one per file left.
+            if (!CardReachable(listing)) {
+                prompter().showMessage(kNoCardAccess);
+                result.stoppedNoAccess = true;
+                return true;
+            }
+            return false;
+        };
+
+        if (!source.open(entry.path) || !readAt(source.fd, headerBytes.data(), TMeasHeader::Size, 0)) {
+            source.close();
+            if (sourceLost()) {
+                return result;
+            }
+            ESM::ShowFileError(ESM::NotLoaded, entry.path);
+            continue;
+        }
+        const TMeasHeader header = *TMeasHeader::fromBytes(headerBytes);
+        const QString fileName = StoreFileName::FileNamePart(header, request.items, request.prefix);
+        if (!StoreFileName::IsSafeFileName(fileName, folder)) {
+            prompter().showMessage(CopyFailedMessage(entry.path));
+            continue;
+        }
+        const QString target = StoreFileName::MakeStoreFileName(folder, header, request.items, request.prefix);
+        if (written.contains(target)) {
+            prompter().showMessage(DuplicateNameMessage(target));
+            continue;
+        }
+        const QFileInfo existing(target);
+        bool replace = false;
+        if (existing.exists() || existing.isSymLink()) {
+            if (existing.isDir()) {
+                prompter().showMessage(CopyFailedMessage(entry.path));
+                continue;
+            }
+            // The card file is not held open while the user thinks.
+            source.close();
+            if (!StoreFileName::AskOverwrite(target)) {
+                ++result.skipped;
+                continue;
+            }
+            replace = true;
+            if (!source.open(entry.path)) {
+                if (sourceLost()) {
+                    return result;
+                }
+                prompter().showMessage(CopyFailedMessage(entry.path));
+                continue;
+            }
+        }
+
+        switch (copyCardFile(source.fd, source.st, folder, target, replace, buffer)) {
+        case CopyOutcome::Ok:
+            ++result.stored;
+            written.insert(target);
+            break;
+        case CopyOutcome::SourceFailed:
+            if (sourceLost()) {
+                return result;
+            }
+            prompter().showMessage(CopyFailedMessage(entry.path));
+            break;
+        case CopyOutcome::TargetFailed:
+            prompter().showMessage(CopyFailedMessage(entry.path));
+            break;
+        case CopyOutcome::NoSpace:
+            prompter().showMessage(CopyFailedMessage(entry.path));
+            result.stoppedNoSpace = true;
+            break;
+        }
+        if (result.stoppedNoSpace) {
+            break;
+        }
+    }
+    if (request.progress) {
+        request.progress(done, result.ticked);
+    }
+    const int failed = result.ticked - result.stored - result.skipped;
+    prompter().showMessage(failed == 0 ? kStored : StoreFailedMessage(failed, result.ticked));
+    return result;
+}
+
+TOrderFile CardDownload::OrderFileKeeping(const TOrderFile &read, const QVector<int> &kept)
+{
+    TOrderFile out;
+    out.header = read.header;
+    out.header.setCount(std::uint16_t(kept.size()));
+    const qsizetype total = qMax<qsizetype>(TOrderFile::kFreshSlots, kept.size());
+    out.records.reserve(total);
+    for (int slot : kept) {
+        out.records.append(read.records.at(slot));
+    }
+    const TOrderFileRecord zero = *TOrderFileRecord::fromBytes(QByteArray(TOrderFileRecord::Size, '\0'));
+    while (out.records.size() < total) {
+        out.records.append(zero);
+    }
+    return out;
+}
+
+CardDownload::DeleteResult CardDownload::DeleteFiles(const CardListing &listing)
+{
+    DeleteResult result;
+    const Prompter::Button answer = prompter().message(kDeleteQuestion, QStringLiteral("ACHTUNG"),
+                                                       Prompter::Yes | Prompter::No, Prompter::Icon::Question);
+    if (listing.isEmpty()) {
+        prompter().showMessage(kNoEntries);
+        return result;
+    }
+    if (answer != Prompter::Yes) {
+        return result;
+    }
+    if (listing.tickedCount() == 0) {
+        prompter().showMessage(kNothingTicked);
+        return result;
+    }
+    if (!CardUnchanged(listing)) {
+        return result;
+    }
+    result.started = true;
+
+    QSet<int> gone;
+    for (const TCardFileEntry &entry : listing.entries) {
+        if (!entry.ticked) {
+            continue;
+        }
+        if (removeCardFile(entry.path)) {
+            gone.insert(entry.slot);
+            ++result.deleted;
+            continue;
+        }
+        ++result.failed;
+        if (!CardReachable(listing)) {
+            prompter().showMessage(kNoCardAccess);
+            result.stoppedNoAccess = true;
+            return result;
+        }
+    }
+
+    if (result.deleted > 0) {
+        // Kept in slot order: unticked entries, files that stayed, and slots
+        // whose files could not be read when the card was listed.
+        QVector<int> kept;
+        const int used = slotsInUse(listing.orderFile);
+        for (int k = 0; k < used; ++k) {
+            if (!gone.contains(k)) {
+                kept.append(k);
+            }
+        }
+        const TOrderFile rewritten = OrderFileKeeping(listing.orderFile, kept);
+        const qint64 size = TOrderFileHeader::Size + TOrderFileRecord::Size * qint64(rewritten.records.size());
+        if (MFFM::FreeSpace(listing.orderFilePath) <= size + MFFM::kOrderFileReserve) {
+            // The writer refuses a full card without a word; say it here.
+            prompter().warning(MFFM::NotCreatedMessage(listing.orderFilePath));
+        } else {
+            result.rewritten = MFFM::WriteOrderFile(listing.orderFilePath, rewritten);
+        }
+    }
+    if (result.failed > 0) {
+        prompter().showMessage(DeleteFailedMessage(result.failed));
+    }
+    return result;
+}
+
+QByteArray CardDownload::DateBytes(const QString &dateText)
+{
+    QByteArray bytes = Win1252::encode(dateText.left(TMeasHeader::WidthDate)).left(TMeasHeader::WidthDate);
+    while (bytes.size() < TMeasHeader::WidthDate) {
+        bytes.append(' ');
+    }
+    return bytes;
+}
+
+CardDownload::DateResult CardDownload::ChangeDate(const CardListing &listing, const QString &dateText)
+{
+    DateResult result;
+    if (listing.isEmpty()) {
+        prompter().showMessage(kNoEntries);
+        return result;
+    }
+    if (listing.tickedCount() == 0) {
+        prompter().showMessage(kNothingTicked);
+        return result;
+    }
+    if (!CardUnchanged(listing)) {
+        return result;
+    }
+    result.started = true;
+    const QByteArray date = DateBytes(dateText);
+    for (const TCardFileEntry &entry : listing.entries) {
+        if (!entry.ticked) {
+            continue;
+        }
+        if (writeDate(entry.path, date)) {
+            ++result.changed;
+            continue;
+        }
+        ++result.failed;
+        if (!CardReachable(listing)) {
+            prompter().showMessage(kNoCardAccess);
+            result.stoppedNoAccess = true;
+            return result;
+        }
+    }
+    if (result.failed > 0) {
+        prompter().showMessage(DateFailedMessage(result.failed));
+    }
+    return result;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "rfpimport/core/RFPValueImport.h"
+#include "rfpimport/core/Unit_ImportRFP.h"
+#include "ui/PageBase.h"
+
+class AlignGrid;
+class CheckListBox;
+class Frame;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class TStringAlignGrid;
+class TextGrid;
+
+// "RFP - berechnete Werte Importieren": reads the levels the planning tool
+// computed from its workbook and writes them as measurement files.
+class TPageImportRFPWerte : public PageBase
+{
+    Q_OBJECT
+public:
+    explicit TPageImportRFPWerte(Frame &frame, QWidget *parent = nullptr);
+
+    void frameCreated() override;
+
+    // Handlers.
+    void RxSpeedButton6Click();      // "RFP - Excel - Datei öffnen"
+    void imprfpListTabChange();      // another table chosen
+    void imprfpOpenMesspunktClick(); // "Öffnen" of the point list
+    void imprfpOpenKanalClick();     // "Öffnen" of the plan
+    void VrShadowButton1Click();     // "Import"
+
+    // What "Import" works on.
+    RFPImportSnapshot takeSnapshot() const;
+    TStringAlignGrid *importGrid() const { return m_grid; }
+
+    QPushButton *RxSpeedButton6;
+    QLabel *rfpmwDateiName;
+    QComboBox *imprfpListTab;
+    AlignGrid *imprfpAliGrid;
+    QPushButton *imprfpOpenMesspunkt;
+    QLabel *imprfpLabelMesspunkt;
+    QPushButton *imprfpOpenKanal;
+    QLabel *imprfpLabelKanal;
+    QCheckBox *imprfpRGmesspunkt;
+    QCheckBox *imprfpRGkanal;
+    CheckListBox *imprfpListMP;
+    QCheckBox *imprfpCBallMP;
+    QMenu *imprfpPopMP;
+    CheckListBox *imprfpListFreq;
+    QCheckBox *imprfpCBallFreq;
+    QMenu *imprfpPopFreq;
+    CheckListBox *imprfpCBdateiName;
+    QProgressBar *imprfpProgress;
+    QPushButton *VrShadowButton1;
+
+private:
+    void fillLists();
+    // Runs `work` with the page disabled and the wait cursor.
+    void runLocked(const std::function<void()> &work);
+    QWidget *checkListColumn(const QString &label, CheckListBox *list, QCheckBox *all, QMenu *popup);
+
+    Frame &m_frame;
+    TStringAlignGrid *m_grid;
+    TIRFP::TableList m_tables;
+    TextGrid *m_sortGrid; // imprfpSortGrid: the point list
+    TextGrid *m_gridKE;   // imprfpGridKE: the plan
+    bool m_pointListLoaded = false;
+    bool m_planLoaded = false;
+};

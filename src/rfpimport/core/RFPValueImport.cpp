@@ -1,0 +1,280 @@
+#include "rfpimport/core/RFPValueImport.h"
+
+#include "channels/core/Unit_GridHandling.h"
+#include "channels/core/Unit_Kanaleinteilung.h"
+#include "common/GermanFormat.h"
+#include "common/Prompter.h"
+#include "common/TextGrid.h"
+#include "orders/core/TMeasHeader.h"
+#include "orders/core/TMeasValue.h"
+#include "orders/core/Unit_MakeFileForMMC.h"
+#include "points/core/Unit_Messpunktverwaltung.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <limits>
+
+namespace {
+
+QString cellOf(const QVector<QStringList> &rows, int col, int row)
+{
+    if (row < 0 || row >= rows.size() || col < 0 || col >= rows[row].size()) {
+        return QString();
+    }
+    return rows[row][col];
+}
+
+void fillGrid(TextGrid &grid, const QVector<QStringList> &rows)
+{
+    int cols = 0;
+    for (const QStringList &r : rows) {
+        cols = std::max(cols, int(r.size()));
+    }
+    grid.assign(rows, cols);
+}
+
+// Frequency code of a frequency text (MHz × 20); 0 when it cannot be one.
+int frequencyCode(const QString &mhz)
+{
+    qint64 code = 0;
+    if (!RFPValueImport::RoundDecimal(mhz, 20, &code) || code <= 0 || code > 0xFFFF) {
+        return 0;
+    }
+    return int(code);
+}
+
+const TMeasHeader::Text kPointFields[] = {
+    TMeasHeader::Text::Street, TMeasHeader::Text::HouseNo, TMeasHeader::Text::FlatNo,
+    TMeasHeader::Text::PostCode, TMeasHeader::Text::Town, TMeasHeader::Text::Remarks,
+    TMeasHeader::Text::FirstName, TMeasHeader::Text::LastName,
+};
+const TMV::Field kListFields[] = {
+    TMV::Street, TMV::HouseNo, TMV::FlatNo, TMV::PostCode, TMV::Town, TMV::Remarks, TMV::FirstName, TMV::LastName,
+};
+
+// Only a plain name directly inside the folder may be written.
+bool staysInFolder(const QString &path, const QString &folder)
+{
+    const QString dir = QDir::cleanPath(folder);
+    const QString name = path.startsWith(dir + QLatin1Char('/')) ? path.mid(dir.size() + 1) : QString();
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+} // namespace
+
+QString RFPValueImport::FrequencyErrorMessage()
+{
+    return QStringLiteral("Abbruch: Die Frequenzwerte im RFP - Excel - File weisen Fehler auf!!");
+}
+
+QString RFPValueImport::ValueRangeMessage(const QString &text, const QString &point, const QString &mhz)
+{
+    return QStringLiteral("Abbruch: Der Wert ") + text + QStringLiteral(" bei ") + point + QStringLiteral(" / ") + mhz +
+           QStringLiteral(" MHz kann nicht gespeichert werden!!");
+}
+
+QString RFPValueImport::NotNumbersMessage(int count)
+{
+    return QStringLiteral("Hinweis: ") + QString::number(count) +
+           QStringLiteral(" Werte waren keine Zahlen und wurden als 0 gespeichert.");
+}
+
+bool RFPValueImport::RoundDecimal(const QString &text, int factor, qint64 *value)
+{
+    double check = 0;
+    if (!GermanFormat::toDouble(text, &check)) {
+        return false;
+    }
+    QString t = text.trimmed();
+    bool negative = false;
+    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
+        negative = t[0] == QLatin1Char('-');
+        t = t.mid(1);
+    }
+    const int comma = t.indexOf(QLatin1Char(','));
+    QString whole = comma < 0 ? t : t.left(comma);
+    QString fraction = comma < 0 ? QString() : t.mid(comma + 1);
+    while (fraction.endsWith(QLatin1Char('0'))) {
+        fraction.chop(1);
+    }
+    // Beyond what fits exactly the double's rounding serves.
+    if (whole.size() + fraction.size() > 15) {
+        *value = GermanFormat::roundHalfEven(check * factor);
+        return true;
+    }
+    qint64 den = 1;
+    for (int i = 0; i < fraction.size(); ++i) {
+        den *= 10;
+    }
+    const qint64 num = (whole.isEmpty() ? 0 : whole.toLongLong()) * den + (fraction.isEmpty() ? 0 : fraction.toLongLong());
+    if (num > std::numeric_limits<qint64>::max() / factor) {
+        *value = GermanFormat::roundHalfEven(check * factor);
+        return true;
+    }
+    const qint64 rounded = GermanFormat::divRoundHalfEven(num * factor, den);
+    *value = negative ? -rounded : rounded;
+    return true;
+}
+
+RFPValueImport::Result RFPValueImport::ImportRFPValues(const RFPImportSnapshot &page, const RFPImportHooks &hooks)
+{
+    Result result;
+    Prompter &prompter = Prompter::instance();
+    auto report = [&](int done) {
+        if (hooks.progress) {
+            hooks.progress(done, int(page.points.size()));
+        }
+    };
+    report(0);
+
+    // Checks, in the order the user meets them.
+    const char *check = nullptr;
+    if (!page.tableOpen) {
+        check = "Fehler: Es wurde kein RFP - Excel - File geöffnet!!";
+    } else if (page.matchPoints && !page.pointListLoaded) {
+        check = "Fehler: Es wurde keine Messpunktverwaltungsdatei ausgewählt!!";
+    } else if (page.matchChannels && !page.planLoaded) {
+        check = "Fehler: Es wurde keine Kanaleinteilung ausgewählt!!";
+    } else if (std::none_of(page.nameItems.begin(), page.nameItems.end(), [](bool b) { return b; })) {
+        check = "Fehler: Es wurde NICHTS für die Dateinamen ausgewählt";
+    } else if (page.points.isEmpty()) {
+        check = "Fehler: Es wurde kein Messpunktname ausgewählt";
+    } else if (page.frequencies.isEmpty()) {
+        check = "Fehler: Es wurde keine Frequenz ausgewählt";
+    }
+    if (check) {
+        prompter.showMessage(QString::fromUtf8(check));
+        return result;
+    }
+
+    QString folder = page.folder;
+    if (folder.isEmpty()) {
+        folder = hooks.chooseFolder ? hooks.chooseFolder() : QString();
+        if (folder.isEmpty()) {
+            return result;
+        }
+    }
+
+    // The common header.
+    TMeasHeader header = MFFM::ResetMeasHeader();
+    if (page.matchChannels) {
+        header.setText(TMeasHeader::Text::PlanName, page.planLabel.left(TMeasHeader::WidthPlanName));
+    }
+    header.setText(TMeasHeader::Text::Date, GermanFormat::shortDate(page.today).left(TMeasHeader::WidthDate));
+    header.setDeviceCode(1);
+    header.setFrequencyUnit(13);
+    header.setFrequencyUnit2(13);
+    const QString unit = cellOf(page.grid, kFirstValueCol, 4);
+    header.setStoredLevelUnit(unit == QStringLiteral("dbµV/m") ? 2 : 1);
+    header.setOrderedLevelUnit(unit == QStringLiteral("dbµV/m") ? 2 : unit == QLatin1String("dbmV") ? 3 : 1);
+    header.setMode(1);
+
+    const int firstCode = frequencyCode(cellOf(page.grid, kFirstValueCol, 1));
+    const int lastCode = frequencyCode(cellOf(page.grid, page.gridCols - 1, 1));
+    if (firstCode == 0 || lastCode == 0) {
+        prompter.showMessage(FrequencyErrorMessage());
+        return result;
+    }
+    header.setFirstFrequency(std::uint16_t(firstCode));
+    header.setLastFrequency(std::uint16_t(lastCode));
+    header.setValueCount(std::uint32_t(page.frequencies.size()));
+
+    // One record per ticked frequency.
+    TextGrid plan;
+    if (page.matchChannels) {
+        fillGrid(plan, page.plan);
+    }
+    QVector<TMeasValue> records;
+    for (int j : page.frequencies) {
+        const QString mhz = cellOf(page.grid, j + kFirstValueCol, 1);
+        const int code = frequencyCode(mhz);
+        if (code == 0) {
+            prompter.showMessage(FrequencyErrorMessage());
+            return result;
+        }
+        TMeasValue v;
+        v.frequency = std::uint16_t(code);
+        v.normCode = 1;
+        v.channelRow = 255;
+        if (page.matchChannels) {
+            const int row = GridHandle::FindChannelByFrequency(mhz, plan);
+            // A row above 254 cannot be told from "none" in one byte.
+            if (row > 0 && row < 255) {
+                const QString kind = plan.cell(TKE::ColKind, row);
+                v.normCode = std::uint8_t(MFFM::NormCode(kind.isEmpty() ? QChar() : kind[0], plan.cell(TKE::ColNorm, row)));
+                v.channelRow = std::uint8_t(row);
+            }
+        }
+        records << v;
+    }
+
+    // Every level first: a value the file cannot hold stops the import
+    // before anything is written.
+    QVector<QVector<TMeasValue>> levels;
+    for (int i : page.points) {
+        const int row = i + kFirstPointRow;
+        QVector<TMeasValue> values = records;
+        for (int k = 0; k < page.frequencies.size(); ++k) {
+            const QString text = cellOf(page.grid, page.frequencies[k] + kFirstValueCol, row);
+            qint64 tenths = 0;
+            if (!RoundDecimal(text, 10, &tenths)) {
+                ++result.notNumbers;
+                tenths = 0;
+            }
+            if (tenths > 0xFFFF || tenths < std::numeric_limits<std::int16_t>::min()) {
+                prompter.showMessage(ValueRangeMessage(text, cellOf(page.grid, 1, row),
+                                                       cellOf(page.grid, page.frequencies[k] + kFirstValueCol, 1)));
+                result.notNumbers = 0;
+                return result;
+            }
+            // The measured level has no sign; a level below 0 dB goes into
+            // the offset, so that level + offset still gives it.
+            if (tenths < 0) {
+                values[k].level = 0;
+                values[k].levelOffset = std::int16_t(tenths);
+            } else {
+                values[k].level = std::uint16_t(tenths);
+            }
+        }
+        levels << values;
+    }
+
+    TextGrid list;
+    if (page.matchPoints) {
+        fillGrid(list, page.pointList);
+    }
+    for (int n = 0; n < page.points.size(); ++n) {
+        const int row = page.points[n] + kFirstPointRow;
+        const QString name = cellOf(page.grid, 1, row);
+        header.setText(TMeasHeader::Text::Name, name);
+        int found = -1;
+        if (page.matchPoints) {
+            for (int r = 1; r < list.rowCount(); ++r) {
+                if (list.cell(TMV::Name, r) == name) {
+                    found = r;
+                    break;
+                }
+            }
+        }
+        for (int f = 0; f < 8; ++f) {
+            header.setText(kPointFields[f], found > 0 ? list.cell(kListFields[f], found) : QString());
+        }
+
+        const QString path = hooks.fileName(folder, header, page.nameItems);
+        if (!staysInFolder(path, folder)) {
+            prompter.warning(MFFM::NotCreatedMessage(path));
+        } else if (!QFileInfo::exists(path) || (hooks.askOverwrite(path) && QFile::remove(path))) {
+            if (MFFM::WriteMeasFile(path, header, levels[n])) {
+                result.written << path;
+            }
+        }
+        report(n + 1);
+    }
+    if (result.notNumbers > 0) {
+        prompter.showMessage(NotNumbersMessage(result.notNumbers));
+    }
+    return result;
+}

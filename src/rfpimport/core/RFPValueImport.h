@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <array>
+#include <functional>
+
+class TMeasHeader;
+
+// What the import page shows when "Import" is pressed, taken while the page
+// is locked: the import grid, the ticks, the match flags, the loaded point
+// list and plan, the file name items and the folder chosen.
+struct RFPImportSnapshot
+{
+    QVector<QStringList> grid; // import grid rows, as TIRFP filled them
+    int gridCols = 0;
+    bool tableOpen = false;    // the table list holds a workbook's sheets
+    QVector<int> points;       // ticked items of the point list (grid row = item + 6)
+    QVector<int> frequencies;  // ticked items of the frequency list (grid column = item + 2)
+    bool matchPoints = false;
+    bool matchChannels = false;
+    bool pointListLoaded = false;
+    bool planLoaded = false;
+    QVector<QStringList> pointList; // the point list grid (row 0: its header)
+    QVector<QStringList> plan;      // the plan grid (row 0: its header)
+    QString planLabel;              // the plan's file name
+    std::array<bool, 8> nameItems{};
+    QString folder;                 // empty: ask for it
+    QDate today;
+};
+
+// How the import names its files and asks before replacing one; the page
+// installs the program's rules, tests their own.
+struct RFPImportHooks
+{
+    std::function<QString(const QString &folder, const TMeasHeader &header, const std::array<bool, 8> &items)> fileName;
+    std::function<bool(const QString &path)> askOverwrite;
+    std::function<QString()> chooseFolder; // empty text: cancelled
+    std::function<void(int done, int total)> progress;
+};
+
+// Turns computed levels into measurement files: one file per ticked point,
+// one value record per ticked frequency. Messages go through the prompter.
+class RFPValueImport
+{
+public:
+    struct Result
+    {
+        QStringList written; // paths, in point order
+        int notNumbers = 0;  // value cells stored as 0
+    };
+
+    static Result ImportRFPValues(const RFPImportSnapshot &page, const RFPImportHooks &hooks);
+
+    // round(decimal text × factor), halves to even, exact on the decimal
+    // digits; false when the text is no number.
+    static bool RoundDecimal(const QString &text, int factor, qint64 *value);
+
+    static QString FrequencyErrorMessage();
+    static QString ValueRangeMessage(const QString &text, const QString &point, const QString &mhz);
+    static QString NotNumbersMessage(int count);
+
+    static constexpr int kFirstPointRow = 6;
+    static constexpr int kFirstValueCol = 2;
+};

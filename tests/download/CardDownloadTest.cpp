@@ -1,0 +1,553 @@
+// Listing, storing, deleting and re-dating on card folders installed as drives.
+#include "download/core/CardDownload.h"
+
+#include "common/LeBytes.h"
+#include "orders/core/Unit_Laufwerke.h"
+#include "orders/core/Unit_MakeFileForMMC.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestCard.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+using Items = StoreFileName::Items;
+
+QString notLoaded(const QString &path)
+{
+    return QStringLiteral("Die Messdaten - Datei ") + path + QStringLiteral(" konnte nicht geladen werden");
+}
+
+class Download : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(cardDir.isValid() && otherDir.isValid() && diskDir.isValid());
+        TLW::setDriveTable({
+            {QLatin1Char('C'), QStringLiteral("/"), QString(), TLW::TypeFixed},
+            {QLatin1Char('M'), card.root(), QStringLiteral("MMC"), TLW::TypeRemovable},
+            {QLatin1Char('N'), other.root(), QStringLiteral("MMC2"), TLW::TypeRemovable},
+            {QLatin1Char('R'), cardDir.path() + QStringLiteral("/empty-reader/"), QString(), TLW::TypeRemovable},
+            {QLatin1Char('F'), disk(), QString(), TLW::TypeFixed},
+        });
+    }
+    void TearDown() override { TLW::resetDriveTable(); }
+
+    QString disk() const { return diskDir.path() + QLatin1Char('/'); }
+    CardListing listed(int points, QChar letter = QLatin1Char('M'))
+    {
+        card.fill(points);
+        CardListing listing;
+        EXPECT_EQ(CardDownload::ListCardFiles(letter, listing), CardDownload::ListResult::Listed);
+        return listing;
+    }
+    static void tick(CardListing &l, std::initializer_list<int> positions)
+    {
+        for (int p : positions) {
+            l.entries[p].ticked = true;
+        }
+    }
+    CardDownload::StoreRequest request(Items items) const
+    {
+        CardDownload::StoreRequest r;
+        r.items = items;
+        const QString folder = disk();
+        r.chooseFolder = [folder] { return folder; };
+        return r;
+    }
+    static Items nameItem()
+    {
+        Items i{};
+        i[StoreFileName::MeasPointName] = true;
+        return i;
+    }
+    QByteArray readDisk(const QString &name) const
+    {
+        QFile f(disk() + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QStringList diskFiles() const
+    {
+        return QDir(diskDir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    QTemporaryDir cardDir, otherDir, diskDir;
+    TestCard card{cardDir.path() + QLatin1Char('/')};
+    TestCard other{otherDir.path() + QLatin1Char('/')};
+    ScriptedPrompter prompter;
+};
+
+// ---- listing -----------------------------------------------------------------
+
+TEST_F(Download, ListsInSlotOrderAndReportsAMissingFile)
+{
+    card.fill(5);
+    card.writePoint(1, TestCard::header(QStringLiteral("Eins      "), 0x80));
+    card.writePoint(2, TestCard::header(QStringLiteral("Zwei"), 0xC1));
+    card.writePoint(4, TestCard::header(QStringLiteral("Vier"), 0x7F));
+    card.writePoint(5, TestCard::header(QStringLiteral("Fünf"), 0x00));
+    ASSERT_TRUE(QFile::remove(card.path(3)));
+
+    CardListing listing;
+    EXPECT_EQ(CardDownload::ListCardFiles(QLatin1Char('m'), listing), CardDownload::ListResult::Listed);
+    EXPECT_EQ(prompter.texts(), QStringList{notLoaded(card.root() + QStringLiteral("SKMW0003.MWD"))});
+    ASSERT_EQ(listing.entries.size(), 4);
+    const int slotOf[] = {0, 1, 3, 4};
+    const bool measured[] = {true, true, false, false};
+    const QString texts[] = {QStringLiteral("Eins") + QString(16, QLatin1Char(' ')),
+                             QStringLiteral("Zwei") + QString(16, QLatin1Char(' ')),
+                             QStringLiteral("Vier") + QString(16, QLatin1Char(' ')),
+                             QStringLiteral("Fünf") + QString(16, QLatin1Char(' '))};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(listing.entries[i].slot, slotOf[i]);
+        EXPECT_EQ(listing.entries[i].measured, measured[i]) << i;
+        EXPECT_EQ(listing.entries[i].text, texts[i]) << i;
+        EXPECT_FALSE(listing.entries[i].ticked);
+    }
+    EXPECT_EQ(listing.entries[2].path, card.path(4)) << "the card's own spelling";
+    EXPECT_EQ(listing.letter, QLatin1Char('M'));
+}
+
+TEST_F(Download, CountBeyondTheSlotsPresentAndAnUpperCaseOrderFile)
+{
+    card.fill(3);
+    QFile::remove(card.root() + QStringLiteral("startmmc.txt"));
+    card.writeOrder(3, 5, 3, QStringLiteral("STARTMMC.TXT"));
+    CardListing listing;
+    EXPECT_EQ(CardDownload::ListCardFiles(QLatin1Char('M'), listing), CardDownload::ListResult::Listed);
+    EXPECT_EQ(listing.entries.size(), 3);
+    EXPECT_TRUE(prompter.texts().isEmpty());
+    EXPECT_EQ(listing.orderFilePath, card.root() + QStringLiteral("STARTMMC.TXT"));
+}
+
+TEST_F(Download, StopsWithoutCardOrOrderFileAndKeepsThePreviousList)
+{
+    CardListing listing = listed(2);
+    struct Case
+    {
+        QChar letter;
+        QString message;
+    } cases[] = {
+        {QLatin1Char('R'), CardDownload::kNoCardInDrive},
+        {QLatin1Char('F'), CardDownload::kNoOrderFile},
+        {QLatin1Char('X'), CardDownload::kNoOrderFile},
+    };
+    for (const Case &c : cases) {
+        prompter.clear();
+        EXPECT_EQ(CardDownload::ListCardFiles(c.letter, listing), CardDownload::ListResult::KeptPrevious);
+        EXPECT_EQ(prompter.texts(), QStringList{c.message});
+        EXPECT_EQ(listing.entries.size(), 2);
+        EXPECT_EQ(listing.letter, QLatin1Char('M'));
+    }
+}
+
+TEST_F(Download, AFixedDiskWithAnOrderFileListsLikeACard)
+{
+    TestCard onDisk(disk());
+    onDisk.fill(2);
+    CardListing listing;
+    EXPECT_EQ(CardDownload::ListCardFiles(QLatin1Char('F'), listing), CardDownload::ListResult::Listed);
+    EXPECT_EQ(listing.entries.size(), 2);
+}
+
+TEST_F(Download, AShortOrderFileEmptiesTheListWithTwoMessages)
+{
+    CardListing listing = listed(2);
+    card.write(QStringLiteral("startmmc.txt"), QByteArray(10, '\0'));
+    EXPECT_EQ(CardDownload::ListCardFiles(QLatin1Char('M'), listing), CardDownload::ListResult::Emptied);
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{notLoaded(card.root() + QStringLiteral("startmmc.txt")), CardDownload::kNoCardAccess}));
+    EXPECT_TRUE(listing.isEmpty());
+}
+
+TEST_F(Download, AFailedListingOfAnotherDriveKeepsTheListAndItsDrive)
+{
+    CardListing listing = listed(2);
+    other.write(QStringLiteral("startmmc.txt"), QByteArray(10, '\0'));
+    EXPECT_EQ(CardDownload::ListCardFiles(QLatin1Char('N'), listing), CardDownload::ListResult::KeptPrevious);
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{notLoaded(other.root() + QStringLiteral("startmmc.txt")), CardDownload::kNoCardAccess}));
+    EXPECT_EQ(listing.entries.size(), 2);
+    EXPECT_EQ(listing.root, card.root());
+    EXPECT_EQ(listing.letter, QLatin1Char('M'));
+}
+
+TEST_F(Download, ShownFieldsAndPreviewChecks)
+{
+    CardListing listing = listed(3);
+    TMeasHeader h = TestCard::header(QStringLiteral("Vovazo"));
+    h.setText(TMeasHeader::Text::Street, QStringLiteral("Hauptstr."));
+    h.setText(TMeasHeader::Text::Remarks, QStringLiteral("Keller"));
+    h.setText(TMeasHeader::Text::FirstName, QStringLiteral("Eva"));
+    card.writePoint(1, h);
+    const auto fields = CardDownload::ReadShownFields(listing, 0);
+    ASSERT_TRUE(fields);
+    EXPECT_EQ((*fields)[0].trimmed(), QStringLiteral("Vovazo"));
+    EXPECT_EQ((*fields)[1], QStringLiteral("15.03.2004"));
+    EXPECT_EQ((*fields)[2].trimmed(), QStringLiteral("Eva"));
+    EXPECT_EQ((*fields)[4].trimmed(), QStringLiteral("Hauptstr."));
+    EXPECT_EQ((*fields)[9].trimmed(), QStringLiteral("Keller"));
+
+    using K = CardDownload::PreviewKind;
+    EXPECT_FALSE(CardDownload::PreviewPath(listing, QString(), K::Graph));
+    EXPECT_FALSE(CardDownload::PreviewPath(listing, QString(), K::Table));
+    EXPECT_EQ(prompter.texts(), (QStringList{CardDownload::kGraphNoEntry, CardDownload::kTableNoEntry}));
+    EXPECT_EQ(CardDownload::PreviewPath(listing, QStringLiteral("1"), K::Graph), card.path(2));
+
+    prompter.clear();
+    TMeasHeader wrongDevice = TestCard::header(QStringLiteral("QDR"));
+    wrongDevice.setDeviceCode(2);
+    card.writePoint(2, wrongDevice);
+    TMeasHeader wrongVersion = TestCard::header(QStringLiteral("V2"));
+    wrongVersion.setVersion(2);
+    card.writePoint(3, wrongVersion);
+    EXPECT_FALSE(CardDownload::PreviewPath(listing, QStringLiteral("1"), K::Table));
+    EXPECT_FALSE(CardDownload::PreviewPath(listing, QStringLiteral("2"), K::Graph));
+    const QString refused =
+        QStringLiteral("Fehler: Diese Fileversion kann nicht mit diesem Programm ausgewertet werden!! --> Abbruch");
+    EXPECT_EQ(prompter.texts(), (QStringList{refused, refused}));
+}
+
+// ---- storing -------------------------------------------------------------------
+
+TEST_F(Download, StoresByteIdenticalCopiesKeepingTheirTime)
+{
+    CardListing listing = listed(3);
+    const QByteArray one = card.writePoint(1, TestCard::header(QStringLiteral("Vovazo")), 500);
+    const QDateTime old = QDateTime::fromString(QStringLiteral("2004-03-15T10:20:30"), Qt::ISODate);
+    {
+        QFile f(card.path(1));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    tick(listing, {0, 2});
+    Items items = nameItem();
+    items[StoreFileName::MeasDate] = true;
+    QVector<int> progress;
+    CardDownload::StoreRequest r = request(items);
+    r.progress = [&](int done, int total) {
+        EXPECT_EQ(total, 2);
+        progress << done;
+    };
+    const auto result = CardDownload::StoreFiles(listing, r);
+    EXPECT_EQ(result.stored, 2);
+    EXPECT_EQ(progress, (QVector<int>{0, 1, 2}));
+    EXPECT_EQ(prompter.texts(), QStringList{CardDownload::kStored});
+    EXPECT_EQ(diskFiles(), (QStringList{QStringLiteral("Punkt 3_15.03.2004.mwd"), QStringLiteral("Vovazo_15.03.2004.mwd")}));
+    EXPECT_EQ(readDisk(QStringLiteral("Vovazo_15.03.2004.mwd")), one);
+    EXPECT_EQ(readDisk(QStringLiteral("Punkt 3_15.03.2004.mwd")), card.read(TestCard::fileName(3)));
+    EXPECT_EQ(QFileInfo(disk() + QStringLiteral("Vovazo_15.03.2004.mwd")).lastModified(), old);
+    EXPECT_EQ(card.read(TestCard::fileName(1)), one) << "the card is only read";
+}
+
+TEST_F(Download, ChecksBeforeAnythingIsStored)
+{
+    CardListing empty;
+    CardDownload::StoreRequest r = request(nameItem());
+    int asked = 0;
+    r.chooseFolder = [&] {
+        ++asked;
+        return QString();
+    };
+    EXPECT_FALSE(CardDownload::StoreFiles(empty, r).started);
+    CardListing listing = listed(2);
+    EXPECT_FALSE(CardDownload::StoreFiles(listing, request(Items{})).started);
+    EXPECT_FALSE(CardDownload::StoreFiles(listing, r).started) << "nothing ticked";
+    tick(listing, {0});
+    EXPECT_FALSE(CardDownload::StoreFiles(listing, r).started) << "folder choice cancelled";
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{CardDownload::kNoEntries, CardDownload::kNoNameItem, CardDownload::kNothingTicked}));
+    EXPECT_TRUE(diskFiles().isEmpty());
+}
+
+TEST_F(Download, NoKeepsTheExistingFileAndYesReplacesIt)
+{
+    CardListing listing = listed(2);
+    tick(listing, {0, 1});
+    QFile f(disk() + QStringLiteral("Punkt 1.mwd"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("old");
+    f.close();
+    QFile::setPermissions(f.fileName(), QFile::ReadOwner | QFile::WriteOwner);
+
+    prompter.answer(Prompter::No);
+    auto result = CardDownload::StoreFiles(listing, request(nameItem()));
+    EXPECT_EQ(result.skipped, 1);
+    EXPECT_EQ(result.stored, 1);
+    EXPECT_EQ(readDisk(QStringLiteral("Punkt 1.mwd")), QByteArray("old"));
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{StoreFileName::OverwriteQuestion(disk() + QStringLiteral("Punkt 1.mwd")),
+                           CardDownload::kStored}));
+
+    prompter.clear();
+    prompter.answer(Prompter::Yes);
+    prompter.answer(Prompter::Yes);
+    result = CardDownload::StoreFiles(listing, request(nameItem()));
+    EXPECT_EQ(result.stored, 2);
+    EXPECT_EQ(readDisk(QStringLiteral("Punkt 1.mwd")), card.read(TestCard::fileName(1)));
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(disk() + QStringLiteral("Punkt 1.mwd")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "a replaced file keeps its permissions";
+    EXPECT_EQ(prompter.lastText(), CardDownload::kStored);
+    EXPECT_EQ(diskFiles().size(), 2) << "no temporary file left";
+}
+
+TEST_F(Download, TheSameNameTwiceInOneRunIsStoredOnce)
+{
+    CardListing listing = listed(3);
+    tick(listing, {0, 1, 2});
+    Items dateOnly{};
+    dateOnly[StoreFileName::MeasDate] = true;
+    const auto result = CardDownload::StoreFiles(listing, request(dateOnly));
+    EXPECT_EQ(result.stored, 1);
+    const QString target = disk() + QStringLiteral("15.03.2004.mwd");
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{CardDownload::DuplicateNameMessage(target), CardDownload::DuplicateNameMessage(target),
+                           CardDownload::StoreFailedMessage(2, 3)}));
+    EXPECT_EQ(readDisk(QStringLiteral("15.03.2004.mwd")), card.read(TestCard::fileName(1)));
+}
+
+TEST_F(Download, UnreadableHeaderAndRefusedNamesAreReportedAndSkipped)
+{
+    CardListing listing = listed(3);
+    card.write(TestCard::fileName(1), QByteArray(100, 'x'));
+    card.writePoint(2, TestCard::header(QStringLiteral("../../etc")));
+    tick(listing, {0, 1, 2});
+    const auto result = CardDownload::StoreFiles(listing, request(nameItem()));
+    EXPECT_EQ(result.stored, 1);
+    EXPECT_EQ(prompter.texts(), (QStringList{notLoaded(card.path(1)), CardDownload::CopyFailedMessage(card.path(2)),
+                                             CardDownload::StoreFailedMessage(2, 3)}));
+    EXPECT_EQ(diskFiles(), QStringList{QStringLiteral("Punkt 3.mwd")});
+    EXPECT_EQ(CardDownload::CopyFailedMessage(QStringLiteral("/m/a.mwd")),
+              QStringLiteral("Datei \"/m/a.mwd\" konnte nicht kopiert werden!"));
+}
+
+TEST_F(Download, AFolderInTheWayIsACopyFailure)
+{
+    CardListing listing = listed(1);
+    tick(listing, {0});
+    ASSERT_TRUE(QDir().mkpath(disk() + QStringLiteral("Punkt 1.mwd")));
+    CardDownload::StoreFiles(listing, request(nameItem()));
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{CardDownload::CopyFailedMessage(card.path(1)), CardDownload::StoreFailedMessage(1, 1)}));
+}
+
+TEST_F(Download, StoringOverTheCardFileItselfKeepsIt)
+{
+    CardListing listing = listed(1);
+    TMeasHeader h = TestCard::header(QStringLiteral("skmw0001"));
+    const QByteArray named = card.writePoint(1, h);
+    tick(listing, {0});
+    CardDownload::StoreRequest r = request(nameItem());
+    const QString root = cardDir.path();
+    r.chooseFolder = [root] { return root; };
+    prompter.answer(Prompter::Yes);
+    const auto result = CardDownload::StoreFiles(listing, r);
+    EXPECT_EQ(result.stored, 1);
+    EXPECT_EQ(card.read(TestCard::fileName(1)), named);
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{StoreFileName::OverwriteQuestion(card.path(1)), CardDownload::kStored}));
+}
+
+// ---- deleting --------------------------------------------------------------------
+
+TEST_F(Download, DeletingTwoOfFiveRewritesTheOrderFileByteForByte)
+{
+    CardListing listing = listed(5);
+    const QByteArray order = card.read(QStringLiteral("startmmc.txt"));
+    tick(listing, {1, 3});
+    prompter.answer(Prompter::Yes);
+    const auto result = CardDownload::DeleteFiles(listing);
+    EXPECT_TRUE(result.rewritten);
+    EXPECT_EQ(result.deleted, 2);
+    EXPECT_TRUE(prompter.texts() == QStringList{CardDownload::kDeleteQuestion});
+    EXPECT_EQ(prompter.messages().front().caption, QStringLiteral("ACHTUNG"));
+    EXPECT_FALSE(QFileInfo::exists(card.path(2)));
+    EXPECT_FALSE(QFileInfo::exists(card.path(4)));
+
+    const QByteArray now = card.read(QStringLiteral("startmmc.txt"));
+    ASSERT_EQ(now.size(), 32256);
+    QByteArray expected = order.left(16);
+    LeBytes::putU16(expected, 0, 3);
+    for (int slot : {0, 2, 4}) {
+        expected += order.mid(16 + 16 * slot, 16);
+    }
+    expected += QByteArray(2012 * 16, '\0');
+    EXPECT_EQ(now, expected);
+    EXPECT_EQ(QDir(cardDir.path()).entryList(QDir::Files | QDir::Hidden).size(), 4) << "no temporary file left";
+}
+
+TEST_F(Download, DeleteAsksFirstAndStopsOnNoOrAnEmptyList)
+{
+    CardListing empty;
+    prompter.answer(Prompter::Yes);
+    EXPECT_FALSE(CardDownload::DeleteFiles(empty).started);
+    CardListing listing = listed(2);
+    tick(listing, {0});
+    prompter.answer(Prompter::No);
+    EXPECT_FALSE(CardDownload::DeleteFiles(listing).started);
+    listing.entries[0].ticked = false;
+    prompter.answer(Prompter::Yes);
+    EXPECT_FALSE(CardDownload::DeleteFiles(listing).started);
+    EXPECT_EQ(prompter.texts(), (QStringList{CardDownload::kDeleteQuestion, CardDownload::kNoEntries,
+                                             CardDownload::kDeleteQuestion, CardDownload::kDeleteQuestion,
+                                             CardDownload::kNothingTicked}));
+    EXPECT_TRUE(QFileInfo::exists(card.path(1)));
+}
+
+TEST_F(Download, KeepsUnreadableSlotsAndFilesThatCouldNotBeDeleted)
+{
+    card.fill(5);
+    card.write(TestCard::fileName(2), QByteArray(20, 'x')); // unreadable at listing
+    CardListing listing;
+    CardDownload::ListCardFiles(QLatin1Char('M'), listing);
+    ASSERT_EQ(listing.entries.size(), 4);
+    const QByteArray order = card.read(QStringLiteral("startmmc.txt"));
+    tick(listing, {0, 2, 3}); // slots 0, 3, 4
+    // Slot 3's file becomes a folder that cannot be removed.
+    ASSERT_TRUE(QFile::remove(card.path(4)));
+    ASSERT_TRUE(QDir().mkpath(card.path(4) + QStringLiteral("/inside")));
+    prompter.clear();
+    prompter.answer(Prompter::Yes);
+    const auto result = CardDownload::DeleteFiles(listing);
+    EXPECT_EQ(result.deleted, 2);
+    EXPECT_EQ(result.failed, 1);
+    EXPECT_TRUE(result.rewritten);
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Fehler: 1 Dateien konnten nicht von der MMC-Card gelöscht werden"));
+    const QByteArray now = card.read(QStringLiteral("startmmc.txt"));
+    EXPECT_EQ(LeBytes::u16(now, 0), 3);
+    for (int i = 0; i < 3; ++i) {
+        const int slot = QVector<int>{1, 2, 3}[i];
+        EXPECT_EQ(now.mid(16 + 16 * i, 16), order.mid(16 + 16 * slot, 16)) << i;
+    }
+    EXPECT_EQ(now.mid(16 + 16 * 3, 16), QByteArray(16, '\0'));
+}
+
+TEST_F(Download, NothingDeletedLeavesTheOrderFileAsItWas)
+{
+    CardListing listing = listed(2);
+    tick(listing, {0});
+    ASSERT_TRUE(QFile::remove(card.path(1)));
+    ASSERT_TRUE(QDir().mkpath(card.path(1) + QStringLiteral("/inside")));
+    const QByteArray order = card.read(QStringLiteral("startmmc.txt"));
+    const QDateTime before = QFileInfo(card.root() + QStringLiteral("startmmc.txt")).lastModified();
+    prompter.answer(Prompter::Yes);
+    const auto result = CardDownload::DeleteFiles(listing);
+    EXPECT_FALSE(result.rewritten);
+    EXPECT_EQ(card.read(QStringLiteral("startmmc.txt")), order);
+    EXPECT_EQ(QFileInfo(card.root() + QStringLiteral("startmmc.txt")).lastModified(), before);
+    EXPECT_EQ(prompter.lastText(), CardDownload::DeleteFailedMessage(1));
+}
+
+TEST_F(Download, AChangedCardIsRefusedForDeleteAndDateChange)
+{
+    struct Change
+    {
+        const char *what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"another order file", [&] { card.writeOrder(4, 3); }},
+        {"another file under a ticked name", [&] { card.writePoint(1, TestCard::header(QStringLiteral("Fremd"))); }},
+    };
+    for (const Change &c : changes) {
+        CardListing listing = listed(4);
+        tick(listing, {0, 2});
+        c.apply();
+        const QByteArray one = card.read(TestCard::fileName(1));
+        prompter.clear();
+        prompter.answer(Prompter::Yes);
+        EXPECT_FALSE(CardDownload::DeleteFiles(listing).started) << c.what;
+        EXPECT_FALSE(CardDownload::ChangeDate(listing, QStringLiteral("01.01.2020")).started) << c.what;
+        EXPECT_EQ(prompter.texts(), (QStringList{CardDownload::kDeleteQuestion, CardDownload::kCardChanged,
+                                                 CardDownload::kCardChanged}))
+            << c.what;
+        EXPECT_EQ(card.read(TestCard::fileName(1)), one) << c.what;
+        EXPECT_TRUE(QFileInfo::exists(card.path(3))) << c.what;
+    }
+}
+
+// ---- re-dating -------------------------------------------------------------------
+
+TEST_F(Download, DateChangeWritesExactlyTenBytes)
+{
+    CardListing listing = listed(3);
+    const QByteArray one = card.read(TestCard::fileName(1));
+    const QByteArray two = card.read(TestCard::fileName(2));
+    tick(listing, {0});
+    const auto result = CardDownload::ChangeDate(listing, QStringLiteral("01.02.2025"));
+    EXPECT_EQ(result.changed, 1);
+    EXPECT_TRUE(prompter.texts().isEmpty());
+    QByteArray expected = one;
+    expected.replace(450, 10, "01.02.2025");
+    EXPECT_EQ(card.read(TestCard::fileName(1)), expected);
+    EXPECT_EQ(card.read(TestCard::fileName(2)), two);
+
+    EXPECT_EQ(CardDownload::DateBytes(QStringLiteral("1.2.25")), QByteArray("1.2.25    "));
+    EXPECT_EQ(CardDownload::DateBytes(QStringLiteral("01.02.2025 und mehr")), QByteArray("01.02.2025"));
+}
+
+TEST_F(Download, DateChangeFailuresAreCountedInOneMessage)
+{
+    CardListing listing = listed(3);
+    tick(listing, {0, 1, 2});
+    CardListing empty;
+    CardDownload::ChangeDate(empty, QStringLiteral("01.02.2025"));
+    // Shorter than a header after listing: not written, and the file is not grown.
+    card.write(TestCard::fileName(2), QByteArray(300, 'x'));
+    listing.entries[1].path = card.root() + QStringLiteral("gone.mwd"); // and one that is gone
+    card.write(TestCard::fileName(3), QByteArray(300, 'y'));
+    const auto result = CardDownload::ChangeDate(listing, QStringLiteral("01.02.2025"));
+    EXPECT_EQ(result.changed, 1);
+    EXPECT_EQ(result.failed, 2);
+    EXPECT_EQ(prompter.texts(), (QStringList{CardDownload::kNoEntries,
+                                             QStringLiteral("Fehler: Bei 2 Dateien konnte das Datum nicht geändert werden")}));
+    EXPECT_EQ(card.read(TestCard::fileName(3)), QByteArray(300, 'y'));
+    EXPECT_FALSE(QFileInfo::exists(card.root() + QStringLiteral("gone.mwd")));
+}
+
+// ---- the folder choice --------------------------------------------------------------
+
+TEST_F(Download, TheTargetFolderChoiceCreatesANewFolderAfterAsking)
+{
+    const QString fresh = disk() + QStringLiteral("neu/unten");
+    prompter.chooseFolderAnswer(fresh);
+    prompter.answer(Prompter::No);
+    EXPECT_TRUE(Prompter::instance().chooseTargetFolder(QString(), disk()).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(fresh));
+
+    prompter.chooseFolderAnswer(fresh);
+    prompter.answer(Prompter::Yes);
+    EXPECT_EQ(Prompter::instance().chooseTargetFolder(QString(), disk()), fresh);
+    EXPECT_TRUE(QFileInfo(fresh).isDir());
+
+    QFile blocker(disk() + QStringLiteral("datei"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString impossible = disk() + QStringLiteral("datei/unter");
+    prompter.chooseFolderAnswer(impossible);
+    prompter.answer(Prompter::Yes);
+    EXPECT_TRUE(Prompter::instance().chooseTargetFolder(QString(), disk()).isEmpty());
+
+    prompter.chooseFolderAnswer(disk());
+    EXPECT_EQ(Prompter::instance().chooseTargetFolder(QString(), disk()), disk()) << "an existing folder as it is";
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{Prompter::CreateFolderQuestion(fresh), Prompter::CreateFolderQuestion(fresh),
+                           Prompter::CreateFolderQuestion(impossible),
+                           QStringLiteral("Fehler: Der Ordner ") + impossible
+                               + QStringLiteral(" konnte nicht angelegt werden")}));
+    EXPECT_EQ(Prompter::CreateFolderQuestion(QStringLiteral("/x")),
+              QStringLiteral("Der Ordner /x existiert nicht. Soll er angelegt werden?"));
+}
+
+} // namespace

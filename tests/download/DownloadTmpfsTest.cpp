@@ -1,0 +1,182 @@
+// The download against real file systems: a target disk that fills up, a card
+// that goes away while storing, a card that is write-protected. Needs root to
+// mount a tmpfs; skipped, saying why, otherwise.
+#include "download/core/CardDownload.h"
+
+#include "orders/core/Unit_Laufwerke.h"
+#include "support/HookedPrompter.h"
+#include "support/TestCard.h"
+#include "support/TmpfsCard.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+
+class RealMounts : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(cardDir.isValid() && diskDir.isValid());
+        TLW::setDriveTable({{QLatin1Char('M'), card.root(), QStringLiteral("MMC"), TLW::TypeRemovable}});
+    }
+    void TearDown() override { TLW::resetDriveTable(); }
+
+    // The card folder and the target disk: plain temporary folders, or
+    // tmpfs mounts where a test needs a real file system's limits.
+    QString disk() const { return diskMount.mounted() ? diskMount.root() : diskDir.path() + QLatin1Char('/'); }
+    void useCardMount()
+    {
+        card = TestCard(cardMount.root());
+        TLW::setDriveTable({{QLatin1Char('M'), cardMount.root(), QStringLiteral("MMC"), TLW::TypeRemovable}});
+    }
+    CardDownload::StoreRequest request() const
+    {
+        CardDownload::StoreRequest r;
+        r.items[StoreFileName::MeasPointName] = true;
+        const QString folder = disk();
+        r.chooseFolder = [folder] { return folder; };
+        return r;
+    }
+    QByteArray readFile(const QString &path) const
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QStringList diskFiles() const
+    {
+        return QDir(disk()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    QTemporaryDir cardDir, diskDir;
+    TmpfsCard cardMount, diskMount;
+    TestCard card{cardDir.path() + QLatin1Char('/')};
+    QString why;
+    HookedPrompter prompter;
+};
+
+TEST_F(RealMounts, ATargetDiskThatFillsUpStopsTheRunCleanly)
+{
+    if (!diskMount.mount("256k", &why)) {
+        GTEST_SKIP() << why.toStdString();
+    }
+    const int values = 2000; // 16 512 bytes: five pages of the tmpfs
+    for (int i = 1; i <= 5; ++i) {
+        card.writePoint(i, TestCard::header(QStringLiteral("Punkt %1").arg(i), 0x80, values), values);
+    }
+    card.writeOrder(5);
+    CardListing listing;
+    ASSERT_EQ(CardDownload::ListCardFiles(QLatin1Char('M'), listing), CardDownload::ListResult::Listed);
+    for (TCardFileEntry &e : listing.entries) {
+        e.ticked = true;
+    }
+    const QString old = disk() + QStringLiteral("Punkt 3.mwd");
+    {
+        QFile f(old);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    // Fill the disk, then free room for two copies and a little more.
+    {
+        QFile filler(disk() + QStringLiteral("filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray page(4096, 'f');
+        while (filler.write(page) == page.size()) {
+        }
+        filler.close();
+        ASSERT_TRUE(filler.resize(qMax<qint64>(0, filler.size() - 12 * 4096)));
+    }
+
+    prompter.answer(Prompter::Yes); // replace "Punkt 3.mwd": that copy runs out of room
+    const auto result = CardDownload::StoreFiles(listing, request());
+    EXPECT_EQ(result.stored, 2);
+    EXPECT_TRUE(result.stoppedNoSpace);
+    EXPECT_EQ(prompter.texts(), (QStringList{StoreFileName::OverwriteQuestion(old),
+                                             CardDownload::CopyFailedMessage(card.path(3)),
+                                             CardDownload::StoreFailedMessage(3, 5)}));
+    EXPECT_EQ(readFile(disk() + QStringLiteral("Punkt 1.mwd")), card.read(TestCard::fileName(1)));
+    EXPECT_EQ(readFile(disk() + QStringLiteral("Punkt 2.mwd")), card.read(TestCard::fileName(2)));
+    EXPECT_EQ(readFile(old), QByteArray("old")) << "a failed replacement keeps the old file";
+    EXPECT_EQ(diskFiles(), (QStringList{QStringLiteral("Punkt 1.mwd"), QStringLiteral("Punkt 2.mwd"),
+                                  QStringLiteral("Punkt 3.mwd"), QStringLiteral("filler")}))
+        << "no partial or temporary file";
+}
+
+TEST_F(RealMounts, ACardRemovedWhileStoringStopsWithOneMessage)
+{
+    if (!cardMount.mount("1m", &why)) {
+        GTEST_SKIP() << why.toStdString();
+    }
+    useCardMount();
+    card.fill(4);
+    CardListing listing;
+    ASSERT_EQ(CardDownload::ListCardFiles(QLatin1Char('M'), listing), CardDownload::ListResult::Listed);
+    for (TCardFileEntry &e : listing.entries) {
+        e.ticked = true;
+    }
+    const QString existing = disk() + QStringLiteral("Punkt 2.mwd");
+    {
+        QFile f(existing);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    // The card is pulled while the question about "Punkt 2.mwd" is open.
+    prompter.caption = QStringLiteral("Achtung");
+    prompter.hook = [&] { EXPECT_TRUE(cardMount.unmount()); };
+    prompter.answer(Prompter::No);
+    const auto result = CardDownload::StoreFiles(listing, request());
+    EXPECT_TRUE(result.stoppedNoAccess);
+    EXPECT_EQ(result.stored, 1);
+    EXPECT_EQ(prompter.texts(), (QStringList{StoreFileName::OverwriteQuestion(existing), CardDownload::kNoCardAccess}));
+    EXPECT_EQ(readFile(existing), QByteArray("old"));
+    EXPECT_EQ(diskFiles().size(), 2);
+}
+
+TEST_F(RealMounts, AWriteProtectedCardKeepsItsFiles)
+{
+    if (!cardMount.mount("1m", &why)) {
+        GTEST_SKIP() << why.toStdString();
+    }
+    useCardMount();
+    card.fill(3);
+    CardListing listing;
+    ASSERT_EQ(CardDownload::ListCardFiles(QLatin1Char('M'), listing), CardDownload::ListResult::Listed);
+    listing.entries[0].ticked = true;
+    listing.entries[2].ticked = true;
+    QVector<QByteArray> before;
+    for (const QString &name : QDir(cardMount.path()).entryList(QDir::Files, QDir::Name)) {
+        before << card.read(name);
+    }
+    if (::mount(nullptr, QFile::encodeName(cardMount.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr)
+        != 0) {
+        GTEST_SKIP() << "remounting read-only refused: " << std::strerror(errno);
+    }
+
+    prompter.answer(Prompter::Yes);
+    const auto deleted = CardDownload::DeleteFiles(listing);
+    EXPECT_EQ(deleted.deleted, 0);
+    EXPECT_EQ(deleted.failed, 2);
+    EXPECT_FALSE(deleted.rewritten);
+    const auto dated = CardDownload::ChangeDate(listing, QStringLiteral("01.01.2030"));
+    EXPECT_EQ(dated.failed, 2);
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{CardDownload::kDeleteQuestion, CardDownload::DeleteFailedMessage(2),
+                           CardDownload::DateFailedMessage(2)}));
+    QVector<QByteArray> after;
+    for (const QString &name : QDir(cardMount.path()).entryList(QDir::Files, QDir::Name)) {
+        after << card.read(name);
+    }
+    EXPECT_EQ(after, before);
+}
+
+} // namespace

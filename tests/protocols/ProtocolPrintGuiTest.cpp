@@ -1,0 +1,138 @@
+#include "app/TFormZentrale.h"
+#include "common/AppPaths.h"
+#include "common/TStringAlignGrid.h"
+#include "protocols/TPageErstellMessprotokoll.h"
+#include "protocols/core/PrintLayout.h"
+#include "support/PdfCheck.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestFolder.h"
+#include "ui/PrintPainter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The protocol page of a running frame, its grid filled as "Start Anzeige"
+// leaves it: 60 rows with umlauts and "µ".
+struct ProtocolPrint : ::testing::Test
+{
+    TestFolder folder;
+    ScriptedPrompter prompter;
+    std::unique_ptr<TFormZentrale> frame;
+    TPageErstellMessprotokoll *page = nullptr;
+
+    void SetUp() override
+    {
+        folder.installDefaultPlan();
+        QDir().mkpath(folder.file(QStringLiteral("Messdaten")));
+        frame = std::make_unique<TFormZentrale>();
+        page = frame->findChild<TPageErstellMessprotokoll *>(QStringLiteral("tbErstellMessprotokoll"));
+        ASSERT_NE(page, nullptr);
+        TStringAlignGrid &grid = *page->protocol();
+        grid.setColCount(4);
+        grid.setRowCount(61);
+        TFontRecord font;
+        font.name = QStringLiteral("DejaVu Sans");
+        font.setSize(10);
+        grid.setGridFont(font);
+        grid.setColWidth(1, 130);
+        grid.setColWidth(2, 90);
+        grid.setColWidth(3, 70);
+        for (int r = 1; r <= 60; ++r) {
+            grid.setRowHeight(r, 25);
+            grid.setCell(1, r, QStringLiteral("Zeile %1 Bürgerstraße").arg(r, 2, 10, QLatin1Char('0')));
+            grid.setCell(2, r, QStringLiteral("Köln-Süd %1").arg(r));
+            grid.setCell(3, r, QStringLiteral("%1 dBµV").arg(40 + r));
+        }
+    }
+
+    QPushButton *button(const char *name)
+    {
+        auto *b = frame->findChild<QPushButton *>(QLatin1String(name));
+        EXPECT_NE(b, nullptr) << name;
+        return b;
+    }
+};
+
+TEST_F(ProtocolPrint, DruckenWithThePageSetupCancelledPrintsNothing)
+{
+    ASSERT_TRUE(button("Drucken1")->isEnabled());
+    prompter.cancelPageSetup();
+    button("Drucken1")->click();
+    const auto runs = prompter.printRuns();
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs[0].kind, QStringLiteral("pageSetup"));
+    EXPECT_EQ(runs[0].caption, QStringLiteral("Seite Einrichten"));
+}
+
+// The whole way: "Drucken", page setup, the preview printed into a PDF at
+// 1200 dpi, read back page by page.
+TEST_F(ProtocolPrint, DruckenPaintsThePreviewPageByPageAsLaidOut)
+{
+    const QString pdf = folder.file(QStringLiteral("druck.pdf"));
+    QVector<PrintLayout::Page> layout;
+    prompter.confirmPageSetup([&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        layout = PrintLayout::PrintProtocolGrid(PrintLayout::protocolGrid(*page->protocol()),
+                                                PrintPainter::geometry(printer), PrintPainter::textHeight(&printer));
+    });
+    prompter.previewInto(pdf);
+    button("Drucken1")->click();
+    ASSERT_EQ(prompter.printRuns().size(), 2);
+    EXPECT_EQ(prompter.printRuns()[1].caption, QStringLiteral("Messprotokoll"));
+    ASSERT_EQ(layout.size(), 2);
+    EXPECT_EQ(layout[0].lastRow, 42);
+
+    EXPECT_EQ(PdfCheck::info(pdf, QStringLiteral("Pages")).toInt(), layout.size());
+    EXPECT_EQ(PdfCheck::info(pdf, QStringLiteral("Title")), QStringLiteral("Messprotokoll"));
+    const QStringList texts = PdfCheck::pageTexts(pdf);
+    ASSERT_EQ(texts.size(), layout.size());
+    for (int p = 0; p < layout.size(); ++p) {
+        QVector<int> expected;
+        for (int r = layout[p].firstRow; r <= layout[p].lastRow; ++r) {
+            expected.append(r);
+        }
+        EXPECT_EQ(PdfCheck::rowsOnPage(texts[p]), expected) << "page " << p + 1;
+        EXPECT_TRUE(texts[p].contains(QStringLiteral("Köln-Süd %1").arg(layout[p].lastRow)));
+        EXPECT_TRUE(texts[p].contains(QStringLiteral("%1 dBµV").arg(40 + layout[p].firstRow)));
+    }
+    const QVector<QImage> pages = PdfCheck::render(pdf, 50);
+    ASSERT_EQ(pages.size(), layout.size());
+    for (int p = 0; p < pages.size(); ++p) {
+        const auto &first = layout[p].boxes.front().rect;
+        EXPECT_GT(PdfCheck::ink(pages[p], PdfCheck::scaled(first.left, first.top, first.right, first.bottom, 1200, 50)),
+                  20);
+        const int right = int(qint64(layout[p].boxes.back().rect.right) * 50 / 1200) + 2;
+        EXPECT_EQ(PdfCheck::ink(pages[p], QRect(right, 0, pages[p].width() - right, pages[p].height())), 0);
+    }
+}
+
+TEST_F(ProtocolPrint, SpeichernPdfWritesThePagesOrSaysWhyNot)
+{
+    ASSERT_EQ(button("SpeichernPDF1")->text(), QStringLiteral("Speichern als PDF - Datei"));
+    prompter.chooseFile(folder.file(QStringLiteral("Messdaten/Protokoll.xls")));
+    button("SpeichernPDF1")->click();
+    const QString written = folder.file(QStringLiteral("Messdaten/Protokoll.pdf"));
+    ASSERT_TRUE(QFile::exists(written));
+    EXPECT_EQ(PdfCheck::info(written, QStringLiteral("Pages")), QStringLiteral("2"));
+    EXPECT_EQ(PdfCheck::info(written, QStringLiteral("Title")), QStringLiteral("Messprotokoll"));
+    const auto dialogs = prompter.dialogs();
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0].filter, QStringLiteral("PDF-Datei(*.pdf)|*.pdf"));
+    EXPECT_EQ(dialogs[0].initialDir, AppPaths::folder(AppPaths::kMeasData));
+    EXPECT_TRUE(dialogs[0].fileName.isEmpty());
+
+    const QString missing = folder.file(QStringLiteral("gibtsnicht/Protokoll.pdf"));
+    prompter.chooseFile(missing);
+    button("SpeichernPDF1")->click();
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("Datei ") + missing + QStringLiteral(" konnte nicht angelegt werden")});
+    EXPECT_FALSE(QFile::exists(missing));
+}
+
+} // namespace

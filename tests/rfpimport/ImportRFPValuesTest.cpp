@@ -1,0 +1,306 @@
+#include "common/GermanFormat.h"
+#include "evaluation/core/Unit_GrapAuswertung.h"
+#include "orders/core/TMeasHeader.h"
+#include "orders/core/TMeasValue.h"
+#include "orders/core/Unit_MakeFileForMMC.h"
+#include "rfpimport/core/RFPFileNames.h"
+#include "rfpimport/core/RFPValueImport.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Rows 0 to 5 as the reader fills them, then one row per point.
+RFPImportSnapshot snapshot(const QStringList &mhz, const QVector<QStringList> &points, const QString &unit)
+{
+    RFPImportSnapshot s;
+    s.gridCols = 2 + int(mhz.size());
+    s.grid.resize(6);
+    s.grid[0] << QString() << QStringLiteral("Kanalname");
+    s.grid[1] << QString() << QStringLiteral("Frequenz in MHz") << mhz;
+    s.grid[2] << QString() << QStringLiteral("Typ");
+    s.grid[3] << QString() << QStringLiteral("Reduktion");
+    s.grid[4] << QString() << QStringLiteral("Einheit");
+    s.grid[5] << QStringLiteral("Index") << QStringLiteral("Messpunktname");
+    for (int c = 0; c < mhz.size(); ++c) {
+        s.grid[0] << QStringLiteral("K%1").arg(c);
+        s.grid[2] << QStringLiteral("PAL BG ");
+        s.grid[3] << QStringLiteral("12,5");
+        s.grid[4] << unit;
+    }
+    for (int p = 0; p < points.size(); ++p) {
+        s.grid << (QStringList{QString::number(p + 1)} + points[p]);
+        s.points << p;
+    }
+    for (int c = 0; c < mhz.size(); ++c) {
+        s.frequencies << c;
+    }
+    s.tableOpen = true;
+    s.nameItems[0] = true;
+    s.nameItems[1] = true;
+    s.today = QDate(2024, 12, 9);
+    return s;
+}
+
+// Name and date items only: what the tests tick.
+QString testName(const QString &folder, const TMeasHeader &h, const std::array<bool, 8> &)
+{
+    return folder + QStringLiteral("/RFP_") + h.text(TMeasHeader::Text::Name).trimmed() + QLatin1Char('_') +
+           h.text(TMeasHeader::Text::Date) + QStringLiteral(".mwd");
+}
+
+class ImportRFPValues : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = dir.path();
+        hooks.fileName = testName;
+        hooks.askOverwrite = [this](const QString &path) {
+            asked << path;
+            return answers.isEmpty() ? true : answers.takeFirst();
+        };
+        hooks.progress = [this](int done, int total) { progress << QStringLiteral("%1/%2").arg(done).arg(total); };
+    }
+    void TearDown() override { MFFM::setFreeSpaceSource({}); }
+
+    RFPValueImport::Result run(RFPImportSnapshot s)
+    {
+        s.folder = folder;
+        return RFPValueImport::ImportRFPValues(s, hooks);
+    }
+    QByteArray fileBytes(const QString &name)
+    {
+        QFile f(folder + QLatin1Char('/') + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QStringList files() { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+
+    QTemporaryDir dir;
+    QString folder;
+    RFPImportHooks hooks;
+    QStringList asked;
+    QList<bool> answers;
+    QStringList progress;
+    ScriptedPrompter prompter;
+};
+
+TEST_F(ImportRFPValues, WritesOneFileOfHeaderAndRecordsPerPoint)
+{
+    RFPImportSnapshot s = snapshot({QStringLiteral("471,25"), QStringLiteral("474"), QStringLiteral("900")},
+                                   {{QStringLiteral("MP 7"), QStringLiteral("65,25"), QStringLiteral("65,75"), QStringLiteral("-3,5")},
+                                    {QStringLiteral("MP 8"), QStringLiteral("0"), QStringLiteral("#FEHLER"), QStringLiteral("100")}},
+                                   QStringLiteral("dbµV/m"));
+    s.matchChannels = true;
+    s.planLoaded = true;
+    s.planLabel = QStringLiteral("Kabel.dat");
+    s.plan = {{QStringLiteral("Nr")},
+              {QStringLiteral("1"), QStringLiteral("K2"), QStringLiteral("A"), QStringLiteral("PAL"), {}, {}, {}, {}, QStringLiteral("47"), QStringLiteral("54")},
+              {QStringLiteral("2"), QStringLiteral("K3"), QStringLiteral("A"), QStringLiteral("PAL"), {}, {}, {}, {}, QStringLiteral("54"), QStringLiteral("61")},
+              {QStringLiteral("3"), QStringLiteral("K21"), QStringLiteral("D"), QStringLiteral("DVB-T"), {}, {}, {}, {}, QStringLiteral("470"), QStringLiteral("478")}};
+    s.matchPoints = true;
+    s.pointListLoaded = true;
+    s.pointList = {{QStringLiteral("Index"), QStringLiteral("Messpunkt - Name")},
+                   {QStringLiteral("1"), QStringLiteral("MP 7"), QStringLiteral("Hauptstraße"), QStringLiteral("12a"),
+                    QStringLiteral("3"), QStringLiteral("50667"), QStringLiteral("Köln"), QStringLiteral("Keller"),
+                    QStringLiteral("Erika"), QStringLiteral("Mustermann")},
+                   {QStringLiteral("2"), QStringLiteral("mp 8")}}; // case differs: not found
+
+    const RFPValueImport::Result r = run(s);
+    EXPECT_EQ(files(), (QStringList{QStringLiteral("RFP_MP 7_09.12.2024.mwd"), QStringLiteral("RFP_MP 8_09.12.2024.mwd")}));
+    EXPECT_EQ(r.written.size(), 2);
+    EXPECT_EQ(r.notNumbers, 1);
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Hinweis: 1 Werte waren keine Zahlen und wurden als 0 gespeichert.")});
+    EXPECT_EQ(progress, (QStringList{QStringLiteral("0/2"), QStringLiteral("1/2"), QStringLiteral("2/2")}));
+
+    TMeasHeader h = MFFM::ResetMeasHeader();
+    h.setText(TMeasHeader::Text::Name, QStringLiteral("MP 7"));
+    h.setText(TMeasHeader::Text::Street, QStringLiteral("Hauptstraße"));
+    h.setText(TMeasHeader::Text::HouseNo, QStringLiteral("12a"));
+    h.setText(TMeasHeader::Text::FlatNo, QStringLiteral("3"));
+    h.setText(TMeasHeader::Text::PostCode, QStringLiteral("50667"));
+    h.setText(TMeasHeader::Text::Town, QStringLiteral("Köln"));
+    h.setText(TMeasHeader::Text::Remarks, QStringLiteral("Keller"));
+    h.setText(TMeasHeader::Text::FirstName, QStringLiteral("Erika"));
+    h.setText(TMeasHeader::Text::LastName, QStringLiteral("Mustermann"));
+    h.setText(TMeasHeader::Text::PlanName, QStringLiteral("Kabel.dat"));
+    h.setText(TMeasHeader::Text::Date, QStringLiteral("09.12.2024"));
+    h.setDeviceCode(1);
+    h.setFrequencyUnit(13);
+    h.setFrequencyUnit2(13);
+    h.setStoredLevelUnit(2);
+    h.setOrderedLevelUnit(2);
+    h.setMode(1);
+    h.setFirstFrequency(9425);
+    h.setLastFrequency(18000);
+    h.setValueCount(3);
+    const int dvbt = MFFM::NormCode(QLatin1Char('D'), QStringLiteral("DVB-T"));
+    QByteArray expected = h.bytes();
+    expected += TMeasValue{9425, 652, 0, std::uint8_t(dvbt), 3}.toBytes();
+    expected += TMeasValue{9480, 658, 0, std::uint8_t(dvbt), 3}.toBytes();
+    expected += TMeasValue{18000, 0, -35, 1, 255}.toBytes();
+    const QByteArray first = fileBytes(QStringLiteral("RFP_MP 7_09.12.2024.mwd"));
+    EXPECT_EQ(first.size(), 536);
+    EXPECT_EQ(first, expected);
+
+    // A negative computed level reads back as itself.
+    const TMeasValue low = TMeasValue::decode(first, 512 + 16);
+    EXPECT_DOUBLE_EQ(TGA::ConvertLevel(QStringLiteral("dbµV/m"), QStringLiteral("dbµV/m"), low), -3.5);
+
+    // Not in the list: blank address and operator, still written.
+    const QByteArray second = fileBytes(QStringLiteral("RFP_MP 8_09.12.2024.mwd"));
+    ASSERT_EQ(second.size(), 536);
+    const TMeasHeader h2 = *TMeasHeader::fromBytes(second.left(512));
+    EXPECT_EQ(h2.text(TMeasHeader::Text::Street), QString(30, QLatin1Char(' ')));
+    EXPECT_EQ(h2.text(TMeasHeader::Text::LastName), QString(30, QLatin1Char(' ')));
+    EXPECT_EQ(TMeasValue::decode(second, 512 + 8).level, 0);     // "#FEHLER"
+    EXPECT_EQ(TMeasValue::decode(second, 512 + 16).level, 1000);
+}
+
+TEST_F(ImportRFPValues, UnitTextsGiveTheUnitCodes)
+{
+    const struct
+    {
+        const char *unit;
+        int stored;
+        int ordered;
+    } cases[] = {{"dbµV/m", 2, 2}, {"dbmV", 1, 3}, {"dBµV/m", 1, 1}, {"dbµV", 1, 1}};
+    for (const auto &c : cases) {
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        run(snapshot({QStringLiteral("100")}, {{QStringLiteral("P"), QStringLiteral("1")}}, QString::fromUtf8(c.unit)));
+        const QByteArray bytes = fileBytes(QStringLiteral("RFP_P_09.12.2024.mwd"));
+        ASSERT_EQ(bytes.size(), 520) << c.unit;
+        const TMeasHeader h = *TMeasHeader::fromBytes(bytes.left(512));
+        EXPECT_EQ(h.storedLevelUnit(), c.stored) << c.unit;
+        EXPECT_EQ(h.orderedLevelUnit(), c.ordered) << c.unit;
+        EXPECT_EQ(h.text(TMeasHeader::Text::PlanName), QString(40, QLatin1Char(' '))) << "no plan matched";
+        const TMeasValue v = TMeasValue::decode(bytes, 512);
+        EXPECT_EQ(v.channelRow, 255);
+        EXPECT_EQ(v.normCode, 1);
+    }
+}
+
+TEST_F(ImportRFPValues, ChecksStopBeforeAnythingIsWritten)
+{
+    const RFPImportSnapshot base = snapshot({QStringLiteral("100")}, {{QStringLiteral("P"), QStringLiteral("1")}}, QString());
+    const struct
+    {
+        std::function<void(RFPImportSnapshot &)> change;
+        const char *message;
+    } cases[] = {
+        {[](RFPImportSnapshot &s) { s.tableOpen = false; s.matchPoints = true; }, "Fehler: Es wurde kein RFP - Excel - File geöffnet!!"},
+        {[](RFPImportSnapshot &s) { s.matchPoints = true; s.matchChannels = true; }, "Fehler: Es wurde keine Messpunktverwaltungsdatei ausgewählt!!"},
+        {[](RFPImportSnapshot &s) { s.matchChannels = true; s.nameItems = {}; }, "Fehler: Es wurde keine Kanaleinteilung ausgewählt!!"},
+        {[](RFPImportSnapshot &s) { s.nameItems = {}; s.points.clear(); }, "Fehler: Es wurde NICHTS für die Dateinamen ausgewählt"},
+        {[](RFPImportSnapshot &s) { s.points.clear(); s.frequencies.clear(); }, "Fehler: Es wurde kein Messpunktname ausgewählt"},
+        {[](RFPImportSnapshot &s) { s.frequencies.clear(); }, "Fehler: Es wurde keine Frequenz ausgewählt"},
+        {[](RFPImportSnapshot &s) { s.grid[1][2] = QStringLiteral("abc"); }, "Abbruch: Die Frequenzwerte im RFP - Excel - File weisen Fehler auf!!"},
+        {[](RFPImportSnapshot &s) { s.grid[1][2] = QStringLiteral("0"); }, "Abbruch: Die Frequenzwerte im RFP - Excel - File weisen Fehler auf!!"},
+        {[](RFPImportSnapshot &s) { s.grid[1][2] = QStringLiteral("3276,8"); }, "Abbruch: Die Frequenzwerte im RFP - Excel - File weisen Fehler auf!!"},
+        {[](RFPImportSnapshot &s) { s.grid[6][2] = QStringLiteral("6553,6"); }, "Abbruch: Der Wert 6553,6 bei P / 100 MHz kann nicht gespeichert werden!!"},
+        {[](RFPImportSnapshot &s) { s.grid[6][2] = QStringLiteral("-3276,9"); }, "Abbruch: Der Wert -3276,9 bei P / 100 MHz kann nicht gespeichert werden!!"},
+    };
+    for (const auto &c : cases) {
+        RFPImportSnapshot s = base;
+        c.change(s);
+        prompter.clear();
+        run(s);
+        EXPECT_EQ(prompter.texts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_TRUE(files().isEmpty()) << c.message;
+    }
+    // The limits themselves are stored.
+    RFPImportSnapshot s = base;
+    s.grid[1][2] = QStringLiteral("3276,75");
+    s.grid[6][2] = QStringLiteral("6553,5");
+    prompter.clear();
+    run(s);
+    EXPECT_TRUE(prompter.texts().isEmpty());
+    const QByteArray bytes = fileBytes(QStringLiteral("RFP_P_09.12.2024.mwd"));
+    ASSERT_EQ(bytes.size(), 520);
+    EXPECT_EQ(TMeasValue::decode(bytes, 512).frequency, 65535);
+    EXPECT_EQ(TMeasValue::decode(bytes, 512).level, 65535);
+}
+
+TEST_F(ImportRFPValues, SkipsPointsItCannotOrMayNotWrite)
+{
+    RFPImportSnapshot s = snapshot({QStringLiteral("100")},
+                                   {{QStringLiteral("A"), QStringLiteral("1")}, {QStringLiteral("MP 1/2"), QStringLiteral("2")},
+                                    {QStringLiteral("B"), QStringLiteral("3")}, {QStringLiteral(".."), QStringLiteral("4")}},
+                                   QString());
+    QFile old(folder + QStringLiteral("/RFP_A_09.12.2024.mwd"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("alt");
+    old.close();
+    answers << false; // "Nein" for A
+    hooks.fileName = [](const QString &f, const TMeasHeader &h, const std::array<bool, 8> &items) {
+        const QString name = h.text(TMeasHeader::Text::Name).trimmed();
+        return name == QLatin1String("..") ? f + QStringLiteral("/..") : testName(f, h, items);
+    };
+    const RFPValueImport::Result r = run(s);
+    EXPECT_EQ(asked, QStringList{folder + QStringLiteral("/RFP_A_09.12.2024.mwd")});
+    EXPECT_EQ(fileBytes(QStringLiteral("RFP_A_09.12.2024.mwd")), QByteArray("alt"));
+    EXPECT_EQ(r.written, QStringList{folder + QStringLiteral("/RFP_B_09.12.2024.mwd")});
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{QStringLiteral("Datei ") + folder + QStringLiteral("/RFP_MP 1/2_09.12.2024.mwd konnte nicht angelegt werden"),
+                           QStringLiteral("Datei ") + folder + QStringLiteral("/.. konnte nicht angelegt werden")}));
+    EXPECT_EQ(progress.last(), QStringLiteral("4/4"));
+
+    // "Ja" replaces the file; a full folder writes nothing and says nothing.
+    answers << true;
+    prompter.clear();
+    s.points = {0};
+    run(s);
+    EXPECT_EQ(fileBytes(QStringLiteral("RFP_A_09.12.2024.mwd")).size(), 520);
+    MFFM::setFreeSpaceSource([](const QString &) { return qint64(512 + 8 + MFFM::kMeasFileReserve); });
+    s.points = {2};
+    QFile::remove(folder + QStringLiteral("/RFP_B_09.12.2024.mwd"));
+    EXPECT_TRUE(run(s).written.isEmpty());
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/RFP_B_09.12.2024.mwd")));
+    EXPECT_TRUE(prompter.texts().isEmpty());
+}
+
+// The program's own naming, with the date of the import day in the header.
+TEST_F(ImportRFPValues, ProgramNamesFilesAfterPointAndImportDay)
+{
+    hooks.fileName = RFPFileNames::hooks().fileName;
+    RFPImportSnapshot s = snapshot({QStringLiteral("471,25")}, {{QStringLiteral("MP 7"), QStringLiteral("65,25")}}, QString());
+    const RFPValueImport::Result r = run(s);
+    ASSERT_EQ(r.written.size(), 1);
+    EXPECT_EQ(r.written.first().toUtf8(), folder.toUtf8() + QByteArray("/RFP_MP 7_09.12.2024.mwd"));
+    EXPECT_EQ(files(), QStringList{QStringLiteral("RFP_MP 7_09.12.2024.mwd")});
+    EXPECT_EQ(fileBytes(QStringLiteral("RFP_MP 7_09.12.2024.mwd")).size(), 512 + 8);
+
+    // Only the point ticked: no date part.
+    s.nameItems = {};
+    s.nameItems[0] = true;
+    run(s);
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/RFP_MP 7.mwd")));
+}
+
+TEST(ImportRFPRounding, RoundsTheDecimalTextHalvesToEven)
+{
+    const struct
+    {
+        const char *text;
+        int factor;
+        qint64 value;
+    } cases[] = {{"65,25", 10, 652}, {"65,75", 10, 658}, {"65,35", 10, 654}, {"-3,5", 10, -35}, {"-0,05", 10, 0},
+                 {"471,25", 20, 9425}, {"471,025", 20, 9420}, {"471,075", 20, 9422}, {"100", 20, 2000}, {" 7,50 ", 10, 75}};
+    for (const auto &c : cases) {
+        qint64 v = 0;
+        ASSERT_TRUE(RFPValueImport::RoundDecimal(QString::fromLatin1(c.text), c.factor, &v)) << c.text;
+        EXPECT_EQ(v, c.value) << c.text;
+    }
+    for (const char *bad : {"abc", "", "#FEHLER", "1.5", "1e3"}) {
+        qint64 v = 0;
+        EXPECT_FALSE(RFPValueImport::RoundDecimal(QString::fromLatin1(bad), 10, &v)) << bad;
+    }
+}
+
+} // namespace

@@ -1,0 +1,155 @@
+#include "app/TFormZentrale.h"
+#include "channels/core/Unit_Kanaleinteilung.h"
+#include "common/FileDialog.h"
+#include "common/GermanFormat.h"
+#include "common/TStringAlignGrid.h"
+#include "common/TextGrid.h"
+#include "office/OfficeSpreadsheetApp.h"
+#include "orders/core/TMeasHeader.h"
+#include "orders/core/TMeasValue.h"
+#include "points/core/Unit_Messpunktverwaltung.h"
+#include "rfpimport/TPageImportRFPWerte.h"
+#include "support/OfficeWorkbooks.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestFolder.h"
+#include "ui/CheckListBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+FlatWorkbook pageBook()
+{
+    FlatWorkbook book;
+    book.sheet(QStringLiteral("Info")).text(QStringLiteral("A1"), QStringLiteral("RFP Export"));
+    book.sheet(QStringLiteral("Werte"))
+        .text(QStringLiteral("B4"), QStringLiteral("Name"))
+        .text(QStringLiteral("C4"), QStringLiteral("K21 F:471.25 MHz PAL BG R:12.5 dB (in dbµV/m)"))
+        .text(QStringLiteral("D4"), QStringLiteral("K22 F:479.25 MHz PAL BG R:12.5 dB (in dbµV/m)"))
+        .text(QStringLiteral("B6"), QStringLiteral("MP 7"))
+        .number(QStringLiteral("C6"), 65.25)
+        .number(QStringLiteral("D6"), 58)
+        .text(QStringLiteral("B7"), QStringLiteral("MP 8"))
+        .number(QStringLiteral("C7"), 61.5)
+        .number(QStringLiteral("D7"), 44.75);
+    return book;
+}
+
+class ImportRFPPage : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        OfficeSpreadsheetApp::installAsFactory();
+        folder.installDefaultPlan();
+        book = folder.file(QStringLiteral("Messdaten/rfp.xls"));
+        const QString made = makeWorkbooks({{book, pageBook()}});
+        ASSERT_TRUE(made.isEmpty()) << made.toStdString();
+        window = std::make_unique<TFormZentrale>();
+        window->show();
+        window->RFPberechneteWerteimportieren1Click();
+        prompter.clear();
+    }
+    void TearDown() override { SpreadsheetApp::installFactory({}); }
+
+    template <typename T = QWidget>
+    T *find(const char *name) const
+    {
+        T *w = window->findChild<T *>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    TestFolder folder;
+    QString book;
+    mutable ScriptedPrompter prompter;
+    std::unique_ptr<TFormZentrale> window;
+};
+
+TEST_F(ImportRFPPage, OpensAWorkbookMatchesAndImports)
+{
+    auto *page = find<TPageImportRFPWerte>("tbImportRFPWerte");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->importGrid()->cell(1, 1), QStringLiteral("Frequenz in MHz"));
+    EXPECT_EQ(page->importGrid()->colWidth(1), 110);
+    EXPECT_EQ(find<CheckListBox>("imprfpCBdateiName")->itemTexts().size(), 8);
+
+    // Without a workbook: no table to choose.
+    auto *tables = find<QComboBox>("imprfpListTab");
+    page->imprfpListTabChange();
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Fehler: Sie müssen vorher ein exportiertes RFP - Excel File öffnen!!")});
+
+    // The first sheet holds no table.
+    prompter.clear();
+    prompter.chooseFile(book);
+    find<QPushButton>("RxSpeedButton6")->click();
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Abbruch: Diese Datei ist fehlerhaft.!!")});
+    EXPECT_EQ(tables->count(), 2);
+    EXPECT_TRUE(page->isEnabled());
+
+    prompter.clear();
+    tables->setCurrentIndex(1);
+    page->imprfpListTabChange();
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
+    auto *points = find<CheckListBox>("imprfpListMP");
+    auto *freqs = find<CheckListBox>("imprfpListFreq");
+    EXPECT_EQ(points->itemTexts(), (QStringList{QStringLiteral("MP 7"), QStringLiteral("MP 8")}));
+    EXPECT_EQ(freqs->itemTexts(), (QStringList{QStringLiteral("471,25"), QStringLiteral("479,25")}));
+
+    // A point list with MP 7, and the default plan.
+    TextGrid list(10, 1);
+    TMV::NewList(list);
+    QStringList edits{QString(), QStringLiteral("MP 7"), QStringLiteral("Hauptstraße"), QStringLiteral("1"), {}, QStringLiteral("50667"),
+                      QStringLiteral("Köln"), {}, QStringLiteral("Erika"), QStringLiteral("Mustermann")};
+    ASSERT_TRUE(TMV::AddEntry(edits, list));
+    FileDialog open, save;
+    QString label;
+    prompter.chooseFile(folder.file(QStringLiteral("Messpunktverwaltung/rfp.mv1")));
+    ASSERT_TRUE(TMV::SaveList(open, save, label, list, folder.path()));
+    prompter.chooseFile(folder.file(QStringLiteral("Messpunktverwaltung/rfp.mv1")));
+    find<QPushButton>("imprfpOpenMesspunkt")->click();
+    const QStringList plans = QDir(folder.file(QStringLiteral("Kanaleinteilung"))).entryList({QStringLiteral("*.dat")});
+    ASSERT_FALSE(plans.isEmpty());
+    prompter.chooseFile(folder.file(QStringLiteral("Kanaleinteilung/")) + plans.first());
+    find<QPushButton>("imprfpOpenKanal")->click();
+    EXPECT_EQ(find<QLabel>("imprfpLabelKanal")->text(), plans.first());
+    find<QCheckBox>("imprfpRGmesspunkt")->setChecked(true);
+    find<QCheckBox>("imprfpRGkanal")->setChecked(true);
+
+    find<QCheckBox>("imprfpCBallMP")->setChecked(true);
+    find<QCheckBox>("imprfpCBallFreq")->setChecked(true);
+    auto *names = find<CheckListBox>("imprfpCBdateiName");
+    names->item(0)->setCheckState(Qt::Checked);
+    prompter.clear();
+    const QString target = folder.file(QStringLiteral("Messdaten/RFP_DatenImport"));
+    QDir().mkpath(target);
+    prompter.chooseFolderAnswer(target);
+    find<QPushButton>("VrShadowButton1")->click();
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(QDir(target).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("RFP_MP 7.mwd"), QStringLiteral("RFP_MP 8.mwd")}));
+
+    QFile f(target + QStringLiteral("/RFP_MP 7.mwd"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    ASSERT_EQ(bytes.size(), 512 + 2 * 8);
+    const TMeasHeader h = *TMeasHeader::fromBytes(bytes.left(512));
+    EXPECT_EQ(h.text(TMeasHeader::Text::Street).trimmed(), QStringLiteral("Hauptstraße"));
+    EXPECT_EQ(h.text(TMeasHeader::Text::PlanName).trimmed(), plans.first());
+    EXPECT_EQ(h.storedLevelUnit(), 2);
+    const TMeasValue v = TMeasValue::decode(bytes, 512);
+    EXPECT_EQ(v.frequency, 9425);
+    EXPECT_EQ(v.level, 652);
+    EXPECT_EQ(find<QProgressBar>("imprfpProgress")->value(), 2);
+    EXPECT_TRUE(page->isEnabled());
+}
+
+} // namespace
