@@ -6,6 +6,7 @@
 #include "ui/Frame.h"
 #include "ui/PlotPicture.h"
 #include "ui/SpectrumPlot.h"
+#include "ui/WindowPrinting.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,6 +15,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QPrinter>
 #include <QSlider>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -341,4 +343,13 @@ void SpectrumPanel::savePicture()
     if (!written) {
         Prompter::instance().showMessage(PlotPicture::notCreatedMessage(path));
     }
+}
+
+void SpectrumPanel::printChart()
+{
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    }
+    // The picture goes to the clipboard only once the dialog is confirmed.
+    WindowPrinting::PrintChart(*m_printer, m_plot->renderPicture());
 }

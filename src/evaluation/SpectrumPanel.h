@@ -6,11 +6,13 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class CursorLine;
 class Frame;
 class QComboBox;
 class QGroupBox;
+class QPrinter;
 class QSlider;
 class QToolButton;
 class SpectrumPlot;
@@ -70,6 +72,9 @@ public:
     QImage pictureToClipboard();
     // " Speichern als Bild": asks for a .bmp or .jpg file and writes the plot.
     void savePicture();
+    // "Graph ausdrucken" / "Graphik ausdrucken": the print dialog, then the
+    // plot's picture on one page.
+    void printChart();
 
 signals:
     // The mouse moved over the plot or the cursor line: plot pixels, and the
@@ -101,4 +106,7 @@ private:
     bool m_cursorOverridden = false;
     bool m_settingSliders = false;
     bool m_shift = false;
+    // The printer of the window's print dialog `PrintDialog`, made at the
+    // first print; the user's choice there stays for the next.
+    std::unique_ptr<QPrinter> m_printer;
 };
