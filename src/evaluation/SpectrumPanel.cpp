@@ -6,6 +6,7 @@
 #include "ui/Frame.h"
 #include "ui/PlotPicture.h"
 #include "ui/SpectrumPlot.h"
+#include "ui/WindowPrinting.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -13,7 +14,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPrinter>
 #include <QSlider>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -134,6 +138,20 @@ SpectrumPanel::SpectrumPanel(Frame &frame, const Options &options, QWidget *pare
 SpectrumPanel::~SpectrumPanel()
 {
     restoreCursor();
+}
+
+QLineEdit *SpectrumPanel::readoutEdit(const QString &name, QWidget *parent)
+{
+    auto *e = new QLineEdit(SpectrumView::NoValueText(), parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    return e;
+}
+
+void SpectrumPanel::watchKeys(QWidget *form)
+{
+    m_form = form;
+    form->installEventFilter(this);
 }
 
 void SpectrumPanel::applyAxes(const AxisSetup &axes)
@@ -303,7 +321,11 @@ void SpectrumPanel::resizeEvent(QResizeEvent *event)
 
 bool SpectrumPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_sliderBox && event->type() == QEvent::Resize) {
+    if (watched == m_form && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Shift) {
+            setShiftHeld(event->type() == QEvent::KeyPress);
+        }
+    } else if (watched == m_sliderBox && event->type() == QEvent::Resize) {
         LMDGroupBox3Resize();
     } else if (watched == m_plot && event->type() == QEvent::Resize) {
         // The plot's layout follows its new size before the cursor is placed.
@@ -341,4 +363,12 @@ void SpectrumPanel::savePicture()
     if (!written) {
         Prompter::instance().showMessage(PlotPicture::notCreatedMessage(path));
     }
+}
+
+bool SpectrumPanel::printChart()
+{
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    }
+    return WindowPrinting::PrintChart(*m_printer, m_plot->renderPicture());
 }

@@ -6,11 +6,14 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class CursorLine;
 class Frame;
 class QComboBox;
 class QGroupBox;
+class QLineEdit;
+class QPrinter;
 class QSlider;
 class QToolButton;
 class SpectrumPlot;
@@ -47,6 +50,13 @@ public:
     QGroupBox *zoomXGroup() const { return m_zoomX; }
     QGroupBox *zoomYGroup() const { return m_zoomY; }
 
+    // A read-only read-out edit of the bottom bar, showing "##".
+    static QLineEdit *readoutEdit(const QString &name, QWidget *parent);
+
+    // The window's keys (the form sees them before its controls): Shift
+    // held hides the cursor line.
+    void watchKeys(QWidget *form);
+
     // Axes and sliders as "Start Anzeige" computed them.
     void applyAxes(const AxisSetup &axes);
 
@@ -70,6 +80,9 @@ public:
     QImage pictureToClipboard();
     // " Speichern als Bild": asks for a .bmp or .jpg file and writes the plot.
     void savePicture();
+    // "Graph(ik) ausdrucken": the window's print dialog, then the plot's
+    // picture on one page titled "Spectrum ausdrucken". False when cancelled.
+    bool printChart();
 
 signals:
     // The mouse moved over the plot or the cursor line: plot pixels, and the
@@ -88,6 +101,8 @@ private:
 
     Frame &m_frame;
     Options m_options;
+    QWidget *m_form = nullptr;
+    std::unique_ptr<QPrinter> m_printer; // PrintDialog: kept while the window lives
     SpectrumPlot *m_plot;
     CursorLine *m_cursor;
     QGroupBox *m_sliderBox;

@@ -58,16 +58,11 @@ public:
     // The plot picture the printout takes (also put on the clipboard).
     QImage chartPicture();
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void keyReleaseEvent(QKeyEvent *event) override;
-
 private:
     QString unitName() const;
     void clearPlot();
     void resetReadouts();
     void setHeaderTexts();
-    static void setCaptionColour(QToolButton *button, const QColor &colour);
 
     Frame &m_frame;
     std::optional<TEvalState> m_state;
