@@ -9,11 +9,13 @@
 #include "ui/FrameRegistry.h"
 #include "ui/RadioGroup.h"
 #include "ui/StringGrid.h"
+#include "ui/WindowPrinting.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -44,7 +46,6 @@ TFormDaten::TFormDaten(Frame &frame, QWidget *parent) : QWidget(parent), m_frame
     Dateioeffnen1 = SpeedButton::make(QStringLiteral("Dateioeffnen1"), QStringLiteral("Öffnen"), bar);
     Speichern1 = SpeedButton::make(QStringLiteral("Speichern1"), QStringLiteral("Speichern als Excel - Datei"), bar);
     Drucken1 = SpeedButton::make(QStringLiteral("Drucken1"), QStringLiteral("Drucken"), bar);
-    Drucken1->setEnabled(false); // printing comes with the print support
     FD_DateiName = new QLabel(bar);
     FD_DateiName->setObjectName(QStringLiteral("FD_DateiName"));
     FD_DateiName->setFixedWidth(170);
@@ -121,6 +122,8 @@ TFormDaten::TFormDaten(Frame &frame, QWidget *parent) : QWidget(parent), m_frame
     }
 }
 
+TFormDaten::~TFormDaten() = default;
+
 bool TFormDaten::LoadMeasFile(const QString &path)
 {
     std::optional<TEvalState> loaded = TGA::LoadMeasFile(path, m_frame.openDialog(), m_frame.settings());
@@ -176,7 +179,12 @@ void TFormDaten::Speichern1Click()
 
 void TFormDaten::Drucken1Click()
 {
-    // Printing the table is not offered yet; the button stays disabled.
+    // What is being typed into a cell belongs to the printout.
+    SortGrid->finishEditing();
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    }
+    WindowPrinting::PrintTableGrid(*m_printer, *SortGrid);
 }
 
 void TFormDaten::SortGridSelectCell(int col, int row)

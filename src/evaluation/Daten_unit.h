@@ -7,11 +7,13 @@
 #include <QList>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class EvalSelectionPage;
 class Frame;
 class QLabel;
+class QPrinter;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
@@ -29,6 +31,7 @@ public:
     // FormCreate: a new window shows its start page; a preview (the frame's
     // preview flag) shows "Zurück" and loads the preview file at once.
     explicit TFormDaten(Frame &frame, QWidget *parent = nullptr);
+    ~TFormDaten() override;
 
     // Loads `path`; a load that stops changes nothing. True when completed.
     bool LoadMeasFile(const QString &path);
@@ -56,6 +59,9 @@ private:
     TextGrid m_grid{5, 0};
     TextGrid FD_GridKE{12, 1};
     TXLSfile XLSfile1;
+    // The printer of the print dialog `PrintDialog1`, made at the first
+    // print; what the user chose there stays for the window's next print.
+    std::unique_ptr<QPrinter> m_printer;
 
     QToolButton *Dateioeffnen1;
     QToolButton *Speichern1;

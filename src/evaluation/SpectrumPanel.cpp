@@ -365,10 +365,11 @@ void SpectrumPanel::savePicture()
     }
 }
 
-bool SpectrumPanel::printChart()
+void SpectrumPanel::printChart()
 {
     if (!m_printer) {
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     }
-    return WindowPrinting::PrintChart(*m_printer, m_plot->renderPicture());
+    // The picture goes to the clipboard only once the dialog is confirmed.
+    WindowPrinting::PrintChart(*m_printer, m_plot->renderPicture());
 }

@@ -80,9 +80,9 @@ public:
     QImage pictureToClipboard();
     // " Speichern als Bild": asks for a .bmp or .jpg file and writes the plot.
     void savePicture();
-    // "Graph(ik) ausdrucken": the window's print dialog, then the plot's
-    // picture on one page titled "Spectrum ausdrucken". False when cancelled.
-    bool printChart();
+    // "Graph ausdrucken" / "Graphik ausdrucken": the print dialog, then the
+    // plot's picture on one page.
+    void printChart();
 
 signals:
     // The mouse moved over the plot or the cursor line: plot pixels, and the
@@ -102,7 +102,6 @@ private:
     Frame &m_frame;
     Options m_options;
     QWidget *m_form = nullptr;
-    std::unique_ptr<QPrinter> m_printer; // PrintDialog: kept while the window lives
     SpectrumPlot *m_plot;
     CursorLine *m_cursor;
     QGroupBox *m_sliderBox;
@@ -116,4 +115,7 @@ private:
     bool m_cursorOverridden = false;
     bool m_settingSliders = false;
     bool m_shift = false;
+    // The printer of the window's print dialog `PrintDialog`, made at the
+    // first print; the user's choice there stays for the next.
+    std::unique_ptr<QPrinter> m_printer;
 };

@@ -54,7 +54,6 @@ TFormGraph::TFormGraph(Frame &frame, QWidget *parent) : QWidget(parent), m_frame
     RxSpeedButton1 = SpeedButton::make(QStringLiteral("RxSpeedButton1"), QStringLiteral("Öffnen"), bar);
     RxSpeedButton2 = SpeedButton::make(QStringLiteral("RxSpeedButton2"), QStringLiteral(" Speichern als Bild"), bar);
     RxSpeedButton3 = SpeedButton::make(QStringLiteral("RxSpeedButton3"), QStringLiteral("Graph ausdrucken"), bar);
-    RxSpeedButton3->setEnabled(false); // printing comes with the print support
     FG_DateiName = new QLabel(bar);
     FG_DateiName->setObjectName(QStringLiteral("FG_DateiName"));
     FG_DateiName->setFixedWidth(170);
@@ -254,12 +253,7 @@ void TFormGraph::RxSpeedButton2Click()
 
 void TFormGraph::RxSpeedButton3Click()
 {
-    // Printing the chart is not offered yet; the button stays disabled.
-}
-
-QImage TFormGraph::chartPicture()
-{
-    return m_panel->pictureToClipboard();
+    m_panel->printChart();
 }
 
 void TFormGraph::sgaStartGrapikClick()

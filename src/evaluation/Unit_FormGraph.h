@@ -55,8 +55,6 @@ public:
     QCPGraph *anaLines() const { return sp_AnaLines; }
     QCPGraph *digiLines() const { return sp_DigiLines; }
     QCPGraph *envelope() const { return sp_XYLine; }
-    // The plot picture the printout takes (also put on the clipboard).
-    QImage chartPicture();
 
 private:
     QString unitName() const;

@@ -90,6 +90,8 @@ PrintLayout::Printer geometry(QPrinter &printer)
     const QMarginsF margins = layout.margins();
     p.offsetX = toDots(reach.left(), unit, p.dpiX);
     p.offsetY = toDots(reach.top(), unit, p.dpiY);
+    p.offsetRight = toDots(reach.right(), unit, p.dpiX);
+    p.offsetBottom = toDots(reach.bottom(), unit, p.dpiY);
     p.marginLeft = toDots(margins.left(), unit, p.dpiX);
     p.marginTop = toDots(margins.top(), unit, p.dpiY);
     return p;
@@ -222,8 +224,7 @@ bool printTable(QPrinter &printer, const PrintLayout::Grid &grid, const TFontRec
 bool printChart(QPrinter &printer, const QImage &picture)
 {
     const PrintLayout::Printer target = geometry(printer);
-    const auto rect = PrintLayout::PrintChartRect(picture.width(), picture.height(), target.pageWidth,
-                                                  target.pageHeight);
+    const auto rect = PrintLayout::PrintChartRect(picture.width(), picture.height(), target);
     if (!rect) {
         return false;
     }

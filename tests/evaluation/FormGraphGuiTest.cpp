@@ -5,12 +5,15 @@
 #include "evaluation/SpectrumPanel.h"
 #include "evaluation/Unit_FormGraph.h"
 #include "common/GermanFormat.h"
+#include "protocols/core/PrintLayout.h"
 #include "support/EvalFixtures.h"
+#include "support/PdfCheck.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 #include "ui/CheckListBox.h"
 #include "ui/CursorLine.h"
 #include "ui/Frame.h"
+#include "ui/PrintPainter.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpectrumPlot.h"
 #include "ui/SpinEdit.h"
@@ -23,11 +26,13 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -135,7 +140,7 @@ TEST_F(FormGraph, MenuOpensAChildOnItsStartPage)
     EXPECT_TRUE(child<QWidget>(g, "SeiteStart")->isVisible());
     EXPECT_FALSE(child<QWidget>(g, "sgaSeiteLVX")->isVisible());
     EXPECT_FALSE(child<QPushButton>(g, "btnZurueckReload")->isVisible());
-    EXPECT_FALSE(child<QToolButton>(g, "RxSpeedButton3")->isEnabled());
+    EXPECT_TRUE(child<QToolButton>(g, "RxSpeedButton3")->isEnabled());
     EXPECT_EQ(caption(g, "RxSpeedButton3"), QStringLiteral("Graph ausdrucken"));
     EXPECT_EQ(caption(g, "RxSpeedButton2"), QStringLiteral(" Speichern als Bild"));
     EXPECT_EQ(caption(g, "sgaBtnLabel"), QStringLiteral("Label An"));
@@ -552,6 +557,66 @@ TEST_F(FormGraph, SavesThePictureAsBmpOrJpegAndReportsAFailure)
     prompter.chooseFile(bad, 2);
     child<QToolButton>(g, "RxSpeedButton2")->click();
     EXPECT_EQ(prompter.lastText(), QStringLiteral("Datei ") + bad + QStringLiteral(" konnte nicht angelegt werden"));
+    EXPECT_FALSE(QFile::exists(bad));
+}
+
+TEST_F(FormGraph, GraphAusdruckenPrintsThePlotOnOnePage)
+{
+    TFormGraph *g = newWindow();
+    ASSERT_NE(g, nullptr);
+    open(g, writeFile(Head{}, kThree));
+    child<QCheckBox>(g, "sgaBFcbAllFreq")->click();
+    start(g);
+    QToolButton *print = child<QToolButton>(g, "RxSpeedButton3");
+
+    // Cancelled: nothing printed, the clipboard keeps what it held.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("graph.pdf"));
+    QApplication::clipboard()->setText(QStringLiteral("vorher"));
+    prompter.cancelPrint();
+    print->click();
+    ASSERT_EQ(prompter.printRuns().size(), 1);
+    EXPECT_EQ(prompter.printRuns()[0].kind, QStringLiteral("print"));
+    EXPECT_FALSE(prompter.printRuns()[0].pageRanges);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("vorher"));
+
+    // Confirmed: the plot's picture at its size on the screen goes to the
+    // clipboard and onto one page, proportions kept.
+    prompter.confirmPrint(pdf);
+    print->click();
+    const QSize picture = g->plot()->size();
+    EXPECT_EQ(QApplication::clipboard()->image().size(), picture);
+    EXPECT_EQ(PdfCheck::info(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
+    EXPECT_EQ(PdfCheck::info(pdf, QStringLiteral("Title")), QStringLiteral("Spectrum ausdrucken"));
+    QPrinter same(QPrinter::HighResolution);
+    same.setOutputFormat(QPrinter::PdfFormat);
+    const PrintLayout::Printer page = PrintPainter::geometry(same);
+    const auto rect = PrintLayout::PrintChartRect(picture.width(), picture.height(), page.pageWidth, page.pageHeight);
+    ASSERT_TRUE(rect.has_value());
+    EXPECT_EQ(rect->left, 40);
+    EXPECT_EQ(rect->right, page.pageWidth - 40);
+
+    constexpr int kRender = 50;
+    const QVector<QImage> pages = PdfCheck::render(pdf, kRender);
+    ASSERT_EQ(pages.size(), 1);
+    const QRect inside = PdfCheck::scaled(rect->left, rect->top, rect->right, rect->bottom, page.dpiX, kRender);
+    EXPECT_GT(PdfCheck::ink(pages[0], inside.adjusted(1, 1, -1, -1)), 500);
+    const QRect around = inside.adjusted(-2, -2, 2, 2);
+    QImage blanked = pages[0].convertToFormat(QImage::Format_RGB32);
+    for (int y = std::max(0, around.top()); y <= std::min(blanked.height() - 1, around.bottom()); ++y) {
+        for (int x = std::max(0, around.left()); x <= std::min(blanked.width() - 1, around.right()); ++x) {
+            blanked.setPixel(x, y, qRgb(255, 255, 255));
+        }
+    }
+    EXPECT_EQ(PdfCheck::ink(blanked, blanked.rect()), 0) << "ink outside the chart's rectangle";
+    pages[0].save(QStringLiteral("/tmp/print-graph-window.png"));
+
+    // A file that cannot be written says so.
+    const QString bad = folder.file(QStringLiteral("fehlt/graph.pdf"));
+    prompter.confirmPrint(bad);
+    print->click();
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Datei ") + bad + QStringLiteral(" konnte nicht angelegt werden")});
     EXPECT_FALSE(QFile::exists(bad));
 }
 

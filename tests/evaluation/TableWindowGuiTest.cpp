@@ -7,13 +7,17 @@
 #include "common/LeBytes.h"
 #include "common/Win1252.h"
 #include "evaluation/core/TableSheet.h"
+#include "protocols/core/PrintLayout.h"
 #include "ui/CheckListBox.h"
 #include "ui/Frame.h"
+#include "ui/PrintPainter.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpinEdit.h"
 #include "ui/StringGrid.h"
+#include "ui/WindowPrinting.h"
 
 #include "support/EvalFixtures.h"
+#include "support/PdfCheck.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 
@@ -26,9 +30,11 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -143,7 +149,7 @@ TEST_F(TableWindow, MenuOpensAnEmptyChildOnItsStartPage)
     EXPECT_TRUE(child<QToolButton>(w, "Dateioeffnen1")->isEnabled());
     EXPECT_EQ(child<QToolButton>(w, "Speichern1")->text(), QStringLiteral("Speichern als Excel - Datei"));
     EXPECT_EQ(child<QToolButton>(w, "Drucken1")->text(), QStringLiteral("Drucken"));
-    EXPECT_FALSE(child<QToolButton>(w, "Drucken1")->isEnabled());
+    EXPECT_TRUE(child<QToolButton>(w, "Drucken1")->isEnabled());
     EXPECT_EQ(child<QLabel>(w, "FD_DateiName")->width(), 170);
     auto *grid = child<StringGrid>(w, "SortGrid");
     EXPECT_EQ(grid->columnWidth(0), 100);
@@ -420,6 +426,94 @@ TEST_F(TableWindow, PreviewLoadsAtOnceAndComesBackToItsPage)
     ASSERT_NE(refused, nullptr);
     EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Die Messwertdatei konnte nicht geöffnet werden")});
     EXPECT_EQ(page(refused), QStringLiteral("SeiteStart"));
+}
+
+TEST_F(TableWindow, DruckenPrintsTheWholeTableOnOnePage)
+{
+    TFormDaten *w = newWindow();
+    // 150 values: more rows than one page holds.
+    QVector<Value> vals;
+    for (int i = 0; i < 150; ++i) {
+        vals.append({470.0 + i * 0.25, 40.0 + i % 30, 0, 0});
+    }
+    write(mwd("lang.mwd"), Head{}, vals);
+    open(w, mwd("lang.mwd"));
+    child<QCheckBox>(w, "sgaBFcbAllFreq")->click();
+    start(w);
+    ASSERT_EQ(w->table().rowCount(), 161);
+    auto *grid = child<StringGrid>(w, "SortGrid");
+    grid->setColumnWidth(1, 160);
+    QToolButton *drucken = child<QToolButton>(w, "Drucken1");
+
+    // Cancelled: nothing printed.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("tabelle.pdf"));
+    prompter.cancelPrint();
+    QTest::mouseClick(drucken, Qt::LeftButton);
+    ASSERT_EQ(prompter.printRuns().size(), 1);
+    EXPECT_EQ(prompter.printRuns()[0].kind, QStringLiteral("print"));
+    EXPECT_FALSE(prompter.printRuns()[0].pageRanges);
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    // The table as it is shown, the wider column and a header cell still
+    // being typed into included.
+    grid->selectCell(1, 2);
+    grid->edit(grid->model()->index(2, 1));
+    ASSERT_TRUE(grid->isEditing());
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("Rathaus Süd"));
+    prompter.confirmPrint(pdf);
+    QTest::mouseClick(drucken, Qt::LeftButton);
+    EXPECT_EQ(w->table().cell(1, 2), QStringLiteral("Rathaus Süd"));
+    const PrintLayout::Grid shown = WindowPrinting::tableGrid(*grid);
+    EXPECT_EQ(shown.colWidths, (QVector<int>{100, 160, 100, 100, 100}));
+    EXPECT_EQ(shown.rowHeights, QVector<int>(161, 18));
+    EXPECT_TRUE(shown.gridLines);
+
+    EXPECT_EQ(PdfCheck::info(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
+    EXPECT_EQ(PdfCheck::info(pdf, QStringLiteral("Title")), QStringLiteral("Messprotokoll"));
+    QPrinter same(QPrinter::HighResolution);
+    same.setOutputFormat(QPrinter::PdfFormat);
+    const PrintLayout::Page layout = PrintLayout::PrintTableGrid(
+        shown, WindowPrinting::tableFont(*grid), PrintPainter::geometry(same), PrintPainter::textHeight(&same));
+    ASSERT_GT(layout.lastRow, 20);
+    ASSERT_LT(layout.lastRow, 160);
+    EXPECT_EQ(layout.columns, (QVector<int>{0, 1, 2, 3, 4}));
+
+    // Every row on the page is in the text, in order; the next one is not.
+    const QString text = PdfCheck::pageTexts(pdf).value(0);
+    EXPECT_TRUE(text.contains(QStringLiteral("Messwertprotokoll")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Rathaus Süd")));
+    EXPECT_TRUE(text.contains(QStringLiteral("MP - Name:")));
+    qsizetype at = text.indexOf(QStringLiteral("Frequenz in"));
+    ASSERT_GE(at, 0);
+    for (int row = 11; row <= layout.lastRow; ++row) {
+        const QString freq = w->table().cell(0, row);
+        const qsizetype next = text.indexOf(freq, at);
+        EXPECT_GT(next, at) << "row " << row << " " << freq.toStdString();
+        at = std::max(at, next);
+    }
+    EXPECT_FALSE(text.contains(w->table().cell(0, layout.lastRow + 1)));
+
+    // Ink in the title's cell, none right of the last column.
+    constexpr int kRender = 50;
+    const int dpi = PrintPainter::geometry(same).dpiX;
+    const QVector<QImage> pages = PdfCheck::render(pdf, kRender);
+    ASSERT_EQ(pages.size(), 1);
+    const PrintLayout::Rect title = layout.texts.front().clip;
+    EXPECT_GT(PdfCheck::ink(pages[0], PdfCheck::scaled(title.left, title.top, title.right, title.bottom, dpi, kRender)),
+              20);
+    const int right = int(qint64(layout.boxes.back().rect.right) * kRender / dpi) + 2;
+    EXPECT_EQ(PdfCheck::ink(pages[0], QRect(right, 0, pages[0].width() - right, pages[0].height())), 0);
+    pages[0].save(QStringLiteral("/tmp/print-table-window.png"));
+
+    // A file that cannot be written says so.
+    const QString bad = folder.file(QStringLiteral("fehlt/tabelle.pdf"));
+    prompter.confirmPrint(bad);
+    QTest::mouseClick(drucken, Qt::LeftButton);
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Datei ") + bad + QStringLiteral(" konnte nicht angelegt werden")});
+    EXPECT_FALSE(QFile::exists(bad));
 }
 
 // A picture of the window for people to look at (scripts/screenshots): made

@@ -356,4 +356,23 @@ TEST(PrintLayout, ChartKeepsThePicturesProportions)
     }
 }
 
+TEST(PrintLayout, ChartStaysWhereThePrinterReaches)
+{
+    PrintLayout::Printer printer;
+    printer.pageWidth = 4800;
+    printer.pageHeight = 6800;
+    // No unprintable edges (a PDF file): as on the paper.
+    EXPECT_EQ(PrintLayout::PrintChartRect(800, 400, printer), (Rect{40, 40, 4760, 2400}));
+    // 100 dots left and top, 60 right, 200 bottom: 40 dots inside the reach,
+    // 4640 wide, 4560 inside; the tall picture is fitted to 6800 − 300 − 80 = 6420 high.
+    printer.offsetX = 100;
+    printer.offsetY = 100;
+    printer.offsetRight = 60;
+    printer.offsetBottom = 200;
+    EXPECT_EQ(PrintLayout::PrintChartRect(800, 400, printer), (Rect{140, 140, 4700, 2420}));
+    EXPECT_EQ(PrintLayout::PrintChartRect(400, 1600, printer), (Rect{140, 140, 140 + 1605, 6560}));
+    printer.offsetRight = 4700;
+    EXPECT_EQ(PrintLayout::PrintChartRect(800, 400, printer), std::nullopt);
+}
+
 } // namespace

@@ -259,4 +259,18 @@ std::optional<Rect> PrintChartRect(int pictureWidth, int pictureHeight, int page
     return Rect{kEdge, kEdge, int(kEdge + fitWidth), int(kEdge + height)};
 }
 
+std::optional<Rect> PrintChartRect(int pictureWidth, int pictureHeight, const Printer &printer)
+{
+    auto rect = PrintChartRect(pictureWidth, pictureHeight,
+                               printer.pageWidth - printer.offsetX - printer.offsetRight,
+                               printer.pageHeight - printer.offsetY - printer.offsetBottom);
+    if (rect) {
+        rect->left += printer.offsetX;
+        rect->right += printer.offsetX;
+        rect->top += printer.offsetY;
+        rect->bottom += printer.offsetY;
+    }
+    return rect;
+}
+
 } // namespace PrintLayout

@@ -49,6 +49,8 @@ struct Printer
     int pageHeight = 0;
     int offsetX = 0;
     int offsetY = 0;
+    int offsetRight = 0; // what the printer cannot reach at the right and bottom
+    int offsetBottom = 0;
     int marginLeft = 0; // from the page setup
     int marginTop = 0;
 };
@@ -130,5 +132,8 @@ Page PrintTableGrid(const Grid &grid, const TFontRecord &font, const Printer &pr
 // bottom, the height is fitted and the width follows. None for an empty
 // picture or a page too small.
 std::optional<Rect> PrintChartRect(int pictureWidth, int pictureHeight, int pageWidth, int pageHeight);
+// The same within the part of the paper the printer reaches, so that a
+// printer with unprintable edges does not cut the chart.
+std::optional<Rect> PrintChartRect(int pictureWidth, int pictureHeight, const Printer &printer);
 
 } // namespace PrintLayout
