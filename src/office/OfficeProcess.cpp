@@ -45,6 +45,10 @@ bool OfficeProcess::start(const QString &program, const QStringList &args,
     if (running()) {
         return false;
     }
+    // A write to an office that has died must fail as a call, not end the
+    // program with SIGPIPE.
+    static const bool pipeSignalIgnored = [] { return ::signal(SIGPIPE, SIG_IGN) != SIG_ERR; }();
+    (void)pipeSignalIgnored;
     // Everything the child needs is prepared here: after fork only
     // async-signal-safe calls are allowed.
     const QByteArray path = QFile::encodeName(program);
@@ -95,6 +99,7 @@ bool OfficeProcess::start(const QString &program, const QStringList &args,
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::signal(SIGPIPE, SIG_DFL); // ignored only here, not in the office
         const int devNull = ::open("/dev/null", O_RDWR);
         if (devNull >= 0) {
             ::dup2(devNull, STDIN_FILENO);

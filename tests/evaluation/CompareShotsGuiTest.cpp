@@ -1,5 +1,5 @@
 // Pictures of the comparison window for people to look at: run by
-// scripts/graph-screenshots under Xvfb with LVX_SHOT_DIR set; skipped
+// scripts/screens under Xvfb with LVX_SHOT_DIR set; skipped
 // otherwise. The two files come from the order builder (one point, before and
 // after a repair), their levels filled in as the meter fills them.
 #include "app/TFormZentrale.h"

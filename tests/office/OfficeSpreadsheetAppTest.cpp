@@ -533,6 +533,18 @@ TEST(OfficeFailure, OfficeKilledDuringAReadLoop)
     expectGone(pid, profile);
 }
 
+// A call that writes to an office that has just died gets EPIPE, which must
+// fail the call instead of ending the program with SIGPIPE.
+TEST(OfficeFailure, ADeadOfficesPipeCannotEndTheProgram)
+{
+    OfficeSpreadsheetApp app;
+    ASSERT_TRUE(app.Start());
+    struct sigaction current {};
+    ASSERT_EQ(::sigaction(SIGPIPE, nullptr, &current), 0);
+    EXPECT_EQ(current.sa_handler, SIG_IGN);
+    EXPECT_TRUE(app.Quit());
+}
+
 TEST(OfficeFailure, StoppedOfficeIsEndedAtTheDeadline)
 {
     OfficeOptions options;
