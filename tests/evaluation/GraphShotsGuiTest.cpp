@@ -1,5 +1,5 @@
 // Pictures of the graph window for people to look at: run by
-// scripts/graph-screenshots under Xvfb with LVX_SHOT_DIR set; skipped
+// scripts/screens under Xvfb with LVX_SHOT_DIR set; skipped
 // otherwise.
 #include "app/TFormZentrale.h"
 #include "common/GridTextFile.h"

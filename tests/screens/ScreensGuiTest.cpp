@@ -40,6 +40,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QPageSetupDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
@@ -75,12 +76,13 @@ public:
 };
 [[maybe_unused]] ::testing::Environment *const g_germanTexts = ::testing::AddGlobalTestEnvironment(new GermanTexts);
 
-// Paints the preview dialogs for real, so that they can be pictured; every
-// other prompt is scripted as in the tests.
+// Shows the page setup and the print preview for real, so that they can be
+// pictured; every other prompt is scripted as in the tests.
 class ShotPrompter : public ScriptedPrompter
 {
 public:
     QtPrompter real;
+    bool pageSetup(QPrinter &printer, const QString &caption) override { return real.pageSetup(printer, caption); }
     void printPreview(QPrinter &printer, const QString &caption,
                       const std::function<void(QPrinter &)> &paint) override
     {
@@ -503,9 +505,14 @@ TEST_F(Screens, ProtocolPrintPreview)
     click("sgaStartGrapik");
     expectNoMessages();
 
-    prompter.confirmPageSetup();
+    const auto printWithPageSetup = [&] {
+        shotOfModal(
+            QStringLiteral("seite-einrichten"), [&] { click("Drucken1"); },
+            []() -> QWidget * { return qobject_cast<QPageSetupDialog *>(QApplication::activeModalWidget()); },
+            [](QWidget *setup) { static_cast<QDialog *>(setup)->accept(); });
+    };
     shotOfModal(
-        QStringLiteral("druckvorschau"), [&] { click("Drucken1"); },
+        QStringLiteral("druckvorschau"), printWithPageSetup,
         []() -> QWidget * { return qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget()); },
         [](QWidget *preview) { preview->close(); },
         [this](QWidget *preview) {
