@@ -520,6 +520,7 @@ TEST_F(Screens, ProtocolPrintPreview)
             preview->move(frame->geometry().center() - QPoint(450, 450));
             if (auto *view = preview->findChild<QPrintPreviewWidget *>()) {
                 view->fitToWidth();
+                view->setCurrentPage(1);
             }
         });
     expectNoMessages();
