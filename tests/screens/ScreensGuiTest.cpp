@@ -25,6 +25,7 @@
 #include "protocols/TPageCreateProtokoll.h"
 #include "protocols/TPageErstellMessprotokoll.h"
 #include "rfpimport/TPageImportRFPWerte.h"
+#include "support/EvalFixtures.h"
 #include "support/OfficeWorkbooks.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
@@ -175,8 +176,8 @@ protected:
         EXPECT_TRUE(screen.save(fileOf(name))) << name.toStdString();
     }
     // Pictures the screen once the modal dialog `dialog` finds shows (after
-    // `prepare`, if given, has set it up), then closes it by `close`; `open`
-    // opens it and returns when it is closed.
+    // `prepare`, if given, has set it up, once and again just before), then
+    // closes it by `close`; `open` opens it and returns when it is closed.
     static void shotOfModal(const QString &name, const std::function<void()> &open,
                             const std::function<QWidget *()> &dialog, const std::function<void(QWidget *)> &close,
                             const std::function<void(QWidget *)> &prepare = {})
@@ -194,6 +195,9 @@ protected:
                 prepare(shown);
                 prepared = true;
                 return; // pictured on the next round, laid out again
+            }
+            if (prepare) {
+                prepare(shown); // again: a dialog may lay itself out late
             }
             pictured = true;
             screenShot(name);
@@ -484,20 +488,13 @@ TEST_F(Screens, ProtocolPrintPreview)
     click("empOpenDesign");
     QStringList files;
     for (int i = 0; i < 2; ++i) {
-        TMeasHeader h = MFFM::ResetMeasHeader();
-        h.setText(TMeasHeader::Text::Name, QString::fromUtf8(kPoints[i][1]));
-        h.setText(TMeasHeader::Text::Street, QString::fromUtf8(kPoints[i][2]));
-        h.setText(TMeasHeader::Text::PlanName, QStringLiteral("LVXRS232_Kanaele.dat"));
-        h.setStoredLevelUnit(1);
-        h.setMode(1);
-        h.setLastFrequency(65535);
-        h.setValueCount(1);
-        TMeasValue v;
-        v.frequency = 965; // E2 picture carrier 48,25 MHz
-        v.level = std::uint16_t(612 + 45 * i);
-        const QString path = folder.file(QStringLiteral("Messdaten/p%1.mwd").arg(i));
-        ASSERT_TRUE(MFFM::WriteMeasFile(path, h, {v}));
-        files << path;
+        EvalFixtures::Head h;
+        h.name = QString::fromUtf8(kPoints[i][1]);
+        h.street = QString::fromUtf8(kPoints[i][2]);
+        h.plan = QStringLiteral("LVXRS232_Kanaele.dat");
+        h.first = h.last = 965;
+        files << folder.file(QStringLiteral("Messdaten/p%1.mwd").arg(i));
+        EvalFixtures::write(files.last(), h, {{48.25, 61.2 + 4.5 * i, 0, 1}}); // E2 picture carrier
     }
     prompter.chooseFiles(files);
     find<QCheckBox>("empAllMP")->setChecked(true);
