@@ -564,20 +564,26 @@ TEST_F(FormGraph, GraphAusdruckenPrintsThePlotOnOnePage)
 {
     TFormGraph *g = newWindow();
     ASSERT_NE(g, nullptr);
+    QToolButton *print = child<QToolButton>(g, "RxSpeedButton3");
+    QTemporaryDir dir;
+    // Before a file is loaded the empty plot prints as it is shown.
+    const QString empty = dir.filePath(QStringLiteral("leer.pdf"));
+    prompter.confirmPrint(empty);
+    print->click();
+    EXPECT_EQ(PdfCheck::info(empty, QStringLiteral("Pages")), QStringLiteral("1"));
+
     open(g, writeFile(Head{}, kThree));
     child<QCheckBox>(g, "sgaBFcbAllFreq")->click();
     start(g);
-    QToolButton *print = child<QToolButton>(g, "RxSpeedButton3");
 
     // Cancelled: nothing printed, the clipboard keeps what it held.
-    QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("graph.pdf"));
     QApplication::clipboard()->setText(QStringLiteral("vorher"));
     prompter.cancelPrint();
     print->click();
-    ASSERT_EQ(prompter.printRuns().size(), 1);
-    EXPECT_EQ(prompter.printRuns()[0].kind, QStringLiteral("print"));
-    EXPECT_FALSE(prompter.printRuns()[0].pageRanges);
+    ASSERT_EQ(prompter.printRuns().size(), 2);
+    EXPECT_EQ(prompter.printRuns()[1].kind, QStringLiteral("print"));
+    EXPECT_FALSE(prompter.printRuns()[1].pageRanges);
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("vorher"));
 
