@@ -5,6 +5,7 @@
 #include "evaluation/EvalSelectionPage.h"
 #include "evaluation/core/TableSheet.h"
 #include "ui/Frame.h"
+#include "ui/SpeedButton.h"
 #include "ui/FrameRegistry.h"
 #include "ui/RadioGroup.h"
 #include "ui/StringGrid.h"
@@ -26,15 +27,6 @@ namespace {
 constexpr int kColumnWidth = 100;
 constexpr int kRowHeight = 18;
 
-QToolButton *speedButton(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
-
 [[maybe_unused]] const bool registered = FrameRegistry::addWindow(
     Frame::WindowKind::Table, [](Frame &frame) -> QWidget * { return new TFormDaten(frame); });
 
@@ -51,9 +43,9 @@ TFormDaten::TFormDaten(Frame &frame, QWidget *parent) : QWidget(parent), m_frame
     // Task bar "Messwerte".
     auto *bar = new QGroupBox(QStringLiteral("Messwerte"), this);
     auto *barLayout = new QHBoxLayout(bar);
-    Dateioeffnen1 = speedButton(QStringLiteral("Dateioeffnen1"), QStringLiteral("Öffnen"), bar);
-    Speichern1 = speedButton(QStringLiteral("Speichern1"), QStringLiteral("Speichern als Excel - Datei"), bar);
-    Drucken1 = speedButton(QStringLiteral("Drucken1"), QStringLiteral("Drucken"), bar);
+    Dateioeffnen1 = SpeedButton::make(QStringLiteral("Dateioeffnen1"), QStringLiteral("Öffnen"), bar);
+    Speichern1 = SpeedButton::make(QStringLiteral("Speichern1"), QStringLiteral("Speichern als Excel - Datei"), bar);
+    Drucken1 = SpeedButton::make(QStringLiteral("Drucken1"), QStringLiteral("Drucken"), bar);
     FD_DateiName = new QLabel(bar);
     FD_DateiName->setObjectName(QStringLiteral("FD_DateiName"));
     FD_DateiName->setFixedWidth(170);

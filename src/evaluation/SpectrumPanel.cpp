@@ -14,6 +14,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QSlider>
@@ -136,6 +138,20 @@ SpectrumPanel::SpectrumPanel(Frame &frame, const Options &options, QWidget *pare
 SpectrumPanel::~SpectrumPanel()
 {
     restoreCursor();
+}
+
+QLineEdit *SpectrumPanel::readoutEdit(const QString &name, QWidget *parent)
+{
+    auto *e = new QLineEdit(SpectrumView::NoValueText(), parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    return e;
+}
+
+void SpectrumPanel::watchKeys(QWidget *form)
+{
+    m_form = form;
+    form->installEventFilter(this);
 }
 
 void SpectrumPanel::applyAxes(const AxisSetup &axes)
@@ -305,7 +321,11 @@ void SpectrumPanel::resizeEvent(QResizeEvent *event)
 
 bool SpectrumPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_sliderBox && event->type() == QEvent::Resize) {
+    if (watched == m_form && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Shift) {
+            setShiftHeld(event->type() == QEvent::KeyPress);
+        }
+    } else if (watched == m_sliderBox && event->type() == QEvent::Resize) {
         LMDGroupBox3Resize();
     } else if (watched == m_plot && event->type() == QEvent::Resize) {
         // The plot's layout follows its new size before the cursor is placed.

@@ -12,6 +12,7 @@ class CursorLine;
 class Frame;
 class QComboBox;
 class QGroupBox;
+class QLineEdit;
 class QPrinter;
 class QSlider;
 class QToolButton;
@@ -48,6 +49,13 @@ public:
     // "Zoom Y-Achse".
     QGroupBox *zoomXGroup() const { return m_zoomX; }
     QGroupBox *zoomYGroup() const { return m_zoomY; }
+
+    // A read-only read-out edit of the bottom bar, showing "##".
+    static QLineEdit *readoutEdit(const QString &name, QWidget *parent);
+
+    // The window's keys (the form sees them before its controls): Shift
+    // held hides the cursor line.
+    void watchKeys(QWidget *form);
 
     // Axes and sliders as "Start Anzeige" computed them.
     void applyAxes(const AxisSetup &axes);
@@ -93,6 +101,7 @@ private:
 
     Frame &m_frame;
     Options m_options;
+    QWidget *m_form = nullptr;
     SpectrumPlot *m_plot;
     CursorLine *m_cursor;
     QGroupBox *m_sliderBox;

@@ -7,12 +7,12 @@
 #include "ui/Frame.h"
 #include "ui/FrameRegistry.h"
 #include "ui/RadioGroup.h"
+#include "ui/SpeedButton.h"
 #include "ui/SpectrumPlot.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,23 +25,6 @@ namespace {
 const QColor kTeal(0, 128, 128);
 const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 128, 0);
-
-QToolButton *speedButton(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
-
-QLineEdit *readout(const QString &name, QWidget *parent)
-{
-    auto *e = new QLineEdit(SpectrumView::NoValueText(), parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    return e;
-}
 
 QVector<QPointF> pointsOf(const QVector<double> &x, const QVector<double> &y)
 {
@@ -68,9 +51,9 @@ TFormGraph::TFormGraph(Frame &frame, QWidget *parent) : QWidget(parent), m_frame
     // Task bar "Messwerte".
     auto *bar = new QGroupBox(QStringLiteral("Messwerte"), this);
     auto *barLayout = new QHBoxLayout(bar);
-    RxSpeedButton1 = speedButton(QStringLiteral("RxSpeedButton1"), QStringLiteral("Öffnen"), bar);
-    RxSpeedButton2 = speedButton(QStringLiteral("RxSpeedButton2"), QStringLiteral(" Speichern als Bild"), bar);
-    RxSpeedButton3 = speedButton(QStringLiteral("RxSpeedButton3"), QStringLiteral("Graph ausdrucken"), bar);
+    RxSpeedButton1 = SpeedButton::make(QStringLiteral("RxSpeedButton1"), QStringLiteral("Öffnen"), bar);
+    RxSpeedButton2 = SpeedButton::make(QStringLiteral("RxSpeedButton2"), QStringLiteral(" Speichern als Bild"), bar);
+    RxSpeedButton3 = SpeedButton::make(QStringLiteral("RxSpeedButton3"), QStringLiteral("Graph ausdrucken"), bar);
     FG_DateiName = new QLabel(bar);
     FG_DateiName->setObjectName(QStringLiteral("FG_DateiName"));
     FG_DateiName->setFixedWidth(170);
@@ -106,6 +89,7 @@ TFormGraph::TFormGraph(Frame &frame, QWidget *parent) : QWidget(parent), m_frame
     options.cursorName = QStringLiteral("sgaCursorImage");
     options.cursorFrequencyText = [this] { return sgaEditFreqWert->text(); };
     m_panel = new SpectrumPanel(frame, options, this);
+    m_panel->watchKeys(this);
     middle->addWidget(m_panel, 1);
     layout->addLayout(middle, 1);
 
@@ -119,9 +103,9 @@ TFormGraph::TFormGraph(Frame &frame, QWidget *parent) : QWidget(parent), m_frame
     auto *bottom = new QHBoxLayout;
     auto *cursorBox = new QGroupBox(QStringLiteral("Cursor - Messwertanzeige"), this);
     auto *cb = new QGridLayout(cursorBox);
-    sgaEditCHname = readout(QStringLiteral("sgaEditCHname"), cursorBox);
-    sgaEditFreqWert = readout(QStringLiteral("sgaEditFreqWert"), cursorBox);
-    sgaEditPegelWert = readout(QStringLiteral("sgaEditPegelWert"), cursorBox);
+    sgaEditCHname = SpectrumPanel::readoutEdit(QStringLiteral("sgaEditCHname"), cursorBox);
+    sgaEditFreqWert = SpectrumPanel::readoutEdit(QStringLiteral("sgaEditFreqWert"), cursorBox);
+    sgaEditPegelWert = SpectrumPanel::readoutEdit(QStringLiteral("sgaEditPegelWert"), cursorBox);
     sgaLabelEinheit = new QLabel(cursorBox);
     sgaLabelEinheit->setObjectName(QStringLiteral("sgaLabelEinheit"));
     cb->addWidget(new QLabel(QStringLiteral("Kanal"), cursorBox), 0, 0);
@@ -142,16 +126,16 @@ TFormGraph::TFormGraph(Frame &frame, QWidget *parent) : QWidget(parent), m_frame
 
     auto *extra = new QGroupBox(QStringLiteral("Zusatzfunktionen"), this);
     auto *ex = new QVBoxLayout(extra);
-    sgaBtnLabel = speedButton(QStringLiteral("sgaBtnLabel"), QStringLiteral("Label An"), extra);
-    sgaBtnHuell = speedButton(QStringLiteral("sgaBtnHuell"), QStringLiteral("Hüllkurve Ein"), extra);
-    sgaBtnSpektr = speedButton(QStringLiteral("sgaBtnSpektr"), QStringLiteral("Spektrallinien Aus"), extra);
+    sgaBtnLabel = SpeedButton::make(QStringLiteral("sgaBtnLabel"), QStringLiteral("Label An"), extra);
+    sgaBtnHuell = SpeedButton::make(QStringLiteral("sgaBtnHuell"), QStringLiteral("Hüllkurve Ein"), extra);
+    sgaBtnSpektr = SpeedButton::make(QStringLiteral("sgaBtnSpektr"), QStringLiteral("Spektrallinien Aus"), extra);
     for (QToolButton *b : {sgaBtnLabel, sgaBtnHuell, sgaBtnSpektr}) {
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         ex->addWidget(b);
     }
-    setCaptionColour(sgaBtnLabel, kGreen);
-    setCaptionColour(sgaBtnHuell, kTeal);
-    setCaptionColour(sgaBtnSpektr, kRed);
+    SpeedButton::setCaptionColour(sgaBtnLabel, kGreen);
+    SpeedButton::setCaptionColour(sgaBtnHuell, kTeal);
+    SpeedButton::setCaptionColour(sgaBtnSpektr, kRed);
     bottom->addWidget(extra);
     layout->addLayout(bottom);
 
@@ -184,14 +168,6 @@ SpectrumPlot *TFormGraph::plot() const
 QString TFormGraph::unitName() const
 {
     return sgaLabelEinheit->text();
-}
-
-void TFormGraph::setCaptionColour(QToolButton *button, const QColor &colour)
-{
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, colour);
-    button->setPalette(palette);
-    button->setStyleSheet(QStringLiteral("QToolButton { color: %1; font-weight: bold; }").arg(colour.name()));
 }
 
 void TFormGraph::clearPlot()
@@ -286,9 +262,9 @@ void TFormGraph::sgaStartGrapikClick()
         return;
     }
     sgaBtnHuell->setText(QStringLiteral("Hüllkurve Ein"));
-    setCaptionColour(sgaBtnHuell, kTeal);
+    SpeedButton::setCaptionColour(sgaBtnHuell, kTeal);
     sgaBtnSpektr->setText(QStringLiteral("Spektrallinien Aus"));
-    setCaptionColour(sgaBtnSpektr, kRed);
+    SpeedButton::setCaptionColour(sgaBtnSpektr, kRed);
     clearPlot();
 
     QString error;
@@ -309,7 +285,7 @@ void TFormGraph::sgaStartGrapikClick()
 void TFormGraph::sgaBtnHuellClick()
 {
     if (sgaBtnHuell->text() != QStringLiteral("Hüllkurve Ein")) {
-        setCaptionColour(sgaBtnHuell, kTeal);
+        SpeedButton::setCaptionColour(sgaBtnHuell, kTeal);
         sgaBtnHuell->setText(QStringLiteral("Hüllkurve Ein"));
         sp_XYLine->data()->clear();
         m_panel->plot()->replot();
@@ -320,7 +296,7 @@ void TFormGraph::sgaBtnHuellClick()
             QStringLiteral("Fehler: Erst muss der Button \"Start Anzeige\" gedrückt werden!!"));
         return;
     }
-    setCaptionColour(sgaBtnHuell, kRed);
+    SpeedButton::setCaptionColour(sgaBtnHuell, kRed);
     sgaBtnHuell->setText(QStringLiteral("Hüllkurve Aus"));
     const EnvelopePoints env = EvalSelection::Envelope(*m_state, m_selection, unitName());
     SpectrumPlot::setPoints(sp_XYLine, pointsOf(env.x, env.y));
@@ -330,7 +306,7 @@ void TFormGraph::sgaBtnHuellClick()
 void TFormGraph::sgaBtnSpektrClick()
 {
     if (sgaBtnSpektr->text() == QLatin1String("Spektrallinien Aus")) {
-        setCaptionColour(sgaBtnSpektr, kGreen);
+        SpeedButton::setCaptionColour(sgaBtnSpektr, kGreen);
         sgaBtnSpektr->setText(QStringLiteral("Spektrallinien Ein"));
         sp_AnaLines->data()->clear();
         sp_DigiLines->data()->clear();
@@ -348,11 +324,11 @@ void TFormGraph::sgaBtnLabelClick()
     if (sgaBtnLabel->text() == QLatin1String("Label An")) {
         xy->setLineLabelsVisible(true);
         sgaBtnLabel->setText(QStringLiteral("Label Aus"));
-        setCaptionColour(sgaBtnLabel, kRed);
+        SpeedButton::setCaptionColour(sgaBtnLabel, kRed);
     } else {
         xy->setLineLabelsVisible(false);
         sgaBtnLabel->setText(QStringLiteral("Label An"));
-        setCaptionColour(sgaBtnLabel, kGreen);
+        SpeedButton::setCaptionColour(sgaBtnLabel, kGreen);
     }
     xy->replot();
 }
@@ -383,20 +359,4 @@ void TFormGraph::btnZurueckReloadClick()
 {
     m_frame.returnFromPreview(Frame::WindowKind::Graph);
     btnZurueckReload->hide();
-}
-
-void TFormGraph::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Shift) {
-        m_panel->setShiftHeld(true);
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void TFormGraph::keyReleaseEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Shift) {
-        m_panel->setShiftHeld(false);
-    }
-    QWidget::keyReleaseEvent(event);
 }

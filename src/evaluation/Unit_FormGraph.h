@@ -56,16 +56,11 @@ public:
     QCPGraph *digiLines() const { return sp_DigiLines; }
     QCPGraph *envelope() const { return sp_XYLine; }
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void keyReleaseEvent(QKeyEvent *event) override;
-
 private:
     QString unitName() const;
     void clearPlot();
     void resetReadouts();
     void setHeaderTexts();
-    static void setCaptionColour(QToolButton *button, const QColor &colour);
 
     Frame &m_frame;
     std::optional<TEvalState> m_state;

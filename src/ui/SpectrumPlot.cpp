@@ -244,6 +244,11 @@ void SpectrumPlot::setPoints(QCPGraph *graph, QVector<QPointF> points)
     graph->data()->set(data, true);
 }
 
+void SpectrumPlot::setSortedPoints(QCPGraph *graph, const QVector<double> &x, const QVector<double> &y)
+{
+    graph->setData(x, y, true);
+}
+
 void SpectrumPlot::appendPoint(QCPGraph *graph, double x, double y)
 {
     // Appending behind the last point keeps the container sorted without a

@@ -40,6 +40,9 @@ public:
 
     // Replaces a series' points. Points of equal frequency keep their order.
     static void setPoints(QCPGraph *graph, QVector<QPointF> points);
+    // Replaces a series' points with points already sorted by frequency, in
+    // one call (no sorting, no copy into points first).
+    static void setSortedPoints(QCPGraph *graph, const QVector<double> &x, const QVector<double> &y);
     static void appendPoint(QCPGraph *graph, double x, double y);
     static int pointCount(const QCPGraph *graph);
     static QPointF point(const QCPGraph *graph, int i);

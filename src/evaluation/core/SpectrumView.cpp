@@ -65,10 +65,15 @@ AxisSetup SpectrumView::Axes(const PlotPoints &points, const QString &unitName)
     }
     a.levelMin = bottom;
     a.levelMax = top;
-    a.levelSliderMax = wholeText(top);
-    a.levelSliderMin = wholeText(bottom);
-    a.levelSliderPos = a.levelSliderMax + a.levelSliderMin - wholeText(a.levelMin);
+    LevelSliders(a, bottom, top);
     return a;
+}
+
+void SpectrumView::LevelSliders(AxisSetup &axes, double sliderMin, double sliderMax)
+{
+    axes.levelSliderMax = wholeText(sliderMax);
+    axes.levelSliderMin = wholeText(sliderMin);
+    axes.levelSliderPos = axes.levelSliderMax + axes.levelSliderMin - wholeText(axes.levelMin);
 }
 
 QString SpectrumView::SnapText(double mhz)

@@ -69,6 +69,9 @@ public:
     // frequency axis is the points' range widened by 5 % on each side (not
     // below 0); one frequency alone gets ±1 MHz; no point at all 0..2150.
     static AxisSetup Axes(const PlotPoints &points, const QString &unitName);
+    // The vertical slider for the level axis minimum already in `axes`: its
+    // range sliderMin..sliderMax and its position, each as "%.0f" shows it.
+    static void LevelSliders(AxisSetup &axes, double sliderMin, double sliderMax);
 
     // The frequency under the cursor (MHz) snapped to the 0,05 MHz grid as
     // text ("%0.2f") and its frequency code.

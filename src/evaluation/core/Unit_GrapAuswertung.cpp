@@ -38,12 +38,18 @@ double TGA::ConvertLevel(const QString &sourceUnitName, const QString &targetUni
                          std::int32_t measuredTenths, std::int32_t offsetTenths)
 {
     // One division of the summed tenths: 27,5 stays 27,5 and rounds to 28.
-    double level = static_cast<double>(measuredTenths + offsetTenths) / 10.0;
+    return static_cast<double>(LevelTenths(sourceUnitName, targetUnitName, measuredTenths, offsetTenths)) / 10.0;
+}
+
+std::int32_t TGA::LevelTenths(const QString &sourceUnitName, const QString &targetUnitName,
+                              std::int32_t measuredTenths, std::int32_t offsetTenths)
+{
+    std::int32_t tenths = measuredTenths + offsetTenths;
     if (targetUnitName != sourceUnitName && targetUnitName == LevelUnitName(TLevelUnit::DbMilliVolt)
         && sourceUnitName == LevelUnitName(TLevelUnit::DbMicroVolt)) {
-        level -= 60.0;
+        tenths -= 600;
     }
-    return level;
+    return tenths;
 }
 
 bool TGA::IsLevelUnit(int code)

@@ -131,6 +131,9 @@ public:
     // "dbµV" to "dbmV" is converted (−60); any other pair keeps its number.
     static double ConvertLevel(const QString &sourceUnitName, const QString &targetUnitName,
                                std::int32_t measuredTenths, std::int32_t offsetTenths);
+    // The same level in whole tenths of dB, before the one division.
+    static std::int32_t LevelTenths(const QString &sourceUnitName, const QString &targetUnitName,
+                                    std::int32_t measuredTenths, std::int32_t offsetTenths);
     static double ConvertLevel(const QString &sourceUnitName, const QString &targetUnitName,
                                const TMeasValue &value)
     {

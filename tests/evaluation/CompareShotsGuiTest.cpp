@@ -1,0 +1,99 @@
+// Pictures of the comparison window for people to look at: run by
+// scripts/screens under Xvfb with LVX_SHOT_DIR set; skipped
+// otherwise. The two files come from the order builder (one point, before and
+// after a repair), their levels filled in as the meter fills them.
+#include "app/TFormZentrale.h"
+#include "evaluation/Unit_MoreGraph.h"
+#include "support/EvalFixtures.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestFolder.h"
+#include "ui/CheckListBox.h"
+#include "ui/Frame.h"
+#include "ui/SpectrumPlot.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace EvalFixtures;
+
+namespace {
+
+// The order of one point over channels E21..E40 and DVB-T K21..K40 (picture
+// carrier, centre, sound carrier 1), measured with levels from `levelOf`;
+// the point named `name`.
+QString measuredOrder(const QString &card, const QString &name, const std::function<std::uint16_t(std::uint16_t)> &levelOf)
+{
+    const QVector<QStringList> plan = installedPlan();
+    OrderSnapshot order = orderFor(plan);
+    order.manualPoint[1] = name;
+    for (int r = 1; r < plan.size(); ++r) {
+        const QString ch = plan[r].value(1);
+        const QString number = ch.startsWith(QLatin1String("DVB-T K")) ? ch.mid(7)
+                               : ch.startsWith(QLatin1Char('E'))      ? ch.mid(1)
+                                                                       : QString();
+        bool ok = false;
+        const int n = number.toInt(&ok);
+        order.channelChecked[r - 1] = ok && n >= 21 && n <= 40;
+    }
+    order.pictureOrCentre = true;
+    order.sound1 = true;
+    const QStringList paths = orderAndMeasure(card, order, levelOf);
+    EXPECT_FALSE(paths.isEmpty());
+    return paths.value(0);
+}
+
+TEST(CompareShots, CurvesAndDifference)
+{
+    const QString dir = qEnvironmentVariable("LVX_SHOT_DIR");
+    if (dir.isEmpty()) {
+        GTEST_SKIP() << "LVX_SHOT_DIR not set";
+    }
+    QDir().mkpath(dir);
+    TestFolder folder;
+    folder.installDefaultPlan();
+    QDir().mkpath(folder.file(QStringLiteral("vorher")));
+    QDir().mkpath(folder.file(QStringLiteral("nachher")));
+    const QString before = measuredOrder(folder.file(QStringLiteral("vorher")), QStringLiteral("Haus 12 vorher"),
+                                         [](std::uint16_t code) { return std::uint16_t(520 + code * 37 % 170); });
+    const QString after = measuredOrder(folder.file(QStringLiteral("nachher")), QStringLiteral("Haus 12 nachher"),
+                                        [](std::uint16_t code) { return std::uint16_t(600 + code * 37 % 150); });
+    ScriptedPrompter prompter;
+    TFormZentrale frame;
+    frame.resize(1400, 1000);
+    frame.show();
+    auto *w = qobject_cast<TFormMoreGraph *>(frame.services().openNewWindow(Frame::WindowKind::Comparison));
+    ASSERT_NE(w, nullptr);
+    frame.mdiArea()->activeSubWindow()->showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+
+    prompter.chooseFiles({before, after});
+    w->findChild<QToolButton *>(QStringLiteral("RxSpeedButton25"))->click();
+    ASSERT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join("\n").toStdString();
+    auto *list = w->findChild<CheckListBox *>(QStringLiteral("fmgListMP"));
+    ASSERT_EQ(list->count(), 2);
+    list->setAllChecked(true);
+    w->findChild<QPushButton *>(QStringLiteral("sgaStartGrapik"))->click();
+    ASSERT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join("\n").toStdString();
+    QApplication::processEvents();
+    frame.grab().save(dir + QStringLiteral("/compare-curves.png"));
+
+    prompter.answer(Prompter::No);
+    w->findChild<QToolButton *>(QStringLiteral("fmgBtnDiff"))->click();
+    QApplication::processEvents();
+    const QPoint pos(int(w->plot()->pixelOfFrequency(482.0)), w->plot()->plotArea().center().y());
+    QTest::mouseMove(w->plot(), pos + QPoint(0, 9));
+    QTest::mouseMove(w->plot(), pos);
+    QApplication::processEvents();
+    frame.grab().save(dir + QStringLiteral("/compare-difference.png"));
+    w->plot()->renderPicture().save(dir + QStringLiteral("/compare-picture.png"));
+    prompter.clear();
+}
+
+} // namespace
