@@ -7,6 +7,8 @@
 #include "channels/EditKanaele_Unit.h"
 #include "channels/TPageFreqEinteilung.h"
 #include "common/GridTextFile.h"
+#include "evaluation/UnitForm_MesspunktInfos.h"
+#include "evaluation/Unit_MoreGraph.h"
 #include "common/TStringAlignGrid.h"
 #include "common/TextGrid.h"
 #include "office/OfficeSpreadsheetApp.h"
@@ -31,6 +33,7 @@
 #include "support/TestFolder.h"
 #include "support/WaitFor.h"
 #include "ui/CheckListBox.h"
+#include "ui/Frame.h"
 #include "ui/QtPrompter.h"
 #include "ui/SpinEdit.h"
 #include "ui/StringGrid.h"
@@ -41,6 +44,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPageSetupDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -305,6 +310,52 @@ TEST_F(Screens, OrderPageWithItsFrequencyPagesAndARunningOrder)
     ASSERT_TRUE(waitFor([&] { return !page->orderRunning(); }, 20000));
     EXPECT_EQ(find<QLabel>("slwLabelProgress")->text(), QStringLiteral("Neuer Auftrag: Fertig"));
     EXPECT_TRUE(QFile::exists(cardRoot() + QStringLiteral("startmmc.txt")));
+    expectNoMessages();
+}
+
+// The information dialog of the comparison window, from a double click on a
+// point of its list.
+TEST_F(Screens, ComparisonWindowPointInformation)
+{
+    QStringList files;
+    for (int i = 0; i < 2; ++i) {
+        EvalFixtures::Head h;
+        h.name = QString::fromUtf8(kPoints[i + 2][1]);
+        h.street = QString::fromUtf8(kPoints[i + 2][2]);
+        h.houseNo = QString::fromUtf8(kPoints[i + 2][3]);
+        h.flatNo = QString::fromUtf8(kPoints[i + 2][4]);
+        h.postCode = QString::fromUtf8(kPoints[i + 2][5]);
+        h.town = QString::fromUtf8(kPoints[i + 2][6]);
+        h.remarks = QString::fromUtf8(kPoints[i + 2][7]);
+        h.firstName = QString::fromUtf8(kPoints[i + 2][8]);
+        h.lastName = QString::fromUtf8(kPoints[i + 2][9]);
+        h.plan = QStringLiteral("LVXRS232_Kanaele.dat");
+        QVector<EvalFixtures::Value> values;
+        for (int k = 0; k < 8; ++k) { // E21 to E28: picture and sound carrier 1
+            values.append({471.25 + 8 * k, 58.0 + (k * 5 + i * 7) % 13, 0, 0});
+            values.append({476.75 + 8 * k, 51.0 + (k * 3 + i * 5) % 11, 0, 0});
+        }
+        files << folder.file(QStringLiteral("Messdaten/vergleich%1.mwd").arg(i));
+        EvalFixtures::write(files.last(), h, values);
+    }
+    auto *w = qobject_cast<TFormMoreGraph *>(frame->services().openNewWindow(Frame::WindowKind::Comparison));
+    ASSERT_NE(w, nullptr);
+    frame->mdiArea()->activeSubWindow()->showMaximized();
+    prompter.chooseFiles(files);
+    w->RxSpeedButton25Click();
+    auto *list = w->findChild<CheckListBox *>(QStringLiteral("fmgListMP"));
+    ASSERT_EQ(list->count(), 2);
+    list->setAllChecked(true);
+    w->sgaStartGrapikClick();
+    expectNoMessages();
+    list->clearSelection();
+    list->item(1)->setSelected(true);
+    w->fmgListMPDblClick();
+    TTFormMPinfo *info = TTFormMPinfo::instance();
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(info->isVisible());
+    screenShot(QStringLiteral("messpunkt-info"));
+    info->hide();
     expectNoMessages();
 }
 
