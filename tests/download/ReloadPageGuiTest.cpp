@@ -317,7 +317,7 @@ TEST(Screenshots, DownloadPage)
 {
     const QString out = qEnvironmentVariable("LVX_SHOT_DIR");
     if (out.isEmpty()) {
-        GTEST_SKIP() << "pictures only for scripts/screenshots (LVX_SHOT_DIR)";
+        GTEST_SKIP() << "pictures only for scripts/screens (LVX_SHOT_DIR)";
     }
     TestFolder folder;
     folder.installDefaultPlan();

@@ -516,7 +516,7 @@ TEST_F(TableWindow, DruckenPrintsTheWholeTableOnOnePage)
     EXPECT_FALSE(QFile::exists(bad));
 }
 
-// A picture of the window for people to look at (scripts/screenshots): made
+// A picture of the window for people to look at (scripts/screens): made
 // only when LVX_SHOT_DIR names a folder.
 TEST(Screenshots, TableWindowOfATotalScan)
 {

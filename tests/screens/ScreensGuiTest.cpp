@@ -7,6 +7,8 @@
 #include "channels/EditKanaele_Unit.h"
 #include "channels/TPageFreqEinteilung.h"
 #include "common/GridTextFile.h"
+#include "evaluation/UnitForm_MesspunktInfos.h"
+#include "evaluation/Unit_MoreGraph.h"
 #include "common/TStringAlignGrid.h"
 #include "common/TextGrid.h"
 #include "office/OfficeSpreadsheetApp.h"
@@ -25,11 +27,13 @@
 #include "protocols/TPageCreateProtokoll.h"
 #include "protocols/TPageErstellMessprotokoll.h"
 #include "rfpimport/TPageImportRFPWerte.h"
+#include "support/EvalFixtures.h"
 #include "support/OfficeWorkbooks.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 #include "support/WaitFor.h"
 #include "ui/CheckListBox.h"
+#include "ui/Frame.h"
 #include "ui/QtPrompter.h"
 #include "ui/SpinEdit.h"
 #include "ui/StringGrid.h"
@@ -40,6 +44,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPageSetupDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
@@ -75,12 +82,13 @@ public:
 };
 [[maybe_unused]] ::testing::Environment *const g_germanTexts = ::testing::AddGlobalTestEnvironment(new GermanTexts);
 
-// Paints the preview dialogs for real, so that they can be pictured; every
-// other prompt is scripted as in the tests.
+// Shows the page setup and the print preview for real, so that they can be
+// pictured; every other prompt is scripted as in the tests.
 class ShotPrompter : public ScriptedPrompter
 {
 public:
     QtPrompter real;
+    bool pageSetup(QPrinter &printer, const QString &caption) override { return real.pageSetup(printer, caption); }
     void printPreview(QPrinter &printer, const QString &caption,
                       const std::function<void(QPrinter &)> &paint) override
     {
@@ -173,8 +181,8 @@ protected:
         EXPECT_TRUE(screen.save(fileOf(name))) << name.toStdString();
     }
     // Pictures the screen once the modal dialog `dialog` finds shows (after
-    // `prepare`, if given, has set it up), then closes it by `close`; `open`
-    // opens it and returns when it is closed.
+    // `prepare`, if given, has set it up, once and again just before), then
+    // closes it by `close`; `open` opens it and returns when it is closed.
     static void shotOfModal(const QString &name, const std::function<void()> &open,
                             const std::function<QWidget *()> &dialog, const std::function<void(QWidget *)> &close,
                             const std::function<void(QWidget *)> &prepare = {})
@@ -192,6 +200,9 @@ protected:
                 prepare(shown);
                 prepared = true;
                 return; // pictured on the next round, laid out again
+            }
+            if (prepare) {
+                prepare(shown); // again: a dialog may lay itself out late
             }
             pictured = true;
             screenShot(name);
@@ -299,6 +310,52 @@ TEST_F(Screens, OrderPageWithItsFrequencyPagesAndARunningOrder)
     ASSERT_TRUE(waitFor([&] { return !page->orderRunning(); }, 20000));
     EXPECT_EQ(find<QLabel>("slwLabelProgress")->text(), QStringLiteral("Neuer Auftrag: Fertig"));
     EXPECT_TRUE(QFile::exists(cardRoot() + QStringLiteral("startmmc.txt")));
+    expectNoMessages();
+}
+
+// The information dialog of the comparison window, from a double click on a
+// point of its list.
+TEST_F(Screens, ComparisonWindowPointInformation)
+{
+    QStringList files;
+    for (int i = 0; i < 2; ++i) {
+        EvalFixtures::Head h;
+        h.name = QString::fromUtf8(kPoints[i + 2][1]);
+        h.street = QString::fromUtf8(kPoints[i + 2][2]);
+        h.houseNo = QString::fromUtf8(kPoints[i + 2][3]);
+        h.flatNo = QString::fromUtf8(kPoints[i + 2][4]);
+        h.postCode = QString::fromUtf8(kPoints[i + 2][5]);
+        h.town = QString::fromUtf8(kPoints[i + 2][6]);
+        h.remarks = QString::fromUtf8(kPoints[i + 2][7]);
+        h.firstName = QString::fromUtf8(kPoints[i + 2][8]);
+        h.lastName = QString::fromUtf8(kPoints[i + 2][9]);
+        h.plan = QStringLiteral("LVXRS232_Kanaele.dat");
+        QVector<EvalFixtures::Value> values;
+        for (int k = 0; k < 8; ++k) { // E21 to E28: picture and sound carrier 1
+            values.append({471.25 + 8 * k, 58.0 + (k * 5 + i * 7) % 13, 0, 0});
+            values.append({476.75 + 8 * k, 51.0 + (k * 3 + i * 5) % 11, 0, 0});
+        }
+        files << folder.file(QStringLiteral("Messdaten/vergleich%1.mwd").arg(i));
+        EvalFixtures::write(files.last(), h, values);
+    }
+    auto *w = qobject_cast<TFormMoreGraph *>(frame->services().openNewWindow(Frame::WindowKind::Comparison));
+    ASSERT_NE(w, nullptr);
+    frame->mdiArea()->activeSubWindow()->showMaximized();
+    prompter.chooseFiles(files);
+    w->RxSpeedButton25Click();
+    auto *list = w->findChild<CheckListBox *>(QStringLiteral("fmgListMP"));
+    ASSERT_EQ(list->count(), 2);
+    list->setAllChecked(true);
+    w->sgaStartGrapikClick();
+    expectNoMessages();
+    list->clearSelection();
+    list->item(1)->setSelected(true);
+    w->fmgListMPDblClick();
+    TTFormMPinfo *info = TTFormMPinfo::instance();
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(info->isVisible());
+    screenShot(QStringLiteral("messpunkt-info"));
+    info->hide();
     expectNoMessages();
 }
 
@@ -482,20 +539,13 @@ TEST_F(Screens, ProtocolPrintPreview)
     click("empOpenDesign");
     QStringList files;
     for (int i = 0; i < 2; ++i) {
-        TMeasHeader h = MFFM::ResetMeasHeader();
-        h.setText(TMeasHeader::Text::Name, QString::fromUtf8(kPoints[i][1]));
-        h.setText(TMeasHeader::Text::Street, QString::fromUtf8(kPoints[i][2]));
-        h.setText(TMeasHeader::Text::PlanName, QStringLiteral("LVXRS232_Kanaele.dat"));
-        h.setStoredLevelUnit(1);
-        h.setMode(1);
-        h.setLastFrequency(65535);
-        h.setValueCount(1);
-        TMeasValue v;
-        v.frequency = 965; // E2 picture carrier 48,25 MHz
-        v.level = std::uint16_t(612 + 45 * i);
-        const QString path = folder.file(QStringLiteral("Messdaten/p%1.mwd").arg(i));
-        ASSERT_TRUE(MFFM::WriteMeasFile(path, h, {v}));
-        files << path;
+        EvalFixtures::Head h;
+        h.name = QString::fromUtf8(kPoints[i][1]);
+        h.street = QString::fromUtf8(kPoints[i][2]);
+        h.plan = QStringLiteral("LVXRS232_Kanaele.dat");
+        h.first = h.last = 965;
+        files << folder.file(QStringLiteral("Messdaten/p%1.mwd").arg(i));
+        EvalFixtures::write(files.last(), h, {{48.25, 61.2 + 4.5 * i, 0, 1}}); // E2 picture carrier
     }
     prompter.chooseFiles(files);
     find<QCheckBox>("empAllMP")->setChecked(true);
@@ -503,9 +553,14 @@ TEST_F(Screens, ProtocolPrintPreview)
     click("sgaStartGrapik");
     expectNoMessages();
 
-    prompter.confirmPageSetup();
+    const auto printWithPageSetup = [&] {
+        shotOfModal(
+            QStringLiteral("seite-einrichten"), [&] { click("Drucken1"); },
+            []() -> QWidget * { return qobject_cast<QPageSetupDialog *>(QApplication::activeModalWidget()); },
+            [](QWidget *setup) { static_cast<QDialog *>(setup)->accept(); });
+    };
     shotOfModal(
-        QStringLiteral("druckvorschau"), [&] { click("Drucken1"); },
+        QStringLiteral("druckvorschau"), printWithPageSetup,
         []() -> QWidget * { return qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget()); },
         [](QWidget *preview) { preview->close(); },
         [this](QWidget *preview) {
@@ -513,6 +568,7 @@ TEST_F(Screens, ProtocolPrintPreview)
             preview->move(frame->geometry().center() - QPoint(450, 450));
             if (auto *view = preview->findChild<QPrintPreviewWidget *>()) {
                 view->fitToWidth();
+                view->setCurrentPage(1);
             }
         });
     expectNoMessages();
