@@ -569,7 +569,7 @@ TEST(Screenshots, ProtocolPages)
     g.setCell(1, 0, QStringLiteral("Messprotokoll"));
     g.setCell(0, 1, QStringLiteral("Messpunkt"));
     g.setCell(1, 1, QStringLiteral("@I_1_0"));
-    g.setCell(0, 2, QStringLiteral("Kanal E21"));
+    g.setCell(0, 2, QStringLiteral("Kanal E2")); // plan row 1, the picture carrier
     g.setCell(1, 2, QStringLiteral("@D_1_0_2"));
     TFontRecord f = g.gridFont();
     f.setSize(14);
