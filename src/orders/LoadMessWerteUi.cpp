@@ -24,6 +24,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString kUnits[] = {QStringLiteral("dbµV"), QStringLiteral("dbmV"), QStringLiteral("dbµV/m")};
@@ -44,6 +46,14 @@ QCheckBox *checkBox(const char *name, const QString &text, bool checked, QWidget
     c->setObjectName(QLatin1String(name));
     c->setChecked(checked);
     return c;
+}
+
+// At the frame's smallest size the page scrolls rather than squeeze an edit
+// below `chars` characters.
+void keepReadable(QLineEdit *edit, int chars)
+{
+    const int frameAndMargins = 16;
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('0'))) + frameAndMargins);
 }
 
 } // namespace
@@ -123,6 +133,7 @@ void LoadMessWerteUi::buildPointGroup(QWidget *parent)
         auto *edit = new QLineEdit(slwGroupMV);
         edit->setObjectName(QStringLiteral("slwLMEdit%1").arg(e.field));
         edit->setMaxLength(e.length);
+        keepReadable(edit, std::min(e.length, 24) + 1);
         slwLMEdit[e.field] = edit;
         form->addRow(QString::fromUtf8(e.label), edit);
     }
@@ -133,6 +144,7 @@ void LoadMessWerteUi::buildPointGroup(QWidget *parent)
     slwDatum = new QLineEdit(slwGroupMV);
     slwDatum->setObjectName(QStringLiteral("slwDatum"));
     slwDatum->setEnabled(false);
+    keepReadable(slwDatum, 11);
     form->addRow(QStringLiteral("Datum:"), slwDatum);
     v->addLayout(form);
 

@@ -101,6 +101,7 @@ void TPageLoadMessWerte::connectControls()
     connect(RxSpeedButton17, &QPushButton::clicked, this, &P::RxSpeedButton17Click);
     // Frequency list and scan range
     connect(slwBtnHinzu, &QPushButton::clicked, this, &P::slwBtnHinzuClick);
+    connect(slwSEfreq, &SpinEdit::returnPressed, this, &P::slwBtnHinzuClick);
     connect(slwBtnDelete, &QPushButton::clicked, this, &P::slwBtnDeleteClick);
     connect(slwLoadFL, &QPushButton::clicked, this, &P::slwLoadFLClick);
     connect(slwSaveFL, &QPushButton::clicked, this, &P::slwSaveFLClick);
@@ -334,16 +335,24 @@ void TPageLoadMessWerte::RxSpeedButton17Click()
 
 void TPageLoadMessWerte::slwBtnHinzuClick()
 {
-    QStringList list = itemTexts(slwFreqList);
+    const QStringList before = itemTexts(slwFreqList);
+    QStringList list = before;
     if (!slwSEfreq->hasValue()) {
         Prompter::instance().showMessage(
             QStringLiteral("Fehler: die 2. Stelle nach dem Komma muss 0 oder 5 sein!! z.B. 20,85"));
         return;
     }
-    if (OrderLists::AddFrequency(list, slwSEfreq->text(), slwSEfreq->value())) {
-        slwFreqList->clear();
-        slwFreqList->addItems(list);
+    if (!OrderLists::AddFrequency(list, slwSEfreq->text(), slwSEfreq->value())) {
+        return;
     }
+    // One entry was inserted: insert it into the list box too, so that the
+    // highlighted entries stay, and show it however long the list is.
+    int at = 0;
+    while (at < before.size() && before[at] == list[at]) {
+        ++at;
+    }
+    slwFreqList->insertItem(at, list[at]);
+    slwFreqList->scrollToItem(slwFreqList->item(at));
 }
 
 void TPageLoadMessWerte::slwBtnDeleteClick()

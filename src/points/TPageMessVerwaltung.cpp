@@ -345,7 +345,11 @@ void TPageMessVerwaltung::msvBtnTakeOverClick()
 
 void TPageMessVerwaltung::msvBtnDeleteClick()
 {
-    TMV::DeleteEntry(editTexts(), *m_list);
+    QStringList edits = editTexts();
+    if (TMV::DeleteEntry(edits, *m_list)) {
+        setEditTexts(edits);
+        showCurrentInView();
+    }
 }
 
 void TPageMessVerwaltung::msvBtnInAblClick()

@@ -2,6 +2,7 @@
 
 #include "common/GermanFormat.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -88,15 +89,32 @@ QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const
     return StepUpEnabled | StepDownEnabled;
 }
 
-void SpinEdit::focusOutEvent(QFocusEvent *event)
+// Leaving the edit (or Enter) keeps its value within the limits and shows it
+// with the edit's decimals; an empty edit stays empty.
+void SpinEdit::keepWithinLimits()
 {
-    // Leaving the edit keeps its value within the limits and shows it with the
-    // edit's decimals; an empty edit stays empty.
     if (hasValue()) {
         const QString shown = format(std::clamp(value(), m_min, m_max));
         if (shown != text()) {
             lineEdit()->setText(shown);
         }
     }
+}
+
+void SpinEdit::focusOutEvent(QFocusEvent *event)
+{
+    keepWithinLimits();
     QAbstractSpinBox::focusOutEvent(event);
+}
+
+void SpinEdit::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter) {
+        keepWithinLimits();
+    }
+    QAbstractSpinBox::keyPressEvent(event);
+    if (enter) {
+        emit returnPressed();
+    }
 }

@@ -37,13 +37,18 @@ public:
 
 signals:
     void textChanged(const QString &text);
+    // Enter or Return, after the value has been kept within the limits as on
+    // leaving the edit.
+    void returnPressed();
 
 protected:
     StepEnabled stepEnabled() const override;
     void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QString format(double value) const;
+    void keepWithinLimits();
 
     double m_min;
     double m_max;

@@ -31,6 +31,8 @@
 #include <QPushButton>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -871,6 +873,89 @@ TEST_F(OrderPage, FrequencyListKeepsItsOrder)
     click("slwLoadFL");
     EXPECT_EQ(entries->count(), 4);
     EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.lastText().toStdString();
+}
+
+TEST_F(OrderPage, EnterAddsTheFrequencyAndAnAddedEntryIsShown)
+{
+    find<QTabWidget>("slwFreqControl")->setCurrentWidget(find<QWidget>("slwSeiteBestFreq"));
+    auto *freq = find<SpinEdit>("slwSEfreq");
+    auto *entries = list("slwFreqList");
+    const auto enter = [&](const char *typed) {
+        freq->lineEdit()->setText(QLatin1String(typed));
+        QTest::keyClick(freq->lineEdit(), Qt::Key_Return);
+    };
+    // Enter adds as "Hinzufügen" does, with the text the edit shows once left.
+    prompter.clear();
+    enter("470");
+    enter("3000");
+    EXPECT_EQ(texts(entries), QStringList({"470,00", "2150,00"}));
+    enter("470,00");
+    enter("20,07");
+    EXPECT_EQ(prompter.texts(), QStringList({"Fehler: Diese Frequenz ist bereits vorhanden!!",
+                                             "Fehler: die 2. Stelle nach dem Komma muss 0 oder 5 sein!! z.B. 20,85"}));
+    EXPECT_EQ(entries->count(), 2);
+    prompter.clear();
+
+    // A long list: every entry added is scrolled into view, at the end, at
+    // the start and in the middle; the highlighted entries stay highlighted.
+    entries->clear();
+    for (int i = 0; i < 60; ++i) {
+        freq->setValue(500 + 2 * i);
+        click("slwBtnHinzu");
+    }
+    ASSERT_EQ(entries->count(), 60);
+    highlight(entries, {"500,00", "600,00"});
+    const auto inView = [&](const QString &text) {
+        const auto items = entries->findItems(text, Qt::MatchExactly);
+        return items.size() == 1 && entries->viewport()->rect().contains(entries->visualItemRect(items[0]));
+    };
+    entries->scrollToTop();
+    ASSERT_FALSE(inView("618,00")) << "the list must be longer than its box";
+    // Each added away from where the list stands.
+    const struct { const char *typed; bool fromTop; } adds[] = {{"2100", true}, {"4", false}, {"551", true}};
+    for (const auto &a : adds) {
+        if (a.fromTop) {
+            entries->scrollToTop();
+        } else {
+            entries->scrollToBottom();
+        }
+        freq->lineEdit()->setText(QLatin1String(a.typed));
+        click("slwBtnHinzu");
+        const QString shown = freq->text();
+        EXPECT_TRUE(inView(shown)) << shown.toStdString();
+    }
+    EXPECT_EQ(entries->count(), 63);
+    QStringList highlighted;
+    for (const QListWidgetItem *item : entries->selectedItems()) {
+        highlighted << item->text();
+    }
+    highlighted.sort();
+    EXPECT_EQ(highlighted, QStringList({"500,00", "600,00"}));
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.lastText().toStdString();
+}
+
+TEST_F(OrderPage, DetailFieldsKeepReadableWidthsAndThePageScrolls)
+{
+    frame->resize(frame->minimumSizeHint());
+    QApplication::processEvents();
+    // What a technician types into each field must fit in it.
+    const struct { int field; const char *sample; } samples[] = {
+        {1, "Grundschule Süd"}, {8, "Hans-Joachim"}, {9, "Mustermann"},
+        {2, "Bahnhofstraße"},   {3, "123a"},         {4, "12"},
+        {5, "80331"},           {6, "Neustadt"},     {7, "Keller, Hausanschluss"},
+    };
+    for (const auto &s : samples) {
+        QLineEdit *e = edit(s.field);
+        const QString text = QString::fromUtf8(s.sample);
+        EXPECT_GE(e->width(), e->fontMetrics().horizontalAdvance(text) + 12)
+            << "slwLMEdit" << s.field << " is " << e->width() << " wide at the frame's minimum width " << frame->width();
+    }
+    auto *date = find<QLineEdit>("slwDatum");
+    EXPECT_GE(date->width(), date->fontMetrics().horizontalAdvance(QStringLiteral("31.12.2026")) + 12);
+    // The page scrolls instead of squeezing them.
+    auto *scroll = page->findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0) << "frame " << frame->width();
 }
 
 TEST_F(OrderPage, ScanRules)

@@ -268,23 +268,36 @@ TEST_F(PointPage, DeletingEntryTwoOfFourRenumbersAndTheNextSaveWritesTheNewNumbe
     click("msvBtnDelete");
     EXPECT_EQ(names(), (QStringList{"Eins", "Drei", "Vier"}));
     EXPECT_EQ(indexes(), (QStringList{"1", "2", "3"}));
+    // The edits show the entry that moved into the deleted one's place, and
+    // the grid selects it.
     EXPECT_EQ(edit(0)->text(), QStringLiteral("2"));
-    EXPECT_EQ(edit(1)->text(), QStringLiteral("Zwei")) << "the edits keep the deleted entry";
+    EXPECT_EQ(edit(1)->text(), QStringLiteral("Drei"));
+    EXPECT_EQ(view()->currentIndex().row(), 2);
 
     save(listFile(QStringLiteral("drei.mv1")));
     EXPECT_EQ(fileLines(QStringLiteral("drei.mv1")),
               (QStringList{kHeaderLine, "1*Eins********", "2*Drei********", "3*Vier********"}));
 
-    // A second click deletes the entry that moved into that place.
+    // Taking over right after a delete leaves the entry that moved up as it was.
+    click("msvBtnTakeOver");
+    EXPECT_EQ(names(), (QStringList{"Eins", "Drei", "Vier"}));
+
+    // A second click deletes the entry shown; after the last one the new last
+    // is shown.
     click("msvBtnDelete");
     EXPECT_EQ(names(), (QStringList{"Eins", "Vier"}));
+    EXPECT_EQ(edit(1)->text(), QStringLiteral("Vier"));
     click("msvBtnDelete");
     EXPECT_EQ(names(), QStringList{"Eins"});
+    EXPECT_EQ(edit(0)->text(), QStringLiteral("1"));
+    EXPECT_EQ(edit(1)->text(), QStringLiteral("Eins"));
     EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.lastText().toStdString();
-    selectRow(1);
     click("msvBtnDelete");
     EXPECT_EQ(list().rowCount(), 1);
     EXPECT_EQ(list().fixedRows(), 0);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_TRUE(edit(i)->text().isEmpty()) << "edit " << i << " after the last entry went";
+    }
 }
 
 TEST_F(PointPage, NextAndBackWrapAround)

@@ -269,7 +269,7 @@ bool TMV::TakeOverEntry(const QStringList &edits, TextGrid &grid)
     return true;
 }
 
-bool TMV::DeleteEntry(const QStringList &edits, TextGrid &grid)
+bool TMV::DeleteEntry(QStringList &edits, TextGrid &grid)
 {
     const QString index = edits.value(Index);
     if (index.isEmpty() || grid.rowCount() <= 1) {
@@ -284,6 +284,14 @@ bool TMV::DeleteEntry(const QStringList &edits, TextGrid &grid)
     GridHandle::RenumberRows(grid);
     if (grid.rowCount() <= 1) {
         grid.setFixedRows(0);
+    }
+    // The edits follow the selection: left with the deleted entry's texts,
+    // "Eintrag übernehmen" would write them over the entry that moved up.
+    const int shown = std::min(row, grid.rowCount() - 1);
+    if (shown > 0) {
+        selectAndShow(shown, grid, edits);
+    } else {
+        edits = QStringList(FieldCount);
     }
     grid.endUpdate();
     return true;

@@ -58,7 +58,9 @@ public:
     // when the grid was changed.
     static bool AddEntry(QStringList &edits, TextGrid &grid);
     static bool TakeOverEntry(const QStringList &edits, TextGrid &grid);
-    static bool DeleteEntry(const QStringList &edits, TextGrid &grid);
+    // Deleting selects the entry that moved into the deleted one's place (or
+    // the new last one) and shows it in `edits`; no entry left: empty edits.
+    static bool DeleteEntry(QStringList &edits, TextGrid &grid);
     // Copies the row's ten fields into `edits`; false (nothing copied) for the
     // header row, a row outside the list or an empty list.
     static bool ShowEntry(int row, const TextGrid &grid, QStringList &edits);
