@@ -35,15 +35,6 @@ bool isWriteRefusal(const QString &message)
            || message.contains(QStringLiteral("kein Zugriff auf die MMC-Card"));
 }
 
-QVector<QStringList> rowsOf(const TextGrid &grid)
-{
-    QVector<QStringList> rows;
-    for (int r = 0; r < grid.rowCount(); ++r) {
-        rows << grid.rowCells(r);
-    }
-    return rows;
-}
-
 QStringList fileNames(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
@@ -143,7 +134,7 @@ int run(const QStringList &args)
     if (!TMV::OpenList(dialog, folder, pointLabel, pointGrid)) {
         return Cli::BadInput;
     }
-    order.pointRows = rowsOf(pointGrid);
+    order.pointRows = pointGrid.rows();
     QSet<QString> wanted;
     for (const QString &n : p.values(point)) {
         wanted.insert(n);
@@ -252,7 +243,7 @@ int run(const QStringList &args)
     if (p.isSet(unit)) {
         order.unit = p.value(unit);
     }
-    order.planRows = rowsOf(planGrid);
+    order.planRows = planGrid.rows();
     order.satScans = counts[0];
     order.cableScans = counts[1];
     order.totalScans = counts[2];

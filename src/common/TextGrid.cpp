@@ -84,6 +84,16 @@ QStringList TextGrid::rowCells(int row) const
     return cells;
 }
 
+QVector<QStringList> TextGrid::rows() const
+{
+    QVector<QStringList> out;
+    out.reserve(m_rows.size());
+    for (int r = 0; r < m_rows.size(); ++r) {
+        out << rowCells(r);
+    }
+    return out;
+}
+
 const QStringList &TextGrid::storedCells(int row) const
 {
     static const QStringList empty;

@@ -42,6 +42,8 @@ public:
     void setCell(int col, int row, const QString &text);
     // The row's cells, exactly colCount of them.
     QStringList rowCells(int row) const;
+    // Every row's cells, exactly colCount of them each.
+    QVector<QStringList> rows() const;
     // The row's cells as kept: at most colCount, the missing ones empty.
     const QStringList &storedCells(int row) const;
     void setRowCells(int row, const QStringList &cells);

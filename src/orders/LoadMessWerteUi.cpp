@@ -1,5 +1,6 @@
 #include "orders/LoadMessWerteUi.h"
 
+#include "common/TextGrid.h"
 #include "ui/CheckListBox.h"
 #include "ui/DriveCombo.h"
 #include "ui/ScannerLights.h"
@@ -360,6 +361,7 @@ void LoadMessWerteUi::buildRunGroup(QWidget *parent)
     VrScanner1->setFixedHeight(18);
     slwLabelProgress = new QLabel(group);
     slwLabelProgress->setObjectName(QStringLiteral("slwLabelProgress"));
+    slwLabelProgress->setFixedWidth(250);
     v->addWidget(slwBtnStartMess);
     v->addLayout(driveRow);
     v->addWidget(VrScanner1);
@@ -394,4 +396,79 @@ void LoadMessWerteUi::buildRunGroup(QWidget *parent)
     eg->setColumnStretch(2, 1);
     h->addWidget(extra, 1);
 
+}
+
+int LoadMessWerteUi::selectedUnitIndex() const
+{
+    return std::max(0, rgMasseinheit->checkedId());
+}
+
+QStringList LoadMessWerteUi::pointEdits() const
+{
+    QStringList out;
+    for (const QLineEdit *e : slwLMEdit) {
+        out << e->text();
+    }
+    return out;
+}
+
+QStringList LoadMessWerteUi::frequencies() const
+{
+    QStringList out;
+    for (int i = 0; i < slwFreqList->count(); ++i) {
+        out << slwFreqList->item(i)->text();
+    }
+    return out;
+}
+
+OrderLists::ChannelListSettings LoadMessWerteUi::channelListSettings() const
+{
+    OrderLists::ChannelListSettings s;
+    s.unitIndex = selectedUnitIndex();
+    s.pictureOrCentre = slwCBbildMitte->isChecked();
+    s.sound1 = slwCBtontraeger->isChecked();
+    s.sound2 = slwCBton2->isChecked();
+    s.wholeChannels = slwCBgesKanal->isChecked();
+    s.resolutionIndex = slwCBaufloesung->currentIndex();
+    return s;
+}
+
+OrderLists::ScanRange LoadMessWerteUi::scanRange() const
+{
+    return {slwScanStart->value(), slwScanEnde->value(), slwScanRaster->value()};
+}
+
+OrderSnapshot LoadMessWerteUi::snapshot() const
+{
+    OrderSnapshot s;
+    s.driveText = slwDriveCombo->currentText();
+    s.pointItems = slwCListMP->itemTexts();
+    s.pointChecked = slwCListMP->checkMarks();
+    s.pointRows = m_pointGrid->rows();
+    s.manualPoint = pointEdits();
+    s.date = slwDatum->text();
+    s.unit = unitText(selectedUnitIndex());
+    s.planName = slwName_KE->text();
+    s.planRows = m_planGrid->rows();
+    s.channelItems = slwCLkanalNamen->itemTexts();
+    s.channelChecked = slwCLkanalNamen->checkMarks();
+    QWidget *page = slwFreqControl->currentWidget();
+    s.page = page == slwSeiteBestFreq   ? OrderSnapshot::FrequencyPage::FrequencyList
+             : page == slwSeiteScanFreq ? OrderSnapshot::FrequencyPage::Scan
+                                        : OrderSnapshot::FrequencyPage::Channels;
+    s.pictureOrCentre = slwCBbildMitte->isChecked();
+    s.sound1 = slwCBtontraeger->isChecked();
+    s.sound2 = slwCBton2->isChecked();
+    s.wholeChannels = slwCBgesKanal->isChecked();
+    s.frequencyList = frequencies();
+    s.matchFrequencyList = slwKanalAbgleich->isChecked();
+    s.scanStart = slwScanStart->text();
+    s.scanEnd = slwScanEnde->text();
+    s.scanRaster = slwScanRaster->text();
+    s.matchScan = slwKanalAbgleichScan->isChecked();
+    s.satScans = slwSpin_SAT->value();
+    s.cableScans = slwSpin_BK->value();
+    s.totalScans = slwSpin_Alles->value();
+    s.matchExtraScans = slwAbgleichSonderScan->isChecked();
+    return s;
 }

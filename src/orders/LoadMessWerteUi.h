@@ -1,5 +1,8 @@
 #pragma once
 
+#include "orders/core/OrderLists.h"
+#include "orders/core/OrderSnapshot.h"
+
 #include <QVector>
 
 class CheckListBox;
@@ -27,7 +30,7 @@ class TextGrid;
 // and laid out by setupUi: the measurement point choice beside the
 // measurement type area, the run group across the page, all in a scrolling
 // area so that nothing shrinks below a readable width. The page connects
-// them to its handlers.
+// them to its handlers and reads what they show through the getters below.
 struct LoadMessWerteUi
 {
     // Builds the controls into `page` (below its title, in `body`); the hidden
@@ -96,6 +99,18 @@ struct LoadMessWerteUi
 
     // The units of rgMasseinheit, in its order.
     static const QString &unitText(int index);
+    // The checked entry of rgMasseinheit (0 when none is).
+    int selectedUnitIndex() const;
+    // The texts of slwLMEdit0..slwLMEdit9.
+    QStringList pointEdits() const;
+    // The texts of slwFreqList.
+    QStringList frequencies() const;
+    // What a channel list stores of the channel page's controls.
+    OrderLists::ChannelListSettings channelListSettings() const;
+    // slwScanStart, slwScanEnde, slwScanRaster.
+    OrderLists::ScanRange scanRange() const;
+    // The order as the controls describe it now.
+    OrderSnapshot snapshot() const;
 
 private:
     void buildPointGroup(QWidget *parent);

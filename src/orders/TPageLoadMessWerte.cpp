@@ -25,21 +25,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTabWidget>
 
 namespace {
-
-QStringList itemTexts(const QListWidget *list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i) {
-        out << list->item(i)->text();
-    }
-    return out;
-}
 
 [[maybe_unused]] const bool registered = FrameRegistry::addPage(
     QStringLiteral("tbLoadMessWerte"), [](Frame &frame) { return new TPageLoadMessWerte(frame); });
@@ -52,18 +41,8 @@ TPageLoadMessWerte::TPageLoadMessWerte(Frame &frame, QWidget *parent)
       m_runner(new OrderRunner(this))
 {
     setupUi(this, body(), m_gridMP, m_gridKE);
-    // slwCLkanalNamenDrawItem: analog light blue with black text, digital
-    // light red with white text, other kinds as the list draws them.
-    slwCLkanalNamen->setColourRule([this](int item) -> std::optional<CheckListBox::ItemColours> {
-        const QString kind = m_gridKE->cell(TKE::ColKind, item + 1);
-        if (kind == QLatin1String("A")) {
-            return CheckListBox::ItemColours{QColor::fromRgb(TKE::kAnalogColour), Qt::black};
-        }
-        if (kind == QLatin1String("D")) {
-            return CheckListBox::ItemColours{QColor::fromRgb(TKE::kDigitalColour), Qt::white};
-        }
-        return std::nullopt;
-    });
+    // slwCLkanalNamenDrawItem: the channel colours of the plan's rows.
+    slwCLkanalNamen->setColourRule(CheckListBox::planColours(*m_gridKE));
     connectControls();
 }
 
@@ -75,9 +54,6 @@ TPageLoadMessWerte::~TPageLoadMessWerte()
 void TPageLoadMessWerte::connectControls()
 {
     using P = TPageLoadMessWerte;
-    const auto popupAt = [](QMenu *menu, QAbstractScrollArea *view) {
-        return [menu, view](const QPoint &p) { menu->popup(view->viewport()->mapToGlobal(p)); };
-    };
     // Messpunktauswahl
     connect(RxSpeedButton10, &QPushButton::clicked, this, &P::RxSpeedButton10Click);
     connect(slwGridMP, &StringGrid::cellSelected, this, &P::slwGridMPSelectCell);
@@ -85,7 +61,7 @@ void TPageLoadMessWerte::connectControls()
     connect(slwCBallMP, &QCheckBox::toggled, this, &P::slwCBallMPChange);
     connect(MarkierteKanleauswhlen3, &QAction::triggered, this, &P::MarkierteKanleauswhlen3Click);
     connect(MarkierteKanleNICHTauswhlen3, &QAction::triggered, this, &P::MarkierteKanleNICHTauswhlen3Click);
-    connect(slwCListMP, &QWidget::customContextMenuRequested, this, popupAt(slwPopMesspoint, slwCListMP));
+    slwCListMP->setPopupMenu(slwPopMesspoint);
     connect(&m_services, &Frame::pointListSaved, this, &P::reloadPointList);
     // Channels
     connect(RxSpeedButton12, &QPushButton::clicked, this, &P::RxSpeedButton12Click);
@@ -93,7 +69,7 @@ void TPageLoadMessWerte::connectControls()
     connect(slwCLkanalNamen, &QListWidget::itemChanged, this, [this] { slwCLkanalNamenClickCheck(); });
     connect(MarkierteKanleAuswhlen1, &QAction::triggered, this, &P::MarkierteKanleAuswhlen1Click);
     connect(MarkierteKanleNICHTauswhlen1, &QAction::triggered, this, &P::MarkierteKanleNICHTauswhlen1Click);
-    connect(slwCLkanalNamen, &QWidget::customContextMenuRequested, this, popupAt(slwPopUp, slwCLkanalNamen));
+    slwCLkanalNamen->setPopupMenu(slwPopUp);
     for (QCheckBox *box : {slwCBgesKanal, slwKanalAbgleichScan, slwKanalAbgleich, slwAbgleichSonderScan}) {
         connect(box, &QCheckBox::toggled, this, &P::slwCBgesKanalChange);
     }
@@ -118,7 +94,7 @@ void TPageLoadMessWerte::frameCreated()
     TMV::NewList(*m_gridMP);
     m_pointListPath.clear();
     slwCLkanalNamen->clear();
-    setLabelProgress(QStringLiteral("Neuer Auftrag: Warte"));
+    slwLabelProgress->setText(QStringLiteral("Neuer Auftrag: Warte"));
     slwFreqControl->setCurrentWidget(slwSeiteKanal);
 }
 
@@ -130,12 +106,6 @@ void TPageLoadMessWerte::pageShown()
 void TPageLoadMessWerte::setOrderDate(const QDate &date)
 {
     slwDatum->setText(GermanFormat::shortDate(date));
-}
-
-void TPageLoadMessWerte::setLabelProgress(const QString &text)
-{
-    slwLabelProgress->setText(text);
-    slwLabelProgress->setFixedWidth(250);
 }
 
 // ---- Measurement points ----
@@ -177,10 +147,7 @@ void TPageLoadMessWerte::reloadPointList(const QString &path)
 
 void TPageLoadMessWerte::showPointEntry(int row)
 {
-    QStringList edits;
-    for (QLineEdit *e : slwLMEdit) {
-        edits << e->text();
-    }
+    QStringList edits = pointEdits();
     if (TLMRS232::ShowOrderEntry(*m_gridMP, row, edits)) {
         for (int i = 0; i < 10; ++i) {
             slwLMEdit[i]->setText(edits.value(i));
@@ -195,11 +162,8 @@ void TPageLoadMessWerte::slwGridMPSelectCell(int, int row)
 
 void TPageLoadMessWerte::slwCListMPClick()
 {
-    for (int i = 0; i < slwCListMP->count(); ++i) {
-        if (slwCListMP->item(i)->isSelected()) {
-            showPointEntry(i + 1);
-            return;
-        }
+    if (const int item = slwCListMP->firstHighlighted(); item >= 0) {
+        showPointEntry(item + 1);
     }
 }
 
@@ -272,22 +236,10 @@ void TPageLoadMessWerte::RxSpeedButton12Click()
     fillChannelItems(items);
 }
 
-int TPageLoadMessWerte::selectedUnitIndex() const
-{
-    return std::max(0, rgMasseinheit->checkedId());
-}
-
 void TPageLoadMessWerte::RxSpeedButton13Click()
 {
-    OrderLists::ChannelListSettings s;
-    s.unitIndex = selectedUnitIndex();
-    s.pictureOrCentre = slwCBbildMitte->isChecked();
-    s.sound1 = slwCBtontraeger->isChecked();
-    s.sound2 = slwCBton2->isChecked();
-    s.wholeChannels = slwCBgesKanal->isChecked();
-    s.resolutionIndex = slwCBaufloesung->currentIndex();
     QString name = slwNameKL->text();
-    if (OrderLists::SaveChannelList(m_services.saveDialog(), AppPaths::programFolder(), m_planPath, s,
+    if (OrderLists::SaveChannelList(m_services.saveDialog(), AppPaths::programFolder(), m_planPath, channelListSettings(),
                                     slwCLkanalNamen->itemTexts(), slwCLkanalNamen->checkMarks(), name)) {
         slwNameKL->setText(name);
     }
@@ -335,24 +287,15 @@ void TPageLoadMessWerte::RxSpeedButton17Click()
 
 void TPageLoadMessWerte::slwBtnHinzuClick()
 {
-    const QStringList before = itemTexts(slwFreqList);
-    QStringList list = before;
-    if (!slwSEfreq->hasValue()) {
-        Prompter::instance().showMessage(
-            QStringLiteral("Fehler: die 2. Stelle nach dem Komma muss 0 oder 5 sein!! z.B. 20,85"));
-        return;
+    QStringList list = frequencies();
+    const auto at = OrderLists::AddFrequency(list, slwSEfreq->text(),
+                                             slwSEfreq->hasValue() ? std::optional(slwSEfreq->value()) : std::nullopt);
+    if (at) {
+        // Inserted into the list box too, so that the highlighted entries
+        // stay; shown however long the list is.
+        slwFreqList->insertItem(int(*at), list[*at]);
+        slwFreqList->scrollToItem(slwFreqList->item(int(*at)));
     }
-    if (!OrderLists::AddFrequency(list, slwSEfreq->text(), slwSEfreq->value())) {
-        return;
-    }
-    // One entry was inserted: insert it into the list box too, so that the
-    // highlighted entries stay, and show it however long the list is.
-    int at = 0;
-    while (at < before.size() && before[at] == list[at]) {
-        ++at;
-    }
-    slwFreqList->insertItem(at, list[at]);
-    slwFreqList->scrollToItem(slwFreqList->item(at));
 }
 
 void TPageLoadMessWerte::slwBtnDeleteClick()
@@ -377,76 +320,30 @@ void TPageLoadMessWerte::slwLoadFLClick()
 
 void TPageLoadMessWerte::slwSaveFLClick()
 {
-    OrderLists::SaveFrequencyList(m_services.saveDialog(), AppPaths::programFolder(), itemTexts(slwFreqList),
+    OrderLists::SaveFrequencyList(m_services.saveDialog(), AppPaths::programFolder(), frequencies(),
                                   slwNameFQL->text());
 }
 
 void TPageLoadMessWerte::slwScanStartExit()
 {
-    if (!slwScanStart->hasValue()) {
-        return;
+    if (slwScanStart->hasValue()) {
+        slwScanEnde->setValue(OrderLists::ScanStartLeft(scanRange()).end);
     }
-    const auto r = OrderLists::ScanStartLeft({slwScanStart->value(), slwScanEnde->value(), slwScanRaster->value()});
-    slwScanEnde->setValue(r.end);
 }
 
 void TPageLoadMessWerte::slwScanEndeExit()
 {
-    if (!slwScanEnde->hasValue()) {
-        return;
+    if (slwScanEnde->hasValue()) {
+        slwScanStart->setValue(OrderLists::ScanEndLeft(scanRange()).start);
     }
-    const auto r = OrderLists::ScanEndLeft({slwScanStart->value(), slwScanEnde->value(), slwScanRaster->value()});
-    slwScanStart->setValue(r.start);
 }
 
 void TPageLoadMessWerte::slwScanRasterExit()
 {
-    const auto r = OrderLists::ScanRasterLeft({slwScanStart->value(), slwScanEnde->value(), slwScanRaster->value()});
-    slwScanEnde->setValue(r.end);
+    slwScanEnde->setValue(OrderLists::ScanRasterLeft(scanRange()).end);
 }
 
 // ---- The order ----
-
-OrderSnapshot TPageLoadMessWerte::takeSnapshot() const
-{
-    OrderSnapshot s;
-    s.driveText = slwDriveCombo->currentText();
-    s.pointItems = slwCListMP->itemTexts();
-    s.pointChecked = slwCListMP->checkMarks();
-    for (int r = 0; r < m_gridMP->rowCount(); ++r) {
-        s.pointRows << m_gridMP->rowCells(r);
-    }
-    for (QLineEdit *e : slwLMEdit) {
-        s.manualPoint << e->text();
-    }
-    s.date = slwDatum->text();
-    s.unit = unitText(selectedUnitIndex());
-    s.planName = slwName_KE->text();
-    for (int r = 0; r < m_gridKE->rowCount(); ++r) {
-        s.planRows << m_gridKE->rowCells(r);
-    }
-    s.channelItems = slwCLkanalNamen->itemTexts();
-    s.channelChecked = slwCLkanalNamen->checkMarks();
-    QWidget *page = slwFreqControl->currentWidget();
-    s.page = page == slwSeiteBestFreq   ? OrderSnapshot::FrequencyPage::FrequencyList
-             : page == slwSeiteScanFreq ? OrderSnapshot::FrequencyPage::Scan
-                                        : OrderSnapshot::FrequencyPage::Channels;
-    s.pictureOrCentre = slwCBbildMitte->isChecked();
-    s.sound1 = slwCBtontraeger->isChecked();
-    s.sound2 = slwCBton2->isChecked();
-    s.wholeChannels = slwCBgesKanal->isChecked();
-    s.frequencyList = itemTexts(slwFreqList);
-    s.matchFrequencyList = slwKanalAbgleich->isChecked();
-    s.scanStart = slwScanStart->text();
-    s.scanEnd = slwScanEnde->text();
-    s.scanRaster = slwScanRaster->text();
-    s.matchScan = slwKanalAbgleichScan->isChecked();
-    s.satScans = slwSpin_SAT->value();
-    s.cableScans = slwSpin_BK->value();
-    s.totalScans = slwSpin_Alles->value();
-    s.matchExtraScans = slwAbgleichSonderScan->isChecked();
-    return s;
-}
 
 void TPageLoadMessWerte::setUnlockDelays(int abortMs, int finishMs)
 {
@@ -458,26 +355,28 @@ bool TPageLoadMessWerte::orderRunning() const
     return m_runner->running();
 }
 
-void TPageLoadMessWerte::LockOrderPage()
+void TPageLoadMessWerte::setOrderControlsEnabled(bool enabled)
 {
     for (QWidget *w : std::initializer_list<QWidget *>{slwBtnStartMess, slwFreqControl, rgMasseinheitBox, slwGroupKE,
                                                        slwGroupMV, slwDriveCombo}) {
-        w->setEnabled(false);
+        w->setEnabled(enabled);
     }
-    setLabelProgress(QStringLiteral("Neuer Auftrag: Start"));
+}
+
+void TPageLoadMessWerte::LockOrderPage()
+{
+    setOrderControlsEnabled(false);
+    slwLabelProgress->setText(QStringLiteral("Neuer Auftrag: Start"));
     VrScanner1->start();
 }
 
 // The end of AbortOrder and FinishOrder, once their wait is over.
 void TPageLoadMessWerte::unlockOrderPage(OrderBuilder::Result result)
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{slwBtnStartMess, slwFreqControl, rgMasseinheitBox, slwGroupKE,
-                                                       slwGroupMV, slwDriveCombo}) {
-        w->setEnabled(true);
-    }
+    setOrderControlsEnabled(true);
     VrScanner1->stop();
-    setLabelProgress(result == OrderBuilder::Result::Finished ? QStringLiteral("Neuer Auftrag: Fertig")
-                                                              : QStringLiteral("Neuer Auftrag: Abbruch"));
+    slwLabelProgress->setText(result == OrderBuilder::Result::Finished ? QStringLiteral("Neuer Auftrag: Fertig")
+                                                                       : QStringLiteral("Neuer Auftrag: Abbruch"));
     emit orderEnded(result);
 }
 
@@ -488,7 +387,7 @@ void TPageLoadMessWerte::slwBtnStartMessClick()
     }
     LockOrderPage();
     m_services.setOrderWorkerStarted(true);
-    m_runner->start(takeSnapshot());
+    m_runner->start(snapshot());
 }
 
 void TPageLoadMessWerte::frameClosing()

@@ -35,8 +35,6 @@ public:
     // page reloads it.
     QString pointListPath() const { return m_pointListPath; }
 
-    // The order as the page's controls describe it now.
-    OrderSnapshot takeSnapshot() const;
     // Delays of AbortOrder and FinishOrder (1 s and 5 s); tests shorten them.
     void setUnlockDelays(int abortMs, int finishMs);
     bool orderRunning() const;
@@ -79,10 +77,9 @@ private:
     void fillPointItems();
     void fillChannelItems(const QStringList &names, const QVector<bool> &checked = {});
     void showPointEntry(int row);
+    void setOrderControlsEnabled(bool enabled);
     void LockOrderPage();
     void unlockOrderPage(OrderBuilder::Result result);
-    int selectedUnitIndex() const;
-    void setLabelProgress(const QString &text);
 
     Frame &m_services;
     TextGrid *m_gridMP;

@@ -1,5 +1,9 @@
 #include "ui/CheckListBox.h"
 
+#include "channels/core/Unit_Kanaleinteilung.h"
+#include "common/TextGrid.h"
+
+#include <QMenu>
 #include <QStyledItemDelegate>
 
 #include <cmath>
@@ -59,6 +63,26 @@ void CheckListBox::setColourRule(ColourRule rule)
     viewport()->update();
 }
 
+CheckListBox::ColourRule CheckListBox::planColours(const TextGrid &plan)
+{
+    return [&plan](int item) -> std::optional<ItemColours> {
+        const QString kind = plan.cell(TKE::ColKind, item + 1);
+        if (kind == QLatin1String("A")) {
+            return ItemColours{QColor::fromRgb(TKE::kAnalogColour), Qt::black};
+        }
+        if (kind == QLatin1String("D")) {
+            return ItemColours{QColor::fromRgb(TKE::kDigitalColour), Qt::white};
+        }
+        return std::nullopt;
+    };
+}
+
+void CheckListBox::setPopupMenu(QMenu *menu)
+{
+    connect(this, &QWidget::customContextMenuRequested, menu,
+            [this, menu](const QPoint &p) { menu->popup(viewport()->mapToGlobal(p)); });
+}
+
 void CheckListBox::addCheckItem(const QString &text, bool checked)
 {
     auto *item = new QListWidgetItem(text, this);
@@ -102,6 +126,16 @@ QStringList CheckListBox::checkedTexts() const
         }
     }
     return out;
+}
+
+int CheckListBox::firstHighlighted() const
+{
+    for (int i = 0; i < count(); ++i) {
+        if (item(i)->isSelected()) {
+            return i;
+        }
+    }
+    return -1;
 }
 
 void CheckListBox::setAllChecked(bool checked)

@@ -11,6 +11,9 @@
 // highlighted, a pop-up menu by request. Items can be drawn in colours the
 // page chooses per item (the channel lists: analog and digital); the text
 // colour is kept only where it is readable on its background.
+class QMenu;
+class TextGrid;
+
 class CheckListBox : public QListWidget
 {
     Q_OBJECT
@@ -26,6 +29,13 @@ public:
     explicit CheckListBox(QWidget *parent = nullptr);
 
     void setColourRule(ColourRule rule);
+    // The colours of a list of a plan's channels (item i is row i + 1 of
+    // `plan`, which must outlive the list): analog light blue with black
+    // text, digital light red with white text, other kinds as the list
+    // draws them.
+    static ColourRule planColours(const TextGrid &plan);
+    // `menu` pops up where the user asks for the list's context menu.
+    void setPopupMenu(QMenu *menu);
 
     void addCheckItem(const QString &text, bool checked);
     // Replaces all items; signals of the list are not sent.
@@ -33,6 +43,8 @@ public:
     QStringList itemTexts() const;
     QVector<bool> checkMarks() const;
     QStringList checkedTexts() const;
+    // The first highlighted item, -1 when none is.
+    int firstHighlighted() const;
 
     // Checks or unchecks every item, or every highlighted one, or sets each
     // item's mark. Set by the program: no itemChanged signals.

@@ -1,4 +1,5 @@
 #include "orders/core/OrderLists.h"
+#include "support/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,44 @@ TEST(OrderListRules, UkwRuleUnchecksTheChannelAfterTheFirstUkw)
         QVector<bool> checked = c.checked;
         EXPECT_EQ(OrderLists::ApplyUkwRule(c.names, checked), c.applies) << c.names.join(',').toStdString();
         EXPECT_EQ(checked, c.after) << c.names.join(',').toStdString();
+    }
+}
+
+TEST(OrderListRules, AddFrequencyKeepsTheListAscendingAndSaysWhere)
+{
+    const QString offRaster = QStringLiteral("Fehler: die 2. Stelle nach dem Komma muss 0 oder 5 sein!! z.B. 20,85");
+    const QString twice = QStringLiteral("Fehler: Diese Frequenz ist bereits vorhanden!!");
+    const struct
+    {
+        QStringList list;
+        QString text;
+        std::optional<double> value;
+        std::optional<qsizetype> at;
+        QString message;
+    } cases[] = {
+        {{}, "100", 100.0, 0, {}},
+        {{"100", "200"}, "50", 50.0, 0, {}},
+        {{"100", "200"}, "150", 150.0, 1, {}},
+        {{"100", "200"}, "250", 250.0, 2, {}},
+        // Equal as numbers, not as texts.
+        {{"100", "200"}, "200,00", 200.0, std::nullopt, twice},
+        // A line of a loaded file that is no number takes no part in the order.
+        {{"100", "abc", "300"}, "200", 200.0, 3, {}},
+        {{"100", "200"}, "20,87", 20.87, std::nullopt, offRaster},
+        // The edit holds no number.
+        {{"100"}, "1.000", std::nullopt, std::nullopt, offRaster},
+    };
+    for (const auto &c : cases) {
+        ScriptedPrompter prompter;
+        QStringList list = c.list;
+        const auto at = OrderLists::AddFrequency(list, c.text, c.value);
+        EXPECT_EQ(at, c.at) << c.text.toStdString();
+        QStringList expected = c.list;
+        if (c.at) {
+            expected.insert(*c.at, c.text);
+        }
+        EXPECT_EQ(list, expected) << c.text.toStdString();
+        EXPECT_EQ(prompter.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
     }
 }
 

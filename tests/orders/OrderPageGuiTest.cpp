@@ -895,8 +895,12 @@ TEST_F(OrderPage, EnterAddsTheFrequencyAndAnAddedEntryIsShown)
     EXPECT_EQ(texts(entries), QStringList({"470,00", "2150,00"}));
     enter("470,00");
     enter("20,07");
-    EXPECT_EQ(prompter.texts(), QStringList({"Fehler: Diese Frequenz ist bereits vorhanden!!",
-                                             "Fehler: die 2. Stelle nach dem Komma muss 0 oder 5 sein!! z.B. 20,85"}));
+    // A decimal point makes no number: neither one thousand nor 12,5 MHz.
+    enter("1.000");
+    enter("12.5");
+    const QString offRaster = QStringLiteral("Fehler: die 2. Stelle nach dem Komma muss 0 oder 5 sein!! z.B. 20,85");
+    EXPECT_EQ(prompter.texts(),
+              QStringList({"Fehler: Diese Frequenz ist bereits vorhanden!!", offRaster, offRaster, offRaster}));
     EXPECT_EQ(entries->count(), 2);
     prompter.clear();
 

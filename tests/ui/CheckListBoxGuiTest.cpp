@@ -1,3 +1,5 @@
+#include "channels/core/Unit_Kanaleinteilung.h"
+#include "common/TextGrid.h"
 #include "ui/CheckListBox.h"
 
 #include <QApplication>
@@ -48,15 +50,11 @@ TEST(CheckListBox, DigitalItemsAreDrawnReadableOnTheirColour)
     list.resize(240, 120);
     list.setItems({QStringLiteral("MMMMMMMM"), QStringLiteral("WWWWWWWW"), QStringLiteral("HHHHHHHH")},
                   {true, true, false});
-    list.setColourRule([](int item) -> std::optional<CheckListBox::ItemColours> {
-        if (item == 0) {
-            return CheckListBox::ItemColours{kLightRed, Qt::white};
-        }
-        if (item == 1) {
-            return CheckListBox::ItemColours{kLightBlue, Qt::black};
-        }
-        return std::nullopt;
-    });
+    // The channel lists' rule over a plan: digital, analog, a kind of neither.
+    TextGrid plan(TKE::PlanColumns, 4);
+    plan.setCell(TKE::ColKind, 1, QStringLiteral("D"));
+    plan.setCell(TKE::ColKind, 2, QStringLiteral("A"));
+    list.setColourRule(CheckListBox::planColours(plan));
     // The current item is tinted by the style; make it the plain one.
     list.setCurrentRow(2);
     list.show();

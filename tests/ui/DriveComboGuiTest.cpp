@@ -119,8 +119,14 @@ TEST_F(DriveComboTest, FollowsTheSystemsMountTable)
         }
     } unmount{where};
 
-    // Mounted: the entry appears by itself.
+    // Mounted: the entry appears by itself, and the drive chosen before
+    // stays chosen.
+    const QString chosenBefore = combo.chosenRoot();
+    ASSERT_FALSE(chosenBefore.isEmpty());
     ASSERT_TRUE(waitFor([&] { return shown() >= 0; }));
+    EXPECT_EQ(combo.chosenRoot(), chosenBefore);
+    ASSERT_GE(combo.currentIndex(), 0);
+    EXPECT_EQ(TLW::RootFolder(TLW::LetterOf(combo.currentText())), chosenBefore);
     combo.setCurrentIndex(shown());
     ASSERT_EQ(::umount2(where.constData(), MNT_DETACH), 0) << std::strerror(errno);
     unmount.mounted = false;

@@ -84,7 +84,8 @@ using B = Prompter::Button;
 
 TEST(QtPrompter, ButtonsCaptionsAndIcons)
 {
-    QApplication::setApplicationDisplayName(QStringLiteral("LVX 22 MMC"));
+    // As in the program no display name is set: a box without a caption
+    // must name the meter by itself.
     QtPrompter prompter;
     const struct
     {

@@ -182,20 +182,17 @@ std::optional<OrderLists::LoadedChannelList> OrderLists::LoadChannelList(FileDia
     return out;
 }
 
-bool OrderLists::AddFrequency(QStringList &list, const QString &text, double value)
+std::optional<qsizetype> OrderLists::AddFrequency(QStringList &list, const QString &text,
+                                                  std::optional<double> value)
 {
-    if (!GermanFormat::onRaster(value)) {
+    if (!value || !GermanFormat::onRaster(*value)) {
         Prompter::instance().showMessage(
             QStringLiteral("Fehler: die 2. Stelle nach dem Komma muss 0 oder 5 sein!! z.B. 20,85"));
-        return false;
-    }
-    if (list.isEmpty()) {
-        list << text;
-        return true;
+        return std::nullopt;
     }
     // Entries are compared as numbers; a line that is no number (from a
     // loaded file) takes no part in the comparison.
-    const qint64 code = GermanFormat::roundHalfEven(value * 20.0);
+    const qint64 code = GermanFormat::roundHalfEven(*value * 20.0);
     QVector<std::optional<qint64>> codes;
     for (const QString &e : list) {
         double v = 0;
@@ -205,21 +202,20 @@ bool OrderLists::AddFrequency(QStringList &list, const QString &text, double val
     for (const auto &c : codes) {
         if (c && *c == code) {
             Prompter::instance().showMessage(QStringLiteral("Fehler: Diese Frequenz ist bereits vorhanden!!"));
-            return false;
+            return std::nullopt;
         }
     }
-    if (codes[0] && code < *codes[0]) {
-        list.insert(0, text);
-        return true;
+    qsizetype at = list.size();
+    if (!codes.isEmpty() && codes[0] && code < *codes[0]) {
+        at = 0;
     }
-    for (qsizetype i = 0; i + 1 < codes.size(); ++i) {
+    for (qsizetype i = 0; at == list.size() && i + 1 < codes.size(); ++i) {
         if (codes[i] && codes[i + 1] && *codes[i] < code && code < *codes[i + 1]) {
-            list.insert(i + 1, text);
-            return true;
+            at = i + 1;
         }
     }
-    list << text;
-    return true;
+    list.insert(at, text);
+    return at;
 }
 
 bool OrderLists::LoadFrequencyList(FileDialog &dialog, const QString &programFolder, QStringList &list,

@@ -62,9 +62,11 @@ public:
     static std::optional<LoadedChannelList> LoadChannelList(FileDialog &dialog, const QString &programFolder,
                                                             IniSettings &settings, TextGrid &plan);
 
-    // Adds a frequency (the edit's text and value) in ascending order; false
-    // with a message when it is off the raster or already listed.
-    static bool AddFrequency(QStringList &list, const QString &text, double value);
+    // Adds a frequency (the edit's text and value, nothing when the edit
+    // holds no number) in ascending order and returns where it went; nothing,
+    // with a message, when it is no number, off the raster or already listed.
+    static std::optional<qsizetype> AddFrequency(QStringList &list, const QString &text,
+                                                 std::optional<double> value);
 
     // Replaces the list by the lines of a .fql file as they are.
     static bool LoadFrequencyList(FileDialog &dialog, const QString &programFolder, QStringList &list,
