@@ -131,6 +131,16 @@ TEST_F(ImportRFPPage, OpensAWorkbookMatchesAndImports)
     prompter.clear();
     const QString target = folder.file(QStringLiteral("Messdaten/RFP_DatenImport"));
     QDir().mkpath(target);
+
+    // The folder dialog cancelled: nothing written, nothing said.
+    prompter.chooseFolderAnswer(QString());
+    find<QPushButton>("VrShadowButton1")->click();
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(QDir(target).entryList(QDir::Files).isEmpty());
+    ASSERT_EQ(prompter.folderDialogs().size(), 1);
+    EXPECT_EQ(QDir::cleanPath(prompter.folderDialogs()[0].startDir), QDir::cleanPath(target));
+    EXPECT_TRUE(page->isEnabled());
+
     prompter.chooseFolderAnswer(target);
     find<QPushButton>("VrShadowButton1")->click();
     EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();

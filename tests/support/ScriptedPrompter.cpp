@@ -208,9 +208,16 @@ bool ScriptedPrompter::runFileDialog(FileDialog &dialog)
     return true;
 }
 
-QString ScriptedPrompter::chooseFolder(const QString &, const QString &)
+QVector<ScriptedPrompter::FolderRun> ScriptedPrompter::folderDialogs() const
 {
     QMutexLocker lock(&m_mutex);
+    return m_folderRuns;
+}
+
+QString ScriptedPrompter::chooseFolder(const QString &caption, const QString &startDir)
+{
+    QMutexLocker lock(&m_mutex);
+    m_folderRuns.append({caption, startDir});
     if (m_folders.isEmpty()) {
         ADD_FAILURE() << "unexpected folder dialog";
         return QString();
