@@ -2,9 +2,9 @@
 // scripts/screens under Xvfb with LVX_SHOT_DIR set; skipped
 // otherwise. The two files come from the order builder (one point, before and
 // after a repair), their levels filled in as the meter fills them.
-#include "app/TFormZentrale.h"
 #include "evaluation/Unit_MoreGraph.h"
 #include "support/EvalFixtures.h"
+#include "support/MainWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 #include "ui/CheckListBox.h"
@@ -68,12 +68,13 @@ TEST(CompareShots, CurvesAndDifference)
     const QString after = measuredOrder(folder.file(QStringLiteral("nachher")), QStringLiteral("Haus 12 nachher"),
                                         [](std::uint16_t code) { return std::uint16_t(600 + code * 37 % 150); });
     ScriptedPrompter prompter;
-    TFormZentrale frame;
+    const std::unique_ptr<QMainWindow> frameWindow = MainWindow::create();
+    QMainWindow &frame = *frameWindow;
     frame.resize(1280, 1000);
     frame.show();
-    auto *w = qobject_cast<TFormMoreGraph *>(frame.services().openNewWindow(Frame::WindowKind::Comparison));
+    auto *w = qobject_cast<TFormMoreGraph *>(MainWindow::services(frame).openNewWindow(Frame::WindowKind::Comparison));
     ASSERT_NE(w, nullptr);
-    frame.mdiArea()->activeSubWindow()->showMaximized();
+    MainWindow::mdiArea(frame)->activeSubWindow()->showMaximized();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
 
     prompter.chooseFiles({before, after});

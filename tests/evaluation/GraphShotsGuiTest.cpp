@@ -1,7 +1,6 @@
 // Pictures of the graph window for people to look at: run by
 // scripts/screens under Xvfb with LVX_SHOT_DIR set; skipped
 // otherwise.
-#include "app/TFormZentrale.h"
 #include "common/GridTextFile.h"
 #include "common/TextGrid.h"
 #include "evaluation/SpectrumPanel.h"
@@ -10,6 +9,7 @@
 #include "orders/core/OrderBuilder.h"
 #include "orders/core/Unit_MakeFileForMMC.h"
 #include "support/EvalFixtures.h"
+#include "support/MainWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 #include "ui/CursorLine.h"
@@ -137,12 +137,13 @@ TEST(GraphShots, TotalScanWithEnvelopeReadoutAndZoom)
     TestFolder folder;
     folder.installDefaultPlan();
     ScriptedPrompter prompter;
-    TFormZentrale frame;
+    const std::unique_ptr<QMainWindow> frameWindow = MainWindow::create();
+    QMainWindow &frame = *frameWindow;
     frame.resize(1280, 1000);
     frame.show();
-    auto *g = qobject_cast<TFormGraph *>(frame.services().openNewWindow(Frame::WindowKind::Graph));
+    auto *g = qobject_cast<TFormGraph *>(MainWindow::services(frame).openNewWindow(Frame::WindowKind::Graph));
     ASSERT_NE(g, nullptr);
-    frame.mdiArea()->activeSubWindow()->showMaximized();
+    MainWindow::mdiArea(frame)->activeSubWindow()->showMaximized();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     frame.grab().save(dir + QStringLiteral("/graph-start.png"));
 

@@ -2,12 +2,12 @@
 // several files, "Start Anzeige" and its messages, the difference, the point
 // marks, real mouse moves over the plot, the information dialog, picture and
 // print.
-#include "app/TFormZentrale.h"
 #include "evaluation/SpectrumPanel.h"
 #include "evaluation/UnitForm_MesspunktInfos.h"
 #include "evaluation/Unit_MoreGraph.h"
 #include "protocols/core/PrintLayout.h"
 #include "support/EvalFixtures.h"
+#include "support/MainWindow.h"
 #include "support/PdfCheck.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
@@ -55,10 +55,10 @@ protected:
     TFormMoreGraph *newWindow()
     {
         frame.findChild<QAction *>(QStringLiteral("NeuesFenster3"))->trigger();
-        auto *w = qobject_cast<TFormMoreGraph *>(frame.mdiArea()->subWindowList().last()->widget());
+        auto *w = qobject_cast<TFormMoreGraph *>(MainWindow::mdiArea(frame)->subWindowList().last()->widget());
         EXPECT_NE(w, nullptr);
         if (w) {
-            frame.mdiArea()->subWindowList().last()->resize(1300, 900);
+            MainWindow::mdiArea(frame)->subWindowList().last()->resize(1300, 900);
             EXPECT_TRUE(QTest::qWaitForWindowExposed(w->window()));
         }
         return w;
@@ -147,16 +147,17 @@ protected:
     };
     WithDefaultPlan folder; // before the frame, which loads the default plan
     ScriptedPrompter prompter;
-    TFormZentrale frame;
+    const std::unique_ptr<QMainWindow> frameWindow = MainWindow::create();
+    QMainWindow &frame = *frameWindow;
     int files = 0;
 };
 
 TEST_F(MoreGraph, MenuOpensTheWindowWithItsControls)
 {
-    const int before = int(frame.mdiArea()->subWindowList().size());
+    const int before = int(MainWindow::mdiArea(frame)->subWindowList().size());
     TFormMoreGraph *w = newWindow();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(frame.mdiArea()->subWindowList().size(), before + 1);
+    EXPECT_EQ(MainWindow::mdiArea(frame)->subWindowList().size(), before + 1);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Grapischer Vergleich von Messpunkten"));
     bool note = false;
     for (QLabel *l : w->findChildren<QLabel *>()) {

@@ -1,4 +1,3 @@
-#include "app/TFormZentrale.h"
 #include "channels/core/Unit_Kanaleinteilung.h"
 #include "common/FileDialog.h"
 #include "common/GermanFormat.h"
@@ -9,6 +8,7 @@
 #include "orders/core/TMeasValue.h"
 #include "points/core/Unit_Messpunktverwaltung.h"
 #include "rfpimport/TPageImportRFPWerte.h"
+#include "support/MainWindow.h"
 #include "support/OfficeWorkbooks.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
@@ -53,9 +53,9 @@ protected:
         book = folder.file(QStringLiteral("Messdaten/rfp.xls"));
         const QString made = makeWorkbooks({{book, pageBook()}});
         ASSERT_TRUE(made.isEmpty()) << made.toStdString();
-        window = std::make_unique<TFormZentrale>();
+        window = MainWindow::create();
         window->show();
-        window->RFPberechneteWerteimportieren1Click();
+        MainWindow::menu(*window, "RFPberechneteWerteimportieren1");
         prompter.clear();
     }
     void TearDown() override { SpreadsheetApp::installFactory({}); }
@@ -71,7 +71,7 @@ protected:
     TestFolder folder;
     QString book;
     mutable ScriptedPrompter prompter;
-    std::unique_ptr<TFormZentrale> window;
+    std::unique_ptr<QMainWindow> window;
 };
 
 TEST_F(ImportRFPPage, OpensAWorkbookMatchesAndImports)

@@ -8,12 +8,12 @@
 
 ScriptedPrompter::ScriptedPrompter()
 {
-    Prompter::install(this);
+    m_installed.emplace(this);
 }
 
 ScriptedPrompter::~ScriptedPrompter()
 {
-    Prompter::install(nullptr);
+    m_installed.reset();
     QMutexLocker lock(&m_mutex);
     for (int i = 0; i < m_messages.size(); ++i) {
         EXPECT_TRUE(m_seen[i]) << "message the test did not look at: \"" << m_messages[i].text.toStdString()

@@ -129,4 +129,6 @@ private:
     QVector<Message> m_messages;
     mutable QVector<bool> m_seen;
     QVector<DialogRun> m_dialogs;
+    // Installed from construction until the checks at the end.
+    std::optional<Prompter::Scoped> m_installed;
 };
