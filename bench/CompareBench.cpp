@@ -120,12 +120,12 @@ struct CompareWindow
 {
     TwoScans scans;
     TwoFilesPrompter prompter;
+    Prompter::Scoped installed{&prompter};
     TFormZentrale frame;
     TFormMoreGraph *window = nullptr;
 
     CompareWindow()
     {
-        Prompter::install(&prompter);
         frame.resize(1800, 1200);
         frame.show();
         window = qobject_cast<TFormMoreGraph *>(frame.services().openNewWindow(Frame::WindowKind::Comparison));
@@ -141,7 +141,6 @@ struct CompareWindow
             list->setAllChecked(true);
         }
     }
-    ~CompareWindow() { Prompter::install(nullptr); }
     bool ok() const { return window && scans.ok; }
 };
 
