@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <optional>
+
 // A temporary program folder with the standard folders and the default plan.
 class BenchFolder
 {
@@ -16,13 +18,13 @@ public:
                                 AppPaths::kFrequencyLists, AppPaths::kMeasData}) {
             QDir().mkpath(path() + QLatin1String(sub));
         }
-        AppPaths::setProgramFolder(path());
+        m_programFolder.emplace(path());
     }
-    ~BenchFolder() { AppPaths::setProgramFolder(QString()); }
     QString path() const { return m_dir.path() + QLatin1Char('/'); }
 
 private:
     QTemporaryDir m_dir;
+    std::optional<AppPaths::ScopedProgramFolder> m_programFolder;
 };
 
 // The baseline of the grid file benchmarks: read the bytes, split them into

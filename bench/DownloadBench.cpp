@@ -15,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
+
 namespace {
 
 constexpr int kFiles = 2000;
@@ -34,12 +36,13 @@ struct DownloadFixture
     QTemporaryDir cardDir, targetDir;
     QStringList cardPaths, targetPaths;
     QuietPrompter prompter;
+    const Prompter::Scoped installed{&prompter};
+    std::optional<TLW::ScopedDriveTable> drives;
 
     QString root() const { return cardDir.path() + QLatin1Char('/'); }
 
     DownloadFixture()
     {
-        Prompter::install(&prompter);
         TOrderFile order = MFFM::ResetOrderFile();
         for (int i = 1; i <= kFiles; ++i) {
             TMeasHeader h = MFFM::ResetMeasHeader();
@@ -60,12 +63,7 @@ struct DownloadFixture
         }
         order.header.setCount(kFiles);
         MFFM::WriteOrderFile(root() + QStringLiteral("startmmc.txt"), order);
-        TLW::setDriveTable({{QLatin1Char('M'), root(), QStringLiteral("MMC"), TLW::TypeRemovable}});
-    }
-    ~DownloadFixture()
-    {
-        TLW::resetDriveTable();
-        Prompter::install(nullptr);
+        drives.emplace(QVector<TLW::Drive>{{QLatin1Char('M'), root(), QStringLiteral("MMC"), TLW::TypeRemovable}});
     }
     void clearTarget() const
     {

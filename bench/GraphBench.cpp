@@ -6,7 +6,7 @@
 #include "BenchSupport.h"
 #include "TotalScan.h"
 
-#include "app/TFormZentrale.h"
+#include "app/AppStart.h"
 #include "evaluation/Unit_FormGraph.h"
 #include "ui/CheckListBox.h"
 #include "ui/Frame.h"
@@ -24,14 +24,14 @@ namespace {
 struct GraphWindow
 {
     TotalScan scan;
-    TFormZentrale frame;
+    const std::unique_ptr<QMainWindow> frame = AppStart::createMainWindow();
     TFormGraph *graph = nullptr;
 
     GraphWindow()
     {
-        frame.resize(1800, 1200);
-        frame.show();
-        graph = qobject_cast<TFormGraph *>(frame.services().openNewWindow(Frame::WindowKind::Graph));
+        frame->resize(1800, 1200);
+        frame->show();
+        graph = qobject_cast<TFormGraph *>(Frame::of(frame.get())->openNewWindow(Frame::WindowKind::Graph));
         graph->window()->resize(1800, 1200);
         graph->plot()->setFixedSize(1600, 1000);
         QApplication::processEvents();

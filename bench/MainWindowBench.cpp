@@ -1,7 +1,7 @@
 // Constructing and showing the main window with the default plan (offscreen).
 #include "BenchSupport.h"
 
-#include "app/TFormZentrale.h"
+#include "app/AppStart.h"
 
 #include <QApplication>
 #include <QFile>
@@ -16,10 +16,10 @@ void BM_MainWindow_CreateShow(benchmark::State &state)
     QFile::copy(QStringLiteral(LVX_SOURCE_DIR "/data/Kanaleinteilung/LVXRS232_Kanaele.dat"),
                 folder.path() + QStringLiteral("Kanaleinteilung/LVXRS232_Kanaele.dat"));
     for (auto _ : state) {
-        TFormZentrale frame;
-        frame.show();
+        const std::unique_ptr<QMainWindow> frame = AppStart::createMainWindow();
+        frame->show();
         QApplication::processEvents();
-        benchmark::DoNotOptimize(frame.isVisible());
+        benchmark::DoNotOptimize(frame->isVisible());
     }
 }
 BENCHMARK(BM_MainWindow_CreateShow)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -68,8 +68,7 @@ struct Card
 {
     QTemporaryDir dir;
     QString root = dir.path() + QLatin1Char('/');
-    Card() { TLW::setDriveTable({{QLatin1Char('M'), root, QStringLiteral("MMC"), TLW::TypeRemovable}}); }
-    ~Card() { TLW::resetDriveTable(); }
+    const TLW::ScopedDriveTable drives{{{QLatin1Char('M'), root, QStringLiteral("MMC"), TLW::TypeRemovable}}};
     void clear() const
     {
         QDir d(root);

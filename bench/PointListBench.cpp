@@ -66,19 +66,20 @@ void BM_PointList_OpenSave(benchmark::State &state)
 {
     Fixture fx;
     FixedPathPrompter prompter;
-    Prompter::install(&prompter);
-    FileDialog open;
-    FileDialog save(FileDialog::Kind::Save);
-    for (auto _ : state) {
-        TextGrid grid;
-        QString label;
-        prompter.path = fx.in;
-        TMV::OpenList(open, fx.folder.path(), label, grid);
-        prompter.path = fx.out;
-        TMV::SaveList(open, save, label, grid, fx.folder.path());
-        benchmark::DoNotOptimize(grid.rowCount());
+    {
+        const Prompter::Scoped installed(&prompter);
+        FileDialog open;
+        FileDialog save(FileDialog::Kind::Save);
+        for (auto _ : state) {
+            TextGrid grid;
+            QString label;
+            prompter.path = fx.in;
+            TMV::OpenList(open, fx.folder.path(), label, grid);
+            prompter.path = fx.out;
+            TMV::SaveList(open, save, label, grid, fx.folder.path());
+            benchmark::DoNotOptimize(grid.rowCount());
+        }
     }
-    Prompter::install(nullptr);
     if (QFile(fx.out).size() != QFile(fx.in).size()) {
         state.SkipWithError("the saved list differs in size from the opened one");
     }

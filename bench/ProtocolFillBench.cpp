@@ -5,7 +5,7 @@
 // on the protocol page, measuring with the screen's fonts and showing the grid.
 #include "BenchSupport.h"
 
-#include "app/TFormZentrale.h"
+#include "app/AppStart.h"
 #include "common/FileDialog.h"
 #include "common/GermanFormat.h"
 #include "common/Prompter.h"
@@ -18,6 +18,7 @@
 #include "protocols/core/TProtocolDesign.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QFile>
 
@@ -60,7 +61,7 @@ struct ProtocolData
         plan.open(QIODevice::WriteOnly);
         plan.write(planText());
         plan.close();
-        MFFM::setFreeSpaceSource([](const QString &) { return qint64(1) << 40; });
+        const MFFM::ScopedFreeSpaceSource roomEnough([](const QString &) { return qint64(1) << 40; });
         for (int i = 0; i < kFiles; ++i) {
             TMeasHeader h = MFFM::ResetMeasHeader();
             h.setText(TMeasHeader::Text::Name, QStringLiteral("Punkt %1").arg(i));
@@ -80,7 +81,6 @@ struct ProtocolData
             MFFM::WriteMeasFile(path, h, values);
             paths << path;
         }
-        MFFM::setFreeSpaceSource({});
 
         TStringAlignGrid grid(4, kChannels + 5);
         grid.setCell(1, 1, ProtocolVariables::PointText(ProtocolVariables::Right, 0));
@@ -164,12 +164,13 @@ void BM_ProtocolFill_Page(benchmark::State &state)
     BenchPrompter prompter;
     prompter.files = d.paths;
     prompter.design = designPath;
-    Prompter::install(&prompter);
     {
-        TFormZentrale frame;
+        const Prompter::Scoped installed(&prompter);
+        const std::unique_ptr<QMainWindow> window = AppStart::createMainWindow();
+        QMainWindow &frame = *window;
         frame.resize(1200, 900);
         frame.show();
-        frame.Messprotokollerstellen1Click();
+        frame.findChild<QAction *>(QStringLiteral("Messprotokollerstellen1"))->trigger();
         auto *page = frame.findChild<TPageErstellMessprotokoll *>();
         frame.findChild<QAbstractButton *>(QStringLiteral("empOpenDesign"))->click();
         frame.findChild<QCheckBox *>(QStringLiteral("empAllMP"))->setChecked(true);
@@ -183,7 +184,6 @@ void BM_ProtocolFill_Page(benchmark::State &state)
             state.SkipWithError("filling through the page failed");
         }
     }
-    Prompter::install(nullptr);
 }
 BENCHMARK(BM_ProtocolFill_Page)->Unit(benchmark::kMillisecond);
 

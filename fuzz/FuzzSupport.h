@@ -29,7 +29,7 @@ public:
     FuzzFolder()
     {
         static SilentPrompter prompter;
-        Prompter::install(&prompter);
+        static const Prompter::Scoped installed(&prompter);
         if (!m_dir.isValid()) {
             std::abort();
         }

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             std::abort();
         }
     }
-    MFFM::setFreeSpaceSource([](const QString &) { return qint64(1) << 40; });
+    static const MFFM::ScopedFreeSpaceSource roomEnough([](const QString &) { return qint64(1) << 40; });
     if (!MFFM::WriteOrderFile(folder.path() + QStringLiteral("copy.txt"), *order)) {
         std::abort();
     }

@@ -1,5 +1,7 @@
 #include "app/AppStart.h"
 
+#include "app/TFormZentrale.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -28,6 +30,15 @@ bool installGermanQtTexts()
     QCoreApplication::installTranslator(german);
     installed = german;
     return true;
+}
+
+std::unique_ptr<QMainWindow> createMainWindow(std::function<void()> quit)
+{
+    auto frame = std::make_unique<TFormZentrale>();
+    if (quit) {
+        frame->setQuitHandler(std::move(quit));
+    }
+    return frame;
 }
 
 } // namespace AppStart

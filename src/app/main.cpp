@@ -1,10 +1,11 @@
 #include "app/AppStart.h"
 #include "app/SingleInstance.h"
-#include "app/TFormZentrale.h"
 #include "office/OfficeSpreadsheetApp.h"
 #include "ui/QtPrompter.h"
 
 #include <QApplication>
+
+#include <optional>
 
 int main(int argc, char *argv[])
 {
@@ -18,20 +19,22 @@ int main(int argc, char *argv[])
     instance.listen();
 
     QtPrompter prompter;
-    Prompter::install(&prompter);
+    // Installed while the window runs; the window's own end asks nobody.
+    std::optional<Prompter::Scoped> installed(std::in_place, &prompter);
     // The spreadsheet application of the point import and export.
     OfficeSpreadsheetApp::installAsFactory();
 
-    TFormZentrale frame;
-    prompter.setOwner(&frame);
-    QObject::connect(&instance, &SingleInstance::activationRequested, &frame, [&frame] {
-        frame.setWindowState((frame.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-        frame.show();
-        frame.raise();
-        frame.activateWindow();
+    const std::unique_ptr<QMainWindow> frame = AppStart::createMainWindow();
+    prompter.setOwner(frame.get());
+    QMainWindow *window = frame.get();
+    QObject::connect(&instance, &SingleInstance::activationRequested, window, [window] {
+        window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        window->show();
+        window->raise();
+        window->activateWindow();
     });
-    frame.show();
+    frame->show();
     const int rc = app.exec();
-    Prompter::install(nullptr);
+    installed.reset();
     return rc;
 }

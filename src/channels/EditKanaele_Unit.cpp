@@ -1,6 +1,7 @@
 #include "channels/EditKanaele_Unit.h"
 
 #include "channels/core/ChannelEditRules.h"
+#include "channels/core/Unit_Kanaleinteilung.h"
 #include "common/GermanFormat.h"
 #include "common/Prompter.h"
 #include "common/TextGrid.h"
@@ -16,6 +17,7 @@
 #include <QRegularExpressionValidator>
 
 namespace R = ChannelEditRules;
+using C = TKE::Column;
 
 namespace {
 
@@ -24,6 +26,12 @@ namespace {
 QValidator *fileSafeText(QObject *parent)
 {
     return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^*\\r\\n]*")), parent);
+}
+
+// The carriers and centre that follow the lower limit now in the dialog.
+R::Derived fromLowerLimit(const SpinEdit *lower, const SpinEdit *upper)
+{
+    return R::fromLowerLimit(lower->value(), upper->hasValue() ? upper->value() : 0.0);
 }
 
 } // namespace
@@ -145,23 +153,23 @@ void TFormEditK::showForRow(TextGrid *grid, int row)
     m_row = row;
     show();
     raise();
-    EditName->setText(grid->cell(1, row));
-    const bool digital = grid->cell(2, row) == QLatin1String("D");
+    EditName->setText(grid->cell(C::ColChannelName, row));
+    const bool digital = grid->cell(C::ColKind, row) == QLatin1String("D");
     editAD->setCurrentIndex(digital ? 1 : 0);
     editTyp->setVisible(digital);
     editTypA->setVisible(!digital);
     QComboBox *types = digital ? editTyp : editTypA;
-    const int t = types->findText(grid->cell(3, row), Qt::MatchExactly);
+    const int t = types->findText(grid->cell(C::ColNorm, row), Qt::MatchExactly);
     types->setCurrentIndex(t < 0 ? 0 : t);
     // Order of the page: lower limit first, so that its reaction runs first.
-    editUFreq->setText(grid->cell(8, row));
-    editOFreq->setText(grid->cell(9, row));
-    editBild->setText(grid->cell(5, row));
-    editMitte->setText(grid->cell(4, row));
-    editTon1->setText(grid->cell(6, row));
-    editTon2->setText(grid->cell(7, row));
-    editDBoff->setText(grid->cell(10, row));
-    editPName->setText(grid->cell(11, row));
+    editUFreq->setText(grid->cell(C::ColLowerLimit, row));
+    editOFreq->setText(grid->cell(C::ColUpperLimit, row));
+    editBild->setText(grid->cell(C::ColPictureCarrier, row));
+    editMitte->setText(grid->cell(C::ColCentreFreq, row));
+    editTon1->setText(grid->cell(C::ColSoundCarrier1, row));
+    editTon2->setText(grid->cell(C::ColSoundCarrier2, row));
+    editDBoff->setText(grid->cell(C::ColLevelOffset, row));
+    editPName->setText(grid->cell(C::ColProgrammeName, row));
 }
 
 void TFormEditK::editADChange()
@@ -200,16 +208,15 @@ void TFormEditK::editUFreqChange()
     if (!editUFreq->hasValue() || !rasterOk(editUFreq, "Untergrenze")) {
         return;
     }
-    const double u = editUFreq->value();
     const double upper = editOFreq->hasValue() ? editOFreq->value() : 0.0;
-    const R::Derived d = R::fromLowerLimit(u, upper);
-    if (upper < u + 7.0) {
+    const R::Derived d = fromLowerLimit(editUFreq, editOFreq);
+    if (d.upper != upper) {
         editOFreq->setValue(d.upper);
     }
     editBild->setValue(d.picture);
-    editTon1->setValue(editBild->value() + 5.5);
-    editTon2->setValue(editBild->value() + 5.75);
-    editMitte->setValue(R::centreFrequency(u, editOFreq->value()));
+    editTon1->setValue(d.sound1);
+    editTon2->setValue(d.sound2);
+    editMitte->setValue(d.centre);
 }
 
 void TFormEditK::editOFreqChange()
@@ -220,7 +227,7 @@ void TFormEditK::editOFreqChange()
 void TFormEditK::editBildChange()
 {
     if (!rasterOk(editBild, "Bildtraeger")) {
-        editBild->setValue(editUFreq->value() + 1.25);
+        editBild->setValue(fromLowerLimit(editUFreq, editOFreq).picture);
     }
 }
 
@@ -234,14 +241,14 @@ void TFormEditK::editMitteChange()
 void TFormEditK::editTon1Change()
 {
     if (!rasterOk(editTon1, "Tontraeger 1")) {
-        editTon1->setValue(editUFreq->value() + 6.75);
+        editTon1->setValue(fromLowerLimit(editUFreq, editOFreq).sound1);
     }
 }
 
 void TFormEditK::editTon2Change()
 {
     if (!rasterOk(editTon2, "Tontraeger2")) {
-        editTon2->setValue(editUFreq->value() + 7.0);
+        editTon2->setValue(fromLowerLimit(editUFreq, editOFreq).sound2);
     }
 }
 

@@ -1,11 +1,11 @@
 #include "channels/TPageFreqEinteilung.h"
 
+#include "channels/ChannelColours.h"
 #include "channels/EditKanaele_Unit.h"
 #include "channels/core/Unit_Kanaleinteilung.h"
 #include "common/AppPaths.h"
 #include "common/Prompter.h"
 #include "common/TextGrid.h"
-#include "ui/ChannelColours.h"
 #include "ui/Frame.h"
 #include "ui/FrameRegistry.h"
 #include "ui/StringGrid.h"

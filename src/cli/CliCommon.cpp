@@ -62,12 +62,7 @@ CardDrive::CardDrive(const QString &folder)
             break;
         }
     }
-    TLW::setDriveTable({drive});
-}
-
-CardDrive::~CardDrive()
-{
-    TLW::resetDriveTable();
+    m_table.emplace(QVector<TLW::Drive>{drive});
 }
 
 } // namespace Cli

@@ -5,6 +5,8 @@
 
 #include "orders/core/Unit_Laufwerke.h"
 
+#include <optional>
+
 class CliPrompter;
 class QCommandLineParser;
 
@@ -38,10 +40,12 @@ QString absolute(const QString &path);
 struct CardDrive
 {
     explicit CardDrive(const QString &folder);
-    ~CardDrive();
     CardDrive(const CardDrive &) = delete;
     CardDrive &operator=(const CardDrive &) = delete;
     TLW::Drive drive;
+
+private:
+    std::optional<TLW::ScopedDriveTable> m_table;
 };
 
 } // namespace Cli

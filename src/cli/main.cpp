@@ -60,7 +60,7 @@ int main(int argc, char *argv[])
         QCoreApplication::installTranslator(&qtGerman);
     }
 
-    Prompter::install(&Cli::prompter());
+    const Prompter::Scoped installed(&Cli::prompter());
     const QStringList args = QCoreApplication::arguments();
     const QString name = args.value(1);
     if (name.isEmpty() || name == QLatin1String("--help") || name == QLatin1String("-h")

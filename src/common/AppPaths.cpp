@@ -8,6 +8,17 @@
 namespace {
 QMutex g_mutex;
 QString g_override;
+
+// Sets the override (empty: none); returns the one before.
+QString exchangeOverride(QString folder)
+{
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))) {
+        folder += QLatin1Char('/');
+    }
+    QMutexLocker lock(&g_mutex);
+    std::swap(g_override, folder);
+    return folder;
+}
 } // namespace
 
 namespace AppPaths {
@@ -30,13 +41,14 @@ QString programFolder()
     return resolved;
 }
 
-void setProgramFolder(const QString &folder)
+ScopedProgramFolder::ScopedProgramFolder(const QString &folder)
+    : m_previous(exchangeOverride(folder))
 {
-    QMutexLocker lock(&g_mutex);
-    g_override = folder;
-    if (!g_override.isEmpty() && !g_override.endsWith(QLatin1Char('/'))) {
-        g_override += QLatin1Char('/');
-    }
+}
+
+ScopedProgramFolder::~ScopedProgramFolder()
+{
+    exchangeOverride(m_previous);
 }
 
 QString folder(const char *name)

@@ -17,9 +17,22 @@ inline constexpr const char *kHelp = "HTMLHelp";
 inline constexpr const char *kDefaultPlanName = "LVXRS232_Kanaele.dat";
 inline constexpr const char *kSettingsFileName = "lvxPCRS232.ini";
 
-// The program folder, ending in "/". Tests may point it elsewhere.
+// The program folder, ending in "/".
 QString programFolder();
-void setProgramFolder(const QString &folder);
+
+// Points the program folder at `folder` for its own lifetime and then back
+// where it pointed before: tests use it for a folder of their own.
+class ScopedProgramFolder
+{
+public:
+    explicit ScopedProgramFolder(const QString &folder);
+    ~ScopedProgramFolder();
+    ScopedProgramFolder(const ScopedProgramFolder &) = delete;
+    ScopedProgramFolder &operator=(const ScopedProgramFolder &) = delete;
+
+private:
+    QString m_previous;
+};
 
 // Program folder + name, without a trailing slash (a dialog's initial folder).
 QString folder(const char *name);

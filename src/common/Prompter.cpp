@@ -60,9 +60,19 @@ Prompter &Prompter::instance()
     return *g_prompter.load();
 }
 
-void Prompter::install(Prompter *prompter)
+Prompter *Prompter::install(Prompter *prompter)
 {
-    g_prompter.store(prompter ? prompter : &g_silent);
+    return g_prompter.exchange(prompter ? prompter : &g_silent);
+}
+
+Prompter::Scoped::Scoped(Prompter *prompter)
+    : m_previous(install(prompter))
+{
+}
+
+Prompter::Scoped::~Scoped()
+{
+    install(m_previous);
 }
 
 QString Prompter::CreateFolderQuestion(const QString &path)

@@ -84,13 +84,31 @@ public:
     virtual void printPreview(QPrinter &printer, const QString &caption,
                               const std::function<void(QPrinter &)> &paint);
 
-    // The installed prompter. Installing does not take ownership.
+    // The installed prompter; a silent one that asks nobody while none is.
     static Prompter &instance();
-    static void install(Prompter *prompter);
+
+    // Installs a prompter for its own lifetime and then puts back the one it
+    // replaced: the only way to install one (each program's main function
+    // holds one, tests hold theirs). Does not take ownership.
+    class Scoped
+    {
+    public:
+        explicit Scoped(Prompter *prompter);
+        ~Scoped();
+        Scoped(const Scoped &) = delete;
+        Scoped &operator=(const Scoped &) = delete;
+
+    private:
+        Prompter *m_previous;
+    };
 
     // The font dialog, started from `font`; true and `font` changed when
     // confirmed. Prompters that ask nobody cancel it.
     virtual bool chooseFont(TFontRecord &font);
+
+private:
+    // Installs `prompter` (the silent one for nullptr); returns the one before.
+    static Prompter *install(Prompter *prompter);
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Prompter::Buttons)

@@ -7,6 +7,11 @@ Frame::Frame(QObject *parent)
 {
 }
 
+Frame *Frame::of(const QWidget *mainWindow)
+{
+    return mainWindow ? mainWindow->findChild<Frame *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
 void Frame::registerWindowFactory(WindowKind kind, WindowFactory factory)
 {
     if (factory) {

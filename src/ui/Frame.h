@@ -31,6 +31,10 @@ public:
 
     explicit Frame(QObject *parent = nullptr);
 
+    // The interface the program's main window offers (it owns it); null for
+    // any other widget.
+    static Frame *of(const QWidget *mainWindow);
+
     FileDialog &openDialog() { return m_open; }
     FileDialog &saveDialog() { return m_save; }
     IniSettings &settings() { return m_settings; }

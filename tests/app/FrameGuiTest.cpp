@@ -1,5 +1,5 @@
-#include "app/TFormZentrale.h"
 #include "app/TPageSeiteInfo.h"
+#include "support/MainWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 #include "ui/Frame.h"
@@ -23,16 +23,16 @@
 
 namespace {
 
-QAction *action(TFormZentrale &f, const char *name)
+QAction *action(QMainWindow &f, const char *name)
 {
     QAction *a = f.findChild<QAction *>(QLatin1String(name));
     EXPECT_NE(a, nullptr) << name;
     return a;
 }
 
-QString currentPage(TFormZentrale &f)
+QString currentPage(QMainWindow &f)
 {
-    return f.pageControl()->currentWidget()->objectName();
+    return MainWindow::pageControl(f)->currentWidget()->objectName();
 }
 
 TEST(Frame, CaptionMenuAndStartPage)
@@ -40,10 +40,11 @@ TEST(Frame, CaptionMenuAndStartPage)
     TestFolder folder;
     folder.installDefaultPlan();
     ScriptedPrompter prompter;
-    TFormZentrale frame;
+    const std::unique_ptr<QMainWindow> frameWindow = MainWindow::create();
+    QMainWindow &frame = *frameWindow;
     EXPECT_EQ(frame.windowTitle(),
               QStringLiteral("LVX 22 MMC - Mangement Tool v10.31 - NEU: zu QDR 5 MMC kompatibel"));
-    EXPECT_TRUE(frame.pagesVisible());
+    EXPECT_TRUE(MainWindow::pagesVisible(frame));
     EXPECT_EQ(currentPage(frame), QStringLiteral("tbSeiteInfo"));
     EXPECT_TRUE(prompter.texts().isEmpty());
 
@@ -90,9 +91,9 @@ TEST(Frame, CaptionMenuAndStartPage)
         {"tbErstellMessprotokoll", "Messprotokoll erstellen"},
         {"tbImportRFPWerte", "RFP - berechnete Werte Importieren"},
     };
-    EXPECT_EQ(frame.pageControl()->count(), 8);
+    EXPECT_EQ(MainWindow::pageControl(frame)->count(), 8);
     for (const auto &p : pages) {
-        PageBase *page = frame.page(QLatin1String(p.page));
+        PageBase *page = MainWindow::page(frame, QLatin1String(p.page));
         ASSERT_NE(page, nullptr) << p.page;
         EXPECT_EQ(page->title(), QString::fromUtf8(p.title));
     }
@@ -103,7 +104,8 @@ TEST(Frame, MenuCommandsShowAndHideThePages)
     TestFolder folder;
     folder.installDefaultPlan();
     ScriptedPrompter prompter;
-    TFormZentrale frame;
+    const std::unique_ptr<QMainWindow> frameWindow = MainWindow::create();
+    QMainWindow &frame = *frameWindow;
     const struct { const char *action; const char *page; } shows[] = {
         {"FrequenzEinteilung1", "tbFreqEinteilung"},
         {"MesspunktVerwaltung1", "tbMessVerwaltung"},
@@ -120,9 +122,9 @@ TEST(Frame, MenuCommandsShowAndHideThePages)
     for (const auto &s : shows) {
         for (const char *h : hides) {
             action(frame, h)->trigger();
-            EXPECT_FALSE(frame.pagesVisible()) << h;
+            EXPECT_FALSE(MainWindow::pagesVisible(frame)) << h;
             action(frame, s.action)->trigger();
-            EXPECT_TRUE(frame.pagesVisible()) << s.action;
+            EXPECT_TRUE(MainWindow::pagesVisible(frame)) << s.action;
             EXPECT_EQ(currentPage(frame), QLatin1String(s.page));
         }
     }
@@ -134,18 +136,19 @@ TEST(Frame, TilingArrangesChildrenAndAPageCoversThemAgain)
     TestFolder folder;
     folder.installDefaultPlan();
     ScriptedPrompter prompter;
-    TFormZentrale frame;
+    const std::unique_ptr<QMainWindow> frameWindow = MainWindow::create();
+    QMainWindow &frame = *frameWindow;
     frame.resize(1000, 700);
     frame.show();
     // No children: the pages are hidden and nothing else happens.
     action(frame, "Teilen1")->trigger();
-    EXPECT_FALSE(frame.pagesVisible());
+    EXPECT_FALSE(MainWindow::pagesVisible(frame));
 
     for (int i = 0; i < 2; ++i) {
-        frame.mdiArea()->addSubWindow(new QWidget)->show();
+        MainWindow::mdiArea(frame)->addSubWindow(new QWidget)->show();
     }
     action(frame, "Teilen1")->trigger();
-    const auto w = frame.mdiArea()->subWindowList();
+    const auto w = MainWindow::mdiArea(frame)->subWindowList();
     EXPECT_EQ(w[0]->geometry().top(), w[1]->geometry().top());
     EXPECT_LT(w[0]->geometry().left(), w[1]->geometry().left());
     action(frame, "eilenHorizontal1")->trigger();
@@ -153,9 +156,9 @@ TEST(Frame, TilingArrangesChildrenAndAPageCoversThemAgain)
     EXPECT_LT(w[0]->geometry().top(), w[1]->geometry().top());
 
     action(frame, "FrequenzEinteilung1")->trigger();
-    EXPECT_TRUE(frame.pagesVisible());
-    EXPECT_TRUE(frame.pageControl()->isVisible());
-    EXPECT_EQ(frame.mdiArea()->subWindowList().size(), 2); // covered, not closed
+    EXPECT_TRUE(MainWindow::pagesVisible(frame));
+    EXPECT_TRUE(MainWindow::pageControl(frame)->isVisible());
+    EXPECT_EQ(MainWindow::mdiArea(frame)->subWindowList().size(), 2); // covered, not closed
 }
 
 TEST(Frame, EndeQuitsAtOnce)
@@ -163,9 +166,9 @@ TEST(Frame, EndeQuitsAtOnce)
     TestFolder folder;
     folder.installDefaultPlan();
     ScriptedPrompter prompter;
-    TFormZentrale frame;
     int quits = 0;
-    frame.setQuitHandler([&] { ++quits; });
+    const std::unique_ptr<QMainWindow> frameWindow = MainWindow::create([&] { ++quits; });
+    QMainWindow &frame = *frameWindow;
     action(frame, "Ende1")->trigger();
     EXPECT_EQ(quits, 1);
 }
@@ -175,9 +178,10 @@ TEST(Frame, FirstStartWritesTheDefaultPlanPathAndLoadsIt)
     TestFolder folder;
     folder.installDefaultPlan();
     ScriptedPrompter prompter;
-    TFormZentrale frame;
+    const std::unique_ptr<QMainWindow> frameWindow = MainWindow::create();
+    QMainWindow &frame = *frameWindow;
     const QString expected = folder.path() + QStringLiteral("Kanaleinteilung/LVXRS232_Kanaele.dat");
-    EXPECT_EQ(frame.services().settings().readString(QStringLiteral("Einstellung"), QStringLiteral("KanalDatei"),
+    EXPECT_EQ(MainWindow::services(frame).settings().readString(QStringLiteral("Einstellung"), QStringLiteral("KanalDatei"),
                                                      QString()),
               expected);
     EXPECT_EQ(frame.findChild<QLabel *>(QStringLiteral("feDateiName"))->text(), expected);
@@ -190,7 +194,8 @@ TEST(Frame, MissingDefaultPlanIsReportedAndTheTableStaysEmpty)
 {
     TestFolder folder; // no plan installed
     ScriptedPrompter prompter;
-    TFormZentrale frame;
+    const std::unique_ptr<QMainWindow> frameWindow = MainWindow::create();
+    QMainWindow &frame = *frameWindow;
     const QString expected = folder.path() + QStringLiteral("Kanaleinteilung/LVXRS232_Kanaele.dat");
     EXPECT_EQ(prompter.texts(),
               QStringList{QStringLiteral("Fehler: Die Datei ") + expected + QStringLiteral(" konnte nicht geladen werden!!")});
@@ -212,11 +217,12 @@ TEST(Frame, InfoPageLinkFollowsTheResizeRule)
     TestFolder folder;
     folder.installDefaultPlan();
     ScriptedPrompter prompter;
-    TFormZentrale frame;
+    const std::unique_ptr<QMainWindow> frameWindow = MainWindow::create();
+    QMainWindow &frame = *frameWindow;
     frame.resize(1200, 700);
     frame.show();
     QApplication::processEvents();
-    auto *page = frame.page(QStringLiteral("tbSeiteInfo"));
+    auto *page = MainWindow::page(frame, QStringLiteral("tbSeiteInfo"));
     auto *link = page->findChild<QLabel *>(QStringLiteral("VrHyperLink1"));
     EXPECT_EQ(link->x(), TPageSeiteInfo::hyperLinkLeft(page->width(), link->width()));
     EXPECT_TRUE(link->openExternalLinks());
@@ -271,12 +277,13 @@ TEST(Frame, PreviewComesBackToTheRememberedPageOfItsKind)
     TestFolder folder;
     folder.installDefaultPlan();
     ScriptedPrompter prompter;
-    TFormZentrale frame;
+    const std::unique_ptr<QMainWindow> frameWindow = MainWindow::create();
+    QMainWindow &frame = *frameWindow;
     frame.resize(1000, 700);
     frame.show();
     StandIn standIn;
-    standIn.registerAll(frame.services());
-    Frame &services = frame.services();
+    standIn.registerAll(MainWindow::services(frame));
+    Frame &services = MainWindow::services(frame);
 
     // A graph preview from the download page, then a table preview from the
     // protocol page: each kind keeps its own page to come back to.
@@ -284,29 +291,29 @@ TEST(Frame, PreviewComesBackToTheRememberedPageOfItsKind)
     QWidget *graph = services.openPreview(Frame::WindowKind::Graph, QStringLiteral("/karte/skmw0001.mwd"),
                                           QStringLiteral("tbReloadGM"));
     ASSERT_NE(graph, nullptr);
-    EXPECT_FALSE(frame.pagesVisible());
+    EXPECT_FALSE(MainWindow::pagesVisible(frame));
     EXPECT_TRUE(services.previewFlag());
     action(frame, "Messprotokollerstellen1")->trigger();
     QWidget *table = services.openPreview(Frame::WindowKind::Table, QStringLiteral("/daten/b.mwd"),
                                           QStringLiteral("tbErstellMessprotokoll"));
     ASSERT_NE(table, nullptr);
-    EXPECT_FALSE(frame.pagesVisible());
+    EXPECT_FALSE(MainWindow::pagesVisible(frame));
     ASSERT_EQ(standIn.seen.size(), 2);
     EXPECT_TRUE(standIn.seen[0].preview);
     EXPECT_EQ(standIn.seen[0].path, QStringLiteral("/karte/skmw0001.mwd"));
     EXPECT_TRUE(standIn.seen[1].preview);
     EXPECT_EQ(standIn.seen[1].path, QStringLiteral("/daten/b.mwd"));
-    EXPECT_EQ(frame.mdiArea()->subWindowList().size(), 2);
+    EXPECT_EQ(MainWindow::mdiArea(frame)->subWindowList().size(), 2);
 
     QTest::mouseClick(backButton(graph), Qt::LeftButton);
-    EXPECT_TRUE(frame.pagesVisible());
+    EXPECT_TRUE(MainWindow::pagesVisible(frame));
     EXPECT_EQ(currentPage(frame), QStringLiteral("tbReloadGM"));
     EXPECT_FALSE(backButton(graph)->isVisible());
     action(frame, "Fenster1")->trigger();
     QTest::mouseClick(backButton(table), Qt::LeftButton);
     EXPECT_EQ(currentPage(frame), QStringLiteral("tbErstellMessprotokoll"));
     // "Zurück" leaves the windows open.
-    EXPECT_EQ(frame.mdiArea()->subWindowList().size(), 2);
+    EXPECT_EQ(MainWindow::mdiArea(frame)->subWindowList().size(), 2);
 
     // "Neues Fenster" of the graph and the table clears the preview flag; the
     // comparison window is created the same way but leaves the flag alone.
@@ -318,7 +325,7 @@ TEST(Frame, PreviewComesBackToTheRememberedPageOfItsKind)
         services.openPreview(Frame::WindowKind::Graph, QStringLiteral("/x.mwd"), QStringLiteral("tbReloadGM"));
         action(frame, "Info1")->trigger();
         action(frame, item)->trigger();
-        EXPECT_FALSE(frame.pagesVisible()) << item;
+        EXPECT_FALSE(MainWindow::pagesVisible(frame)) << item;
         EXPECT_FALSE(standIn.seen.last().preview) << item;
         EXPECT_FALSE(backButton(standIn.windows.last())->isVisible()) << item;
     }
@@ -326,7 +333,7 @@ TEST(Frame, PreviewComesBackToTheRememberedPageOfItsKind)
 
     // A child window frees itself when closed.
     QPointer<QWidget> closing = standIn.windows.last();
-    frame.mdiArea()->subWindowList().last()->close();
+    MainWindow::mdiArea(frame)->subWindowList().last()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(closing.isNull());
     EXPECT_TRUE(prompter.texts().isEmpty());
@@ -337,8 +344,9 @@ TEST(Frame, PreviewNeedsAGraphOrTableWindow)
     TestFolder folder;
     folder.installDefaultPlan();
     ScriptedPrompter prompter;
-    TFormZentrale frame;
-    Frame &services = frame.services();
+    const std::unique_ptr<QMainWindow> frameWindow = MainWindow::create();
+    QMainWindow &frame = *frameWindow;
+    Frame &services = MainWindow::services(frame);
     // Nothing registered for the graph in this test's frame yet, and the
     // comparison window has no preview.
     StandIn standIn;
@@ -349,7 +357,7 @@ TEST(Frame, PreviewNeedsAGraphOrTableWindow)
               nullptr);
     EXPECT_EQ(services.openPreview(Frame::WindowKind::Graph, QStringLiteral("/x.mwd"), QStringLiteral("tbReloadGM")),
               nullptr);
-    EXPECT_TRUE(frame.pagesVisible());
+    EXPECT_TRUE(MainWindow::pagesVisible(frame));
     EXPECT_FALSE(services.previewFlag());
     EXPECT_TRUE(standIn.seen.isEmpty());
 }
@@ -359,15 +367,16 @@ TEST(Frame, ZoomCursorsAreRegistered)
     TestFolder folder;
     folder.installDefaultPlan();
     ScriptedPrompter prompter;
-    TFormZentrale frame;
+    const std::unique_ptr<QMainWindow> frameWindow = MainWindow::create();
+    QMainWindow &frame = *frameWindow;
     for (int number : {8, 9}) {
-        const QCursor c = frame.services().cursor(number);
+        const QCursor c = MainWindow::services(frame).cursor(number);
         EXPECT_EQ(c.shape(), Qt::BitmapCursor) << number;
         EXPECT_FALSE(c.pixmap().isNull()) << number;
         EXPECT_EQ(c.hotSpot(), QPoint(9, 9)) << number;
     }
-    EXPECT_NE(frame.services().cursor(8).pixmap().toImage(), frame.services().cursor(9).pixmap().toImage());
-    EXPECT_EQ(frame.services().cursor(7).shape(), Qt::ArrowCursor);
+    EXPECT_NE(MainWindow::services(frame).cursor(8).pixmap().toImage(), MainWindow::services(frame).cursor(9).pixmap().toImage());
+    EXPECT_EQ(MainWindow::services(frame).cursor(7).shape(), Qt::ArrowCursor);
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "app/SingleInstance.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QProcess>
@@ -30,7 +29,7 @@ TEST(SingleInstance, TheRealProgramEndsAtOnceWhenItRunsAlready)
     if (SingleInstance(SingleInstance::defaultKey()).notifyRunning()) {
         GTEST_SKIP() << "the program is running for this user already";
     }
-    const QString exe = QCoreApplication::applicationDirPath() + QStringLiteral("/lvx-mmc");
+    const QString exe = QStringLiteral(LVX_GUI_EXE);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 

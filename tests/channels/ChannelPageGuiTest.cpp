@@ -1,7 +1,7 @@
-#include "app/TFormZentrale.h"
 #include "channels/EditKanaele_Unit.h"
 #include "channels/TPageFreqEinteilung.h"
 #include "common/TextGrid.h"
+#include "support/MainWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 #include "ui/Frame.h"
@@ -31,7 +31,7 @@ struct ChannelPage : ::testing::Test
 {
     TestFolder folder;
     ScriptedPrompter prompter;
-    std::unique_ptr<TFormZentrale> frame;
+    std::unique_ptr<QMainWindow> frame;
     TPageFreqEinteilung *page = nullptr;
     TFormEditK *dialog = nullptr;
     TextGrid *plan = nullptr;
@@ -39,8 +39,8 @@ struct ChannelPage : ::testing::Test
     void SetUp() override
     {
         folder.write(QStringLiteral("Kanaleinteilung/LVXRS232_Kanaele.dat"), kPlan);
-        frame = std::make_unique<TFormZentrale>();
-        frame->FrequenzEinteilung1Click();
+        frame = MainWindow::create();
+        MainWindow::menu(*frame, "FrequenzEinteilung1");
         page = frame->findChild<TPageFreqEinteilung *>(QStringLiteral("tbFreqEinteilung"));
         dialog = frame->findChild<TPageFreqEinteilung *>()->editDialog();
         plan = page->plan();
@@ -66,7 +66,7 @@ TEST_F(ChannelPage, OpenRemembersThePlanAndShowsItsPath)
     EXPECT_EQ(plan->cell(1, 1), QStringLiteral("X"));
     const QString path = folder.file(QStringLiteral("Kanaleinteilung/andere.dat"));
     EXPECT_EQ(find<QLabel>("feDateiName")->text(), path);
-    EXPECT_EQ(frame->services().settings().readString(QStringLiteral("Einstellung"), QStringLiteral("KanalDatei"),
+    EXPECT_EQ(MainWindow::services(*frame).settings().readString(QStringLiteral("Einstellung"), QStringLiteral("KanalDatei"),
                                                       QString()),
               path);
     const auto run = prompter.dialogs().last();
@@ -94,7 +94,7 @@ TEST_F(ChannelPage, SaveWritesTheGridAndRemembersTheName)
     const QString path = folder.file(QStringLiteral("Kanaleinteilung/neu.dat"));
     EXPECT_EQ(folder.read(QStringLiteral("Kanaleinteilung/neu.dat")), kPlan);
     EXPECT_EQ(find<QLabel>("feDateiName")->text(), path);
-    EXPECT_EQ(frame->services().settings().readString(QStringLiteral("Einstellung"), QStringLiteral("KanalDatei"),
+    EXPECT_EQ(MainWindow::services(*frame).settings().readString(QStringLiteral("Einstellung"), QStringLiteral("KanalDatei"),
                                                       QString()),
               path);
 }

@@ -1,8 +1,8 @@
 // The plan grid as it is drawn: marked rows and the current cell stay visible
 // over the channel colours, and texts sit in the row's vertical centre.
-#include "app/TFormZentrale.h"
 #include "channels/TPageFreqEinteilung.h"
 #include "common/TextGrid.h"
+#include "support/MainWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 #include "ui/StringGrid.h"
@@ -30,15 +30,15 @@ struct PlanGrid : ::testing::Test
 {
     TestFolder folder;
     ScriptedPrompter prompter;
-    std::unique_ptr<TFormZentrale> frame;
+    std::unique_ptr<QMainWindow> frame;
     StringGrid *grid = nullptr;
 
     void SetUp() override
     {
         folder.write(QStringLiteral("Kanaleinteilung/LVXRS232_Kanaele.dat"), kPlan);
-        frame = std::make_unique<TFormZentrale>();
+        frame = MainWindow::create();
         frame->resize(1100, 700);
-        frame->FrequenzEinteilung1Click();
+        MainWindow::menu(*frame, "FrequenzEinteilung1");
         grid = frame->findChild<StringGrid *>(QStringLiteral("PieSG"));
         ASSERT_NE(grid, nullptr);
         ASSERT_EQ(grid->grid()->rowCount(), 7);

@@ -1,9 +1,9 @@
 // The command line's order against the order page's: the same inputs give the
 // same card, byte for byte.
-#include "app/TFormZentrale.h"
 #include "common/FileDialog.h"
 #include "orders/core/OrderLists.h"
 #include "orders/core/Unit_Laufwerke.h"
+#include "support/MainWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 
@@ -66,11 +66,11 @@ TEST(CliOrder, TheSameCardAsTheOrderPage)
                                                 {"E2", "E3", "K21", "K22"}, {false, true, false, true}, label));
     }
 
-    TLW::setDriveTable({{QLatin1Char('C'), QStringLiteral("/"), QString(), TLW::TypeFixed},
-                        {QLatin1Char('E'), pageCard.path() + QLatin1Char('/'), QStringLiteral("KARTE"),
-                         TLW::TypeRemovable}});
     {
-        auto frame = std::make_unique<TFormZentrale>();
+        const TLW::ScopedDriveTable drives({{QLatin1Char('C'), QStringLiteral("/"), QString(), TLW::TypeFixed},
+                                            {QLatin1Char('E'), pageCard.path() + QLatin1Char('/'),
+                                             QStringLiteral("KARTE"), TLW::TypeRemovable}});
+        auto frame = MainWindow::create();
         frame->show();
         frame->findChild<QAction *>(QStringLiteral("VonLVXLaden1"))->trigger();
         const auto click = [&](const char *name) {
@@ -88,7 +88,6 @@ TEST(CliOrder, TheSameCardAsTheOrderPage)
         QTest::qWait(100);
         EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.lastText().toStdString();
     }
-    TLW::resetDriveTable();
 
     QProcess cli;
     cli.start(QStringLiteral(LVX_CLI_EXE), {"auftrag", "--punkte", points, "--plan", plan, "--kanalliste", channelList,

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -32,7 +33,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(cardDir.isValid() && otherDir.isValid() && diskDir.isValid());
-        TLW::setDriveTable({
+        driveTable.emplace(QVector<TLW::Drive>{
             {QLatin1Char('C'), QStringLiteral("/"), QString(), TLW::TypeFixed},
             {QLatin1Char('M'), card.root(), QStringLiteral("MMC"), TLW::TypeRemovable},
             {QLatin1Char('N'), other.root(), QStringLiteral("MMC2"), TLW::TypeRemovable},
@@ -40,7 +41,6 @@ protected:
             {QLatin1Char('F'), disk(), QString(), TLW::TypeFixed},
         });
     }
-    void TearDown() override { TLW::resetDriveTable(); }
 
     QString disk() const { return diskDir.path() + QLatin1Char('/'); }
     CardListing listed(int points, QChar letter = QLatin1Char('M'))
@@ -84,6 +84,7 @@ protected:
     TestCard card{cardDir.path() + QLatin1Char('/')};
     TestCard other{otherDir.path() + QLatin1Char('/')};
     ScriptedPrompter prompter;
+    std::optional<TLW::ScopedDriveTable> driveTable;
 };
 
 // ---- listing -----------------------------------------------------------------

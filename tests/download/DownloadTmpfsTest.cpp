@@ -17,6 +17,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -28,9 +29,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(cardDir.isValid() && diskDir.isValid());
-        TLW::setDriveTable({{QLatin1Char('M'), card.root(), QStringLiteral("MMC"), TLW::TypeRemovable}});
+        useCardDrive(card.root());
     }
-    void TearDown() override { TLW::resetDriveTable(); }
 
     // The card folder and the target disk: plain temporary folders, or
     // tmpfs mounts where a test needs a real file system's limits.
@@ -38,7 +38,13 @@ protected:
     void useCardMount()
     {
         card = TestCard(cardMount.root());
-        TLW::setDriveTable({{QLatin1Char('M'), cardMount.root(), QStringLiteral("MMC"), TLW::TypeRemovable}});
+        useCardDrive(cardMount.root());
+    }
+    // The card folder as drive M:.
+    void useCardDrive(const QString &root)
+    {
+        driveTable.reset();
+        driveTable.emplace(QVector<TLW::Drive>{{QLatin1Char('M'), root, QStringLiteral("MMC"), TLW::TypeRemovable}});
     }
     CardDownload::StoreRequest request() const
     {
@@ -63,6 +69,7 @@ protected:
     TestCard card{cardDir.path() + QLatin1Char('/')};
     QString why;
     HookedPrompter prompter;
+    std::optional<TLW::ScopedDriveTable> driveTable;
 };
 
 TEST_F(RealMounts, ATargetDiskThatFillsUpStopsTheRunCleanly)

@@ -1,9 +1,9 @@
 // The download page through its controls: listing, colours, fields,
 // previews, storing, deleting and re-dating from the buttons.
-#include "app/TFormZentrale.h"
 #include "download/TPageReloadGM.h"
 #include "orders/core/Unit_Laufwerke.h"
 #include "support/HookedPrompter.h"
+#include "support/MainWindow.h"
 #include "support/TestCard.h"
 #include "support/TestFolder.h"
 #include "ui/CheckListBox.h"
@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 class ReloadPage : public ::testing::Test
@@ -38,23 +40,23 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(cardDir.isValid() && diskDir.isValid());
-        TLW::setDriveTable({
+        driveTable.emplace(QVector<TLW::Drive>{
             {QLatin1Char('C'), QStringLiteral("/"), QString(), TLW::TypeFixed},
             {QLatin1Char('M'), card.root(), QStringLiteral("MMC"), TLW::TypeRemovable},
             {QLatin1Char('N'), diskDir.path() + QLatin1Char('/'), QStringLiteral("DATEN"), TLW::TypeFixed},
         });
         folder.installDefaultPlan();
-        frame = std::make_unique<TFormZentrale>();
+        frame = MainWindow::create();
         frame->resize(1200, 860);
         frame->show();
-        page = qobject_cast<TPageReloadGM *>(frame->page(QStringLiteral("tbReloadGM")));
+        page = qobject_cast<TPageReloadGM *>(MainWindow::page(*frame, QStringLiteral("tbReloadGM")));
         ASSERT_NE(page, nullptr);
         menu()->trigger();
     }
     void TearDown() override
     {
         frame.reset();
-        TLW::resetDriveTable();
+        driveTable.reset();
     }
 
     QAction *menu() const
@@ -107,13 +109,14 @@ protected:
     HookedPrompter prompter;
     QTemporaryDir cardDir, diskDir;
     TestCard card{cardDir.path() + QLatin1Char('/')};
-    std::unique_ptr<TFormZentrale> frame;
+    std::optional<TLW::ScopedDriveTable> driveTable;
+    std::unique_ptr<QMainWindow> frame;
     TPageReloadGM *page = nullptr;
 };
 
 TEST_F(ReloadPage, StartStateLegendAndMenuDate)
 {
-    EXPECT_EQ(frame->pageControl()->currentWidget(), page);
+    EXPECT_EQ(MainWindow::pageControl(*frame)->currentWidget(), page);
     EXPECT_EQ(page->title(), QStringLiteral("Messwerte von MMC  Karte herunterladen"));
     EXPECT_EQ(list()->count(), 0);
     EXPECT_FALSE(find<QCheckBox>(QStringLiteral("cbSAMWallMP"))->isChecked());
@@ -232,7 +235,7 @@ TEST_F(ReloadPage, PreviewsCheckTheEntryAndComeBackHere)
     other.setDeviceCode(2);
     card.writePoint(2, other);
     PreviewWindows windows;
-    windows.registerOn(frame->services());
+    windows.registerOn(MainWindow::services(*frame));
     choose(QLatin1Char('M'));
 
     button("samwBtnGraphVorschau")->click();
@@ -252,10 +255,10 @@ TEST_F(ReloadPage, PreviewsCheckTheEntryAndComeBackHere)
         button(which)->click();
         ASSERT_FALSE(windows.seen.isEmpty());
         EXPECT_EQ(windows.seen.last().second, card.path(1));
-        EXPECT_FALSE(frame->pagesVisible()) << which;
+        EXPECT_FALSE(MainWindow::pagesVisible(*frame)) << which;
         windows.lastBack->click();
-        EXPECT_TRUE(frame->pagesVisible()) << which;
-        EXPECT_EQ(frame->pageControl()->currentWidget(), page) << which;
+        EXPECT_TRUE(MainWindow::pagesVisible(*frame)) << which;
+        EXPECT_EQ(MainWindow::pageControl(*frame)->currentWidget(), page) << which;
     }
     EXPECT_EQ(windows.seen[0].first, Frame::WindowKind::Graph);
     EXPECT_EQ(windows.seen[1].first, Frame::WindowKind::Table);
@@ -338,14 +341,15 @@ TEST(Screenshots, DownloadPage)
         card.writePoint(i + 1, h);
     }
     card.writeOrder(7);
-    TLW::setDriveTable({{QLatin1Char('C'), QStringLiteral("/"), QString(), TLW::TypeFixed},
-                        {QLatin1Char('E'), card.root(), QStringLiteral("MMC"), TLW::TypeRemovable}});
     {
-        TFormZentrale frame;
+        const TLW::ScopedDriveTable drives({{QLatin1Char('C'), QStringLiteral("/"), QString(), TLW::TypeFixed},
+                                            {QLatin1Char('E'), card.root(), QStringLiteral("MMC"), TLW::TypeRemovable}});
+        const std::unique_ptr<QMainWindow> frameWindow = MainWindow::create();
+        QMainWindow &frame = *frameWindow;
         frame.resize(1200, 860);
         frame.show();
         frame.findChild<QAction *>(QStringLiteral("EledigteAuftrgevonMMCherunterladen1"))->trigger();
-        auto *page = frame.page(QStringLiteral("tbReloadGM"));
+        auto *page = MainWindow::page(frame, QStringLiteral("tbReloadGM"));
         auto *combo = page->findChild<DriveCombo *>(QStringLiteral("samwDriveCombo"));
         const int i = combo->findText(QStringLiteral("E:"), Qt::MatchStartsWith);
         combo->setCurrentIndex(i);
@@ -362,7 +366,6 @@ TEST(Screenshots, DownloadPage)
         const QString file = out + QStringLiteral("/download-page.png");
         EXPECT_TRUE(frame.grab().save(file)) << file.toStdString();
     }
-    TLW::resetDriveTable();
 }
 
 } // namespace

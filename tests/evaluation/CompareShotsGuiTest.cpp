@@ -2,9 +2,9 @@
 // scripts/screens under Xvfb with LVX_SHOT_DIR set; skipped
 // otherwise. The two files come from the order builder (one point, before and
 // after a repair), their levels filled in as the meter fills them.
-#include "app/TFormZentrale.h"
 #include "evaluation/Unit_MoreGraph.h"
 #include "support/EvalFixtures.h"
+#include "support/MainWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 #include "ui/CheckListBox.h"
@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -20,6 +21,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace EvalFixtures;
 
@@ -65,12 +68,13 @@ TEST(CompareShots, CurvesAndDifference)
     const QString after = measuredOrder(folder.file(QStringLiteral("nachher")), QStringLiteral("Haus 12 nachher"),
                                         [](std::uint16_t code) { return std::uint16_t(600 + code * 37 % 150); });
     ScriptedPrompter prompter;
-    TFormZentrale frame;
-    frame.resize(1400, 1000);
+    const std::unique_ptr<QMainWindow> frameWindow = MainWindow::create();
+    QMainWindow &frame = *frameWindow;
+    frame.resize(1280, 1000);
     frame.show();
-    auto *w = qobject_cast<TFormMoreGraph *>(frame.services().openNewWindow(Frame::WindowKind::Comparison));
+    auto *w = qobject_cast<TFormMoreGraph *>(MainWindow::services(frame).openNewWindow(Frame::WindowKind::Comparison));
     ASSERT_NE(w, nullptr);
-    frame.mdiArea()->activeSubWindow()->showMaximized();
+    MainWindow::mdiArea(frame)->activeSubWindow()->showMaximized();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
 
     prompter.chooseFiles({before, after});
@@ -82,15 +86,24 @@ TEST(CompareShots, CurvesAndDifference)
     w->findChild<QPushButton *>(QStringLiteral("sgaStartGrapik"))->click();
     ASSERT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join("\n").toStdString();
     QApplication::processEvents();
+    // The cursor on the centre of K22, where both points have a level.
+    const auto cursorAt = [&](double mhz) {
+        const QPoint pos(int(std::lround(w->plot()->pixelOfFrequency(mhz))), w->plot()->plotArea().center().y());
+        QTest::mouseMove(w->plot(), pos + QPoint(0, 9));
+        QTest::mouseMove(w->plot(), pos);
+        QApplication::processEvents();
+    };
+    cursorAt(482.0);
+    EXPECT_EQ(w->findChild<QLineEdit *>(QStringLiteral("fmgEditFreqWert"))->text(), QStringLiteral("482,00"));
+    EXPECT_NE(w->findChild<QLineEdit *>(QStringLiteral("fmgEditPegelWertL1"))->text(), QStringLiteral("##"));
+    EXPECT_NE(w->findChild<QLineEdit *>(QStringLiteral("fmgEditPegelWertL2"))->text(), QStringLiteral("##"));
     frame.grab().save(dir + QStringLiteral("/compare-curves.png"));
 
     prompter.answer(Prompter::No);
     w->findChild<QToolButton *>(QStringLiteral("fmgBtnDiff"))->click();
     QApplication::processEvents();
-    const QPoint pos(int(w->plot()->pixelOfFrequency(482.0)), w->plot()->plotArea().center().y());
-    QTest::mouseMove(w->plot(), pos + QPoint(0, 9));
-    QTest::mouseMove(w->plot(), pos);
-    QApplication::processEvents();
+    cursorAt(482.0);
+    EXPECT_NE(w->findChild<QLineEdit *>(QStringLiteral("fmgEditPegelWertDiff"))->text(), QStringLiteral("##"));
     frame.grab().save(dir + QStringLiteral("/compare-difference.png"));
     w->plot()->renderPicture().save(dir + QStringLiteral("/compare-picture.png"));
     prompter.clear();

@@ -1,12 +1,12 @@
 // The graph window as a user meets it: from the menu, through "Öffnen" and
 // "Start Anzeige", with real mouse moves over the plot, zoom, unit switch,
 // preview and picture saving.
-#include "app/TFormZentrale.h"
 #include "evaluation/SpectrumPanel.h"
 #include "evaluation/Unit_FormGraph.h"
 #include "common/GermanFormat.h"
 #include "protocols/core/PrintLayout.h"
 #include "support/EvalFixtures.h"
+#include "support/MainWindow.h"
 #include "support/PdfCheck.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
@@ -56,11 +56,11 @@ protected:
 
     TFormGraph *newWindow()
     {
-        QWidget *w = frame.services().openNewWindow(Frame::WindowKind::Graph);
+        QWidget *w = MainWindow::services(frame).openNewWindow(Frame::WindowKind::Graph);
         auto *graph = qobject_cast<TFormGraph *>(w);
         EXPECT_NE(graph, nullptr);
         if (graph) {
-            if (auto *sub = frame.mdiArea()->activeSubWindow()) {
+            if (auto *sub = MainWindow::mdiArea(frame)->activeSubWindow()) {
                 sub->resize(1300, 900);
             }
             EXPECT_TRUE(QTest::qWaitForWindowExposed(graph->window()));
@@ -123,7 +123,8 @@ protected:
     };
     WithDefaultPlan folder; // before the frame, which loads the default plan
     ScriptedPrompter prompter;
-    TFormZentrale frame;
+    const std::unique_ptr<QMainWindow> frameWindow = MainWindow::create();
+    QMainWindow &frame = *frameWindow;
     int files = 0;
 };
 
@@ -131,10 +132,10 @@ const QVector<Value> kThree = {{470.0, 60.0, 0, 0}, {474.0, 62.0, 0, 0}, {478.0,
 
 TEST_F(FormGraph, MenuOpensAChildOnItsStartPage)
 {
-    const int before = int(frame.mdiArea()->subWindowList().size());
+    const int before = int(MainWindow::mdiArea(frame)->subWindowList().size());
     frame.findChild<QAction *>(QStringLiteral("NeuesFenster1"))->trigger();
-    ASSERT_EQ(frame.mdiArea()->subWindowList().size(), before + 1);
-    auto *g = qobject_cast<TFormGraph *>(frame.mdiArea()->subWindowList().last()->widget());
+    ASSERT_EQ(MainWindow::mdiArea(frame)->subWindowList().size(), before + 1);
+    auto *g = qobject_cast<TFormGraph *>(MainWindow::mdiArea(frame)->subWindowList().last()->widget());
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->windowTitle(), QStringLiteral("Graphische Auswertung "));
     EXPECT_TRUE(child<QWidget>(g, "SeiteStart")->isVisible());
@@ -449,7 +450,7 @@ TEST_F(FormGraph, ZoomByClickingTheCursorLine)
     // Closing a window while zooming gives the cursor back too.
     child<QToolButton>(g, "sgaZoomPlus")->click();
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
-    frame.mdiArea()->activeSubWindow()->close();
+    MainWindow::mdiArea(frame)->activeSubWindow()->close();
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -509,20 +510,20 @@ TEST_F(FormGraph, PreviewLoadsAtOnceAndZurueckGoesBack)
 {
     const QString path = writeFile(Head{}, kThree);
     frame.findChild<QAction *>(QStringLiteral("EledigteAuftrgevonMMCherunterladen1"))->trigger();
-    const QString page = frame.pageControl()->currentWidget()->objectName();
-    QWidget *w = frame.services().openPreview(Frame::WindowKind::Graph, path, page);
+    const QString page = MainWindow::pageControl(frame)->currentWidget()->objectName();
+    QWidget *w = MainWindow::services(frame).openPreview(Frame::WindowKind::Graph, path, page);
     auto *g = qobject_cast<TFormGraph *>(w);
     ASSERT_NE(g, nullptr);
-    EXPECT_FALSE(frame.pagesVisible());
+    EXPECT_FALSE(MainWindow::pagesVisible(frame));
     auto *back = child<QPushButton>(g, "btnZurueckReload");
     EXPECT_TRUE(back->isVisible());
     EXPECT_EQ(child<QLabel>(g, "FG_DateiName")->text(), QFileInfo(path).fileName());
     EXPECT_EQ(child<CheckListBox>(g, "sgaBFclFreq")->count(), 3);
     back->click();
-    EXPECT_TRUE(frame.pagesVisible());
-    EXPECT_EQ(frame.pageControl()->currentWidget()->objectName(), page);
+    EXPECT_TRUE(MainWindow::pagesVisible(frame));
+    EXPECT_EQ(MainWindow::pageControl(frame)->currentWidget()->objectName(), page);
     EXPECT_FALSE(back->isVisible());
-    EXPECT_EQ(frame.mdiArea()->subWindowList().size(), 1); // the window stays open
+    EXPECT_EQ(MainWindow::mdiArea(frame)->subWindowList().size(), 1); // the window stays open
 }
 
 TEST_F(FormGraph, SavesThePictureAsBmpOrJpegAndReportsAFailure)

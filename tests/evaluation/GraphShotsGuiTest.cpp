@@ -1,7 +1,6 @@
 // Pictures of the graph window for people to look at: run by
 // scripts/screens under Xvfb with LVX_SHOT_DIR set; skipped
 // otherwise.
-#include "app/TFormZentrale.h"
 #include "common/GridTextFile.h"
 #include "common/TextGrid.h"
 #include "evaluation/SpectrumPanel.h"
@@ -10,6 +9,7 @@
 #include "orders/core/OrderBuilder.h"
 #include "orders/core/Unit_MakeFileForMMC.h"
 #include "support/EvalFixtures.h"
+#include "support/MainWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 #include "ui/CursorLine.h"
@@ -27,10 +27,59 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
-// A total scan 4..2150 MHz grouped against the installed plan, levels made up
-// from the frequency so that the spectrum has some shape.
+// A made-up but plausible spectrum in dBµV at `mhz`: a noise floor, analog
+// channels as a picture and a sound carrier, DVB-T channels as flat blocks,
+// FM stations in the radio band and wide satellite transponders.
+double spectrumLevel(double mhz, std::uint16_t code)
+{
+    const double noise = 16 + code * 37 % 7;
+    // A carrier seen on the 50 kHz raster: its line and the two beside it.
+    const auto carrier = [](double f, double at, double top) {
+        const double d = std::abs(f - at);
+        return d < 0.01 ? top : d < 0.06 ? top - 14 : d < 0.11 ? top - 26 : 0.0;
+    };
+    const auto analog = [&](double f, double start, int n) {
+        return std::max({noise, carrier(f, start + 1.25, 68 + n * 7 % 9), carrier(f, start + 6.75, 58 + n * 5 % 7)});
+    };
+    if (mhz >= 87.5 && mhz < 108) {
+        const int n = int((mhz - 87.5) / 0.9);
+        return std::max(noise, carrier(mhz, 87.9 + n * 0.9, 50 + n * 11 % 17));
+    }
+    const struct
+    {
+        double lo, hi, width;
+    } vhf[] = {{47, 68, 7}, {104, 174, 7}, {174, 230, 7}, {230, 302, 7}, {302, 470, 8}};
+    for (const auto &b : vhf) {
+        if (mhz >= b.lo && mhz < b.hi) {
+            const int n = int((mhz - b.lo) / b.width);
+            return n % 4 == 3 ? noise : analog(mhz, b.lo + n * b.width, n);
+        }
+    }
+    if (mhz >= 470 && mhz < 862) {
+        const int n = int((mhz - 470) / 8);
+        const double start = 470 + n * 8;
+        if (n % 3 == 0 && mhz > start + 0.2 && mhz < start + 7.8) {
+            return 52 + n % 5 + code % 3 * 0.5;
+        }
+        return n % 3 == 1 ? analog(mhz, start, n) : noise;
+    }
+    if (mhz >= 950 && mhz < 2150) {
+        const int n = int((mhz - 950) / 40);
+        const double start = 950 + n * 40;
+        if (n % 5 != 4 && mhz > start + 2 && mhz < start + 38) {
+            return 40 + n * 7 % 6 + code % 4 * 0.5;
+        }
+    }
+    return noise;
+}
+
+// A total scan 4..2150 MHz grouped against the installed plan, levels as the
+// meter would find them in a cable network with a satellite feed.
 QString writeTotalScan(const TestFolder &folder)
 {
     TextGrid grid(12, 1);
@@ -41,7 +90,7 @@ QString writeTotalScan(const TestFolder &folder)
     }
     QVector<TMeasValue> values = *OrderBuilder::BandScanValues(80, 43000, &rows);
     for (TMeasValue &v : values) {
-        v.level = static_cast<std::uint16_t>(250 + (v.frequency * 37 % 401) + (v.channelRow ? 150 : 0));
+        v.level = static_cast<std::uint16_t>(std::lround(spectrumLevel(v.frequency / 20.0, v.frequency) * 10));
     }
     TMeasHeader h = MFFM::ResetMeasHeader();
     h.setText(TMeasHeader::Text::Name, QStringLiteral("GESAMT-SCAN 1"));
@@ -88,12 +137,13 @@ TEST(GraphShots, TotalScanWithEnvelopeReadoutAndZoom)
     TestFolder folder;
     folder.installDefaultPlan();
     ScriptedPrompter prompter;
-    TFormZentrale frame;
-    frame.resize(1400, 1000);
+    const std::unique_ptr<QMainWindow> frameWindow = MainWindow::create();
+    QMainWindow &frame = *frameWindow;
+    frame.resize(1280, 1000);
     frame.show();
-    auto *g = qobject_cast<TFormGraph *>(frame.services().openNewWindow(Frame::WindowKind::Graph));
+    auto *g = qobject_cast<TFormGraph *>(MainWindow::services(frame).openNewWindow(Frame::WindowKind::Graph));
     ASSERT_NE(g, nullptr);
-    frame.mdiArea()->activeSubWindow()->showMaximized();
+    MainWindow::mdiArea(frame)->activeSubWindow()->showMaximized();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     frame.grab().save(dir + QStringLiteral("/graph-start.png"));
 

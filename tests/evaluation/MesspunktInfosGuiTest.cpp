@@ -1,7 +1,7 @@
 #include "evaluation/UnitForm_MesspunktInfos.h"
 
-#include "app/TFormZentrale.h"
 #include "support/EvalFixtures.h"
+#include "support/MainWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 
@@ -76,7 +76,8 @@ TEST(TTFormMPinfo, MadeAtStartByTheMainWindow)
     folder.installDefaultPlan();
     ScriptedPrompter prompter;
     {
-        TFormZentrale frame;
+        const std::unique_ptr<QMainWindow> frameWindow = MainWindow::create();
+        QMainWindow &frame = *frameWindow;
         ASSERT_NE(TTFormMPinfo::instance(), nullptr);
         EXPECT_EQ(TTFormMPinfo::instance()->parentWidget(), &frame);
         EXPECT_FALSE(TTFormMPinfo::instance()->isVisible());

@@ -2,12 +2,12 @@
 // several files, "Start Anzeige" and its messages, the difference, the point
 // marks, real mouse moves over the plot, the information dialog, picture and
 // print.
-#include "app/TFormZentrale.h"
 #include "evaluation/SpectrumPanel.h"
 #include "evaluation/UnitForm_MesspunktInfos.h"
 #include "evaluation/Unit_MoreGraph.h"
 #include "protocols/core/PrintLayout.h"
 #include "support/EvalFixtures.h"
+#include "support/MainWindow.h"
 #include "support/PdfCheck.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
@@ -29,6 +29,7 @@
 #include <QMdiSubWindow>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
@@ -54,10 +55,10 @@ protected:
     TFormMoreGraph *newWindow()
     {
         frame.findChild<QAction *>(QStringLiteral("NeuesFenster3"))->trigger();
-        auto *w = qobject_cast<TFormMoreGraph *>(frame.mdiArea()->subWindowList().last()->widget());
+        auto *w = qobject_cast<TFormMoreGraph *>(MainWindow::mdiArea(frame)->subWindowList().last()->widget());
         EXPECT_NE(w, nullptr);
         if (w) {
-            frame.mdiArea()->subWindowList().last()->resize(1300, 900);
+            MainWindow::mdiArea(frame)->subWindowList().last()->resize(1300, 900);
             EXPECT_TRUE(QTest::qWaitForWindowExposed(w->window()));
         }
         return w;
@@ -146,16 +147,17 @@ protected:
     };
     WithDefaultPlan folder; // before the frame, which loads the default plan
     ScriptedPrompter prompter;
-    TFormZentrale frame;
+    const std::unique_ptr<QMainWindow> frameWindow = MainWindow::create();
+    QMainWindow &frame = *frameWindow;
     int files = 0;
 };
 
 TEST_F(MoreGraph, MenuOpensTheWindowWithItsControls)
 {
-    const int before = int(frame.mdiArea()->subWindowList().size());
+    const int before = int(MainWindow::mdiArea(frame)->subWindowList().size());
     TFormMoreGraph *w = newWindow();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(frame.mdiArea()->subWindowList().size(), before + 1);
+    EXPECT_EQ(MainWindow::mdiArea(frame)->subWindowList().size(), before + 1);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Grapischer Vergleich von Messpunkten"));
     bool note = false;
     for (QLabel *l : w->findChildren<QLabel *>()) {
@@ -412,6 +414,114 @@ TEST_F(MoreGraph, ButtonsThroughCurvesDifferenceAndBack)
     start(w);
     EXPECT_TRUE(w->plot()->marksVisible(w->lineDiff()));
     EXPECT_EQ(caption(w, "fmgBtnPoints"), QStringLiteral("Frequenzpunkte Aus"));
+}
+
+// Curves that share a frequency window but no single frequency: the
+// difference says so and leaves only the zero line.
+TEST_F(MoreGraph, DifferenceWithoutACommonFrequencyShowsOnlyTheZeroLine)
+{
+    TFormMoreGraph *w = newWindow();
+    ASSERT_NE(w, nullptr);
+    add(w, {writeFile(named(QStringLiteral("Gerade")), {{474, 60}, {476, 62}, {478, 64}}),
+            writeFile(named(QStringLiteral("Ungerade")), {{473, 50}, {475, 51}, {477, 52}, {479, 53}})});
+    checkOnly(w, {0, 1});
+    start(w);
+    ASSERT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join('\n').toStdString();
+    EXPECT_EQ(points(w->line1()), (QVector<QPointF>{{474, 60}, {476, 62}, {478, 64}}));
+    EXPECT_EQ(points(w->line2()), (QVector<QPointF>{{475, 51}, {477, 52}}));
+
+    prompter.answer(Prompter::Yes);
+    child<QToolButton>(w, "fmgBtnDiff")->click();
+    ASSERT_EQ(prompter.messages().size(), 2);
+    EXPECT_EQ(prompter.messages()[1].text,
+              QStringLiteral("Fehler: Es konnten keine gemeinsamen Frequenzen zum Vergleichen gefunden werden!!"));
+    EXPECT_EQ(caption(w, "fmgBtnDiff"), QStringLiteral("Differenz Aus"));
+    EXPECT_EQ(SpectrumPlot::pointCount(w->lineDiff()), 0);
+    EXPECT_EQ(SpectrumPlot::pointCount(w->line1()), 0);
+    EXPECT_EQ(SpectrumPlot::pointCount(w->line2()), 0);
+    EXPECT_EQ(points(w->zeroLine()), (QVector<QPointF>{{0, 0}, {2400, 0}}));
+    EXPECT_EQ(w->plot()->levelRange(), QCPRange(-3, 3));
+    EXPECT_EQ(w->plot()->frequencyRange(), QCPRange(474, 478));
+
+    // Off again: both curves are back.
+    child<QToolButton>(w, "fmgBtnDiff")->click();
+    EXPECT_EQ(SpectrumPlot::pointCount(w->line1()), 3);
+    EXPECT_EQ(SpectrumPlot::pointCount(w->zeroLine()), 0);
+}
+
+// The unit chosen while the difference is shown replaces "dB" in the unit
+// labels; the plot keeps "dB" until the difference is switched off.
+TEST_F(MoreGraph, UnitChosenDuringTheDifferenceGoesToTheLabels)
+{
+    TFormMoreGraph *w = newWindow();
+    ASSERT_NE(w, nullptr);
+    add(w, {writeFile(named(QStringLiteral("A"), 1, 3), {{474, 61}, {478, 60}}),
+            writeFile(named(QStringLiteral("B"), 1, 1), {{474, 60}, {478, 62}})});
+    checkOnly(w, {0, 1});
+    start(w);
+    auto *rg = child<RadioGroup>(w, "rgMasseinheit1");
+    ASSERT_EQ(rg->selectedText(), QStringLiteral("dbmV"));
+    prompter.answer(Prompter::Yes);
+    child<QToolButton>(w, "fmgBtnDiff")->click();
+    ASSERT_EQ(label(w, "fmgLabelEinheitDiff"), QStringLiteral("dB"));
+
+    QRadioButton *uv = nullptr;
+    for (QRadioButton *b : rg->findChildren<QRadioButton *>()) {
+        if (b->text() == QStringLiteral("dbµV")) {
+            uv = b;
+        }
+    }
+    ASSERT_NE(uv, nullptr);
+    QTest::mouseClick(uv, Qt::LeftButton, {}, QPoint(5, uv->height() / 2));
+    EXPECT_EQ(rg->selectedText(), QStringLiteral("dbµV"));
+    for (const char *l : {"fmgLabelEinheitL1", "fmgLabelEinheitL2", "fmgLabelEinheitDiff"}) {
+        EXPECT_EQ(label(w, l), QStringLiteral("dbµV")) << l;
+    }
+    EXPECT_EQ(w->plot()->unitText(), QStringLiteral("dB"));
+    EXPECT_EQ(points(w->lineDiff()), (QVector<QPointF>{{474, 1}, {478, -2}}));
+
+    // The next start draws the curves in the chosen unit.
+    child<QToolButton>(w, "fmgBtnDiff")->click();
+    EXPECT_EQ(w->plot()->unitText(), QStringLiteral("dbµV"));
+    EXPECT_EQ(points(w->line1()), (QVector<QPointF>{{474, 61}, {478, 60}}));
+    EXPECT_EQ(w->plot()->levelRange().lower, 0);
+    EXPECT_EQ(prompter.messages().size(), 1);
+}
+
+// Clicking the cursor line zooms around the frequency in the read-out.
+TEST_F(MoreGraph, ZoomCentresOnTheFrequencyReadout)
+{
+    TFormMoreGraph *w = newWindow();
+    ASSERT_NE(w, nullptr);
+    pair(w);
+    start(w);
+    SpectrumPlot *plot = w->plot();
+    plot->setFrequencyRange(470, 482);
+    plot->replot();
+    auto *cursor = w->findChild<CursorLine *>(QStringLiteral("fmgCursorImage"));
+    ASSERT_NE(cursor, nullptr);
+
+    child<QToolButton>(w, "sgaZoomPlus")->click();
+    moveTo(w, 476.0);
+    ASSERT_EQ(text(w, "fmgEditFreqWert"), QStringLiteral("476,00"));
+    QTest::mouseClick(cursor, Qt::LeftButton, {}, QPoint(0, 5));
+    EXPECT_NEAR(plot->frequencyRange().lower, 473, 1e-9);
+    EXPECT_NEAR(plot->frequencyRange().upper, 479, 1e-9);
+    EXPECT_EQ(child<QSlider>(w, "sgaSliderX")->value(), 473);
+
+    // Zooming out widens both ends by a quarter of the span.
+    child<QToolButton>(w, "sgaZoomMinus")->click();
+    moveTo(w, 478.0);
+    ASSERT_EQ(text(w, "fmgEditFreqWert"), QStringLiteral("478,00"));
+    QTest::mouseClick(cursor, Qt::LeftButton, {}, QPoint(0, 5));
+    EXPECT_NEAR(plot->frequencyRange().lower, 471.5, 1e-9);
+    EXPECT_NEAR(plot->frequencyRange().upper, 480.5, 1e-9);
+
+    // The right mouse button ends zooming.
+    QTest::mouseClick(plot, Qt::RightButton, {}, plot->plotArea().center());
+    EXPECT_FALSE(child<QToolButton>(w, "sgaZoomMinus")->isChecked());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(prompter.texts().isEmpty());
 }
 
 TEST_F(MoreGraph, MouseMovesFillTheReadouts)

@@ -3,11 +3,11 @@
 // header cells, saving as .xls, the preview with "Zurück".
 #include "evaluation/Daten_unit.h"
 
-#include "app/TFormZentrale.h"
 #include "common/LeBytes.h"
 #include "common/Win1252.h"
 #include "evaluation/core/TableSheet.h"
 #include "protocols/core/PrintLayout.h"
+#include "support/MainWindow.h"
 #include "ui/CheckListBox.h"
 #include "ui/Frame.h"
 #include "ui/PrintPainter.h"
@@ -82,7 +82,7 @@ public:
     TFormDaten *newWindow()
     {
         frame.findChild<QAction *>(QStringLiteral("NeuesFenster2"))->trigger();
-        QMdiSubWindow *sub = frame.mdiArea()->activeSubWindow();
+        QMdiSubWindow *sub = MainWindow::mdiArea(frame)->activeSubWindow();
         EXPECT_NE(sub, nullptr);
         return sub ? qobject_cast<TFormDaten *>(sub->widget()) : nullptr;
     }
@@ -132,7 +132,8 @@ public:
             writePlan(folder.file(QStringLiteral("Kanaleinteilung/klein.dat")), smallPlan());
         }
     } plans{folder};
-    TFormZentrale frame;
+    const std::unique_ptr<QMainWindow> frameWindow = MainWindow::create();
+    QMainWindow &frame = *frameWindow;
 };
 
 } // namespace
@@ -141,7 +142,7 @@ TEST_F(TableWindow, MenuOpensAnEmptyChildOnItsStartPage)
 {
     TFormDaten *w = newWindow();
     ASSERT_NE(w, nullptr);
-    EXPECT_FALSE(frame.pagesVisible());
+    EXPECT_FALSE(MainWindow::pagesVisible(frame));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Tabellarische Auswertung"));
     EXPECT_EQ(page(w), QStringLiteral("SeiteStart"));
     EXPECT_TRUE(child<QWidget>(w, "SeiteStart")->isVisible());
@@ -402,11 +403,11 @@ TEST_F(TableWindow, PreviewLoadsAtOnceAndComesBackToItsPage)
 {
     write(mwd("vorschau.mwd"), Head{}, {{470, 60}});
     frame.findChild<QAction *>(QStringLiteral("EledigteAuftrgevonMMCherunterladen1"))->trigger();
-    QWidget *opened = frame.services().openPreview(Frame::WindowKind::Table, mwd("vorschau.mwd"),
+    QWidget *opened = MainWindow::services(frame).openPreview(Frame::WindowKind::Table, mwd("vorschau.mwd"),
                                                     QStringLiteral("tbReloadGM"));
     auto *w = qobject_cast<TFormDaten *>(opened);
     ASSERT_NE(w, nullptr);
-    EXPECT_FALSE(frame.pagesVisible());
+    EXPECT_FALSE(MainWindow::pagesVisible(frame));
     EXPECT_EQ(page(w), QStringLiteral("sgaSeiteLVX"));
     EXPECT_EQ(child<QLabel>(w, "FD_DateiName")->text(), QStringLiteral("vorschau.mwd"));
     auto *back = child<QPushButton>(w, "btnZurueckReload");
@@ -414,14 +415,14 @@ TEST_F(TableWindow, PreviewLoadsAtOnceAndComesBackToItsPage)
     EXPECT_EQ(w->table().cell(1, 0), QStringLiteral("Messwertprotokoll"));
 
     QTest::mouseClick(back, Qt::LeftButton);
-    EXPECT_TRUE(frame.pagesVisible());
-    EXPECT_EQ(frame.pageControl()->currentWidget()->objectName(), QStringLiteral("tbReloadGM"));
+    EXPECT_TRUE(MainWindow::pagesVisible(frame));
+    EXPECT_EQ(MainWindow::pageControl(frame)->currentWidget()->objectName(), QStringLiteral("tbReloadGM"));
     EXPECT_FALSE(back->isVisible());
-    EXPECT_EQ(frame.mdiArea()->subWindowList().size(), 1); // the window stays open
+    EXPECT_EQ(MainWindow::mdiArea(frame)->subWindowList().size(), 1); // the window stays open
 
     // A preview of a file that is refused stays on its start page.
     prompter.clear();
-    auto *refused = qobject_cast<TFormDaten *>(frame.services().openPreview(
+    auto *refused = qobject_cast<TFormDaten *>(MainWindow::services(frame).openPreview(
         Frame::WindowKind::Table, mwd("fehlt.mwd"), QStringLiteral("tbReloadGM")));
     ASSERT_NE(refused, nullptr);
     EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Die Messwertdatei konnte nicht geöffnet werden")});
@@ -540,7 +541,7 @@ TEST(Screenshots, TableWindowOfATotalScan)
     });
     ASSERT_EQ(files.size(), 2);
     TFormDaten *w = session.newWindow();
-    frame.mdiArea()->activeSubWindow()->showMaximized();
+    MainWindow::mdiArea(frame)->activeSubWindow()->showMaximized();
     session.open(w, files[0]);
     ASSERT_TRUE(prompter.texts().isEmpty());
     auto *list = TableWindow::child<CheckListBox>(w, "sgaCLkanalNamen");

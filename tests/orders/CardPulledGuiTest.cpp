@@ -1,9 +1,9 @@
 // An order whose card is unmounted while the "Achtung" question is open, on
 // the real order page with a real tmpfs card (needs root; skipped otherwise).
-#include "app/TFormZentrale.h"
 #include "orders/TPageLoadMessWerte.h"
 #include "orders/core/Unit_Laufwerke.h"
 #include "support/HookedPrompter.h"
+#include "support/MainWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 #include "support/TmpfsCard.h"
@@ -35,16 +35,12 @@ TEST(CardPulledOrderPage, UnmountedDuringTheQuestionEndsInAbbruchAndWritesNothin
     folder.installDefaultPlan();
     HookedPrompter prompter;
     prompter.caption = QStringLiteral("Achtung");
-    TLW::setDriveTable({{QLatin1Char('C'), QStringLiteral("/"), QString(), TLW::TypeFixed},
-                        {QLatin1Char('E'), card.root(), QStringLiteral("KARTE"), TLW::TypeRemovable}});
-    struct Restore
-    {
-        ~Restore() { TLW::resetDriveTable(); }
-    } restore;
+    const TLW::ScopedDriveTable drives({{QLatin1Char('C'), QStringLiteral("/"), QString(), TLW::TypeFixed},
+                                        {QLatin1Char('E'), card.root(), QStringLiteral("KARTE"), TLW::TypeRemovable}});
 
-    auto frame = std::make_unique<TFormZentrale>();
+    auto frame = MainWindow::create();
     frame->show();
-    frame->VonLVXLaden1Click();
+    MainWindow::menu(*frame, "VonLVXLaden1");
     auto *page = frame->findChild<TPageLoadMessWerte *>(QStringLiteral("tbLoadMessWerte"));
     ASSERT_NE(page, nullptr);
     page->setUnlockDelays(0, 0);

@@ -25,7 +25,6 @@ protected:
             GTEST_SKIP() << why.toStdString();
         }
     }
-    void TearDown() override { MFFM::setFreeSpaceSource({}); }
     QString root() const { return card.root(); }
 
     TmpfsCard card;
@@ -74,7 +73,7 @@ TEST_F(FullCard, ShortWriteIsAFailure)
         return;
     }
     // Pretend there is room, so the file really runs into the end of the card.
-    MFFM::setFreeSpaceSource([](const QString &) { return qint64(1) << 40; });
+    const MFFM::ScopedFreeSpaceSource roomEnough([](const QString &) { return qint64(1) << 40; });
     const int n = 20000; // 160 512 bytes on a 64 KiB card
     TMeasHeader header = MFFM::ResetMeasHeader();
     header.setValueCount(n);
@@ -95,7 +94,7 @@ TEST_F(FullCard, FailedRewriteOfTheOrderFileKeepsTheEarlierList)
     if (IsSkipped()) {
         return;
     }
-    MFFM::setFreeSpaceSource([](const QString &) { return qint64(1) << 40; });
+    const MFFM::ScopedFreeSpaceSource roomEnough([](const QString &) { return qint64(1) << 40; });
     const QString path = root() + QStringLiteral("startmmc.txt");
     TOrderFile earlier = MFFM::ResetOrderFile(); // 32 256 bytes
     earlier.header.setCount(1);

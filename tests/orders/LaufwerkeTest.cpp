@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -18,14 +19,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(card.isValid() && disk.isValid());
-        TLW::setDriveTable({
+        drives.emplace(QVector<TLW::Drive>{
             {QLatin1Char('C'), QStringLiteral("/"), QString(), TLW::TypeFixed},
             {QLatin1Char('E'), cardRoot(), QStringLiteral("KARTE"), TLW::TypeRemovable},
             {QLatin1Char('F'), card.path() + QStringLiteral("/no-card-in-reader/"), QString(), TLW::TypeRemovable},
             {QLatin1Char('G'), disk.path() + QLatin1Char('/'), QString(), TLW::TypeFixed},
         });
     }
-    void TearDown() override { TLW::resetDriveTable(); }
 
     QString cardRoot() const { return card.path() + QLatin1Char('/'); }
     void put(const QString &name) const
@@ -43,6 +43,7 @@ protected:
 
     QTemporaryDir card;
     QTemporaryDir disk;
+    std::optional<TLW::ScopedDriveTable> drives;
 };
 
 TEST(DriveTypeNames, AllEightNames)
@@ -237,7 +238,7 @@ TEST(DriveTable, WhenAllLettersWereGivenGoneMountsGiveTheirsUp)
 
 TEST(DriveTable, TheSystemsRootIsDriveC)
 {
-    TLW::resetDriveTable();
+    const TLW::ScopedDriveTable system(std::nullopt);
     const QVector<TLW::Drive> drives = TLW::Drives();
     ASSERT_FALSE(drives.isEmpty());
     EXPECT_EQ(TLW::RootFolder(QLatin1Char('C')), QStringLiteral("/"));

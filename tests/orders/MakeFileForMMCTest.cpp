@@ -16,15 +16,15 @@ namespace {
 struct FreeSpaceIs
 {
     explicit FreeSpaceIs(qint64 bytes, QStringList *asked = nullptr)
-    {
-        MFFM::setFreeSpaceSource([bytes, asked](const QString &folder) {
+        : source([bytes, asked](const QString &folder) {
             if (asked) {
                 asked->append(folder);
             }
             return bytes;
-        });
+        })
+    {
     }
-    ~FreeSpaceIs() { MFFM::setFreeSpaceSource({}); }
+    MFFM::ScopedFreeSpaceSource source;
 };
 
 class CardFiles : public ::testing::Test

@@ -186,18 +186,6 @@ QStringList headFields(const QStringList &row)
 class OrderBuilderTest : public ::testing::Test
 {
 protected:
-    OrderBuilderTest()
-    {
-        TLW::setDriveTable({{QLatin1Char('M'), root(), QStringLiteral("MMC"), TLW::TypeRemovable},
-                            {QLatin1Char('N'), card.path() + QStringLiteral("/nomedium/"), QString(),
-                             TLW::TypeRemovable}});
-    }
-    ~OrderBuilderTest() override
-    {
-        TLW::resetDriveTable();
-        MFFM::setFreeSpaceSource({});
-    }
-
     QString root() const { return card.path() + QLatin1Char('/'); }
     QByteArray read(const QString &name) const
     {
@@ -277,6 +265,9 @@ protected:
 
     QTemporaryDir card;
     ScriptedPrompter prompter;
+    const TLW::ScopedDriveTable drives{{{QLatin1Char('M'), root(), QStringLiteral("MMC"), TLW::TypeRemovable},
+                                        {QLatin1Char('N'), card.path() + QStringLiteral("/nomedium/"), QString(),
+                                         TLW::TypeRemovable}}};
 };
 
 TEST_F(OrderBuilderTest, TwoPointsTwoAnalogChannelsOnAFreshCard)
@@ -898,16 +889,16 @@ TEST_F(OrderBuilderTest, CheckMessagesEndTheOrderBeforeTheCardIsTouched)
 struct CardCapacity
 {
     CardCapacity(const QString &root, qint64 capacity)
-    {
-        MFFM::setFreeSpaceSource([root, capacity](const QString &) {
+        : source([root, capacity](const QString &) {
             qint64 used = 0;
             for (const QFileInfo &f : QDir(root).entryInfoList(QDir::Files)) {
                 used += f.size();
             }
             return capacity - used;
-        });
+        })
+    {
     }
-    ~CardCapacity() { MFFM::setFreeSpaceSource({}); }
+    MFFM::ScopedFreeSpaceSource source;
 };
 
 OrderSnapshot fivePoints(OrderSnapshot s)
@@ -951,7 +942,7 @@ TEST_F(OrderBuilderTest, CardFullOnARealSizeLimitedCard)
         GTEST_SKIP() << "cannot mount a size-limited tmpfs (" << why.toStdString()
                      << "); the full card is tested with a free-space limit instead";
     }
-    TLW::setDriveTable({{QLatin1Char('M'), mountPoint.path() + QLatin1Char('/'), QString(), TLW::TypeRamDisk}});
+    const TLW::ScopedDriveTable ramDisk({{QLatin1Char('M'), mountPoint.path() + QLatin1Char('/'), QString(), TLW::TypeRamDisk}});
 
     OrderSnapshot s = fivePoints(twoPoints());
     s.page = Page::Scan;
@@ -982,7 +973,7 @@ TEST_F(OrderBuilderTest, CardWithoutRoomEvenForTheOrderFile)
     };
     for (const auto &c : cases) {
         prompter.clear();
-        MFFM::setFreeSpaceSource([](const QString &) { return qint64(500); });
+        const MFFM::ScopedFreeSpaceSource noRoom([](const QString &) { return qint64(500); });
         const OrderSnapshot s = c.manualPoint ? manual(twoPoints()) : twoPoints();
         EXPECT_EQ(OrderBuilder::BuildOrder(s), Result::Aborted);
         ASSERT_EQ(prompter.messages().size(), 1);
@@ -995,13 +986,15 @@ TEST_F(OrderBuilderTest, CardWithoutRoomEvenForTheOrderFile)
 TEST_F(OrderBuilderTest, FailedOrderFileWriteIsNoFinishedOrder)
 {
     // The card fills up after the measurement files: reported as full.
-    int calls = 0;
-    MFFM::setFreeSpaceSource([&calls](const QString &) { return ++calls <= 2 ? qint64(1) << 30 : qint64(1000); });
-    EXPECT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Aborted);
-    EXPECT_EQ(prompter.texts(),
-              QStringList{"Es können keine weiteren Messpunkte angelegt werden, da die MMC - Karte voll ist!! "});
-    EXPECT_EQ(files(), (QStringList{"skmw0001.mwd", "skmw0002.mwd"}));
-    MFFM::setFreeSpaceSource({});
+    {
+        int calls = 0;
+        const MFFM::ScopedFreeSpaceSource fillsUp(
+            [&calls](const QString &) { return ++calls <= 2 ? qint64(1) << 30 : qint64(1000); });
+        EXPECT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Aborted);
+        EXPECT_EQ(prompter.texts(),
+                  QStringList{"Es können keine weiteren Messpunkte angelegt werden, da die MMC - Karte voll ist!! "});
+        EXPECT_EQ(files(), (QStringList{"skmw0001.mwd", "skmw0002.mwd"}));
+    }
 
     // An input/output error: the writer's own warning.
     QDir(root()).removeRecursively();
@@ -1017,7 +1010,7 @@ TEST_F(OrderBuilderTest, CancelKeepsTheFilesWrittenAndWritesNoOrderFile)
     std::atomic<bool> cancel{false};
     int written = 0;
     // The free-space test runs once per file: stop once the second is under way.
-    MFFM::setFreeSpaceSource([&](const QString &) {
+    const MFFM::ScopedFreeSpaceSource cancelOnSecond([&](const QString &) {
         if (++written == 2) {
             cancel = true;
         }
@@ -1073,7 +1066,7 @@ TEST_F(CardPulledTest, UnmountedWhileTheQuestionIsOpen)
         if (!tmpfs.mount("1m", &why)) {
             GTEST_SKIP() << why.toStdString();
         }
-        TLW::setDriveTable({{QLatin1Char('M'), tmpfs.root(), QStringLiteral("MMC"), c.type}});
+        const TLW::ScopedDriveTable drive({{QLatin1Char('M'), tmpfs.root(), QStringLiteral("MMC"), c.type}});
         puller.clear();
         puller.hook = nullptr;
         ASSERT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Finished); // the earlier order
@@ -1120,13 +1113,14 @@ TEST_F(CardPulledTest, PulledWhileTheFilesAreWritten)
     if (!tmpfs.mount("1m", &why)) {
         GTEST_SKIP() << why.toStdString();
     }
-    TLW::setDriveTable({{QLatin1Char('M'), tmpfs.root(), QStringLiteral("MMC"), TLW::TypeRemovable}});
-    MFFM::setFreeSpaceSource([&tmpfs](const QString &) {
-        EXPECT_TRUE(tmpfs.unmount());
-        return qint64(0);
-    });
-    EXPECT_EQ(OrderBuilder::BuildOrder(fivePoints(twoPoints())), Result::Aborted);
-    MFFM::setFreeSpaceSource({});
+    const TLW::ScopedDriveTable drive({{QLatin1Char('M'), tmpfs.root(), QStringLiteral("MMC"), TLW::TypeRemovable}});
+    {
+        const MFFM::ScopedFreeSpaceSource pulledWhileWriting([&tmpfs](const QString &) {
+            EXPECT_TRUE(tmpfs.unmount());
+            return qint64(0);
+        });
+        EXPECT_EQ(OrderBuilder::BuildOrder(fivePoints(twoPoints())), Result::Aborted);
+    }
     expectCardGone(puller, {}, kNoCard);
     EXPECT_EQ(entries(tmpfs.path()), QStringList());
 }

@@ -1,10 +1,10 @@
-#include "app/TFormZentrale.h"
 #include "common/TextGrid.h"
 #include "orders/TPageLoadMessWerte.h"
 #include "orders/core/TOrderFile.h"
 #include "orders/core/Unit_Laufwerke.h"
 #include "orders/core/Unit_MakeFileForMMC.h"
 #include "points/TPageMessVerwaltung.h"
+#include "support/MainWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 #include "support/WaitFor.h"
@@ -42,6 +42,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 // Twelve channels: "UKW" directly before "S1", two digital channels.
@@ -75,7 +77,8 @@ struct OrderPage : ::testing::Test
     TestFolder folder;
     ScriptedPrompter prompter;
     QTemporaryDir card;
-    std::unique_ptr<TFormZentrale> frame;
+    std::optional<TLW::ScopedDriveTable> driveTable;
+    std::unique_ptr<QMainWindow> frame;
     TPageLoadMessWerte *page = nullptr;
 
     void SetUp() override
@@ -84,12 +87,13 @@ struct OrderPage : ::testing::Test
         folder.installDefaultPlan();
         folder.write(QStringLiteral("Kanaleinteilung/Test.dat"), kPlan);
         folder.write(QStringLiteral("Messpunktverwaltung/punkte.mv1"), kPoints);
-        TLW::setDriveTable({{QLatin1Char('C'), QStringLiteral("/"), QString(), TLW::TypeFixed},
-                            {QLatin1Char('E'), cardRoot(), QStringLiteral("KARTE"), TLW::TypeRemovable}});
-        frame = std::make_unique<TFormZentrale>();
+        driveTable.emplace(QVector<TLW::Drive>{
+            {QLatin1Char('C'), QStringLiteral("/"), QString(), TLW::TypeFixed},
+            {QLatin1Char('E'), cardRoot(), QStringLiteral("KARTE"), TLW::TypeRemovable}});
+        frame = MainWindow::create();
         frame->resize(1200, 860);
         frame->show();
-        frame->VonLVXLaden1Click();
+        MainWindow::menu(*frame, "VonLVXLaden1");
         page = frame->findChild<TPageLoadMessWerte *>(QStringLiteral("tbLoadMessWerte"));
         ASSERT_NE(page, nullptr);
         page->setUnlockDelays(0, 0);
@@ -99,7 +103,7 @@ struct OrderPage : ::testing::Test
     void TearDown() override
     {
         frame.reset();
-        TLW::resetDriveTable();
+        driveTable.reset();
     }
 
     QString cardRoot() const { return card.path() + QLatin1Char('/'); }
@@ -305,9 +309,9 @@ TEST_F(OrderPage, MenuItemSetsTodayAndDrivesAreListedWhenShown)
 {
     auto *date = find<QLineEdit>("slwDatum");
     date->setText(QStringLiteral("01.01.2000"));
-    frame->Info1Click();
+    MainWindow::menu(*frame, "Info1");
     find<QAction>("VonLVXLaden1")->trigger();
-    EXPECT_EQ(frame->pageControl()->currentWidget(), page);
+    EXPECT_EQ(MainWindow::pageControl(*frame)->currentWidget(), page);
     EXPECT_EQ(date->text(), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
 
     auto *drives = find<QComboBox>("slwDriveCombo");
@@ -319,12 +323,12 @@ TEST_F(OrderPage, MenuItemSetsTodayAndDrivesAreListedWhenShown)
     // A card reader plugged in later shows up when the page is shown again,
     // and the drive chosen stays chosen.
     QTemporaryDir other;
-    TLW::setDriveTable({{QLatin1Char('C'), QStringLiteral("/"), QString(), TLW::TypeFixed},
-                        {QLatin1Char('E'), cardRoot(), QStringLiteral("KARTE"), TLW::TypeRemovable},
-                        {QLatin1Char('F'), other.path() + QLatin1Char('/'), QString(), TLW::TypeRemovable}});
+    const TLW::ScopedDriveTable withReader({{QLatin1Char('C'), QStringLiteral("/"), QString(), TLW::TypeFixed},
+                                            {QLatin1Char('E'), cardRoot(), QStringLiteral("KARTE"), TLW::TypeRemovable},
+                                            {QLatin1Char('F'), other.path() + QLatin1Char('/'), QString(), TLW::TypeRemovable}});
     drives->setCurrentIndex(0);
-    frame->Info1Click();
-    frame->VonLVXLaden1Click();
+    MainWindow::menu(*frame, "Info1");
+    MainWindow::menu(*frame, "VonLVXLaden1");
     ASSERT_EQ(drives->count(), 3);
     EXPECT_EQ(drives->itemText(2), QStringLiteral("F: [") + other.path() + QLatin1Char(']'));
     EXPECT_EQ(drives->currentText(), QStringLiteral("C: [/]"));
@@ -417,7 +421,7 @@ TEST_F(OrderPage, SavingTheOpenListOnTheListPageReloadsIt)
 
     auto *listPage = frame->findChild<TPageMessVerwaltung *>(QStringLiteral("tbMessVerwaltung"));
     ASSERT_NE(listPage, nullptr);
-    frame->MesspunktVerwaltung1Click();
+    MainWindow::menu(*frame, "MesspunktVerwaltung1");
     prompter.chooseFile(pointsPath());
     listPage->smvBtnOpenListClick();
     listPage->setEditTexts({"", "Kirche", "Platz", "2", "", "12345", "Neustadt", "", "", ""});
@@ -440,10 +444,10 @@ TEST_F(OrderPage, SavingTheOpenListOnTheListPageReloadsIt)
     EXPECT_EQ(page->pointGrid()->rowCount(), 5);
 
     // A cancelled open on the order page does not make it forget its list.
-    frame->VonLVXLaden1Click();
+    MainWindow::menu(*frame, "VonLVXLaden1");
     prompter.cancelFileDialog();
     click("RxSpeedButton10");
-    frame->MesspunktVerwaltung1Click();
+    MainWindow::menu(*frame, "MesspunktVerwaltung1");
     listPage->setEditTexts({"", "Bahnhof", "", "", "", "", "", "", "", ""});
     listPage->msvBtnAddEntryClick();
     prompter.chooseFile(pointsPath());
@@ -456,7 +460,7 @@ TEST_F(OrderPage, SavingTheOpenListOnTheListPageReloadsIt)
 
 TEST_F(OrderPage, OpenPlanFillsUncheckedItemsAndCancelKeepsThePlan)
 {
-    const QString before = frame->services().settings().readString(QStringLiteral("Einstellung"),
+    const QString before = MainWindow::services(*frame).settings().readString(QStringLiteral("Einstellung"),
                                                                     QStringLiteral("KanalDatei"), QString());
     openPlan(planPath());
     auto *channels = list("slwCLkanalNamen");
@@ -468,7 +472,7 @@ TEST_F(OrderPage, OpenPlanFillsUncheckedItemsAndCancelKeepsThePlan)
     EXPECT_EQ(run.filter, QStringLiteral("Kanaleinteilung(*.dat)|*.dat"));
     EXPECT_EQ(run.initialDir, folder.path() + QStringLiteral("Kanaleinteilung"));
     // A plan for orders is not the program's plan.
-    EXPECT_EQ(frame->services().settings().readString(QStringLiteral("Einstellung"), QStringLiteral("KanalDatei"),
+    EXPECT_EQ(MainWindow::services(*frame).settings().readString(QStringLiteral("Einstellung"), QStringLiteral("KanalDatei"),
                                                       QString()),
               before);
 
@@ -487,8 +491,8 @@ TEST_F(OrderPage, OpenPlanFillsUncheckedItemsAndCancelKeepsThePlan)
 
     // Cancelled before any plan was opened: still "Datei Name", no items.
     frame.reset();
-    frame = std::make_unique<TFormZentrale>();
-    frame->VonLVXLaden1Click();
+    frame = MainWindow::create();
+    MainWindow::menu(*frame, "VonLVXLaden1");
     prompter.cancelFileDialog();
     click("RxSpeedButton12");
     EXPECT_EQ(text("slwName_KE"), QStringLiteral("Datei Name"));
@@ -1012,10 +1016,10 @@ TEST_F(OrderPage, OrderRunsLockedAndFinishes)
     box("slwCBtontraeger")->setChecked(true);
     page->setUnlockDelays(0, 1000);
     ASSERT_EQ(find<QComboBox>("slwDriveCombo")->currentText(), QStringLiteral("E: [KARTE]"));
-    EXPECT_FALSE(frame->services().orderWorkerStarted());
+    EXPECT_FALSE(MainWindow::services(*frame).orderWorkerStarted());
 
     click("slwBtnStartMess");
-    EXPECT_TRUE(frame->services().orderWorkerStarted());
+    EXPECT_TRUE(MainWindow::services(*frame).orderWorkerStarted());
     const char *locked[] = {"slwBtnStartMess", "slwFreqControl", "rgMasseinheit", "slwGroupKE", "slwGroupMV",
                             "slwDriveCombo"};
     for (const char *name : locked) {
@@ -1123,7 +1127,7 @@ TEST_F(OrderPage, ClosingTheWindowDuringAQuestionAnswersItAndWaitsForTheWorker)
     // The real prompter: the worker waits for the "Achtung" question while
     // the window is closed.
     QtPrompter real(frame.get());
-    Prompter::install(&real);
+    std::optional<Prompter::Scoped> useReal(std::in_place, &real);
     QVector<OrderBuilder::Result> ended;
     QObject::connect(page, &TPageLoadMessWerte::orderEnded, [&ended](OrderBuilder::Result r) { ended << r; });
     // The question runs its own event loop: the window is closed from there,
@@ -1156,7 +1160,7 @@ TEST_F(OrderPage, ClosingTheWindowDuringAQuestionAnswersItAndWaitsForTheWorker)
     EXPECT_TRUE(waitFor([] { return QApplication::activeModalWidget() == nullptr; }));
     EXPECT_EQ(cardFiles(), QStringList({"skmw0001.mwd", "startmmc.txt"}));
     EXPECT_EQ(readCardFile(QStringLiteral("startmmc.txt")), orderFile);
-    Prompter::install(&prompter);
+    useReal.reset();
     EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.lastText().toStdString();
 }
 

@@ -1,4 +1,3 @@
-#include "app/TFormZentrale.h"
 #include "common/TextGrid.h"
 #include "office/OfficeSpreadsheetApp.h"
 #include "points/FieldMappingPanel.h"
@@ -8,6 +7,7 @@
 #include "points/Unit_FormAbfrage.h"
 #include "points/Unit_ImpMP.h"
 #include "points/core/PointExchange.h"
+#include "support/MainWindow.h"
 #include "support/OfficeWorkbooks.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
@@ -94,9 +94,9 @@ protected:
     {
         OfficeSpreadsheetApp::installAsFactory();
         folder.installDefaultPlan();
-        window = std::make_unique<TFormZentrale>();
+        window = MainWindow::create();
         window->show();
-        window->MesspunktVerwaltung1Click();
+        MainWindow::menu(*window, "MesspunktVerwaltung1");
         page = window->findChild<TPageMessVerwaltung *>(QStringLiteral("tbMessVerwaltung"));
         ASSERT_NE(page, nullptr);
         prompter.clear();
@@ -161,7 +161,7 @@ protected:
 
     TestFolder folder;
     ScriptedPrompter prompter;
-    std::unique_ptr<TFormZentrale> window;
+    std::unique_ptr<QMainWindow> window;
     TPageMessVerwaltung *page = nullptr;
     QVector<qint64> pids;
 };

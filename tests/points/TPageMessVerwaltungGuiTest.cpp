@@ -1,5 +1,5 @@
-#include "app/TFormZentrale.h"
 #include "common/TextGrid.h"
+#include "support/MainWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 #include "orders/TPageLoadMessWerte.h"
@@ -38,9 +38,9 @@ protected:
     void SetUp() override
     {
         folder.installDefaultPlan();
-        window = std::make_unique<TFormZentrale>();
+        window = MainWindow::create();
         window->show();
-        window->MesspunktVerwaltung1Click();
+        MainWindow::menu(*window, "MesspunktVerwaltung1");
         prompter.clear();
     }
 
@@ -150,12 +150,12 @@ protected:
 
     TestFolder folder;
     mutable ScriptedPrompter prompter;
-    std::unique_ptr<TFormZentrale> window;
+    std::unique_ptr<QMainWindow> window;
 };
 
 TEST_F(PointPage, StartsWithAnEmptyListAndTheEditFamiliesCollected)
 {
-    EXPECT_EQ(window->page(QStringLiteral("tbMessVerwaltung"))->title(), QStringLiteral("Messpunkt - Verwaltung"));
+    EXPECT_EQ(MainWindow::page(*window, QStringLiteral("tbMessVerwaltung"))->title(), QStringLiteral("Messpunkt - Verwaltung"));
     EXPECT_EQ(list().rowCount(), 1);
     EXPECT_EQ(list().colCount(), 10);
     EXPECT_EQ(list().rowCells(0).mid(0, 2), (QStringList{"Index", "Messpunkt - Name"}));
@@ -369,7 +369,7 @@ TEST_F(PointPage, SaveForcesTheExtensionAndPresetsFromTheOpenedList)
 TEST_F(PointPage, SavingTheListOpenOnTheOrderPageAnnouncesIt)
 {
     QStringList saved;
-    QObject::connect(&window->services(), &Frame::pointListSaved,
+    QObject::connect(&MainWindow::services(*window), &Frame::pointListSaved,
                      [&saved](const QString &p) { saved << p; });
     add(QStringLiteral("A"));
     const QString path = listFile(QStringLiteral("auftrag.mv1"));

@@ -47,11 +47,9 @@ struct PrintDialogs : ::testing::Test
 
     void SetUp() override
     {
-        AppPaths::setProgramFolder(folder.path());
         QDir().mkpath(folder.file(QStringLiteral("Messdaten")));
         fillProtocol(grid, 60);
     }
-    void TearDown() override { AppPaths::setProgramFolder(QString()); }
 };
 
 TEST_F(PrintDialogs, ProtocolPageSetupCancelledPrintsNothing)

@@ -49,20 +49,19 @@ struct Fill : ::testing::Test
 {
     TestFolder folder;
     ScriptedPrompter prompter;
+    const MFFM::ScopedFreeSpaceSource roomEnough{[](const QString &) { return qint64(1) << 40; }};
     TStringAlignGrid grid{2, 2};
     TextGrid planGrid;
     QString planLabel = QStringLiteral("Plan.dat");
 
     void SetUp() override
     {
-        MFFM::setFreeSpaceSource([](const QString &) { return qint64(1) << 40; });
         QByteArray plan = "Nr*Kanal*Art*Norm*Mitte*Bild*Ton1*Ton2*Unten*Oben*Pegel*Programm\r\n";
         plan += planLine(1, "K1", "A", "474,00", "471,25", "476,75", "477,00", "470,00", "478,00");
         plan += planLine(2, "K2", "D", "482,00", "", "1,125", "1,375", "478,00", "kein");
         plan += planLine(3, "K3", "A", "490,00", "", "", "", "486,00", "494,00");
         folder.write(QStringLiteral("Kanaleinteilung/Plan.dat"), plan);
     }
-    void TearDown() override { MFFM::setFreeSpaceSource({}); }
 
     QString meas(const QString &file, const MeasSpec &s)
     {

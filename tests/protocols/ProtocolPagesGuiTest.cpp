@@ -1,10 +1,10 @@
-#include "app/TFormZentrale.h"
 #include "common/TStringAlignGrid.h"
 #include "common/TextGrid.h"
 #include "orders/core/Unit_ErrnoShowMessage.h"
 #include "orders/core/Unit_MakeFileForMMC.h"
 #include "protocols/TPageCreateProtokoll.h"
 #include "protocols/TPageErstellMessprotokoll.h"
+#include "support/MainWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 #include "ui/AlignGrid.h"
@@ -48,7 +48,8 @@ struct Pages : ::testing::Test
 {
     TestFolder folder;
     ScriptedPrompter prompter;
-    std::unique_ptr<TFormZentrale> frame;
+    const MFFM::ScopedFreeSpaceSource roomEnough{[](const QString &) { return qint64(1) << 40; }};
+    std::unique_ptr<QMainWindow> frame;
     TPageCreateProtokoll *design = nullptr;
     TPageErstellMessprotokoll *protocol = nullptr;
 
@@ -56,15 +57,13 @@ struct Pages : ::testing::Test
     {
         folder.installDefaultPlan();
         folder.write(QStringLiteral("Kanaleinteilung/Plan.dat"), kPlan);
-        frame = std::make_unique<TFormZentrale>();
+        frame = MainWindow::create();
         frame->resize(1400, 1000);
         design = frame->findChild<TPageCreateProtokoll *>(QStringLiteral("tbCreateProtokoll"));
         protocol = frame->findChild<TPageErstellMessprotokoll *>(QStringLiteral("tbErstellMessprotokoll"));
         ASSERT_NE(design, nullptr);
         ASSERT_NE(protocol, nullptr);
-        MFFM::setFreeSpaceSource([](const QString &) { return qint64(1) << 40; });
     }
-    void TearDown() override { MFFM::setFreeSpaceSource({}); }
 
     template <typename T> T *find(const char *name)
     {
@@ -228,7 +227,7 @@ TEST_F(Pages, TypingAnAtFirstIsRefused)
 {
     AlignGrid *view = aliGrid();
     frame->show();
-    frame->DesignProtokoll1Click();
+    MainWindow::menu(*frame, "DesignProtokoll1");
     view->setFocus();
     select(2, 2);
     QTest::keyClick(view, Qt::Key_At, Qt::NoModifier);
@@ -350,7 +349,7 @@ TEST_F(Pages, DesignWithAMissingPlanAsksForOne)
 
 TEST_F(Pages, ProtocolFilesInfoAndPreviews)
 {
-    frame->Messprotokollerstellen1Click();
+    MainWindow::menu(*frame, "Messprotokollerstellen1");
     const QString a = meas(QStringLiteral("a.mwd"), QStringLiteral("Nord"), 600);
     const QString b = meas(QStringLiteral("b.mwd"), QStringLiteral("Süd"), 610);
     const QString bad = folder.file(QStringLiteral("Messdaten/kaputt.mwd"));
@@ -361,7 +360,7 @@ TEST_F(Pages, ProtocolFilesInfoAndPreviews)
     EXPECT_EQ(prompter.texts(), QStringList({ESM::FileErrorText(2, bad)}));
     EXPECT_EQ(prompter.dialogs().last().filter, QStringLiteral("Messwert - Datei (.mwd)|*.mwd"));
     EXPECT_EQ(prompter.dialogs().last().initialDir, folder.path() + QStringLiteral("Messdaten"));
-    EXPECT_FALSE(frame->services().openDialog().multiSelect) << "multi-selection is switched off again";
+    EXPECT_FALSE(MainWindow::services(*frame).openDialog().multiSelect) << "multi-selection is switched off again";
     auto *list = find<CheckListBox>("empListMP");
     EXPECT_EQ(list->itemTexts(), QStringList({QStringLiteral("Nord                "), QStringLiteral("Süd                 ")}));
     EXPECT_EQ(listItems("empDirList"), QStringList({a, b}));
@@ -412,7 +411,7 @@ TEST_F(Pages, ProtocolFilesInfoAndPreviews)
     };
     QVector<Seen> seen;
     QPointer<QWidget> window;
-    frame->services().registerWindowFactory(Frame::WindowKind::Table, [&](Frame &f) -> QWidget * {
+    MainWindow::services(*frame).registerWindowFactory(Frame::WindowKind::Table, [&](Frame &f) -> QWidget * {
         seen.append({f.previewFlag(), f.previewPath()});
         window = new QWidget;
         auto *back = new QPushButton(QStringLiteral("Zurück"), window);
@@ -425,10 +424,10 @@ TEST_F(Pages, ProtocolFilesInfoAndPreviews)
     EXPECT_EQ(seen[0].path, b);
     ASSERT_TRUE(window);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Tabellarische Auswertung"));
-    EXPECT_FALSE(frame->pagesVisible());
+    EXPECT_FALSE(MainWindow::pagesVisible(*frame));
     window->findChild<QPushButton *>()->click();
-    EXPECT_TRUE(frame->pagesVisible());
-    EXPECT_EQ(frame->pageControl()->currentWidget(), protocol);
+    EXPECT_TRUE(MainWindow::pagesVisible(*frame));
+    EXPECT_EQ(MainWindow::pageControl(*frame)->currentWidget(), protocol);
 
     // A file that can no longer be read empties the info edits.
     QFile::remove(b);
@@ -453,7 +452,7 @@ TEST_F(Pages, StartAnzeigeFillsAndSavesTheProtocol)
     prompter.chooseFile(folder.file(QStringLiteral("DesignProtokoll/Pegel.dpd")));
     click("cpSaveDesign");
 
-    frame->Messprotokollerstellen1Click();
+    MainWindow::menu(*frame, "Messprotokollerstellen1");
     // Before any design was opened.
     click("sgaStartGrapik");
     EXPECT_EQ(prompter.lastText(), QStringLiteral("Fehler: Es wurde keine Protokoll Design Datei geladen!!"));
@@ -560,10 +559,11 @@ TEST(Screenshots, ProtocolPages)
     TestFolder folder;
     folder.installDefaultPlan();
     ScriptedPrompter prompter;
-    TFormZentrale frame;
+    const std::unique_ptr<QMainWindow> frameWindow = MainWindow::create();
+    QMainWindow &frame = *frameWindow;
     frame.resize(1280, 960);
     frame.show();
-    frame.DesignProtokoll1Click();
+    MainWindow::menu(frame, "DesignProtokoll1");
     auto *design = frame.findChild<TPageCreateProtokoll *>();
     TStringAlignGrid &g = *design->design();
     g.setCell(1, 0, QStringLiteral("Messprotokoll"));
@@ -588,12 +588,12 @@ TEST(Screenshots, ProtocolPages)
     // The same design filled from three files.
     prompter.chooseFile(folder.file(QStringLiteral("DesignProtokoll/Bild.dpd")));
     frame.findChild<QPushButton *>(QStringLiteral("cpSaveDesign"))->click();
-    frame.Messprotokollerstellen1Click();
+    MainWindow::menu(frame, "Messprotokollerstellen1");
     prompter.chooseFile(folder.file(QStringLiteral("DesignProtokoll/Bild.dpd")));
     frame.findChild<QPushButton *>(QStringLiteral("empOpenDesign"))->click();
-    MFFM::setFreeSpaceSource([](const QString &) { return qint64(1) << 40; });
     QStringList files;
     for (int i = 0; i < 3; ++i) {
+        const MFFM::ScopedFreeSpaceSource roomEnough([](const QString &) { return qint64(1) << 40; });
         TMeasHeader h = MFFM::ResetMeasHeader();
         h.setText(TMeasHeader::Text::Name, QStringLiteral("Messpunkt %1").arg(i + 1));
         h.setText(TMeasHeader::Text::PlanName, QStringLiteral("LVXRS232_Kanaele.dat"));
@@ -608,7 +608,6 @@ TEST(Screenshots, ProtocolPages)
         MFFM::WriteMeasFile(path, h, {v});
         files << path;
     }
-    MFFM::setFreeSpaceSource({});
     prompter.chooseFiles(files);
     frame.findChild<QCheckBox *>(QStringLiteral("empAllMP"))->setChecked(true);
     frame.findChild<QPushButton *>(QStringLiteral("empOpenFiles"))->click();
@@ -624,7 +623,7 @@ TEST(Screenshots, ProtocolPages)
 TEST_F(Pages, DraggingBordersInTheFixedCellsSizesColumnsAndRows)
 {
     frame->show();
-    frame->DesignProtokoll1Click();
+    MainWindow::menu(*frame, "DesignProtokoll1");
     AlignGrid *view = aliGrid();
     QWidget *port = view->viewport();
     auto drag = [port](QPoint from, QPoint to) {

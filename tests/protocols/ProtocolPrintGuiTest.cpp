@@ -1,8 +1,8 @@
-#include "app/TFormZentrale.h"
 #include "common/AppPaths.h"
 #include "common/TStringAlignGrid.h"
 #include "protocols/TPageErstellMessprotokoll.h"
 #include "protocols/core/PrintLayout.h"
+#include "support/MainWindow.h"
 #include "support/PdfCheck.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
@@ -23,14 +23,14 @@ struct ProtocolPrint : ::testing::Test
 {
     TestFolder folder;
     ScriptedPrompter prompter;
-    std::unique_ptr<TFormZentrale> frame;
+    std::unique_ptr<QMainWindow> frame;
     TPageErstellMessprotokoll *page = nullptr;
 
     void SetUp() override
     {
         folder.installDefaultPlan();
         QDir().mkpath(folder.file(QStringLiteral("Messdaten")));
-        frame = std::make_unique<TFormZentrale>();
+        frame = MainWindow::create();
         page = frame->findChild<TPageErstellMessprotokoll *>(QStringLiteral("tbErstellMessprotokoll"));
         ASSERT_NE(page, nullptr);
         TStringAlignGrid &grid = *page->protocol();

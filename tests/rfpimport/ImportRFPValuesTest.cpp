@@ -67,7 +67,6 @@ protected:
         };
         hooks.progress = [this](int done, int total) { progress << QStringLiteral("%1/%2").arg(done).arg(total); };
     }
-    void TearDown() override { MFFM::setFreeSpaceSource({}); }
 
     RFPValueImport::Result run(RFPImportSnapshot s)
     {
@@ -257,7 +256,7 @@ TEST_F(ImportRFPValues, SkipsPointsItCannotOrMayNotWrite)
     s.points = {0};
     run(s);
     EXPECT_EQ(fileBytes(QStringLiteral("RFP_A_09.12.2024.mwd")).size(), 520);
-    MFFM::setFreeSpaceSource([](const QString &) { return qint64(512 + 8 + MFFM::kMeasFileReserve); });
+    const MFFM::ScopedFreeSpaceSource full([](const QString &) { return qint64(512 + 8 + MFFM::kMeasFileReserve); });
     s.points = {2};
     QFile::remove(folder + QStringLiteral("/RFP_B_09.12.2024.mwd"));
     EXPECT_TRUE(run(s).written.isEmpty());

@@ -1,4 +1,3 @@
-#include "app/TFormZentrale.h"
 #include "channels/core/Unit_Kanaleinteilung.h"
 #include "common/FileDialog.h"
 #include "common/GermanFormat.h"
@@ -9,6 +8,7 @@
 #include "orders/core/TMeasValue.h"
 #include "points/core/Unit_Messpunktverwaltung.h"
 #include "rfpimport/TPageImportRFPWerte.h"
+#include "support/MainWindow.h"
 #include "support/OfficeWorkbooks.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
@@ -53,9 +53,9 @@ protected:
         book = folder.file(QStringLiteral("Messdaten/rfp.xls"));
         const QString made = makeWorkbooks({{book, pageBook()}});
         ASSERT_TRUE(made.isEmpty()) << made.toStdString();
-        window = std::make_unique<TFormZentrale>();
+        window = MainWindow::create();
         window->show();
-        window->RFPberechneteWerteimportieren1Click();
+        MainWindow::menu(*window, "RFPberechneteWerteimportieren1");
         prompter.clear();
     }
     void TearDown() override { SpreadsheetApp::installFactory({}); }
@@ -71,7 +71,7 @@ protected:
     TestFolder folder;
     QString book;
     mutable ScriptedPrompter prompter;
-    std::unique_ptr<TFormZentrale> window;
+    std::unique_ptr<QMainWindow> window;
 };
 
 TEST_F(ImportRFPPage, OpensAWorkbookMatchesAndImports)
@@ -131,6 +131,16 @@ TEST_F(ImportRFPPage, OpensAWorkbookMatchesAndImports)
     prompter.clear();
     const QString target = folder.file(QStringLiteral("Messdaten/RFP_DatenImport"));
     QDir().mkpath(target);
+
+    // The folder dialog cancelled: nothing written, nothing said.
+    prompter.chooseFolderAnswer(QString());
+    find<QPushButton>("VrShadowButton1")->click();
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(QDir(target).entryList(QDir::Files).isEmpty());
+    ASSERT_EQ(prompter.folderDialogs().size(), 1);
+    EXPECT_EQ(QDir::cleanPath(prompter.folderDialogs()[0].startDir), QDir::cleanPath(target));
+    EXPECT_TRUE(page->isEnabled());
+
     prompter.chooseFolderAnswer(target);
     find<QPushButton>("VrShadowButton1")->click();
     EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();

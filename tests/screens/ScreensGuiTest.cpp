@@ -3,7 +3,6 @@
 // fixtures are made here: a point list, a card the order page writes to, and
 // workbooks the office turns into .xls files.
 #include "app/AppStart.h"
-#include "app/TFormZentrale.h"
 #include "channels/EditKanaele_Unit.h"
 #include "channels/TPageFreqEinteilung.h"
 #include "common/GridTextFile.h"
@@ -28,6 +27,7 @@
 #include "protocols/TPageErstellMessprotokoll.h"
 #include "rfpimport/TPageImportRFPWerte.h"
 #include "support/EvalFixtures.h"
+#include "support/MainWindow.h"
 #include "support/OfficeWorkbooks.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
@@ -61,6 +61,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -116,9 +117,9 @@ protected:
         ASSERT_TRUE(card.isValid());
         folder.installDefaultPlan();
         writePointList();
-        TLW::setDriveTable({{QLatin1Char('C'), QStringLiteral("/"), QString(), TLW::TypeFixed},
-                            {QLatin1Char('E'), cardRoot(), QStringLiteral("MMC"), TLW::TypeRemovable}});
-        frame = std::make_unique<TFormZentrale>();
+        driveTable.emplace(QVector<TLW::Drive>{{QLatin1Char('C'), QStringLiteral("/"), QString(), TLW::TypeFixed},
+                                               {QLatin1Char('E'), cardRoot(), QStringLiteral("MMC"), TLW::TypeRemovable}});
+        frame = MainWindow::create();
         frame->showMaximized();
         prompter.real.setOwner(frame.get());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
@@ -126,7 +127,7 @@ protected:
     void TearDown() override
     {
         frame.reset();
-        TLW::resetDriveTable();
+        driveTable.reset();
         SpreadsheetApp::installFactory({});
     }
 
@@ -222,14 +223,15 @@ protected:
     TestFolder folder;
     QTemporaryDir card;
     ShotPrompter prompter;
-    std::unique_ptr<TFormZentrale> frame;
+    std::optional<TLW::ScopedDriveTable> driveTable;
+    std::unique_ptr<QMainWindow> frame;
 };
 
 TEST_F(Screens, InfoChannelPlanAndPointPages)
 {
     shot(QStringLiteral("info"));
 
-    frame->FrequenzEinteilung1Click();
+    MainWindow::menu(*frame, "FrequenzEinteilung1");
     auto *plan = frame->findChild<TPageFreqEinteilung *>(QStringLiteral("tbFreqEinteilung"));
     ASSERT_NE(plan, nullptr);
     plan->grid()->selectCell(1, 21);
@@ -241,7 +243,7 @@ TEST_F(Screens, InfoChannelPlanAndPointPages)
     plan->editDialog()->RxSpeedButton2Click();
     expectNoMessages();
 
-    frame->MesspunktVerwaltung1Click();
+    MainWindow::menu(*frame, "MesspunktVerwaltung1");
     auto *points = frame->findChild<TPageMessVerwaltung *>(QStringLiteral("tbMessVerwaltung"));
     ASSERT_NE(points, nullptr);
     prompter.chooseFile(pointListPath());
@@ -254,7 +256,7 @@ TEST_F(Screens, InfoChannelPlanAndPointPages)
 
 TEST_F(Screens, OrderPageWithItsFrequencyPagesAndARunningOrder)
 {
-    frame->VonLVXLaden1Click();
+    MainWindow::menu(*frame, "VonLVXLaden1");
     auto *page = frame->findChild<TPageLoadMessWerte *>(QStringLiteral("tbLoadMessWerte"));
     ASSERT_NE(page, nullptr);
     prompter.chooseFile(pointListPath());
@@ -338,9 +340,9 @@ TEST_F(Screens, ComparisonWindowPointInformation)
         files << folder.file(QStringLiteral("Messdaten/vergleich%1.mwd").arg(i));
         EvalFixtures::write(files.last(), h, values);
     }
-    auto *w = qobject_cast<TFormMoreGraph *>(frame->services().openNewWindow(Frame::WindowKind::Comparison));
+    auto *w = qobject_cast<TFormMoreGraph *>(MainWindow::services(*frame).openNewWindow(Frame::WindowKind::Comparison));
     ASSERT_NE(w, nullptr);
-    frame->mdiArea()->activeSubWindow()->showMaximized();
+    MainWindow::mdiArea(*frame)->activeSubWindow()->showMaximized();
     prompter.chooseFiles(files);
     w->RxSpeedButton25Click();
     auto *list = w->findChild<CheckListBox *>(QStringLiteral("fmgListMP"));
@@ -416,7 +418,7 @@ TEST_F(Screens, WorkbookDialogsAndThePlanningToolPage)
     const QString made = makeWorkbooks({{points, pointBook()}, {rfp, rfpBook()}});
     ASSERT_TRUE(made.isEmpty()) << made.toStdString();
 
-    frame->MesspunktVerwaltung1Click();
+    MainWindow::menu(*frame, "MesspunktVerwaltung1");
     auto *page = frame->findChild<TPageMessVerwaltung *>(QStringLiteral("tbMessVerwaltung"));
     ASSERT_NE(page, nullptr);
     prompter.chooseFile(pointListPath());
@@ -483,7 +485,7 @@ TEST_F(Screens, WorkbookDialogsAndThePlanningToolPage)
     expectNoMessages();
 
     // The planning tool's computed levels, matched with the list and the plan.
-    frame->RFPberechneteWerteimportieren1Click();
+    MainWindow::menu(*frame, "RFPberechneteWerteimportieren1");
     prompter.chooseFile(rfp);
     click("RxSpeedButton6");
     expectNoMessages();
@@ -505,7 +507,7 @@ TEST_F(Screens, WorkbookDialogsAndThePlanningToolPage)
 
 TEST_F(Screens, ProtocolPrintPreview)
 {
-    frame->DesignProtokoll1Click();
+    MainWindow::menu(*frame, "DesignProtokoll1");
     auto *design = frame->findChild<TPageCreateProtokoll *>();
     ASSERT_NE(design, nullptr);
     TStringAlignGrid &g = *design->design();
@@ -534,7 +536,7 @@ TEST_F(Screens, ProtocolPrintPreview)
     prompter.chooseFile(folder.file(QStringLiteral("DesignProtokoll/Vorschau.dpd")));
     click("cpSaveDesign");
 
-    frame->Messprotokollerstellen1Click();
+    MainWindow::menu(*frame, "Messprotokollerstellen1");
     prompter.chooseFile(folder.file(QStringLiteral("DesignProtokoll/Vorschau.dpd")));
     click("empOpenDesign");
     QStringList files;

@@ -135,10 +135,11 @@ QStringList orderAndMeasure(const QString &cardFolder, OrderSnapshot order,
                             const std::function<std::uint16_t(std::uint16_t)> &levelOf)
 {
     const QString root = QDir(cardFolder).absolutePath() + QLatin1Char('/');
-    TLW::setDriveTable({{QLatin1Char('M'), root, QStringLiteral("MMC"), TLW::TypeRemovable}});
     order.driveText = QStringLiteral("M: [MMC]");
-    const OrderBuilder::Result result = OrderBuilder::BuildOrder(order);
-    TLW::resetDriveTable();
+    const OrderBuilder::Result result = [&] {
+        const TLW::ScopedDriveTable card({{QLatin1Char('M'), root, QStringLiteral("MMC"), TLW::TypeRemovable}});
+        return OrderBuilder::BuildOrder(order);
+    }();
     EXPECT_EQ(result, OrderBuilder::Result::Finished);
     QStringList paths;
     for (const QString &name : QDir(root).entryList({QStringLiteral("*.mwd")}, QDir::Files, QDir::Name)) {

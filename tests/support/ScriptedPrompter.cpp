@@ -8,12 +8,12 @@
 
 ScriptedPrompter::ScriptedPrompter()
 {
-    Prompter::install(this);
+    m_installed.emplace(this);
 }
 
 ScriptedPrompter::~ScriptedPrompter()
 {
-    Prompter::install(nullptr);
+    m_installed.reset();
     QMutexLocker lock(&m_mutex);
     for (int i = 0; i < m_messages.size(); ++i) {
         EXPECT_TRUE(m_seen[i]) << "message the test did not look at: \"" << m_messages[i].text.toStdString()
@@ -208,9 +208,16 @@ bool ScriptedPrompter::runFileDialog(FileDialog &dialog)
     return true;
 }
 
-QString ScriptedPrompter::chooseFolder(const QString &, const QString &)
+QVector<ScriptedPrompter::FolderRun> ScriptedPrompter::folderDialogs() const
 {
     QMutexLocker lock(&m_mutex);
+    return m_folderRuns;
+}
+
+QString ScriptedPrompter::chooseFolder(const QString &caption, const QString &startDir)
+{
+    QMutexLocker lock(&m_mutex);
+    m_folderRuns.append({caption, startDir});
     if (m_folders.isEmpty()) {
         ADD_FAILURE() << "unexpected folder dialog";
         return QString();

@@ -54,6 +54,13 @@ public:
     void chooseFile(const QString &path, int filterIndex);
     void cancelFileDialog() { chooseFile(QString()); }
     void chooseFolderAnswer(const QString &folder);
+    // The folder dialogs shown: caption and proposed folder.
+    struct FolderRun
+    {
+        QString caption;
+        QString startDir;
+    };
+    QVector<FolderRun> folderDialogs() const;
     // The next dialog with several files allowed is confirmed with `paths`;
     // an empty list cancels it. (Without such an answer it takes the next
     // single file of chooseFile.)
@@ -105,6 +112,7 @@ private:
     QQueue<QString> m_files;
     QQueue<int> m_filterIndices; // 0: the filter as preset
     QQueue<QString> m_folders;
+    QVector<FolderRun> m_folderRuns;
     struct PrintAnswer
     {
         bool confirm = false;
@@ -121,4 +129,6 @@ private:
     QVector<Message> m_messages;
     mutable QVector<bool> m_seen;
     QVector<DialogRun> m_dialogs;
+    // Installed from construction until the checks at the end.
+    std::optional<Prompter::Scoped> m_installed;
 };

@@ -1,7 +1,5 @@
 #include "support/TestFolder.h"
 
-#include "common/AppPaths.h"
-
 #include <QDir>
 #include <QFile>
 
@@ -15,12 +13,7 @@ TestFolder::TestFolder()
                             AppPaths::kProtocolDesigns, AppPaths::kHelp}) {
         QDir().mkpath(path() + QLatin1String(sub));
     }
-    AppPaths::setProgramFolder(path());
-}
-
-TestFolder::~TestFolder()
-{
-    AppPaths::setProgramFolder(QString());
+    m_programFolder.emplace(path());
 }
 
 QString TestFolder::path() const

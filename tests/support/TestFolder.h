@@ -1,17 +1,19 @@
 #pragma once
 
+#include "common/AppPaths.h"
 #include "support/QtPrinters.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
+#include <optional>
+
 // A temporary program folder with the standard folders, made for one test.
 class TestFolder
 {
 public:
     TestFolder();
-    ~TestFolder();
 
     QString path() const; // with a trailing slash
     QString file(const QString &relative) const { return path() + relative; }
@@ -22,4 +24,5 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    std::optional<AppPaths::ScopedProgramFolder> m_programFolder;
 };

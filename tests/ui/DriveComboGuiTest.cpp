@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -29,19 +30,27 @@ struct DriveComboTest : ::testing::Test
     {
         return {letter, disk.path() + QLatin1Char('/'), QStringLiteral("DATEN"), TLW::TypeFixed};
     }
-    void TearDown() override { TLW::resetDriveTable(); }
+    // The drives the system shows from now on.
+    void showDrives(QVector<TLW::Drive> drives)
+    {
+        m_table.reset();
+        m_table.emplace(std::move(drives));
+    }
+
+private:
+    std::optional<TLW::ScopedDriveTable> m_table;
 };
 
 TEST_F(DriveComboTest, FirstFillPrefersTheCardDrive)
 {
-    TLW::setDriveTable({fixed, diskDrive('D'), cardDrive('E')});
+    showDrives({fixed, diskDrive('D'), cardDrive('E')});
     DriveCombo combo;
     combo.refresh();
     EXPECT_EQ(combo.count(), 3);
     EXPECT_EQ(combo.currentText(), QStringLiteral("E: [KARTE]"));
     EXPECT_EQ(combo.chosenRoot(), card.path() + QLatin1Char('/'));
 
-    TLW::setDriveTable({fixed, diskDrive('D')});
+    showDrives({fixed, diskDrive('D')});
     DriveCombo noCard;
     noCard.refresh();
     EXPECT_EQ(noCard.currentText(), QStringLiteral("C: [/]"));
@@ -49,7 +58,7 @@ TEST_F(DriveComboTest, FirstFillPrefersTheCardDrive)
 
 TEST_F(DriveComboTest, AChosenDriveThatGoesLeavesNoChoiceAndComesBack)
 {
-    TLW::setDriveTable({fixed, diskDrive('D'), cardDrive('E')});
+    showDrives({fixed, diskDrive('D'), cardDrive('E')});
     DriveCombo combo;
     combo.refresh();
     QSignalSpy changed(&combo, &DriveCombo::drivesChanged);
@@ -59,20 +68,20 @@ TEST_F(DriveComboTest, AChosenDriveThatGoesLeavesNoChoiceAndComesBack)
     EXPECT_EQ(changed.count(), 0);
 
     // The card is pulled: no choice, never another drive.
-    TLW::setDriveTable({fixed, diskDrive('D')});
+    showDrives({fixed, diskDrive('D')});
     combo.refresh();
     EXPECT_EQ(combo.currentIndex(), -1);
     EXPECT_TRUE(combo.currentText().isEmpty());
     EXPECT_EQ(changed.count(), 1);
 
     // It comes back under another letter: chosen again by its mount point.
-    TLW::setDriveTable({fixed, cardDrive('D'), diskDrive('E')});
+    showDrives({fixed, cardDrive('D'), diskDrive('E')});
     combo.refresh();
     EXPECT_EQ(combo.currentText(), QStringLiteral("D: [KARTE]"));
 
     // The user's own choice is kept while its drive stays.
     combo.setCurrentIndex(2);
-    TLW::setDriveTable({fixed, diskDrive('E')});
+    showDrives({fixed, diskDrive('E')});
     combo.refresh();
     EXPECT_EQ(combo.currentText(), QStringLiteral("E: [DATEN]"));
 }

@@ -70,18 +70,18 @@ QString applyToRow(const Fields &f, TextGrid &grid, int row)
     const QString minText = num(kMinFreq);
     const QString maxText = num(kMaxFreq);
 
-    // 1. Name.
+    // The name.
     if (f.name.isEmpty()) {
         return QStringLiteral("Fehler: Es wurde kein Kanalname eingegeben!!");
     }
     grid.setCell(C::ColChannelName, row, f.name);
-    // 2. Analog / digital.
+    // Analog / digital.
     const QString kind = f.kind.isEmpty() ? QStringLiteral("A") : f.kind;
     grid.setCell(C::ColKind, row, kind);
-    // 3. Type.
+    // The type (norm).
     grid.setCell(C::ColNorm, row, kind != QLatin1String("A") ? f.digitalType : f.analogType);
 
-    // 4. Lower limit.
+    // The lower limit.
     double lower = 0;
     if (f.lower.trimmed().isEmpty()) {
         return QStringLiteral("Fehler Untergrenze: Es ist keine Frequenz eingegeben wurden!!");
@@ -102,7 +102,7 @@ QString applyToRow(const Fields &f, TextGrid &grid, int row)
     }
     grid.setCell(C::ColLowerLimit, row, GermanFormat::fixed(lower, 2));
 
-    // 5. Upper limit.
+    // The upper limit.
     double upper = 0;
     if (f.upper.trimmed().isEmpty()) {
         return QStringLiteral("Fehler Obergrenze: Es ist keine Frequenz eingegeben wurden!!");
@@ -126,7 +126,7 @@ QString applyToRow(const Fields &f, TextGrid &grid, int row)
     }
     grid.setCell(C::ColUpperLimit, row, GermanFormat::fixed(upper, 2));
 
-    // 6.-9. The optional carriers.
+    // The optional carriers and the centre.
     struct Carrier { const QString *text; C column; const char *name; };
     const Carrier carriers[] = {
         {&f.picture, C::ColPictureCarrier, "Bildträger"},
@@ -166,7 +166,7 @@ QString applyToRow(const Fields &f, TextGrid &grid, int row)
         grid.setCell(c.column, row, GermanFormat::fixed(v, 2));
     }
 
-    // 10. Level offset; 11. programme name.
+    // The level offset, then the programme name.
     const QString offset = f.offset.trimmed().isEmpty() ? defaultOffset(kind, f.digitalTypeSelected) : f.offset;
     grid.setCell(C::ColLevelOffset, row, offset);
     grid.setCell(C::ColProgrammeName, row, f.programme);

@@ -315,16 +315,26 @@ QVector<TLW::Drive> TLW::Drives()
     return DrivesFromMounts(text, systemProbe(), &g_book);
 }
 
-void TLW::setDriveTable(const QVector<Drive> &drives)
+std::optional<QVector<TLW::Drive>> TLW::exchangeDriveTable(std::optional<QVector<Drive>> drives)
 {
     QMutexLocker lock(&g_tableMutex);
-    g_table = drives;
+    std::swap(g_table, drives);
+    return drives;
 }
 
-void TLW::resetDriveTable()
+TLW::ScopedDriveTable::ScopedDriveTable(QVector<Drive> drives)
+    : m_previous(exchangeDriveTable(std::move(drives)))
 {
-    QMutexLocker lock(&g_tableMutex);
-    g_table.reset();
+}
+
+TLW::ScopedDriveTable::ScopedDriveTable(std::nullopt_t)
+    : m_previous(exchangeDriveTable(std::nullopt))
+{
+}
+
+TLW::ScopedDriveTable::~ScopedDriveTable()
+{
+    exchangeDriveTable(std::move(m_previous));
 }
 
 TLW::MountProbe TLW::systemProbe()

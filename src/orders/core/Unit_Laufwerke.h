@@ -6,10 +6,11 @@
 #include <QVector>
 
 #include <functional>
+#include <optional>
 
 // Drives as the card tools see them: mounted volumes with drive letters, their
 // types, the medium test and the deletion of card files. Stateless, apart from
-// a drive table that tests may install in place of the system's.
+// a drive table that may be installed in place of the system's (ScopedDriveTable).
 //
 // Letters: "C" is "/", then the other real mounts (no pseudo file systems, no
 // container internals) get "D", "E", ... in the order of their mount points.
@@ -76,9 +77,22 @@ public:
 
     // The drive table: the installed one, else the system's mounts.
     static QVector<Drive> Drives();
-    // Tests install their own table (for example over temporary folders).
-    static void setDriveTable(const QVector<Drive> &drives);
-    static void resetDriveTable();
+
+    // Installs a drive table for its own lifetime and then puts back the one
+    // it replaced: tests use it over temporary folders, the command line for
+    // the card folder it is given; std::nullopt stands for the system's mounts.
+    class ScopedDriveTable
+    {
+    public:
+        explicit ScopedDriveTable(QVector<Drive> drives);
+        explicit ScopedDriveTable(std::nullopt_t);
+        ~ScopedDriveTable();
+        ScopedDriveTable(const ScopedDriveTable &) = delete;
+        ScopedDriveTable &operator=(const ScopedDriveTable &) = delete;
+
+    private:
+        std::optional<QVector<Drive>> m_previous;
+    };
 
     // What the mount table parser asks the system; replaceable for tests.
     struct MountProbe
@@ -97,4 +111,8 @@ public:
     // new ones are written into it; without a book they are given afresh.
     static QVector<Drive> DrivesFromMounts(const QString &mountsText, const MountProbe &probe,
                                            LetterBook *book = nullptr);
+
+private:
+    // Installs `drives` (nothing: the system's mounts); returns the table before.
+    static std::optional<QVector<Drive>> exchangeDriveTable(std::optional<QVector<Drive>> drives);
 };

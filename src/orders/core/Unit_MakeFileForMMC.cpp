@@ -89,10 +89,21 @@ qint64 MFFM::FreeSpace(const QString &path)
 #endif
 }
 
-void MFFM::setFreeSpaceSource(FreeSpaceSource source)
+MFFM::FreeSpaceSource MFFM::exchangeFreeSpaceSource(FreeSpaceSource source)
 {
     QMutexLocker lock(&g_freeSpaceMutex);
-    g_freeSpaceSource = std::move(source);
+    std::swap(g_freeSpaceSource, source);
+    return source;
+}
+
+MFFM::ScopedFreeSpaceSource::ScopedFreeSpaceSource(FreeSpaceSource source)
+    : m_previous(exchangeFreeSpaceSource(std::move(source)))
+{
+}
+
+MFFM::ScopedFreeSpaceSource::~ScopedFreeSpaceSource()
+{
+    exchangeFreeSpaceSource(std::move(m_previous));
 }
 
 bool MFFM::WriteMeasFile(const QString &path, const TMeasHeader &header, const QVector<TMeasValue> &values)

@@ -117,12 +117,29 @@ public:
 
     // Free space of the drive that holds `path`: the bytes available to the
     // user on the file system of its folder (as QStorageInfo::bytesAvailable
-    // reports them); −1 when unknown. Tests replace the source to hit exact boundaries;
-    // an empty function restores the real one.
+    // reports them); −1 when unknown.
     using FreeSpaceSource = std::function<qint64(const QString &folder)>;
     static qint64 FreeSpace(const QString &path);
-    static void setFreeSpaceSource(FreeSpaceSource source);
+
+    // Replaces the free-space source for its own lifetime and then puts back
+    // the one it replaced: tests use it to hit exact boundaries. An empty
+    // function stands for the file system's own figure.
+    class ScopedFreeSpaceSource
+    {
+    public:
+        explicit ScopedFreeSpaceSource(FreeSpaceSource source);
+        ~ScopedFreeSpaceSource();
+        ScopedFreeSpaceSource(const ScopedFreeSpaceSource &) = delete;
+        ScopedFreeSpaceSource &operator=(const ScopedFreeSpaceSource &) = delete;
+
+    private:
+        FreeSpaceSource m_previous;
+    };
 
     // The warning of a failed write.
     static QString NotCreatedMessage(const QString &path);
+
+private:
+    // Installs `source`; returns the source before.
+    static FreeSpaceSource exchangeFreeSpaceSource(FreeSpaceSource source);
 };

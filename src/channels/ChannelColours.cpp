@@ -1,4 +1,4 @@
-#include "ui/ChannelColours.h"
+#include "channels/ChannelColours.h"
 
 #include "channels/core/Unit_Kanaleinteilung.h"
 #include "common/TextGrid.h"
