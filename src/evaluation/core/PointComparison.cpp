@@ -66,6 +66,14 @@ void CompareSeries::append(std::uint16_t code, std::int32_t levelTenths)
     y.append(double(levelTenths) / 10.0);
 }
 
+void CompareSeries::reserve(qsizetype n)
+{
+    codes.reserve(n);
+    tenths.reserve(n);
+    x.reserve(n);
+    y.reserve(n);
+}
+
 void CompareSeries::clear()
 {
     codes.clear();
@@ -193,10 +201,7 @@ void PointComparison::Curves(const TMeasFile &a, const TMeasFile &b, std::uint16
     curveA.clear();
     curveB.clear();
     for (Side &s : sides) {
-        s.curve.codes.reserve(s.values.size());
-        s.curve.tenths.reserve(s.values.size());
-        s.curve.x.reserve(s.values.size());
-        s.curve.y.reserve(s.values.size());
+        s.curve.reserve(s.values.size());
     }
     levelTop = 0;
     const qsizetype n = std::max(a.values.size(), b.values.size());
@@ -291,6 +296,9 @@ std::optional<CompareStart> PointComparison::Start(const QStringList &paths, con
 CompareDifference PointComparison::Difference(const CompareSeries &a, const CompareSeries &b, bool aIsBase)
 {
     CompareDifference d;
+    const qsizetype most = std::min(a.size(), b.size());
+    d.difference.reserve(most);
+    d.zeroLine.reserve(most + 2);
     d.zeroLine.append(0, 0);
     qsizetype i = 0, j = 0;
     while (i < a.size() && j < b.size()) {

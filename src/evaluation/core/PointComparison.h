@@ -23,6 +23,7 @@ struct CompareSeries
     qsizetype size() const { return codes.size(); }
     bool isEmpty() const { return codes.isEmpty(); }
     void append(std::uint16_t code, std::int32_t levelTenths);
+    void reserve(qsizetype n);
     void clear();
     // Index of the first point at `code`; −1 when there is none.
     qsizetype find(std::int64_t code) const;
