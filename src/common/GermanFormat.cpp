@@ -178,7 +178,8 @@ QString fixed(double value, int decimals)
     const double scale = std::pow(10.0, decimals);
     const qint64 scaled = roundHalfAway(value * scale);
     const bool negative = scaled < 0;
-    const quint64 mag = static_cast<quint64>(negative ? -scaled : scaled);
+    // In unsigned arithmetic, so that the most negative number has a magnitude too.
+    const quint64 mag = negative ? quint64(0) - quint64(scaled) : quint64(scaled);
     QString digits = QString::number(mag);
     QString out;
     if (decimals > 0) {

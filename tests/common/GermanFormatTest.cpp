@@ -34,6 +34,9 @@ TEST(GermanFormat, WholeNumbersBeyondTheRangeKeepTheirSign)
         EXPECT_EQ(GermanFormat::roundHalfAway(c.in), c.out) << c.in;
     }
     EXPECT_EQ(GermanFormat::roundHalfEven(-9007199254740992.0), -9007199254740992);
+    // Shown as text they stay at the ends too.
+    EXPECT_EQ(GermanFormat::fixed(-1e300, 0), QStringLiteral("-9223372036854775808"));
+    EXPECT_EQ(GermanFormat::fixed(1e300, 2), QStringLiteral("92233720368547758,07"));
 }
 
 TEST(GermanFormat, FixedTextsRoundHalvesAwayFromZero)
