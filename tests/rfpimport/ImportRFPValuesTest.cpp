@@ -322,13 +322,15 @@ TEST(ImportRFPRounding, RoundsTheDecimalTextHalvesToEven)
         int factor;
         qint64 value;
     } cases[] = {{"65,25", 10, 652}, {"65,75", 10, 658}, {"65,35", 10, 654}, {"-3,5", 10, -35}, {"-0,05", 10, 0},
-                 {"471,25", 20, 9425}, {"471,025", 20, 9420}, {"471,075", 20, 9422}, {"100", 20, 2000}, {" 7,50 ", 10, 75}};
+                 {"471,25", 20, 9425}, {"471,025", 20, 9420}, {"471,075", 20, 9422}, {"100", 20, 2000}, {" 7,50 ", 10, 75},
+                 {",5", 10, 5}, {"+7", 10, 70}, {"0,050", 10, 0}, {"0,150", 10, 2}, {"00012,5", 10, 125}, {"5,", 10, 50},
+                 {"12,3400001", 10, 123}, {"1234567890123456,5", 1, 1234567890123456}};
     for (const auto &c : cases) {
         qint64 v = 0;
         ASSERT_TRUE(RFPValueImport::RoundDecimal(QString::fromLatin1(c.text), c.factor, &v)) << c.text;
         EXPECT_EQ(v, c.value) << c.text;
     }
-    for (const char *bad : {"abc", "", "#FEHLER", "1.5", "1e3"}) {
+    for (const char *bad : {"abc", "", "#FEHLER", "1.5", "1e3", "1,2,3", "-", ",", " - 5", "5-"}) {
         qint64 v = 0;
         EXPECT_FALSE(RFPValueImport::RoundDecimal(QString::fromLatin1(bad), 10, &v)) << bad;
     }

@@ -54,10 +54,9 @@ const TMV::Field kListFields[] = {
     TMV::Street, TMV::HouseNo, TMV::FlatNo, TMV::PostCode, TMV::Town, TMV::Remarks, TMV::FirstName, TMV::LastName,
 };
 
-// Only a plain name directly inside the folder may be written.
-bool staysInFolder(const QString &path, const QString &folder)
+// Only a plain name directly inside the folder `dir` (clean) may be written.
+bool staysInFolder(const QString &path, const QString &dir)
 {
-    const QString dir = QDir::cleanPath(folder);
     const QString name = path.startsWith(dir + QLatin1Char('/')) ? path.mid(dir.size() + 1) : QString();
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
            name != QLatin1String(".") && name != QLatin1String("..");
@@ -84,35 +83,71 @@ QString RFPValueImport::NotNumbersMessage(int count)
 
 bool RFPValueImport::RoundDecimal(const QString &text, int factor, qint64 *value)
 {
-    double check = 0;
-    if (!GermanFormat::toDouble(text, &check)) {
+    // One pass over the text as GermanFormat::toDouble accepts it (blanks
+    // around, a sign, digits, at most one comma), keeping the digits as one
+    // exact whole number and a power of ten.
+    const QChar *c = text.constData();
+    qsizetype b = 0;
+    qsizetype e = text.size();
+    while (b < e && c[b].isSpace()) {
+        ++b;
+    }
+    while (e > b && c[e - 1].isSpace()) {
+        --e;
+    }
+    bool negative = false;
+    if (b < e && (c[b] == QLatin1Char('-') || c[b] == QLatin1Char('+'))) {
+        negative = c[b] == QLatin1Char('-');
+        ++b;
+    }
+    qint64 num = 0;
+    int digits = 0;
+    int decimals = 0;
+    int trailingZeros = 0; // of the fraction, not yet counted
+    bool comma = false;
+    bool anyDigit = false;
+    for (qsizetype i = b; i < e; ++i) {
+        const char16_t u = c[i].unicode();
+        if (u == u',' && !comma) {
+            comma = true;
+            continue;
+        }
+        if (u < u'0' || u > u'9') {
+            return false;
+        }
+        anyDigit = true;
+        if (comma && u == u'0') {
+            ++trailingZeros;
+            continue;
+        }
+        for (; trailingZeros > 0; --trailingZeros) {
+            num *= 10;
+            ++digits;
+            ++decimals;
+        }
+        if (digits < 18) {
+            num = num * 10 + (u - u'0');
+        }
+        ++digits;
+        if (comma) {
+            ++decimals;
+        }
+    }
+    if (!anyDigit) {
         return false;
     }
-    QString t = text.trimmed();
-    bool negative = false;
-    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
-        negative = t[0] == QLatin1Char('-');
-        t = t.mid(1);
-    }
-    const int comma = t.indexOf(QLatin1Char(','));
-    QString whole = comma < 0 ? t : t.left(comma);
-    QString fraction = comma < 0 ? QString() : t.mid(comma + 1);
-    while (fraction.endsWith(QLatin1Char('0'))) {
-        fraction.chop(1);
-    }
     // Beyond what fits exactly the double's rounding serves.
-    if (whole.size() + fraction.size() > 15) {
+    if (digits > 15 || num > std::numeric_limits<qint64>::max() / factor) {
+        double check = 0;
+        if (!GermanFormat::toDouble(text, &check)) {
+            return false;
+        }
         *value = GermanFormat::roundHalfEven(check * factor);
         return true;
     }
     qint64 den = 1;
-    for (int i = 0; i < fraction.size(); ++i) {
+    for (int i = 0; i < decimals; ++i) {
         den *= 10;
-    }
-    const qint64 num = (whole.isEmpty() ? 0 : whole.toLongLong()) * den + (fraction.isEmpty() ? 0 : fraction.toLongLong());
-    if (num > std::numeric_limits<qint64>::max() / factor) {
-        *value = GermanFormat::roundHalfEven(check * factor);
-        return true;
     }
     const qint64 rounded = GermanFormat::divRoundHalfEven(num * factor, den);
     *value = negative ? -rounded : rounded;
@@ -246,6 +281,7 @@ RFPValueImport::Result RFPValueImport::ImportRFPValues(const RFPImportSnapshot &
     if (page.matchPoints) {
         fillGrid(list, page.pointList);
     }
+    const QString cleanFolder = QDir::cleanPath(folder);
     for (int n = 0; n < page.points.size(); ++n) {
         const int row = page.points[n] + kFirstPointRow;
         const QString name = cellOf(page.grid, 1, row);
@@ -264,7 +300,7 @@ RFPValueImport::Result RFPValueImport::ImportRFPValues(const RFPImportSnapshot &
         }
 
         const QString path = hooks.fileName(folder, header, page.nameItems);
-        if (!staysInFolder(path, folder)) {
+        if (!staysInFolder(path, cleanFolder)) {
             prompter.warning(MFFM::NotCreatedMessage(path));
         } else if (!QFileInfo::exists(path) || (hooks.askOverwrite(path) && QFile::remove(path))) {
             if (MFFM::WriteMeasFile(path, header, levels[n])) {
