@@ -10,6 +10,7 @@
 #include "orders/core/ChannelMatcher.h"
 #include "orders/core/OrderBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -61,8 +62,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (values->size() != last - first + 1 || !error.isEmpty()) {
             std::abort();
         }
+        // A value lies in a channel row of the plan (never the title row,
+        // never a row that would not fit a byte beside the marker) or
+        // carries the outside marker, which itself stays in one byte.
+        const int marker = std::min<int>(int(rows.size()) + 2, 255);
         for (qsizetype i = 0; i < values->size(); ++i) {
-            if ((*values)[i].frequency != first + i || (*values)[i].level != 0) {
+            const TMeasValue &v = (*values)[i];
+            if (v.frequency != first + i || v.level != 0) {
+                std::abort();
+            }
+            const bool inPlan = v.channelRow >= 1 && v.channelRow < rows.size() && v.channelRow < 255;
+            if (!inPlan && v.channelRow != marker) {
                 std::abort();
             }
         }

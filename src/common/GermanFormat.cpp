@@ -115,10 +115,31 @@ bool toInt(const QString &text, int *value)
     return ok;
 }
 
+namespace {
+
+// A whole double as qint64. Beyond its range the conversion would be
+// undefined (in practice the most negative number, whatever the sign): keep
+// the nearest end instead; NaN is no number at all and counts as 0.
+qint64 saturated(double whole)
+{
+    constexpr double kTwoTo63 = 9223372036854775808.0;
+    if (std::isnan(whole)) {
+        return 0;
+    }
+    if (whole >= kTwoTo63) {
+        return std::numeric_limits<qint64>::max();
+    }
+    if (whole < -kTwoTo63) {
+        return std::numeric_limits<qint64>::min();
+    }
+    return static_cast<qint64>(whole);
+}
+
+} // namespace
+
 qint64 roundHalfEven(double value)
 {
-    const double r = std::nearbyint(value); // default rounding mode: to nearest, ties to even
-    return static_cast<qint64>(r);
+    return saturated(std::nearbyint(value)); // default rounding mode: to nearest, ties to even
 }
 
 qint64 roundHalfAway(double value)
@@ -127,7 +148,7 @@ qint64 roundHalfAway(double value)
     // hair below it in binary) on the side a person expects.
     const double a = std::fabs(value);
     const double r = std::floor(a + 0.5 + a * 1e-12 + 1e-9);
-    return static_cast<qint64>(value < 0 ? -r : r);
+    return saturated(value < 0 ? -r : r);
 }
 
 qint64 divRoundHalfEven(qint64 num, qint64 den)
@@ -157,7 +178,8 @@ QString fixed(double value, int decimals)
     const double scale = std::pow(10.0, decimals);
     const qint64 scaled = roundHalfAway(value * scale);
     const bool negative = scaled < 0;
-    const quint64 mag = static_cast<quint64>(negative ? -scaled : scaled);
+    // In unsigned arithmetic, so that the most negative number has a magnitude too.
+    const quint64 mag = negative ? quint64(0) - quint64(scaled) : quint64(scaled);
     QString digits = QString::number(mag);
     QString out;
     if (decimals > 0) {

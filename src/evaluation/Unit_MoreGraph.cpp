@@ -263,7 +263,7 @@ void TFormMoreGraph::replot()
 void TFormMoreGraph::setSeries(QCPGraph *graph, CompareSeries &shown, CompareSeries points)
 {
     shown = std::move(points);
-    SpectrumPlot::setSortedPoints(graph, shown.x, shown.y);
+    SpectrumPlot::setSortedPoints(graph, shown.x(), shown.y());
 }
 
 void TFormMoreGraph::setMarksVisible(bool visible)
@@ -340,7 +340,8 @@ void TFormMoreGraph::sgaStartGrapikClick()
         const QSignalBlocker block(rgMasseinheit1);
         rgMasseinheit1->setItems(s->unitItems, s->unitIndex);
     }
-    rgMasseinheit1Change();
+    // The plot is drawn once, with the new curves, at the end.
+    showUnitLabels();
 
     m_diffGreen = true;
     fmgBtnDiff->setText(QStringLiteral("Differenz Ein"));
@@ -412,10 +413,15 @@ void TFormMoreGraph::fmgBtnPointsClick()
 
 void TFormMoreGraph::rgMasseinheit1Change()
 {
+    showUnitLabels();
+    replot();
+}
+
+void TFormMoreGraph::showUnitLabels()
+{
     for (QLabel *l : {fmgLabelEinheitL1, fmgLabelEinheitL2, fmgLabelEinheitDiff}) {
         l->setText(unitName());
     }
-    replot();
 }
 
 void TFormMoreGraph::fmgXYPlotMouseMove(const QPoint &, bool inPlotArea, double mhz)

@@ -50,6 +50,8 @@ public:
 
 private:
     QString unitName() const;
+    // The three unit labels show the selected unit.
+    void showUnitLabels();
     // The plot's unit text follows the difference button, then it redraws.
     void replot();
     void setSeries(QCPGraph *graph, CompareSeries &shown, CompareSeries points);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -15,6 +16,27 @@ TEST(GermanFormat, WholeNumberConversionRoundsHalvesToEven)
     for (const auto &c : cases) {
         EXPECT_EQ(GermanFormat::roundHalfEven(c.in), c.out) << c.in;
     }
+}
+
+TEST(GermanFormat, WholeNumbersBeyondTheRangeKeepTheirSign)
+{
+    // A number typed into a plan cell can be far larger than any whole number;
+    // it must not come back as the most negative one.
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+    constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+    const struct { double in; qint64 out; } cases[] = {
+        {5.55556e51, kMax}, {1e300, kMax}, {9223372036854775808.0, kMax}, {HUGE_VAL, kMax},
+        {-1e300, kMin},     {-9223372036854775808.0, kMin}, {-HUGE_VAL, kMin},
+        {std::nan(""), 0},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(GermanFormat::roundHalfEven(c.in), c.out) << c.in;
+        EXPECT_EQ(GermanFormat::roundHalfAway(c.in), c.out) << c.in;
+    }
+    EXPECT_EQ(GermanFormat::roundHalfEven(-9007199254740992.0), -9007199254740992);
+    // Shown as text they stay at the ends too.
+    EXPECT_EQ(GermanFormat::fixed(-1e300, 0), QStringLiteral("-9223372036854775808"));
+    EXPECT_EQ(GermanFormat::fixed(1e300, 2), QStringLiteral("92233720368547758,07"));
 }
 
 TEST(GermanFormat, FixedTextsRoundHalvesAwayFromZero)

@@ -181,15 +181,22 @@ long peakKb()
     return -1;
 }
 
-// The growth of the peak memory while a child process loads the file: the
-// child starts afresh (its peak reset), and an address space limit makes a
-// loader that pads every row fail there quickly instead of filling the
-// machine. -1 when the child failed.
-long peakGrowthOfLoadingKb(const QString &path)
+// What loading a file in a child process cost: whether it loaded, and the
+// growth of the peak memory while it ran. The child starts afresh (its peak
+// reset), and an address space limit makes a loader that pads every row fail
+// there quickly instead of filling the machine. growthKb is -1 when the
+// child failed or threw.
+struct LoadCost
+{
+    bool loaded = false;
+    long growthKb = -1;
+};
+
+LoadCost costOfLoading(const QString &path)
 {
     int fds[2];
     if (::pipe(fds) != 0) {
-        return -1;
+        return {};
     }
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -205,41 +212,54 @@ long peakGrowthOfLoadingKb(const QString &path)
             ::setrlimit(RLIMIT_AS, &limit);
         }
         const long before = peakKb();
-        long growth = -1;
+        long result[2] = {0, -1};
         try {
             TextGrid grid(12, 1);
-            if (GridTextFile::load(path, grid) && grid.rowCount() > 1) {
-                growth = peakKb() - before;
-            }
+            result[0] = GridTextFile::load(path, grid) && grid.rowCount() > 1;
+            result[1] = peakKb() - before;
         } catch (...) {
         }
-        const ssize_t written = ::write(fds[1], &growth, sizeof growth);
-        ::_exit(written == sizeof growth ? 0 : 1);
+        const ssize_t written = ::write(fds[1], result, sizeof result);
+        ::_exit(written == sizeof result ? 0 : 1);
     }
     ::close(fds[1]);
-    long growth = -1;
-    if (pid < 0 || ::read(fds[0], &growth, sizeof growth) != sizeof growth) {
-        growth = -1;
+    long result[2] = {0, -1};
+    if (pid < 0 || ::read(fds[0], result, sizeof result) != sizeof result) {
+        result[0] = 0;
+        result[1] = -1;
     }
     ::close(fds[0]);
     if (pid > 0) {
         int status = 0;
         ::waitpid(pid, &status, 0);
     }
-    return growth;
+    return {result[0] != 0, result[1]};
 }
 
 TEST(GridTextFile, MemoryGrowsWithTheFileNotWithRowsTimesTheWidestLine)
 {
     TestFolder folder;
-    // 1 000 columns on the first line and 200 000 empty lines: 200 KB that a
-    // padding loader would spread over 200 million cells.
-    const QByteArray bytes = wideThenShort(999, 200000);
-    folder.write(QStringLiteral("wide.dat"), bytes);
-    const long growth = peakGrowthOfLoadingKb(folder.file(QStringLiteral("wide.dat")));
-    ASSERT_GE(growth, 0) << "the child could not load the file";
-    // A row costs some tens of bytes of bookkeeping, whatever the widest line.
-    EXPECT_LT(growth, 200 * bytes.size() / 1024 + 8 * 1024) << growth << " KB for " << bytes.size() / 1024 << " KB";
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        bool loads;
+    } cases[] = {
+        // 1 000 columns on the first line and 200 000 empty lines: 200 KB
+        // that a padding loader would spread over 200 million cells.
+        {"1 000 columns, 200 000 rows", wideThenShort(999, 200000), true},
+        // The 40 KB file that once ended the program with bad_alloc: refused
+        // without building it first.
+        {"20 000 separators on one line, 20 000 line breaks", wideThenShort(20000, 20000), false},
+    };
+    for (const auto &c : cases) {
+        folder.write(QStringLiteral("wide.dat"), c.bytes);
+        const LoadCost cost = costOfLoading(folder.file(QStringLiteral("wide.dat")));
+        ASSERT_GE(cost.growthKb, 0) << c.what << ": the child failed";
+        EXPECT_EQ(cost.loaded, c.loads) << c.what;
+        // A row costs some tens of bytes of bookkeeping, whatever the widest line.
+        EXPECT_LT(cost.growthKb, 200 * c.bytes.size() / 1024 + 8 * 1024)
+            << c.what << ": " << cost.growthKb << " KB for " << c.bytes.size() / 1024 << " KB";
+    }
 }
 
 } // namespace

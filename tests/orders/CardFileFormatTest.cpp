@@ -94,6 +94,9 @@ TEST(CardFileFormat, FrequencyCodesAndLevels)
     EXPECT_EQ(MeasCodes::levelOffsetTenths(0.25), 2); // halves to even
     EXPECT_EQ(MeasCodes::levelOffsetTenths(0.75), 8);
     EXPECT_EQ(MeasCodes::levelOffsetTenths(1e6), 32767);
+    // Far beyond every whole number: still the top, not the bottom.
+    EXPECT_EQ(MeasCodes::levelOffsetTenths(5.5e51), 32767);
+    EXPECT_EQ(MeasCodes::levelOffsetTenths(-1e300), -32768);
     EXPECT_DOUBLE_EQ(MeasCodes::shownLevel(654, -30), 62.4);
 }
 

@@ -185,6 +185,38 @@ TEST_F(ImportRFPValues, UnitTextsGiveTheUnitCodes)
     }
 }
 
+// A plan row above 254 cannot be told from "none" (255) in one byte: such a
+// frequency is stored as not found, never under a wrong row.
+TEST_F(ImportRFPValues, PlanRowsAbove254AreStoredAsNotFound)
+{
+    RFPImportSnapshot s = snapshot({QStringLiteral("354,5"), QStringLiteral("355,5"), QStringLiteral("356,5")},
+                                   {{QStringLiteral("P"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}},
+                                   QString());
+    s.matchChannels = true;
+    s.planLoaded = true;
+    s.planLabel = QStringLiteral("Gross.dat");
+    s.plan = {{QStringLiteral("Nr")}};
+    // Row r spans 100 + r to 101 + r MHz.
+    for (int r = 1; r <= 260; ++r) {
+        s.plan.append({QString::number(r), QStringLiteral("K%1").arg(r), QStringLiteral("D"), QStringLiteral("DVB-T"),
+                       {}, {}, {}, {}, QString::number(100 + r), QString::number(101 + r)});
+    }
+    run(s);
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
+    const QByteArray bytes = fileBytes(QStringLiteral("RFP_P_09.12.2024.mwd"));
+    ASSERT_EQ(bytes.size(), 512 + 3 * 8);
+    const int dvbt = MFFM::NormCode(QLatin1Char('D'), QStringLiteral("DVB-T"));
+    const struct
+    {
+        int row, normCode;
+    } expected[] = {{254, dvbt}, {255, 1}, {255, 1}};
+    for (int k = 0; k < 3; ++k) {
+        const TMeasValue v = TMeasValue::decode(bytes, 512 + 8 * k);
+        EXPECT_EQ(v.channelRow, expected[k].row) << k;
+        EXPECT_EQ(v.normCode, expected[k].normCode) << k;
+    }
+}
+
 TEST_F(ImportRFPValues, ChecksStopBeforeAnythingIsWritten)
 {
     const RFPImportSnapshot base = snapshot({QStringLiteral("100")}, {{QStringLiteral("P"), QStringLiteral("1")}}, QString());

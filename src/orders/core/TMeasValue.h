@@ -18,7 +18,8 @@ struct TMeasValue
     std::uint16_t level = 0;
     std::int16_t levelOffset = 0;
     std::uint8_t normCode = 0;
-    // 0: no channel matching was asked for; plan rows + 2 (mod 256): in no channel.
+    // 0: no channel matching was asked for; plan rows + 2, at most 255: in no
+    // channel.
     std::uint8_t channelRow = 0;
 
     // Writes the record at `offset` of `buf` (ignored when it does not fit).
