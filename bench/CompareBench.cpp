@@ -159,9 +159,10 @@ void BM_Compare_Baseline_BulkSetAndReplot(benchmark::State &state)
     SpectrumPlot *plot = w.window->plot();
     plot->setFrequencyRange(s->axes.freqMin, s->axes.freqMax);
     plot->setLevelRange(s->axes.levelMin, s->axes.levelMax);
+    const QVector<double> xA = s->curveA.x(), yA = s->curveA.y(), xB = s->curveB.x(), yB = s->curveB.y();
     for (auto _ : state) {
-        SpectrumPlot::setSortedPoints(w.window->line1(), s->curveA.x, s->curveA.y);
-        SpectrumPlot::setSortedPoints(w.window->line2(), s->curveB.x, s->curveB.y);
+        SpectrumPlot::setSortedPoints(w.window->line1(), xA, yA);
+        SpectrumPlot::setSortedPoints(w.window->line2(), xB, yB);
         plot->replot();
     }
 }

@@ -263,7 +263,7 @@ void TFormMoreGraph::replot()
 void TFormMoreGraph::setSeries(QCPGraph *graph, CompareSeries &shown, CompareSeries points)
 {
     shown = std::move(points);
-    SpectrumPlot::setSortedPoints(graph, shown.x, shown.y);
+    SpectrumPlot::setSortedPoints(graph, shown.x(), shown.y());
 }
 
 void TFormMoreGraph::setMarksVisible(bool visible)

@@ -42,8 +42,8 @@ protected:
     {
         return PointComparison::Start({a, b}, {true, true});
     }
-    static QVector<double> xs(const CompareSeries &s) { return s.x; }
-    static QVector<double> ys(const CompareSeries &s) { return s.y; }
+    static QVector<double> xs(const CompareSeries &s) { return s.x(); }
+    static QVector<double> ys(const CompareSeries &s) { return s.y(); }
 
     TestFolder folder;
     ScriptedPrompter prompter;

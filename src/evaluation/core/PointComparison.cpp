@@ -62,24 +62,41 @@ void CompareSeries::append(std::uint16_t code, std::int32_t levelTenths)
 {
     codes.append(code);
     tenths.append(levelTenths);
-    x.append(mhzOf(code));
-    y.append(double(levelTenths) / 10.0);
+}
+
+double CompareSeries::xAt(qsizetype i) const
+{
+    return mhzOf(codes[i]);
+}
+
+QVector<double> CompareSeries::x() const
+{
+    QVector<double> out(codes.size());
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        out[i] = mhzOf(codes[i]);
+    }
+    return out;
+}
+
+QVector<double> CompareSeries::y() const
+{
+    QVector<double> out(tenths.size());
+    for (qsizetype i = 0; i < tenths.size(); ++i) {
+        out[i] = tenths[i] / 10.0;
+    }
+    return out;
 }
 
 void CompareSeries::reserve(qsizetype n)
 {
     codes.reserve(n);
     tenths.reserve(n);
-    x.reserve(n);
-    y.reserve(n);
 }
 
 void CompareSeries::clear()
 {
     codes.clear();
     tenths.clear();
-    x.clear();
-    y.clear();
 }
 
 qsizetype CompareSeries::find(std::int64_t code) const
@@ -215,7 +232,7 @@ void PointComparison::Curves(const TMeasFile &a, const TMeasFile &b, std::uint16
                 continue;
             }
             s.curve.append(v.frequency, std::int32_t(v.level) + v.levelOffset + s.shift);
-            const double level = s.curve.y.back();
+            const double level = s.curve.tenths.back() / 10.0;
             if (level > levelTop) {
                 levelTop = level + 4;
             }
@@ -322,13 +339,13 @@ CompareDifference PointComparison::Difference(const CompareSeries &a, const Comp
         }
     }
     if (!a.isEmpty()) {
-        frequencyAxis(d.axes, a.x.first(), a.x.last());
+        frequencyAxis(d.axes, a.xAt(0), a.xAt(a.size() - 1));
     }
     d.axes.levelMin = d.dMin - 3;
     d.axes.levelMax = d.dMax + 3;
     SpectrumView::LevelSliders(d.axes, d.dMin - 5, d.dMax + 5);
     // The zero line spans the whole band, or further when the values do.
-    const double lastCommon = d.anyCommon ? d.difference.x.last() : 0;
+    const double lastCommon = d.anyCommon ? d.difference.xAt(d.difference.size() - 1) : 0;
     const double end = std::max(kZeroLineEnd, lastCommon);
     d.zeroLine.append(std::uint16_t(GermanFormat::roundHalfEven(end * MeasCodes::kCodesPerMHz)), 0);
     return d;
@@ -347,7 +364,7 @@ CompareReadout PointComparison::Readout(double mhz, bool hasLegend, const Compar
         if (i < 0) {
             return std::nullopt;
         }
-        return GermanFormat::fixed(s.y[i], 0);
+        return GermanFormat::fixed(s.yAt(i), 0);
     };
     if (difference.isEmpty()) {
         r.difference = SpectrumView::NoValueText();

@@ -11,14 +11,21 @@
 #include <cstdint>
 #include <optional>
 
-// The points of one series of the comparison plot, as the plot shows them
-// (x in MHz, y in dB) and as they are compared: frequency codes and levels in
-// whole tenths, so that equal frequencies and halves stay exact.
+// The points of one series of the comparison plot as they are compared:
+// frequency codes and levels in whole tenths, so that equal frequencies and
+// halves stay exact. The plot's numbers (x in MHz, y in dB) are made from
+// them when the series is shown.
 struct CompareSeries
 {
     QVector<std::uint16_t> codes;
     QVector<std::int32_t> tenths;
-    QVector<double> x, y;
+
+    // Point i as the plot shows it.
+    double xAt(qsizetype i) const;
+    double yAt(qsizetype i) const { return tenths[i] / 10.0; }
+    // All points as the plot shows them.
+    QVector<double> x() const;
+    QVector<double> y() const;
 
     qsizetype size() const { return codes.size(); }
     bool isEmpty() const { return codes.isEmpty(); }
