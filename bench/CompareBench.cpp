@@ -7,7 +7,7 @@
 #include "BenchSupport.h"
 #include "TotalScan.h"
 
-#include "app/TFormZentrale.h"
+#include "app/AppStart.h"
 #include "common/Prompter.h"
 #include "evaluation/Unit_MoreGraph.h"
 #include "evaluation/core/PointComparison.h"
@@ -121,14 +121,14 @@ struct CompareWindow
     TwoScans scans;
     TwoFilesPrompter prompter;
     Prompter::Scoped installed{&prompter};
-    TFormZentrale frame;
+    const std::unique_ptr<QMainWindow> frame = AppStart::createMainWindow();
     TFormMoreGraph *window = nullptr;
 
     CompareWindow()
     {
-        frame.resize(1800, 1200);
-        frame.show();
-        window = qobject_cast<TFormMoreGraph *>(frame.services().openNewWindow(Frame::WindowKind::Comparison));
+        frame->resize(1800, 1200);
+        frame->show();
+        window = qobject_cast<TFormMoreGraph *>(Frame::of(frame.get())->openNewWindow(Frame::WindowKind::Comparison));
         if (!window || !scans.ok) {
             return;
         }

@@ -1004,6 +1004,43 @@ TEST_F(OrderPage, ScanRules)
 
 // ---- Orders ----
 
+TEST_F(OrderPage, ACardDriveThatWentIsNoChoiceAndTheOrderIsRefused)
+{
+    edit(1)->setText(QStringLiteral("Hand"));
+    find<QTabWidget>("slwFreqControl")->setCurrentWidget(find<QWidget>("slwSeiteBestFreq"));
+    box("slwKanalAbgleich")->setChecked(false);
+    find<SpinEdit>("slwSEfreq")->setText(QStringLiteral("474,00"));
+    click("slwBtnHinzu");
+    auto *drives = find<QComboBox>("slwDriveCombo");
+    ASSERT_EQ(drives->currentText(), QStringLiteral("E: [KARTE]"));
+    const auto showPageAgain = [&] {
+        MainWindow::menu(*frame, "Info1");
+        MainWindow::menu(*frame, "VonLVXLaden1");
+    };
+
+    {
+        // The card is taken out and the page shown again: the box shows no
+        // choice rather than falling back to "C: [/]", and the order stops
+        // at the drive check instead of writing into the system disk.
+        const TLW::ScopedDriveTable withoutCard({{QLatin1Char('C'), QStringLiteral("/"), QString(), TLW::TypeFixed}});
+        showPageAgain();
+        EXPECT_EQ(drives->count(), 1);
+        EXPECT_EQ(drives->currentIndex(), -1);
+        click("slwBtnStartMess");
+        ASSERT_TRUE(waitFor([&] { return !page->orderRunning(); }, 10000));
+        EXPECT_EQ(text("slwLabelProgress"), QStringLiteral("Neuer Auftrag: Abbruch"));
+        EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Es wurde kein MMC-Card Laufwerk ausgewählt!")});
+        prompter.clear();
+    }
+
+    // Back again: the card drive is the choice once more, and nothing was
+    // written to it meanwhile.
+    showPageAgain();
+    EXPECT_EQ(drives->currentText(), QStringLiteral("E: [KARTE]"));
+    EXPECT_TRUE(QDir(card.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.lastText().toStdString();
+}
+
 TEST_F(OrderPage, OrderRunsLockedAndFinishes)
 {
     openPoints(pointsPath());
