@@ -61,13 +61,13 @@ QByteArray tableXml()
 // The workbook, turned into .xls by the office once per run.
 struct RFPWorkbook
 {
+    SpreadsheetApp::ScopedFactory office{OfficeSpreadsheetApp::factory()};
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("rfp-werte.xls"));
     QString error;
 
     RFPWorkbook()
     {
-        OfficeSpreadsheetApp::installAsFactory();
         const QString flat = dir.filePath(QStringLiteral("rfp-werte.fods"));
         QFile f(flat);
         const QByteArray xml = tableXml();

@@ -22,7 +22,7 @@ int main(int argc, char *argv[])
     // Installed while the window runs; the window's own end asks nobody.
     std::optional<Prompter::Scoped> installed(std::in_place, &prompter);
     // The spreadsheet application of the point import and export.
-    OfficeSpreadsheetApp::installAsFactory();
+    const SpreadsheetApp::ScopedFactory office(OfficeSpreadsheetApp::factory());
 
     const std::unique_ptr<QMainWindow> frame = AppStart::createMainWindow();
     prompter.setOwner(frame.get());

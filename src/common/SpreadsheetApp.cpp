@@ -1,5 +1,7 @@
 #include "common/SpreadsheetApp.h"
 
+#include <utility>
+
 namespace {
 
 SpreadsheetApp::Factory &installedFactory()
@@ -125,9 +127,19 @@ QString SpreadsheetApp::noWorkbookMessage()
     return QStringLiteral("Fehler: In der Tabellenkalkulation ist keine Arbeitsmappe geöffnet!!");
 }
 
-void SpreadsheetApp::installFactory(Factory factory)
+SpreadsheetApp::Factory SpreadsheetApp::installFactory(Factory factory)
 {
-    installedFactory() = std::move(factory);
+    return std::exchange(installedFactory(), std::move(factory));
+}
+
+SpreadsheetApp::ScopedFactory::ScopedFactory(Factory factory)
+    : m_previous(installFactory(std::move(factory)))
+{
+}
+
+SpreadsheetApp::ScopedFactory::~ScopedFactory()
+{
+    installFactory(std::move(m_previous));
 }
 
 std::unique_ptr<SpreadsheetApp> SpreadsheetApp::create()

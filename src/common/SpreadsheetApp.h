@@ -77,7 +77,18 @@ public:
 
     // The factory the program installs at start (tests install their own).
     using Factory = std::function<std::unique_ptr<SpreadsheetApp>()>;
-    static void installFactory(Factory factory);
+    // Installs a factory while it lives; the one before comes back at its end.
+    class ScopedFactory
+    {
+    public:
+        explicit ScopedFactory(Factory factory);
+        ~ScopedFactory();
+        ScopedFactory(const ScopedFactory &) = delete;
+        ScopedFactory &operator=(const ScopedFactory &) = delete;
+
+    private:
+        Factory m_previous;
+    };
     // A new application object, not yet started; null without a factory.
     static std::unique_ptr<SpreadsheetApp> create();
 
@@ -91,4 +102,7 @@ protected:
 
 private:
     QString m_error;
+
+    // Installs `factory`; returns the one before.
+    static Factory installFactory(Factory factory);
 };

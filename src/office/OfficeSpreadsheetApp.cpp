@@ -285,9 +285,9 @@ OfficeSpreadsheetApp::~OfficeSpreadsheetApp()
     }
 }
 
-void OfficeSpreadsheetApp::installAsFactory(const OfficeOptions &options)
+SpreadsheetApp::Factory OfficeSpreadsheetApp::factory(const OfficeOptions &options)
 {
-    SpreadsheetApp::installFactory([options] { return std::make_unique<OfficeSpreadsheetApp>(options); });
+    return [options] { return std::make_unique<OfficeSpreadsheetApp>(options); };
 }
 
 qint64 OfficeSpreadsheetApp::officePid() const { return d->process.pid(); }

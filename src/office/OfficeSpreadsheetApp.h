@@ -56,8 +56,8 @@ public:
     // Switches between block reads and one round trip per cell.
     void setBlockReads(bool on);
 
-    // Makes SpreadsheetApp::create() return office objects.
-    static void installAsFactory(const OfficeOptions &options = OfficeOptions());
+    // The factory that makes SpreadsheetApp::create() return office objects.
+    static SpreadsheetApp::Factory factory(const OfficeOptions &options = OfficeOptions());
 
     // Profile folders of offices that are gone (left by a program that was
     // killed) are removed; returns how many.

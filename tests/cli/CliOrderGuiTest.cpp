@@ -5,6 +5,7 @@
 #include "orders/core/Unit_Laufwerke.h"
 #include "support/MainWindow.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WaitFor.h"
 #include "support/TestFolder.h"
 
 #include <QAbstractButton>
@@ -84,7 +85,7 @@ TEST(CliOrder, TheSameCardAsTheOrderPage)
         prompter.chooseFile(channelList);
         click("RxSpeedButton17");
         click("slwBtnStartMess");
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pageCard.filePath(QStringLiteral("startmmc.txt"))), 10000);
+        ASSERT_TRUE(waitFor([&] { return QFile::exists(pageCard.filePath(QStringLiteral("startmmc.txt"))); }, 10000));
         QTest::qWait(100);
         EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.lastText().toStdString();
     }

@@ -2,6 +2,7 @@
 // outer one installed, not the program's default, so guards nest (a test's
 // own prompter over its fixture's, a second drive table over the fixture's).
 #include "common/AppPaths.h"
+#include "common/SpreadsheetApp.h"
 #include "orders/core/Unit_Laufwerke.h"
 #include "orders/core/Unit_MakeFileForMMC.h"
 #include "support/ScriptedPrompter.h"
@@ -67,6 +68,24 @@ TEST(ScopedGlobals, InnerGuardsPutBackTheOuterValues)
         EXPECT_EQ(MFFM::FreeSpace(a + QStringLiteral("x.mwd")), 1000);
     }
     EXPECT_NE(MFFM::FreeSpace(a + QStringLiteral("x.mwd")), 1000);
+
+    QStringList made;
+    const auto factory = [&made](const QString &name) {
+        return [&made, name] {
+            made << name;
+            return std::unique_ptr<SpreadsheetApp>();
+        };
+    };
+    {
+        const SpreadsheetApp::ScopedFactory outer(factory(QStringLiteral("außen")));
+        {
+            const SpreadsheetApp::ScopedFactory inner(factory(QStringLiteral("innen")));
+            SpreadsheetApp::create();
+        }
+        SpreadsheetApp::create();
+    }
+    SpreadsheetApp::create();
+    EXPECT_EQ(made, QStringList({QStringLiteral("innen"), QStringLiteral("außen")}));
 }
 
 } // namespace

@@ -1067,9 +1067,10 @@ TEST_F(OrderPage, OrderRunsLockedAndFinishes)
     EXPECT_EQ(find<QLabel>("slwLabelProgress")->width(), 250);
 
     // The order file is there before the page unlocks (FinishOrder waits).
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(card.filePath(QStringLiteral("startmmc.txt"))), 10000);
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(card.filePath(QStringLiteral("startmmc.txt"))); }, 10000));
     EXPECT_EQ(text("slwLabelProgress"), QStringLiteral("Neuer Auftrag: Start"));
-    QTRY_COMPARE_WITH_TIMEOUT(text("slwLabelProgress"), QStringLiteral("Neuer Auftrag: Fertig"), 10000);
+    ASSERT_TRUE(waitFor([&] { return text("slwLabelProgress") == QStringLiteral("Neuer Auftrag: Fertig"); }, 10000))
+        << text("slwLabelProgress").toStdString();
     for (const char *name : locked) {
         EXPECT_TRUE(find<QWidget>(name)->isEnabled()) << name;
     }
@@ -1092,7 +1093,8 @@ TEST_F(OrderPage, OrderRunsLockedAndFinishes)
     // The same order again: the question comes from the worker; "Nein" adds.
     prompter.answer(Prompter::No);
     click("slwBtnStartMess");
-    QTRY_COMPARE_WITH_TIMEOUT(text("slwLabelProgress"), QStringLiteral("Neuer Auftrag: Fertig"), 10000);
+    ASSERT_TRUE(waitFor([&] { return text("slwLabelProgress") == QStringLiteral("Neuer Auftrag: Fertig"); }, 10000))
+        << text("slwLabelProgress").toStdString();
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(prompter.messages()[0].caption, QStringLiteral("Achtung"));
     EXPECT_EQ(cardFiles(), QStringList({"skmw0001.mwd", "skmw0002.mwd", "skmw0003.mwd", "skmw0004.mwd", "startmmc.txt"}));
@@ -1110,7 +1112,8 @@ TEST_F(OrderPage, FailingOrderEndsWithItsMessageAndAbbruch)
 
     click("slwBtnStartMess");
     EXPECT_EQ(text("slwLabelProgress"), QStringLiteral("Neuer Auftrag: Start"));
-    QTRY_COMPARE_WITH_TIMEOUT(text("slwLabelProgress"), QStringLiteral("Neuer Auftrag: Abbruch"), 10000);
+    ASSERT_TRUE(waitFor([&] { return text("slwLabelProgress") == QStringLiteral("Neuer Auftrag: Abbruch"); }, 10000))
+        << text("slwLabelProgress").toStdString();
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(prompter.messages()[0].text, QStringLiteral("Es wurde kein Messpunktname eingegeben!"));
     EXPECT_EQ(prompter.messages()[0].caption, QStringLiteral("FEHLER"));
@@ -1123,7 +1126,8 @@ TEST_F(OrderPage, FailingOrderEndsWithItsMessageAndAbbruch)
     prompter.clear();
     edit(1)->setText(QStringLiteral("Handeingabe"));
     click("slwBtnStartMess");
-    QTRY_COMPARE_WITH_TIMEOUT(text("slwLabelProgress"), QStringLiteral("Neuer Auftrag: Fertig"), 10000);
+    ASSERT_TRUE(waitFor([&] { return text("slwLabelProgress") == QStringLiteral("Neuer Auftrag: Fertig"); }, 10000))
+        << text("slwLabelProgress").toStdString();
     EXPECT_EQ(cardFiles(), QStringList({"skmw0001.mwd", "startmmc.txt"}));
     EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.lastText().toStdString();
 }

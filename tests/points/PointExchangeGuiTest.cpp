@@ -37,6 +37,7 @@
 #include <signal.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -92,7 +93,7 @@ class PointWorkbooks : public ::testing::Test
 protected:
     void SetUp() override
     {
-        OfficeSpreadsheetApp::installAsFactory();
+        office.emplace(OfficeSpreadsheetApp::factory());
         folder.installDefaultPlan();
         window = MainWindow::create();
         window->show();
@@ -108,7 +109,7 @@ protected:
             d->close();
         }
         window.reset();
-        SpreadsheetApp::installFactory(nullptr);
+        office.reset();
         for (qint64 pid : pids) {
             EXPECT_FALSE(processExists(pid)) << pid;
         }
@@ -159,6 +160,7 @@ protected:
         return path;
     }
 
+    std::optional<SpreadsheetApp::ScopedFactory> office;
     TestFolder folder;
     ScriptedPrompter prompter;
     std::unique_ptr<QMainWindow> window;
@@ -486,7 +488,8 @@ TEST_F(PointWorkbooks, FailuresWhileShowingCloseTheDialog)
     // No office installed.
     OfficeOptions nowhere;
     nowhere.program = QStringLiteral("/nirgends/soffice.bin");
-    OfficeSpreadsheetApp::installAsFactory(nowhere);
+    office.reset();
+    office.emplace(OfficeSpreadsheetApp::factory(nowhere));
     FlatWorkbook book;
     book.sheet(QStringLiteral("Tabelle1")).text(QStringLiteral("A1"), QStringLiteral("x"));
     const QString path = writeBook(QStringLiteral("da.xls"), book);
@@ -497,7 +500,8 @@ TEST_F(PointWorkbooks, FailuresWhileShowingCloseTheDialog)
     EXPECT_TRUE(mainContent()->isEnabled());
 
     // A text file named .xls.
-    OfficeSpreadsheetApp::installAsFactory();
+    office.reset();
+    office.emplace(OfficeSpreadsheetApp::factory());
     const QString text = folder.file(QStringLiteral("Messdaten/text.xls"));
     QFile t(text);
     ASSERT_TRUE(t.open(QIODevice::WriteOnly));

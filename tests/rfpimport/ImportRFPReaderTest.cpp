@@ -14,6 +14,7 @@
 #include <signal.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -182,11 +183,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(s_made.isEmpty()) << s_made.toStdString();
-        SpreadsheetApp::installFactory([this] { return std::make_unique<WatchedOffice>(log); });
+        office.emplace([this] { return std::make_unique<WatchedOffice>(log); });
     }
     void TearDown() override
     {
-        SpreadsheetApp::installFactory({});
+        office.reset();
         for (qint64 pid : log.pids) {
             EXPECT_FALSE(processExists(pid)) << "office " << pid << " left behind";
         }
@@ -204,6 +205,7 @@ protected:
     static QString s_book;
     static QString s_made;
     OfficeLog log;
+    std::optional<SpreadsheetApp::ScopedFactory> office;
     ScriptedPrompter prompter;
 };
 

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 FlatWorkbook pageBook()
@@ -48,7 +50,7 @@ class ImportRFPPage : public ::testing::Test
 protected:
     void SetUp() override
     {
-        OfficeSpreadsheetApp::installAsFactory();
+        office.emplace(OfficeSpreadsheetApp::factory());
         folder.installDefaultPlan();
         book = folder.file(QStringLiteral("Messdaten/rfp.xls"));
         const QString made = makeWorkbooks({{book, pageBook()}});
@@ -58,7 +60,7 @@ protected:
         MainWindow::menu(*window, "RFPberechneteWerteimportieren1");
         prompter.clear();
     }
-    void TearDown() override { SpreadsheetApp::installFactory({}); }
+    void TearDown() override { office.reset(); }
 
     template <typename T = QWidget>
     T *find(const char *name) const
@@ -68,6 +70,7 @@ protected:
         return w;
     }
 
+    std::optional<SpreadsheetApp::ScopedFactory> office;
     TestFolder folder;
     QString book;
     mutable ScriptedPrompter prompter;

@@ -128,7 +128,7 @@ protected:
     {
         frame.reset();
         driveTable.reset();
-        SpreadsheetApp::installFactory({});
+        office.reset();
     }
 
     QString cardRoot() const { return card.path() + QLatin1Char('/'); }
@@ -224,6 +224,7 @@ protected:
     QTemporaryDir card;
     ShotPrompter prompter;
     std::optional<TLW::ScopedDriveTable> driveTable;
+    std::optional<SpreadsheetApp::ScopedFactory> office;
     std::unique_ptr<QMainWindow> frame;
 };
 
@@ -412,7 +413,7 @@ FlatWorkbook rfpBook()
 
 TEST_F(Screens, WorkbookDialogsAndThePlanningToolPage)
 {
-    OfficeSpreadsheetApp::installAsFactory();
+    office.emplace(OfficeSpreadsheetApp::factory());
     const QString points = folder.file(QStringLiteral("Messdaten/Adressen.xls"));
     const QString rfp = folder.file(QStringLiteral("Messdaten/RFP_Export.xls"));
     const QString made = makeWorkbooks({{points, pointBook()}, {rfp, rfpBook()}});
