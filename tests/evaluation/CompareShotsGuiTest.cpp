@@ -2,6 +2,7 @@
 // scripts/screens under Xvfb with LVX_SHOT_DIR set; skipped
 // otherwise. The two files come from the order builder (one point, before and
 // after a repair), their levels filled in as the meter fills them.
+#include "common/GermanFormat.h"
 #include "evaluation/Unit_MoreGraph.h"
 #include "support/EvalFixtures.h"
 #include "support/MainWindow.h"
@@ -86,15 +87,35 @@ TEST(CompareShots, CurvesAndDifference)
     w->findChild<QPushButton *>(QStringLiteral("sgaStartGrapik"))->click();
     ASSERT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join("\n").toStdString();
     QApplication::processEvents();
-    // The cursor on the centre of K22, where both points have a level.
-    const auto cursorAt = [&](double mhz) {
-        const QPoint pos(int(std::lround(w->plot()->pixelOfFrequency(mhz))), w->plot()->plotArea().center().y());
-        QTest::mouseMove(w->plot(), pos + QPoint(0, 9));
-        QTest::mouseMove(w->plot(), pos);
+    // The read-outs take the level of a point only when the frequency under
+    // the mouse, snapped to 50 kHz, is the point's frequency exactly; at this
+    // scale one pixel is about 0,17 MHz, so not every point can be met. The
+    // cursor goes to the first point of `series` a pixel meets, from 480 MHz.
+    const auto cursorOnAPoint = [&](QCPGraph *series) -> QString {
+        SpectrumPlot *plot = w->plot();
         QApplication::processEvents();
+        plot->replot(QCustomPlot::rpImmediateRefresh); // the axes as they are drawn now
+        for (int i = 0; i < SpectrumPlot::pointCount(series); ++i) {
+            const double mhz = SpectrumPlot::point(series, i).x();
+            if (mhz < 480) {
+                continue;
+            }
+            const int x = int(std::lround(plot->pixelOfFrequency(mhz)));
+            for (int dx : {0, -1, 1}) {
+                if (std::lround(plot->frequencyAt(x + dx) * 20) == std::lround(mhz * 20)) {
+                    const QPoint pos(x + dx, plot->plotArea().center().y());
+                    QTest::mouseMove(plot, pos + QPoint(0, 9));
+                    QTest::mouseMove(plot, pos);
+                    QApplication::processEvents();
+                    return GermanFormat::fixed(mhz, 2);
+                }
+            }
+        }
+        return QString();
     };
-    cursorAt(482.0);
-    EXPECT_EQ(w->findChild<QLineEdit *>(QStringLiteral("fmgEditFreqWert"))->text(), QStringLiteral("482,00"));
+    const QString at = cursorOnAPoint(w->line1());
+    ASSERT_FALSE(at.isEmpty());
+    EXPECT_EQ(w->findChild<QLineEdit *>(QStringLiteral("fmgEditFreqWert"))->text(), at);
     EXPECT_NE(w->findChild<QLineEdit *>(QStringLiteral("fmgEditPegelWertL1"))->text(), QStringLiteral("##"));
     EXPECT_NE(w->findChild<QLineEdit *>(QStringLiteral("fmgEditPegelWertL2"))->text(), QStringLiteral("##"));
     frame.grab().save(dir + QStringLiteral("/compare-curves.png"));
@@ -102,7 +123,9 @@ TEST(CompareShots, CurvesAndDifference)
     prompter.answer(Prompter::No);
     w->findChild<QToolButton *>(QStringLiteral("fmgBtnDiff"))->click();
     QApplication::processEvents();
-    cursorAt(482.0);
+    const QString atDiff = cursorOnAPoint(w->lineDiff());
+    ASSERT_FALSE(atDiff.isEmpty());
+    EXPECT_EQ(w->findChild<QLineEdit *>(QStringLiteral("fmgEditFreqWert"))->text(), atDiff);
     EXPECT_NE(w->findChild<QLineEdit *>(QStringLiteral("fmgEditPegelWertDiff"))->text(), QStringLiteral("##"));
     frame.grab().save(dir + QStringLiteral("/compare-difference.png"));
     w->plot()->renderPicture().save(dir + QStringLiteral("/compare-picture.png"));
