@@ -8,43 +8,6 @@ namespace GermanFormat {
 
 namespace {
 
-// A number as the program's users and files write it: blanks around it, an
-// optional sign, digits and at most one decimal comma. A "." is never a
-// decimal sign here: "1.000" is one thousand to a German reader, so taking
-// it as one would order the wrong frequency without a word. No exponents.
-// Sets *start and *end to the number's part of the text.
-bool wellFormed(const QString &text, qsizetype *start, qsizetype *end)
-{
-    const QChar *c = text.constData();
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && c[b].isSpace()) {
-        ++b;
-    }
-    while (e > b && c[e - 1].isSpace()) {
-        --e;
-    }
-    qsizetype i = b;
-    if (i < e && (c[i] == QLatin1Char('-') || c[i] == QLatin1Char('+'))) {
-        ++i;
-    }
-    bool digit = false;
-    bool comma = false;
-    for (; i < e; ++i) {
-        const char16_t u = c[i].unicode();
-        if (u >= u'0' && u <= u'9') {
-            digit = true;
-        } else if (u == u',' && !comma) {
-            comma = true;
-        } else {
-            return false;
-        }
-    }
-    *start = b;
-    *end = e;
-    return digit;
-}
-
 // The digits of a well-formed number as one exact whole number and a power
 // of ten: with at most 15 digits both are exact doubles, so the one division
 // rounds exactly as the general parser does. False for longer numbers.
@@ -81,6 +44,42 @@ bool shortDecimal(const QChar *c, qsizetype n, double *value)
 }
 
 } // namespace
+
+// A number as the program's users and files write it: blanks around it, an
+// optional sign, digits and at most one decimal comma. A "." is never a
+// decimal sign here: "1.000" is one thousand to a German reader, so taking
+// it as one would order the wrong frequency without a word. No exponents.
+bool wellFormed(const QString &text, qsizetype *start, qsizetype *end)
+{
+    const QChar *c = text.constData();
+    qsizetype b = 0;
+    qsizetype e = text.size();
+    while (b < e && c[b].isSpace()) {
+        ++b;
+    }
+    while (e > b && c[e - 1].isSpace()) {
+        --e;
+    }
+    qsizetype i = b;
+    if (i < e && (c[i] == QLatin1Char('-') || c[i] == QLatin1Char('+'))) {
+        ++i;
+    }
+    bool digit = false;
+    bool comma = false;
+    for (; i < e; ++i) {
+        const char16_t u = c[i].unicode();
+        if (u >= u'0' && u <= u'9') {
+            digit = true;
+        } else if (u == u',' && !comma) {
+            comma = true;
+        } else {
+            return false;
+        }
+    }
+    *start = b;
+    *end = e;
+    return digit;
+}
 
 bool toDouble(const QString &text, double *value)
 {

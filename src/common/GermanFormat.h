@@ -14,6 +14,9 @@ namespace GermanFormat {
 // exponent ("4e2") included.
 bool toDouble(const QString &text, double *value);
 bool toInt(const QString &text, int *value);
+// True when the text is such a number; *start and *end enclose it without
+// the blanks around it, the sign included.
+bool wellFormed(const QString &text, qsizetype *start, qsizetype *end);
 
 // Fixed decimals with the decimal comma, halves rounded away from zero
 // ("%.2f" and "%.0f" of the German system).

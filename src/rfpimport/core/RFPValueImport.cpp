@@ -83,20 +83,16 @@ QString RFPValueImport::NotNumbersMessage(int count)
 
 bool RFPValueImport::RoundDecimal(const QString &text, int factor, qint64 *value)
 {
-    // One pass over the text as GermanFormat::toDouble accepts it (blanks
-    // around, a sign, digits, at most one comma), keeping the digits as one
-    // exact whole number and a power of ten.
-    const QChar *c = text.constData();
+    // A text GermanFormat::toDouble accepts, read in one pass: the digits
+    // kept as one exact whole number and a power of ten.
     qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && c[b].isSpace()) {
-        ++b;
+    qsizetype e = 0;
+    if (!GermanFormat::wellFormed(text, &b, &e)) {
+        return false;
     }
-    while (e > b && c[e - 1].isSpace()) {
-        --e;
-    }
+    const QChar *c = text.constData();
     bool negative = false;
-    if (b < e && (c[b] == QLatin1Char('-') || c[b] == QLatin1Char('+'))) {
+    if (c[b] == QLatin1Char('-') || c[b] == QLatin1Char('+')) {
         negative = c[b] == QLatin1Char('-');
         ++b;
     }
@@ -105,17 +101,12 @@ bool RFPValueImport::RoundDecimal(const QString &text, int factor, qint64 *value
     int decimals = 0;
     int trailingZeros = 0; // of the fraction, not yet counted
     bool comma = false;
-    bool anyDigit = false;
     for (qsizetype i = b; i < e; ++i) {
         const char16_t u = c[i].unicode();
-        if (u == u',' && !comma) {
+        if (u == u',') {
             comma = true;
             continue;
         }
-        if (u < u'0' || u > u'9') {
-            return false;
-        }
-        anyDigit = true;
         if (comma && u == u'0') {
             ++trailingZeros;
             continue;
@@ -132,9 +123,6 @@ bool RFPValueImport::RoundDecimal(const QString &text, int factor, qint64 *value
         if (comma) {
             ++decimals;
         }
-    }
-    if (!anyDigit) {
-        return false;
     }
     // Beyond what fits exactly the double's rounding serves.
     if (digits > 15 || num > std::numeric_limits<qint64>::max() / factor) {
