@@ -64,7 +64,7 @@ TEST(AppStart, FileDialogsSpeakGermanWhateverTheLocale)
 
     if (const QByteArray dir = qgetenv("LVX_SHOT_DIR"); !dir.isEmpty()) {
         QDir().mkpath(QString::fromLocal8Bit(dir));
-        dialog.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/fixes-save-dialog.png"));
+        dialog.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/save-dialog.png"));
     }
     dialog.reject();
     EXPECT_FALSE(dialog.isVisible());

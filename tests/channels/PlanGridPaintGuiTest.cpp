@@ -85,7 +85,7 @@ TEST_F(PlanGrid, MarkedRowsAndTheCurrentCellShowOverTheChannelColours)
     const QImage image = grid->viewport()->grab().toImage();
     if (const QByteArray dir = qgetenv("LVX_SHOT_DIR"); !dir.isEmpty()) {
         QDir().mkpath(QString::fromLocal8Bit(dir));
-        frame->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/fixes-plan-marked-rows.png"));
+        frame->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/plan-marked-rows.png"));
     }
 
     // Same channel kind, same column: marked and unmarked rows differ.

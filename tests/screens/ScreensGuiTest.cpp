@@ -274,8 +274,8 @@ TEST_F(Screens, OrderPageWithItsFrequencyPagesAndARunningOrder)
     auto *channels = find<CheckListBox>("slwCLkanalNamen");
     for (int i = 0; i < channels->count(); ++i) {
         const QString name = channels->item(i)->text();
-        if (name == QLatin1String("E5") || name == QLatin1String("E7") || name.startsWith(QLatin1String("K21"))
-            || name.startsWith(QLatin1String("K24")) || name.startsWith(QLatin1String("E27"))) {
+        if (name == QLatin1String("E5") || name == QLatin1String("E7") || name.endsWith(QLatin1String(" K21"))
+            || name.endsWith(QLatin1String(" K22")) || name.endsWith(QLatin1String(" K25"))) {
             channels->item(i)->setCheckState(Qt::Checked);
         }
     }
@@ -284,6 +284,12 @@ TEST_F(Screens, OrderPageWithItsFrequencyPagesAndARunningOrder)
     find<QCheckBox>("slwCBtontraeger")->setChecked(true);
     auto *tabs = find<QTabWidget>("slwFreqControl");
     shot(QStringLiteral("auftrag-kanaele"));
+
+    // Further down the same list: digital channels ticked on their colour.
+    const QList<QListWidgetItem *> k21 = channels->findItems(QStringLiteral("K21"), Qt::MatchEndsWith);
+    ASSERT_FALSE(k21.isEmpty());
+    channels->scrollToItem(k21.first(), QAbstractItemView::PositionAtCenter);
+    shot(QStringLiteral("auftrag-digital"));
 
     tabs->setCurrentWidget(find<QWidget>("slwSeiteScanFreq"));
     find<SpinEdit>("slwScanStart")->setText(QStringLiteral("470,00"));

@@ -60,7 +60,6 @@ TEST(CheckListBox, DigitalItemsAreDrawnReadableOnTheirColour)
     list.show();
     QApplication::processEvents();
     const QImage image = list.viewport()->grab().toImage();
-    image.save(QStringLiteral("/tmp/checklist-colours.png"));
 
     for (int row : {0, 1}) {
         const QColor ground = row == 0 ? kLightRed : kLightBlue;
