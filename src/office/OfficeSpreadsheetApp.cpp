@@ -928,6 +928,8 @@ bool OfficeSpreadsheetApp::Quit()
         if (d->desktop.is() && d->process.running()) {
             try {
                 OfficeCallGuard guard(d->process, d->options.callDeadlineMs);
+                // Asks the office to close its desktop and end; no thread of
+                // ours is stopped here.
                 d->desktop->terminate();
             } catch (const css::uno::Exception &) {
                 // The connection goes down with the office.
