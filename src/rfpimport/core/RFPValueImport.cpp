@@ -112,7 +112,10 @@ bool RFPValueImport::RoundDecimal(const QString &text, int factor, qint64 *value
             continue;
         }
         for (; trailingZeros > 0; --trailingZeros) {
-            num *= 10;
+            // Past 18 digits the double's rounding takes over below.
+            if (digits < 18) {
+                num *= 10;
+            }
             ++digits;
             ++decimals;
         }
