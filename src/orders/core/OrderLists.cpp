@@ -10,7 +10,6 @@
 #include "common/TextGrid.h"
 #include "common/Win1252.h"
 
-#include <QFile>
 
 #include <algorithm>
 
@@ -227,17 +226,14 @@ bool OrderLists::LoadFrequencyList(FileDialog &dialog, const QString &programFol
     if (!Prompter::instance().runFileDialog(dialog)) {
         return false;
     }
-    QFile f(dialog.fileName);
-    const QByteArray content = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    const Outcome<QByteArray> content = GridTextFile::readText(dialog.fileName);
     // One frequency per line, so a list box of more lines than a grid may
     // have rows is no frequency list either.
-    if (!f.isOpen() || f.error() != QFileDevice::NoError
-        || GridTextFile::measure(content).rows > GridTextFile::kMaxRows) {
-        Prompter::instance().showMessage(QStringLiteral("Fehler: Die Datei ") + dialog.fileName
-                                         + QStringLiteral(" konnte nicht geladen werden!!"));
+    if (!content || GridTextFile::measure(*content).rows > GridTextFile::kMaxRows) {
+        Prompter::instance().showMessage(FileDialog::notLoadedMessage(dialog.fileName));
         return false;
     }
-    list = GridTextFile::lines(content);
+    list = GridTextFile::lines(*content);
     nameLabel = AppPaths::fileNamePart(dialog.fileName);
     return true;
 }
