@@ -279,6 +279,33 @@ TEST(PrintLayout, ProtocolWiderThanThePageContinuesOnColumnPages)
     EXPECT_FALSE(seen.contains(QStringLiteral("0,5")));
 }
 
+// The empty cells a design keeps right of and below its texts print where
+// they share a page with texts, but make no page of their own.
+TEST(PrintLayout, PagesOfOnlyEmptyCellsAreLeftOut)
+{
+    TStringAlignGrid grid;
+    fillProtocol(grid, 31, 61);
+    for (int c = 1; c <= 30; ++c) {
+        for (int r = 1; r <= 60; ++r) {
+            if (c > 14 || r > 41) {
+                grid.setCell(c, r, QString());
+            }
+        }
+    }
+    FixedHeight h;
+    auto pages = PrintLayout::PrintProtocolGrid(PrintLayout::protocolGrid(grid), a4At600(), h.fn());
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_EQ(pages[0].columns.size(), 12);
+    EXPECT_EQ(pages[1].columns.front(), 1);
+    EXPECT_EQ(pages[1].columns.back(), 23); // its empty columns 15–23 come along
+    EXPECT_EQ(pages[1].lastRow, 41);
+
+    // A text in the last row and the last column brings their pages back.
+    grid.setCell(30, 60, QStringLiteral("Ende"));
+    pages = PrintLayout::PrintProtocolGrid(PrintLayout::protocolGrid(grid), a4At600(), h.fn());
+    EXPECT_EQ(pages.size(), 6);
+}
+
 // A page that leaves no room for the first column beside the next one, and a
 // column wider than the page: each stands alone, the wide one cut at the edge
 // the printer reaches. The page setup's right margin and the printer's reach
@@ -450,7 +477,8 @@ TEST(PrintLayout, LongTextsRunOnIntoEmptyNeighbours)
     };
     put(1, {QStringLiteral("Empfangspegel")});                  // 1300 dots: to column 4
     put(2, {QStringLiteral("Empfangspegel"), QString(), QStringLiteral("x")}); // stops before column 3
-    put(3, {QStringLiteral("ok")});                             // fits: its own cell
+    put(3, {QStringLiteral("ok"), QString(), QString(), QString(), QString(), QString(), QString(), QString(),
+            QString(), QString(), QString(), QString(), QStringLiteral("z")}); // fits; column 13 holds a text
     put(4, {QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(),
             QString(), QString(), QStringLiteral("Messprotokoll Ende")}); // column 12, the page's last
     put(5, {QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ")});

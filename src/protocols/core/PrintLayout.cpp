@@ -264,11 +264,52 @@ Page layPage(const Grid &grid, const Printer &printer, const Band &band, const Q
     return page;
 }
 
-// Every page: the column bands across, each with all row bands down.
-QVector<Page> layPages(const Grid &grid, const Printer &printer, const QVector<Band> &rows,
-                       const QVector<QVector<int>> &columns, const CellStyle &style, FontCache &fonts,
-                       const TextWidth &width, int scalePercent)
+bool anyText(const Grid &grid, int firstCol, int lastCol, int firstRow, int lastRow)
 {
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int col = firstCol; col <= lastCol; ++col) {
+            if (!grid.texts->cell(col, row).isEmpty()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Leaves out the pages that would show nothing: trailing bands of columns or
+// rows without a text in any of their cells. The empty cells a design keeps
+// right of and below its texts print only where they share a page with texts.
+void dropEmptyTail(const Grid &grid, QVector<Band> &rows, QVector<QVector<int>> &columns)
+{
+    if (rows.isEmpty() || columns.isEmpty() || columns.front().isEmpty()) {
+        return;
+    }
+    const int firstRow = rows.front().first;
+    const int lastRow = rows.back().last;
+    const int repeated = columns.front().front();
+    auto bandHasText = [&](const QVector<int> &band) {
+        for (int col : band) {
+            if (col != repeated && anyText(grid, col, col, firstRow, lastRow)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    while (columns.size() > 1 && !bandHasText(columns.back())) {
+        columns.removeLast();
+    }
+    const int firstCol = columns.front().front();
+    const int lastCol = columns.back().back();
+    while (rows.size() > 1 && !anyText(grid, firstCol, lastCol, rows.back().first, rows.back().last)) {
+        rows.removeLast();
+    }
+}
+
+// Every page: the column bands across, each with all row bands down.
+QVector<Page> layPages(const Grid &grid, const Printer &printer, QVector<Band> rows, QVector<QVector<int>> columns,
+                       const CellStyle &style, FontCache &fonts, const TextWidth &width, int scalePercent)
+{
+    dropEmptyTail(grid, rows, columns);
     QVector<Page> pages;
     for (const QVector<int> &band : columns) {
         for (const Band &rowBand : rows) {

@@ -127,9 +127,9 @@ using TextWidth = std::function<int(const TFontRecord &font, const QString &text
 // next ones. A text wider than its cell runs on into the empty cells right
 // of it on the same page, as a spreadsheet shows it (a repeated first
 // column's text also into the page's next columns when the cells between
-// them are empty). A row or column too
-// large for an empty page gets a page of its own and is cut at the edge the
-// printer reaches.
+// them are empty). A row or column too large for an empty page gets a page
+// of its own and is cut at the edge the printer reaches. Pages that would
+// hold only empty cells right of or below all texts are left out.
 
 // The protocol: columns 1.. side by side from the margin, rows 1.. down the
 // page until the next bottom + 300 dots reaches the page height − top margin
