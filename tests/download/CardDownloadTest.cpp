@@ -31,7 +31,7 @@ QString notLoaded(const QString &path)
 // file with its point and reason ("skmw0002.mwd (Punkt 2): reason").
 QString endMessage(int ticked, const QStringList &lines)
 {
-    return CardDownload::StoreFailedMessage(int(lines.size()), ticked) + QLatin1Char(':') + QLatin1Char('\n')
+    return CardDownload::StoreFailedMessage(int(lines.size()), ticked) + QStringLiteral(":\n\n")
            + lines.join(QLatin1Char('\n'));
 }
 

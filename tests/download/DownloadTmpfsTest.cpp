@@ -112,7 +112,7 @@ TEST_F(RealMounts, ATargetDiskThatFillsUpStopsTheRunCleanly)
     EXPECT_TRUE(result.stoppedNoSpace);
     EXPECT_EQ(prompter.texts(),
               (QStringList{StoreFileName::OverwriteQuestion(old), CardDownload::CopyFailedMessage(card.path(3)),
-                           CardDownload::StoreFailedMessage(3, 5) + QStringLiteral(":\nskmw0003.mwd (Punkt 3): ")
+                           CardDownload::StoreFailedMessage(3, 5) + QStringLiteral(":\n\nskmw0003.mwd (Punkt 3): ")
                                + CardDownload::kReasonNoSpace + QStringLiteral("\nskmw0004.mwd (Punkt 4): ")
                                + CardDownload::kReasonNotTried + QStringLiteral("\nskmw0005.mwd (Punkt 5): ")
                                + CardDownload::kReasonNotTried}));

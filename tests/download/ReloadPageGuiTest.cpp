@@ -336,7 +336,7 @@ TEST_F(ReloadPage, TheLabelCountsTheFilesWrittenAndTheEndNamesTheOthers)
     ASSERT_EQ(texts.size(), 3);
     EXPECT_EQ(texts[0], CardDownload::DuplicateNameMessage(target));
     EXPECT_EQ(texts[1], CardDownload::DuplicateNameMessage(target));
-    EXPECT_EQ(texts[2], CardDownload::StoreFailedMessage(2, 3) + QStringLiteral(":\nskmw0002.mwd (Punkt 2): ")
+    EXPECT_EQ(texts[2], CardDownload::StoreFailedMessage(2, 3) + QStringLiteral(":\n\nskmw0002.mwd (Punkt 2): ")
                             + CardDownload::kReasonDuplicate + QStringLiteral("\nskmw0003.mwd (Punkt 3): ")
                             + CardDownload::kReasonDuplicate);
     EXPECT_EQ(find<QLabel>(QStringLiteral("samwLabelProgress"))->text(), QStringLiteral("Gespeichert: 1 von 3 Dateien"));

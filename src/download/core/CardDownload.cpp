@@ -31,18 +31,16 @@ const QString CardDownload::kNothingTicked = QStringLiteral("Fehler: Es wurde ke
 const QString CardDownload::kCardChanged =
     QStringLiteral("Fehler: Die MMC-Card wurde seit dem Einlesen verändert. Bitte das Laufwerk neu auswählen!");
 const QString CardDownload::kStored = QStringLiteral("Dateien erfolgreich auf der Festplatte gespeichert");
-const QString CardDownload::kReasonUnreadable = QStringLiteral("konnte nicht von der Karte gelesen werden");
-const QString CardDownload::kReasonNameRefused = QStringLiteral("der Dateiname ist nicht zulässig");
-const QString CardDownload::kReasonDuplicate =
-    QStringLiteral("der Dateiname wurde schon für einen anderen Messpunkt vergeben");
-const QString CardDownload::kReasonFolderInTheWay = QStringLiteral("ein Ordner dieses Namens ist im Weg");
-const QString CardDownload::kReasonNotCopied = QStringLiteral("konnte nicht kopiert werden");
-const QString CardDownload::kReasonNoSpace = QStringLiteral("kein Platz mehr auf dem Ziellaufwerk");
-const QString CardDownload::kReasonNotTried = QStringLiteral("nicht mehr versucht, das Ziellaufwerk ist voll");
-const QString CardDownload::kReasonNoCardAccess = QStringLiteral("kein Zugriff mehr auf die MMC-Card");
-const QString CardDownload::kReasonFolderRefused = QStringLiteral("der Zielordner ist nicht beschreibbar");
-const QString CardDownload::kReasonNotSynced =
-    QStringLiteral("konnte nicht vollständig auf die Festplatte geschrieben werden");
+const QString CardDownload::kReasonUnreadable = QStringLiteral("auf der Karte nicht lesbar");
+const QString CardDownload::kReasonNameRefused = QStringLiteral("Dateiname nicht zulässig");
+const QString CardDownload::kReasonDuplicate = QStringLiteral("Dateiname doppelt vergeben");
+const QString CardDownload::kReasonFolderInTheWay = QStringLiteral("ein Ordner trägt diesen Namen");
+const QString CardDownload::kReasonNotCopied = QStringLiteral("Kopieren fehlgeschlagen");
+const QString CardDownload::kReasonNoSpace = QStringLiteral("Ziellaufwerk voll");
+const QString CardDownload::kReasonNotTried = QStringLiteral("nicht versucht, Ziellaufwerk voll");
+const QString CardDownload::kReasonNoCardAccess = QStringLiteral("kein Zugriff auf die MMC-Card");
+const QString CardDownload::kReasonFolderRefused = QStringLiteral("Zielordner nicht beschreibbar");
+const QString CardDownload::kReasonNotSynced = QStringLiteral("nicht vollständig auf die Festplatte geschrieben");
 const QString CardDownload::kDeleteQuestion = QStringLiteral("Sind Sie sicher, dass Sie die Dateien löschen möchten?");
 const QString CardDownload::kGraphNoEntry = QStringLiteral("Fehler: Bitte geben Sie vorher einen Messpunktnamen an!!");
 const QString CardDownload::kTableNoEntry = QStringLiteral("Fehler: Bitte klicken Sie vorher einen Messpunktnamen an!!");
@@ -674,7 +672,7 @@ QString CardDownload::StoreEndMessage(const StoreResult &result)
     }
     // Named one per line; a long run is cut so that the box still fits.
     constexpr qsizetype kMaxNamed = 12;
-    QString text = StoreFailedMessage(int(result.notStored.size()), result.ticked) + QLatin1Char(':');
+    QString text = StoreFailedMessage(int(result.notStored.size()), result.ticked) + QStringLiteral(":\n");
     for (qsizetype k = 0; k < result.notStored.size() && k < kMaxNamed; ++k) {
         const StoreResult::NotStored &n = result.notStored[k];
         text += QLatin1Char('\n') + AppPaths::fileNamePart(n.cardPath);
