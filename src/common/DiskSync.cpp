@@ -1,7 +1,6 @@
 #include "common/DiskSync.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <atomic>
 #include <cerrno>
@@ -45,11 +44,6 @@ bool syncPath(const QString &path)
 bool syncFolder(const QString &folder)
 {
     return syncPath(folder.isEmpty() ? QStringLiteral(".") : folder);
-}
-
-bool syncFolderOf(const QString &path)
-{
-    return syncFolder(QFileInfo(path).absolutePath());
 }
 
 ScopedOff::ScopedOff() : m_previous(g_syncing.exchange(false))

@@ -14,8 +14,6 @@ bool syncFile(int fd);
 bool syncPath(const QString &path);
 // Flushes a folder's entries: files created, renamed or deleted in it.
 bool syncFolder(const QString &folder);
-// The folder of `path` (a file's path), flushed.
-bool syncFolderOf(const QString &path);
 
 // Switches syncing off for its own lifetime and then back to what it was:
 // the benchmark measures the same work with and without it. Nothing else

@@ -338,7 +338,8 @@ TEST_F(Download, UnreadableHeaderAndRefusedNamesAreReportedAndSkipped)
     EXPECT_EQ(result.stored, 1);
     EXPECT_EQ(prompter.texts(), (QStringList{notLoaded(card.path(1)), CardDownload::CopyFailedMessage(card.path(2)),
                                              endMessage(3, {"skmw0001.mwd (Punkt 1): " + CardDownload::kReasonUnreadable,
-                                                            "skmw0002.mwd (Punkt 2): " + CardDownload::kReasonNameRefused})}));
+                                                            "skmw0002.mwd (Punkt 2): "
+                                                                + CardDownload::kReasonNameRefused})}));
     EXPECT_EQ(diskFiles(), QStringList{QStringLiteral("Punkt 3.mwd")});
     EXPECT_EQ(CardDownload::CopyFailedMessage(QStringLiteral("/m/a.mwd")),
               QStringLiteral("Datei \"/m/a.mwd\" konnte nicht kopiert werden!"));

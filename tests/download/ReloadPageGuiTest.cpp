@@ -339,7 +339,8 @@ TEST_F(ReloadPage, TheLabelCountsTheFilesWrittenAndTheEndNamesTheOthers)
     EXPECT_EQ(texts[2], CardDownload::StoreFailedMessage(2, 3) + QStringLiteral(":\n\nskmw0002.mwd (Punkt 2): ")
                             + CardDownload::kReasonDuplicate + QStringLiteral("\nskmw0003.mwd (Punkt 3): ")
                             + CardDownload::kReasonDuplicate);
-    EXPECT_EQ(find<QLabel>(QStringLiteral("samwLabelProgress"))->text(), QStringLiteral("Gespeichert: 1 von 3 Dateien"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("samwLabelProgress"))->text(),
+              QStringLiteral("Gespeichert: 1 von 3 Dateien"));
     EXPECT_EQ(QDir(diskDir.path()).entryList(QDir::Files), QStringList{QStringLiteral("15.03.2004.mwd")});
 }
 
@@ -363,7 +364,8 @@ TEST_F(ReloadPage, AReadOnlyTargetFolderIsSaidOnce)
     button("samwBtnSpeichern")->click();
     EXPECT_EQ(prompter.texts(), QStringList{CardDownload::FolderNotWritableMessage(disk.path(), 40)});
     EXPECT_TRUE(prompter.texts().value(0).contains(disk.path() + QStringLiteral(" kann nicht geschrieben werden")));
-    EXPECT_EQ(find<QLabel>(QStringLiteral("samwLabelProgress"))->text(), QStringLiteral("Gespeichert: 0 von 40 Dateien"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("samwLabelProgress"))->text(),
+              QStringLiteral("Gespeichert: 0 von 40 Dateien"));
     EXPECT_TRUE(page->isEnabled());
 }
 

@@ -692,7 +692,8 @@ QString CardDownload::FolderNotWritableMessage(const QString &folder, int notSto
 {
     return QStringLiteral("Fehler: In den Ordner ") + folder
            + QStringLiteral(" kann nicht geschrieben werden (schreibgeschützt oder keine Berechtigung). ")
-           + (notStored == 1 ? QStringLiteral("1 Datei wurde") : QString::number(notStored) + QStringLiteral(" Dateien wurden"))
+           + (notStored == 1 ? QStringLiteral("1 Datei wurde")
+                             : QString::number(notStored) + QStringLiteral(" Dateien wurden"))
            + QStringLiteral(" nicht gespeichert.");
 }
 
