@@ -1,7 +1,8 @@
 // Building and writing a large order (100 points on the UHF channels E21 to
 // E69 with picture and sound carrier, plus one satellite, cable and total
 // scan) onto a card folder, against a baseline that writes the very same
-// bytes with plain file calls. And the 42 921 values of a total scan alone,
+// bytes with plain file calls (each file synced, as the order syncs the
+// card's). And the 42 921 values of a total scan alone,
 // against a plain loop that fills as many records. And the cost of syncing
 // the card: an order of 100 points on a tmpfs card, against the very same
 // order with syncing switched off (target: within 1,2 × of it).
@@ -72,18 +73,20 @@ OrderSnapshot bigOrder()
     return s;
 }
 
+void clearFolder(const QString &root)
+{
+    QDir d(root);
+    for (const QString &f : d.entryList(QDir::Files)) {
+        d.remove(f);
+    }
+}
+
 struct Card
 {
     QTemporaryDir dir;
     QString root = dir.path() + QLatin1Char('/');
     const TLW::ScopedDriveTable drives{{{QLatin1Char('M'), root, QStringLiteral("MMC"), TLW::TypeRemovable}}};
-    void clear() const
-    {
-        QDir d(root);
-        for (const QString &f : d.entryList(QDir::Files)) {
-            d.remove(f);
-        }
-    }
+    void clear() const { clearFolder(root); }
 };
 
 void BM_Order_Baseline_PlainWrites(benchmark::State &state)
@@ -107,22 +110,24 @@ void BM_Order_Baseline_PlainWrites(benchmark::State &state)
         state.PauseTiming();
         card.clear();
         state.ResumeTiming();
+        // Synced as the order syncs its files and the card's folder.
         for (const auto &[path, data] : files) {
             QFile f(path);
             f.open(QIODevice::WriteOnly | QIODevice::Truncate);
             f.write(data);
+            f.flush();
+            DiskSync::syncFile(f.handle());
         }
+        DiskSync::syncFolder(card.root);
     }
     state.counters["files"] = double(files.size());
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 BENCHMARK(BM_Order_Baseline_PlainWrites)->Unit(benchmark::kMillisecond);
 
-void BM_Order_BuildAndWrite(benchmark::State &state)
+// Builds `order` in every iteration onto a card emptied before it.
+template <typename CardT> void buildRepeatedly(benchmark::State &state, const CardT &card, const OrderSnapshot &order)
 {
-    BenchFolder folder;
-    Card card;
-    const OrderSnapshot order = bigOrder();
     for (auto _ : state) {
         state.PauseTiming();
         card.clear();
@@ -132,6 +137,13 @@ void BM_Order_BuildAndWrite(benchmark::State &state)
             return;
         }
     }
+}
+
+void BM_Order_BuildAndWrite(benchmark::State &state)
+{
+    BenchFolder folder;
+    Card card;
+    buildRepeatedly(state, card, bigOrder());
 }
 BENCHMARK(BM_Order_BuildAndWrite)->Unit(benchmark::kMillisecond);
 
@@ -163,13 +175,7 @@ struct TmpfsCard
             ::umount2(QFile::encodeName(dir.path()).constData(), MNT_DETACH);
         }
     }
-    void clear() const
-    {
-        QDir d(root);
-        for (const QString &f : d.entryList(QDir::Files)) {
-            d.remove(f);
-        }
-    }
+    void clear() const { clearFolder(root); }
 };
 
 OrderSnapshot hundredPoints()
@@ -187,16 +193,7 @@ void runOrderOnTmpfs(benchmark::State &state)
         state.SkipWithError(card.why.toStdString().c_str());
         return;
     }
-    const OrderSnapshot order = hundredPoints();
-    for (auto _ : state) {
-        state.PauseTiming();
-        card.clear();
-        state.ResumeTiming();
-        if (OrderBuilder::BuildOrder(order) != OrderBuilder::Result::Finished) {
-            state.SkipWithError("order failed");
-            return;
-        }
-    }
+    buildRepeatedly(state, card, hundredPoints());
 }
 
 void BM_Order100_Tmpfs_Baseline_Unsynced(benchmark::State &state)
