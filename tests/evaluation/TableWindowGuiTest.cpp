@@ -18,6 +18,7 @@
 
 #include "support/EvalFixtures.h"
 #include "support/PdfCheck.h"
+#include "support/PrintFixtures.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 
@@ -435,11 +436,7 @@ TEST_F(TableWindow, PreviewLoadsAtOnceAndComesBackToItsPage)
 TEST_F(TableWindow, DruckenPrintsEveryRowOnAsManyPagesAsItNeeds)
 {
     TFormDaten *w = newWindow();
-    QVector<Value> vals;
-    for (int i = 0; i < 191; ++i) {
-        vals.append({470.0 + i * 0.25, 40.0 + i % 30, 0, 0});
-    }
-    write(mwd("lang.mwd"), Head{}, vals);
+    PrintFixtures::writeLongTable(mwd("lang.mwd"));
     open(w, mwd("lang.mwd"));
     child<QCheckBox>(w, "sgaBFcbAllFreq")->click();
     start(w);

@@ -4,6 +4,7 @@
 #include "common/TextGrid.h"
 #include "protocols/core/PrintLayout.h"
 #include "support/PdfCheck.h"
+#include "support/PrintFixtures.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 #include "ui/PrintPainter.h"
@@ -21,17 +22,6 @@
 
 namespace {
 
-void fillProtocol(TStringAlignGrid &grid, int rows)
-{
-    grid.setColCount(4);
-    grid.setRowCount(rows + 1);
-    for (int r = 1; r <= rows; ++r) {
-        grid.setRowHeight(r, 25);
-        grid.setCell(1, r, QStringLiteral("Zeile %1 Größe").arg(r, 2, 10, QLatin1Char('0')));
-        grid.setCell(2, r, QStringLiteral("%1 dBµV").arg(r));
-    }
-}
-
 int predictedPages(QPrinter &printer, const TStringAlignGrid &grid)
 {
     return int(PrintLayout::PrintProtocolGrid(PrintLayout::protocolGrid(grid), PrintPainter::geometry(printer),
@@ -48,7 +38,7 @@ struct PrintDialogs : ::testing::Test
     void SetUp() override
     {
         QDir().mkpath(folder.file(QStringLiteral("Messdaten")));
-        fillProtocol(grid, 60);
+        PrintFixtures::fillProtocol(grid, 60);
     }
 };
 

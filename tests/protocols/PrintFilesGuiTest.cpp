@@ -5,6 +5,7 @@
 #include "common/TStringAlignGrid.h"
 #include "common/TextGrid.h"
 #include "support/PdfCheck.h"
+#include "support/PrintFixtures.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 #include "support/TmpfsCard.h"
@@ -26,19 +27,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-// A protocol of `rows` rows as a filling leaves it.
-void fillProtocol(TStringAlignGrid &grid, int rows)
-{
-    grid.setColCount(4);
-    grid.setRowCount(rows + 1);
-    for (int r = 1; r <= rows; ++r) {
-        grid.setRowHeight(r, 25);
-        grid.setCell(1, r, QStringLiteral("Zeile %1 Größe").arg(r, 3, 10, QLatin1Char('0')));
-        grid.setCell(2, r, QStringLiteral("%1 dBµV").arg(r));
-        grid.setCell(3, r, QStringLiteral("Kanal %1").arg(r));
-    }
-}
 
 // A picture that does not compress to nothing.
 QImage noisyPicture()
@@ -91,7 +79,7 @@ struct PrintFiles : ::testing::Test
     void SetUp() override
     {
         QDir().mkpath(folder.file(QStringLiteral("Messdaten")));
-        fillProtocol(protocol, 200);
+        PrintFixtures::fillProtocol(protocol, 200);
         for (int r = 0; r < 202; ++r) {
             tableTexts.setCell(0, r, QStringLiteral("%1,00").arg(470 + r));
             tableTexts.setCell(1, r, QStringLiteral("%1").arg(r % 60 + 30));

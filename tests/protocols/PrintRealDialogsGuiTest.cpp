@@ -7,9 +7,9 @@
 #include "evaluation/Daten_unit.h"
 #include "protocols/TPageErstellMessprotokoll.h"
 #include "protocols/core/PrintLayout.h"
-#include "support/EvalFixtures.h"
 #include "support/MainWindow.h"
 #include "support/PdfCheck.h"
+#include "support/PrintFixtures.h"
 #include "support/TestFolder.h"
 #include "support/WaitFor.h"
 #include "ui/PrintPainter.h"
@@ -218,16 +218,11 @@ struct RealPrintDialogs : ::testing::Test
 // three pages.
 TEST_F(RealPrintDialogs, TableWindowThroughThePrintDialog)
 {
-    using namespace EvalFixtures;
     MainWindow::menu(*frame, "NeuesFenster2");
     auto *w = qobject_cast<TFormDaten *>(MainWindow::mdiArea(*frame)->activeSubWindow()->widget());
     ASSERT_NE(w, nullptr);
-    QVector<Value> vals;
-    for (int i = 0; i < 191; ++i) {
-        vals.append({470.0 + i * 0.25, 20.0 + i % 70, 0, 0});
-    }
     const QString mwd = folder.file(QStringLiteral("Messdaten/lang.mwd"));
-    write(mwd, Head{}, vals);
+    PrintFixtures::writeLongTable(mwd);
     {
         Person person;
         person.then("open dialog", isA<QFileDialog>(), [mwd](QWidget *d) {
@@ -270,13 +265,7 @@ TEST_F(RealPrintDialogs, ProtocolThroughPageSetupAndPreview)
     auto *page = frame->findChild<TPageErstellMessprotokoll *>(QStringLiteral("tbErstellMessprotokoll"));
     ASSERT_NE(page, nullptr);
     TStringAlignGrid &grid = *page->protocol();
-    grid.setColCount(4);
-    grid.setRowCount(61);
-    for (int r = 1; r <= 60; ++r) {
-        grid.setRowHeight(r, 25);
-        grid.setCell(1, r, QStringLiteral("Zeile %1 Größe").arg(r, 2, 10, QLatin1Char('0')));
-        grid.setCell(2, r, QStringLiteral("%1 dBµV").arg(40 + r));
-    }
+    PrintFixtures::fillProtocol(grid, 60);
     MainWindow::menu(*frame, "Messprotokollerstellen1");
 
     // What the layout gives for A4 landscape, 20 mm at the top.
@@ -343,7 +332,7 @@ TEST_F(RealPrintDialogs, ProtocolThroughPageSetupAndPreview)
     EXPECT_TRUE(PdfCheck::info(pdf, QStringLiteral("Page size")).startsWith(QStringLiteral("842 x 595")));
     const QString text = PdfCheck::pageTexts(pdf).join(QLatin1Char('\n'));
     for (int r = 1; r <= 60; ++r) {
-        EXPECT_TRUE(text.contains(QStringLiteral("%1 dBµV").arg(40 + r))) << r;
+        EXPECT_TRUE(text.contains(QStringLiteral("%1 dBµV").arg(r))) << r;
     }
     // The 20 mm stay above the first row on every page: nothing above 30 mm
     // (with the border) but the page.

@@ -7,15 +7,14 @@
 #include "orders/core/Unit_MakeFileForMMC.h"
 #include "protocols/TPageCreateProtokoll.h"
 #include "protocols/TPageErstellMessprotokoll.h"
-#include "support/EvalFixtures.h"
 #include "support/MainWindow.h"
 #include "support/PdfCheck.h"
+#include "support/PrintFixtures.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 #include "ui/CheckListBox.h"
 
 #include <QAbstractButton>
-#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QMdiArea>
@@ -230,18 +229,11 @@ TEST_F(WholePrintout, AProtocolOf200ChannelsIsPrintedAndSavedWhole)
 // some page, in order, with its frequency and its level on one line.
 TEST_F(WholePrintout, ATableOf202RowsIsPrintedWhole)
 {
-    using namespace EvalFixtures;
-    frame->findChild<QAction *>(QStringLiteral("NeuesFenster2"))->trigger();
-    QMdiSubWindow *sub = MainWindow::mdiArea(*frame)->activeSubWindow();
-    ASSERT_NE(sub, nullptr);
-    auto *w = qobject_cast<TFormDaten *>(sub->widget());
+    MainWindow::menu(*frame, "NeuesFenster2");
+    auto *w = qobject_cast<TFormDaten *>(MainWindow::mdiArea(*frame)->activeSubWindow()->widget());
     ASSERT_NE(w, nullptr);
-    QVector<Value> vals;
-    for (int i = 0; i < 191; ++i) {
-        vals.append({470.0 + i * 0.25, 20.0 + i % 70, 0, 0});
-    }
     const QString mwd = folder.file(QStringLiteral("Messdaten/lang.mwd"));
-    write(mwd, Head{}, vals);
+    PrintFixtures::writeLongTable(mwd);
     prompter.chooseFile(mwd);
     QTest::mouseClick(w->findChild<QToolButton *>(QStringLiteral("Dateioeffnen1")), Qt::LeftButton);
     w->findChild<QCheckBox *>(QStringLiteral("sgaBFcbAllFreq"))->click();
