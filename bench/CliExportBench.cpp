@@ -8,6 +8,7 @@
 #include "BenchSupport.h"
 
 #include "orders/core/Unit_MakeFileForMMC.h"
+#include "support/BigMeasFile.h"
 #include "support/ProcessPeak.h"
 
 #include <QFile>
@@ -109,43 +110,20 @@ void BM_CliExport_ThousandFilesToCsv(benchmark::State &state)
 BENCHMARK(BM_CliExport_ThousandFilesToCsv)->Unit(benchmark::kMillisecond);
 
 // A measurement file of `megabytes` MB of values that announces 100 million.
-QString inflatedFile(const QTemporaryDir &dir, int megabytes)
+QString bigFile(const QTemporaryDir &dir, int megabytes)
 {
     const QString path = dir.filePath(QStringLiteral("gross%1.mwd").arg(megabytes));
-    if (QFile::exists(path)) {
-        return path;
+    if (!QFile::exists(path)) {
+        writeBigMeasFile(path, megabytes);
     }
-    TMeasHeader header = MFFM::ResetMeasHeader();
-    header.setText(TMeasHeader::Text::Name, QStringLiteral("Gross"));
-    header.setDeviceCode(1);
-    header.setStoredLevelUnit(1);
-    header.setOrderedLevelUnit(1);
-    header.setMode(1);
-    header.setValueCount(100000000);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(header.bytes());
-    const qsizetype values = qsizetype(megabytes) * (1 << 20) / TMeasValue::Size;
-    QByteArray piece;
-    for (qsizetype i = 0; i < values; ++i) {
-        TMeasValue v;
-        v.frequency = static_cast<quint16>(9400 + i % 1000);
-        v.level = static_cast<quint16>(400 + i % 300);
-        piece += v.toBytes();
-        if (piece.size() >= (1 << 20)) {
-            f.write(piece);
-            piece.clear();
-        }
-    }
-    f.write(piece);
     return path;
 }
 
 void BM_CliExport_PeakMemory_50MB_Over_1MB(benchmark::State &state)
 {
     static QTemporaryDir dir;
-    const QString small = inflatedFile(dir, 1);
-    const QString large = inflatedFile(dir, 50);
+    const QString small = bigFile(dir, 1);
+    const QString large = bigFile(dir, 50);
     long peakSmall = 0;
     long peakLarge = 0;
     for (auto _ : state) {

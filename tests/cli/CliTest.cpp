@@ -11,6 +11,7 @@
 #include "protocols/core/XLSfile.h"
 #include "orders/core/TMeasFile.h"
 #include "orders/core/Unit_MakeFileForMMC.h"
+#include "support/BigMeasFile.h"
 #include "support/ProcessPeak.h"
 #include "support/TestCard.h"
 #include "support/TestFolder.h"
@@ -33,7 +34,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 
 namespace {
 
@@ -407,37 +407,16 @@ TEST_F(CliFixture, ExportOfFilesCutShortOrOfAnyLength)
     EXPECT_EQ(cut.err.count(QStringLiteral("Hinweis")), 1) << cut.err.toStdString();
 
     // 1 MB and 24 MB of values, each file announcing 100 million of them.
-    const auto inflated = [&](const QString &name, int megabytes) {
-        TMeasHeader h = MFFM::ResetMeasHeader();
-        h.setText(TMeasHeader::Text::Name, QStringLiteral("Gross"));
-        h.setText(TMeasHeader::Text::PlanName, QStringLiteral("Test.dat"));
-        h.setDeviceCode(1);
-        h.setStoredLevelUnit(1);
-        h.setOrderedLevelUnit(1);
-        h.setMode(1);
-        h.setValueCount(100000000);
-        QByteArray bytes = h.bytes();
-        const qsizetype values = qsizetype(megabytes) * (1 << 20) / TMeasValue::Size;
-        bytes.reserve(bytes.size() + values * TMeasValue::Size);
-        for (qsizetype i = 0; i < values; ++i) {
-            TMeasValue v;
-            v.frequency = quint16(9400 + i % 160);
-            v.level = quint16(500 + i % 200);
-            v.channelRow = quint8(i % 3); // runs of one value: every value its own channel entry
-            bytes += v.toBytes();
-        }
+    const auto big = [&](const QString &name, int megabytes) {
         const QString file = folder.file(QStringLiteral("Messdaten/") + name);
-        QFile out(file);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        EXPECT_EQ(out.write(bytes), bytes.size());
+        EXPECT_TRUE(writeBigMeasFile(file, megabytes, QStringLiteral("Test.dat")));
         return file;
     };
-    const long small = processPeakKb(QStringLiteral(LVX_CLI_EXE), {"export", "--plan", plan(), inflated(QStringLiteral("klein.mwd"), 1)});
-    const long large = processPeakKb(QStringLiteral(LVX_CLI_EXE), {"export", "--plan", plan(), inflated(QStringLiteral("gross.mwd"), 24)});
+    const long small = processPeakKb(QStringLiteral(LVX_CLI_EXE), {"export", "--plan", plan(), big("klein.mwd", 1)});
+    const long large = processPeakKb(QStringLiteral(LVX_CLI_EXE), {"export", "--plan", plan(), big("gross.mwd", 24)});
     ASSERT_GT(small, 0);
     ASSERT_GT(large, 0);
     EXPECT_LT(large, small + 16 * 1024) << small << " KB for 1 MB, " << large << " KB for 24 MB";
-    std::cout << "peak " << small << " KB for 1 MB, " << large << " KB for 24 MB\n";
 }
 
 TEST_F(CliFixture, ProtocolFilledAsTheCoreFillsIt)
