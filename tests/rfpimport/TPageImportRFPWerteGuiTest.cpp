@@ -8,6 +8,7 @@
 #include "orders/core/TMeasValue.h"
 #include "points/core/Unit_Messpunktverwaltung.h"
 #include "rfpimport/TPageImportRFPWerte.h"
+#include "rfpimport/core/Unit_ImportRFP.h"
 #include "support/MainWindow.h"
 #include "support/OfficeWorkbooks.h"
 #include "support/ScriptedPrompter.h"
@@ -163,6 +164,132 @@ TEST_F(ImportRFPPage, OpensAWorkbookMatchesAndImports)
     EXPECT_EQ(v.level, 652);
     EXPECT_EQ(find<QProgressBar>("imprfpProgress")->value(), 2);
     EXPECT_TRUE(page->isEnabled());
+}
+
+// What the page shows of a reading: the grid, the point and frequency lists
+// with their ticks, the sheets, the workbook's name.
+struct PageState
+{
+    QVector<QStringList> grid;
+    QStringList points;
+    QVector<bool> pointTicks;
+    QStringList frequencies;
+    QVector<bool> frequencyTicks;
+    QStringList sheets;
+    int sheet = -1;
+    QString label;
+    QString workbook;
+};
+
+FlatWorkbook valueSheet(FlatWorkbook book, const QString &name, int points, int columns)
+{
+    book.sheet(name).text(QStringLiteral("B4"), QStringLiteral("Name"));
+    for (int c = 0; c < columns; ++c) {
+        const QString col = SpreadsheetApp::columnLetters(3 + c);
+        book.text(col + QStringLiteral("4"), QStringLiteral("K%1 F:%2 MHz PAL BG R:12.5 dB (in dbµV/m)")
+                                                 .arg(21 + c)
+                                                 .arg(471.25 + 8 * c));
+        for (int p = 0; p < points; ++p) {
+            book.number(col + QString::number(6 + p), 40 + p + c / 4.0);
+        }
+    }
+    for (int p = 0; p < points; ++p) {
+        book.text(QStringLiteral("B%1").arg(6 + p), QStringLiteral("MP %1").arg(p + 1));
+    }
+    return book;
+}
+
+// The office killed by its process number while the page reads a larger
+// sheet, of another workbook or of the same: the message comes, and the page
+// shows what it showed before, table, lists and ticks alike, so that "Import"
+// cannot build files from half a table.
+TEST_F(ImportRFPPage, AReadingTheOfficeDiesInLeavesThePageAsItWas)
+{
+    OfficeKiller killer;
+    office.reset();
+    office.emplace(killer.factory());
+    auto writeBook = [&](const QString &name, const FlatWorkbook &content) {
+        const QString path = folder.file(QStringLiteral("Messdaten/") + name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content.fods());
+        return path;
+    };
+    const QString small = writeBook(QStringLiteral("klein.xls"),
+                                    valueSheet(valueSheet(FlatWorkbook(), QStringLiteral("Werte"), 2, 2),
+                                               QStringLiteral("Mehr"), 30, 10));
+    const QString large = writeBook(QStringLiteral("gross.xls"),
+                                    valueSheet(FlatWorkbook(), QStringLiteral("Gross"), 60, 30));
+    auto *page = find<TPageImportRFPWerte>("tbImportRFPWerte");
+    auto *tables = find<QComboBox>("imprfpListTab");
+    auto *points = find<CheckListBox>("imprfpListMP");
+    auto *freqs = find<CheckListBox>("imprfpListFreq");
+    auto state = [&] {
+        PageState s;
+        s.grid = page->importGrid()->text().rows();
+        s.points = points->itemTexts();
+        s.pointTicks = points->checkMarks();
+        s.frequencies = freqs->itemTexts();
+        s.frequencyTicks = freqs->checkMarks();
+        for (int i = 0; i < tables->count(); ++i) {
+            s.sheets << tables->itemText(i);
+        }
+        s.sheet = tables->currentIndex();
+        s.label = find<QLabel>("rfpmwDateiName")->text();
+        s.workbook = TIRFP::workbookPath();
+        return s;
+    };
+    auto expectAsBefore = [&](const PageState &before) {
+        const PageState now = state();
+        EXPECT_EQ(now.grid, before.grid);
+        EXPECT_EQ(now.points, before.points);
+        EXPECT_EQ(now.pointTicks, before.pointTicks);
+        EXPECT_EQ(now.frequencies, before.frequencies);
+        EXPECT_EQ(now.frequencyTicks, before.frequencyTicks);
+        EXPECT_EQ(now.sheets, before.sheets);
+        EXPECT_EQ(now.sheet, before.sheet);
+        EXPECT_EQ(now.label, before.label);
+        EXPECT_EQ(now.workbook, before.workbook);
+        EXPECT_TRUE(page->isEnabled());
+    };
+
+    prompter.chooseFile(small);
+    find<QPushButton>("RxSpeedButton6")->click();
+    ASSERT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(points->itemTexts(), (QStringList{QStringLiteral("MP 1"), QStringLiteral("MP 2")}));
+    points->item(1)->setCheckState(Qt::Checked);
+    freqs->item(0)->setCheckState(Qt::Checked);
+    const PageState before = state();
+
+    // Another workbook: killed among its value cells.
+    killer.killAtRead = 300;
+    prompter.chooseFile(large);
+    find<QPushButton>("RxSpeedButton6")->click();
+    EXPECT_EQ(prompter.texts(), QStringList{SpreadsheetApp::diedMessage()});
+    EXPECT_EQ(killer.killAtRead, 0) << "the office was not killed while reading";
+    expectAsBefore(before);
+
+    // Another sheet of the same workbook: killed the same way.
+    prompter.clear();
+    killer.killAtRead = 100;
+    tables->setCurrentIndex(1);
+    page->imprfpListTabChange();
+    EXPECT_EQ(prompter.texts(), QStringList{SpreadsheetApp::diedMessage()});
+    EXPECT_EQ(killer.killAtRead, 0);
+    expectAsBefore(before);
+
+    // With an office that lives, the same sheet is read whole.
+    prompter.clear();
+    tables->setCurrentIndex(1);
+    page->imprfpListTabChange();
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(points->itemTexts().size(), 30);
+    EXPECT_EQ(freqs->itemTexts().size(), 10);
+    EXPECT_EQ(tables->currentIndex(), 1);
+    office.reset(); // the factory refers to the killer
+    for (qint64 pid : killer.pids) {
+        EXPECT_FALSE(processExists(pid)) << pid;
+    }
 }
 
 } // namespace

@@ -179,3 +179,34 @@ QStringList officeProfileFolders()
 {
     return QDir(QDir::tempPath()).entryList({QStringLiteral("lvx-office-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
 }
+
+namespace {
+
+class KilledOffice : public OfficeSpreadsheetApp
+{
+public:
+    explicit KilledOffice(OfficeKiller &killer) : m_killer(killer) { setBlockReads(false); }
+    bool Start() override
+    {
+        const bool ok = OfficeSpreadsheetApp::Start();
+        m_killer.pids << officePid();
+        return ok;
+    }
+    bool ReadCell(const QString &address, QString &text) override
+    {
+        if (m_killer.killAtRead > 0 && --m_killer.killAtRead == 0) {
+            ::kill(pid_t(officePid()), SIGKILL);
+        }
+        return OfficeSpreadsheetApp::ReadCell(address, text);
+    }
+
+private:
+    OfficeKiller &m_killer;
+};
+
+} // namespace
+
+SpreadsheetApp::Factory OfficeKiller::factory()
+{
+    return [this] { return std::make_unique<KilledOffice>(*this); };
+}
