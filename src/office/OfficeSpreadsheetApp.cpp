@@ -466,6 +466,12 @@ bool OfficeSpreadsheetApp::Start()
     if (d->profile.isEmpty()) {
         return fail(startFailedMessage());
     }
+    // The office's own temporary folder lives in its profile, so that it goes
+    // with the profile also when the office was killed.
+    const QString temp = d->profile + QStringLiteral("/tmp");
+    QDir().mkpath(temp);
+    QStringList environment = d->options.environment;
+    environment << QStringLiteral("TMPDIR=") + temp;
     d->pipeName = QStringLiteral("lvx-office-%1-%2-%3")
                       .arg(::getpid())
                       .arg(pipeCounter.fetch_add(1))
@@ -493,7 +499,7 @@ bool OfficeSpreadsheetApp::Start()
             clock.start();
             auto remaining = [&] { return int(qMax<qint64>(0, d->options.startDeadlineMs - clock.elapsed())); };
             for (int starts = 0; starts < kMaxStarts && !connected; ++starts) {
-                if (!d->process.start(d->options.program, args, d->options.environment)) {
+                if (!d->process.start(d->options.program, args, environment)) {
                     break;
                 }
                 OfficeLock::recordOffice(d->profile, d->process.pid(), d->pipeName);

@@ -161,16 +161,15 @@ BusyScope::~BusyScope()
 
 void BusyScope::waitingFor(const QString &text)
 {
-    if (!onUserInterfaceThread()) {
+    // Only where the work opened a scope: elsewhere (a window being
+    // destroyed ends its office) handling events could reach half-gone
+    // widgets.
+    State &s = state();
+    if (!onUserInterfaceThread() || s.depth == 0) {
         return;
     }
-    State &s = state();
-    if (s.depth > 0) {
-        showPanel(s, text);
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    } else {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-    }
+    showPanel(s, text);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 BusyScope::ClosedByProgram::ClosedByProgram(QWidget *window) : m_window(window)

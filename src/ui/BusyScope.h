@@ -23,8 +23,7 @@ public:
 
     // Called again and again while work elsewhere goes on: shows `text` and
     // lets the user interface thread handle its other events (painting,
-    // timers). Outside a scope only painting is done; on another thread
-    // nothing.
+    // timers). Outside a scope, and on another thread, it does nothing.
     static void waitingFor(const QString &text);
 
     static bool active();

@@ -782,6 +782,8 @@ TEST(OfficeFailure, KilledWhileSavingLeavesNoTemporaryFiles)
     app.Quit();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
               (QStringList{QStringLiteral("lu1abc.tmp"), QStringLiteral("mappe.xls"), QStringLiteral("notiz.txt")}));
+    // Nor is the office's own temporary folder left.
+    EXPECT_EQ(QDir(QDir::tempPath()).entryList({ours}, QDir::AllEntries | QDir::Hidden), QStringList());
     QFile after(book);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), before);
