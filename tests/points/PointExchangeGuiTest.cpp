@@ -154,9 +154,7 @@ protected:
     QString writeBook(const QString &name, const FlatWorkbook &book) const
     {
         const QString path = folder.file(QStringLiteral("Messdaten/") + name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(book.fods());
+        EXPECT_TRUE(book.write(path));
         return path;
     }
 

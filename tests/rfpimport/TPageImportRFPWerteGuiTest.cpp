@@ -210,9 +210,7 @@ TEST_F(ImportRFPPage, AReadingTheOfficeDiesInLeavesThePageAsItWas)
     office.emplace(killer.factory());
     auto writeBook = [&](const QString &name, const FlatWorkbook &content) {
         const QString path = folder.file(QStringLiteral("Messdaten/") + name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content.fods());
+        EXPECT_TRUE(content.write(path));
         return path;
     };
     const QString small = writeBook(QStringLiteral("klein.xls"),

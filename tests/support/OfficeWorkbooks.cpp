@@ -110,6 +110,12 @@ FlatWorkbook &FlatWorkbook::formula(const QString &address, const QString &formu
     return put(address, {QStringLiteral("table:formula=\"of:%1\"").arg(escaped(formula)), QString()});
 }
 
+bool FlatWorkbook::write(const QString &path) const
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(fods()) >= 0 && f.flush();
+}
+
 QByteArray FlatWorkbook::fods() const
 {
     QString xml = QString::fromUtf8(kHead);
@@ -154,12 +160,10 @@ QString makeWorkbooks(const QVector<QPair<QString, FlatWorkbook>> &workbooks)
     }
     for (const auto &[xls, book] : workbooks) {
         const QString fods = xls + QStringLiteral(".fods");
-        QFile f(fods);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(book.fods()) < 0) {
+        if (!book.write(fods)) {
             app.Quit();
             return QStringLiteral("cannot write ") + fods;
         }
-        f.close();
         if (!app.Open(fods) || !app.Save(xls)) {
             const QString error = app.errorText();
             app.Quit();

@@ -28,6 +28,9 @@ public:
     FlatWorkbook &formula(const QString &address, const QString &formula);
 
     QByteArray fods() const;
+    // Writes the flat text to `path`; under an .xls name too, as the office
+    // reads a file by its content. False when it cannot be written.
+    bool write(const QString &path) const;
 
 private:
     struct Cell

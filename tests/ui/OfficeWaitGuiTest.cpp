@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QFile>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -102,10 +101,7 @@ TEST(OfficeWait, WindowsPaintAndTakeNoInputWhileTheOfficeStarts)
         TestFolder folder;
         folder.installDefaultPlan();
         const QString book = folder.file(QStringLiteral("Messdaten/rfp.xls"));
-        QFile f(book);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(waitBook().fods());
-        f.close();
+        ASSERT_TRUE(waitBook().write(book));
         ScriptedPrompter prompter;
         std::unique_ptr<QMainWindow> window = MainWindow::create();
         window->show();
