@@ -412,6 +412,7 @@ bool OfficeSpreadsheetApp::guarded(const QString &what, int deadlineMs, const st
         // Something that is no office error (memory, a call while another
         // one runs): the call did not happen.
         thrown = Thrown::Refusal;
+        detail = QStringLiteral("Der Aufruf konnte nicht ausgeführt werden.");
     }
     if (result && thrown == Thrown::Nothing) {
         return true;
