@@ -277,23 +277,39 @@ TEST_F(ImportRFPValues, SkipsPointsItCannotOrMayNotWrite)
     EXPECT_EQ(asked, QStringList{folder + QStringLiteral("/RFP_A_09.12.2024.mwd")});
     EXPECT_EQ(fileBytes(QStringLiteral("RFP_A_09.12.2024.mwd")), QByteArray("alt"));
     EXPECT_EQ(r.written, QStringList{folder + QStringLiteral("/RFP_B_09.12.2024.mwd")});
+    // One report at the end names every point not written and why.
     EXPECT_EQ(prompter.texts(),
-              (QStringList{QStringLiteral("Datei ") + folder + QStringLiteral("/RFP_MP 1/2_09.12.2024.mwd konnte nicht angelegt werden"),
-                           QStringLiteral("Datei ") + folder + QStringLiteral("/.. konnte nicht angelegt werden")}));
+              QStringList{QStringLiteral("Import beendet: 1 von 4 Messpunkten wurden gespeichert.\nNicht gespeichert:"
+                                         "\nA: die vorhandene Datei wurde nicht überschrieben"
+                                         "\nMP 1/2: der Dateiname ") +
+                          folder + QStringLiteral("/RFP_MP 1/2_09.12.2024.mwd ist nicht zulässig\n..: der Dateiname ") +
+                          folder + QStringLiteral("/.. ist nicht zulässig")});
     EXPECT_EQ(progress.last(), QStringLiteral("4/4"));
 
-    // "Ja" replaces the file; a full folder writes nothing and says nothing.
+    // "Ja" replaces the file, and nothing is left to report.
     answers << true;
     prompter.clear();
     s.points = {0};
     run(s);
     EXPECT_EQ(fileBytes(QStringLiteral("RFP_A_09.12.2024.mwd")).size(), 520);
-    const MFFM::ScopedFreeSpaceSource full([](const QString &) { return qint64(512 + 8 + MFFM::kMeasFileReserve); });
-    s.points = {2};
-    QFile::remove(folder + QStringLiteral("/RFP_B_09.12.2024.mwd"));
-    EXPECT_TRUE(run(s).written.isEmpty());
-    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/RFP_B_09.12.2024.mwd")));
     EXPECT_TRUE(prompter.texts().isEmpty());
+
+    // A full folder writes nothing, and the end says so (with the values
+    // that were no numbers in the same message).
+    const MFFM::ScopedFreeSpaceSource full([](const QString &) { return qint64(512 + 8 + MFFM::kMeasFileReserve); });
+    s.points = {2, 3};
+    s.grid[6 + 3][2] = QStringLiteral("keine Zahl");
+    hooks.fileName = testName;
+    QFile::remove(folder + QStringLiteral("/RFP_B_09.12.2024.mwd"));
+    const RFPValueImport::Result fullRun = run(s);
+    EXPECT_TRUE(fullRun.written.isEmpty());
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/RFP_B_09.12.2024.mwd")));
+    ASSERT_EQ(fullRun.skipped.size(), 2);
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("Import beendet: 0 von 2 Messpunkten wurden gespeichert.\nNicht gespeichert:"
+                                         "\nB: zu wenig freier Speicherplatz im Ordner ") +
+                          folder + QStringLiteral("\n..: zu wenig freier Speicherplatz im Ordner ") + folder +
+                          QStringLiteral("\n\n") + RFPValueImport::NotNumbersMessage(1)});
 }
 
 // The program's own naming, with the date of the import day in the header.

@@ -62,6 +62,17 @@ bool staysInFolder(const QString &path, const QString &dir)
            name != QLatin1String(".") && name != QLatin1String("..");
 }
 
+// Why the writer refused a file: the folder's drive has too little room
+// (which the writer does not say), or the file could not be created.
+QString notWrittenReason(const QString &path, qsizetype values)
+{
+    const qint64 size = TMeasHeader::Size + TMeasValue::Size * qint64(values);
+    if (MFFM::FreeSpace(path) <= size + MFFM::kMeasFileReserve) {
+        return RFPValueImport::NoSpaceReason(QFileInfo(path).absolutePath());
+    }
+    return MFFM::NotCreatedMessage(path);
+}
+
 } // namespace
 
 QString RFPValueImport::FrequencyErrorMessage()
@@ -79,6 +90,31 @@ QString RFPValueImport::NotNumbersMessage(int count)
 {
     return QStringLiteral("Hinweis: ") + QString::number(count) +
            QStringLiteral(" Werte waren keine Zahlen und wurden als 0 gespeichert.");
+}
+
+QString RFPValueImport::SkippedMessage(int written, int total, const QVector<Skipped> &skipped)
+{
+    QString text = QStringLiteral("Import beendet: ") + QString::number(written) + QStringLiteral(" von ") +
+                   QString::number(total) + QStringLiteral(" Messpunkten wurden gespeichert.\nNicht gespeichert:");
+    for (const Skipped &s : skipped) {
+        text += QStringLiteral("\n") + s.point + QStringLiteral(": ") + s.reason;
+    }
+    return text;
+}
+
+QString RFPValueImport::DeclinedReason()
+{
+    return QStringLiteral("die vorhandene Datei wurde nicht überschrieben");
+}
+
+QString RFPValueImport::NameNotAllowedReason(const QString &path)
+{
+    return QStringLiteral("der Dateiname ") + path + QStringLiteral(" ist nicht zulässig");
+}
+
+QString RFPValueImport::NoSpaceReason(const QString &folder)
+{
+    return QStringLiteral("zu wenig freier Speicherplatz im Ordner ") + folder;
 }
 
 bool RFPValueImport::RoundDecimal(const QString &text, int factor, qint64 *value)
@@ -291,17 +327,35 @@ RFPValueImport::Result RFPValueImport::ImportRFPValues(const RFPImportSnapshot &
         }
 
         const QString path = hooks.fileName(folder, header, page.nameItems);
+        bool declined = false;
+        const auto mayReplace = [&](const QString &existing) {
+            declined = !hooks.askOverwrite(existing);
+            return !declined;
+        };
         if (!staysInFolder(path, cleanFolder)) {
-            prompter.warning(MFFM::NotCreatedMessage(path));
-        } else if (!QFileInfo::exists(path) || (hooks.askOverwrite(path) && QFile::remove(path))) {
+            result.skipped << Skipped{name, NameNotAllowedReason(path)};
+        } else if (!QFileInfo::exists(path) || (mayReplace(path) && QFile::remove(path))) {
             if (MFFM::WriteMeasFile(path, header, levels[n])) {
                 result.written << path;
+            } else {
+                result.skipped << Skipped{name, notWrittenReason(path, levels[n].size())};
             }
+        } else {
+            result.skipped << Skipped{name, declined ? DeclinedReason() : MFFM::NotCreatedMessage(path)};
         }
         report(n + 1);
     }
+    // One report at the end: what was not written and why, and the values
+    // stored as 0.
+    QStringList end;
+    if (!result.skipped.isEmpty()) {
+        end << SkippedMessage(int(result.written.size()), int(page.points.size()), result.skipped);
+    }
     if (result.notNumbers > 0) {
-        prompter.showMessage(NotNumbersMessage(result.notNumbers));
+        end << NotNumbersMessage(result.notNumbers);
+    }
+    if (!end.isEmpty()) {
+        prompter.showMessage(end.join(QStringLiteral("\n\n")));
     }
     return result;
 }

@@ -47,10 +47,18 @@ struct RFPImportHooks
 class RFPValueImport
 {
 public:
+    // A ticked point whose file was not written, and why (German, for the
+    // end report).
+    struct Skipped
+    {
+        QString point;
+        QString reason;
+    };
     struct Result
     {
         QStringList written; // paths, in point order
         int notNumbers = 0;  // value cells stored as 0
+        QVector<Skipped> skipped;
     };
 
     static Result ImportRFPValues(const RFPImportSnapshot &page, const RFPImportHooks &hooks);
@@ -62,6 +70,12 @@ public:
     static QString FrequencyErrorMessage();
     static QString ValueRangeMessage(const QString &text, const QString &point, const QString &mhz);
     static QString NotNumbersMessage(int count);
+    // The end report of an import that skipped points: how many of `total`
+    // were written, then one line per skipped point with its reason.
+    static QString SkippedMessage(int written, int total, const QVector<Skipped> &skipped);
+    static QString DeclinedReason();
+    static QString NameNotAllowedReason(const QString &path);
+    static QString NoSpaceReason(const QString &folder);
 
     static constexpr int kFirstPointRow = 6;
     static constexpr int kFirstValueCol = 2;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QIdentityProxyModel>
+
+// The columns of a file list (QFileSystemModel) as a German user reads them.
+// Qt writes sizes and dates in the machine's own locale ("252 bytes",
+// "13 Dec 2024 10:07:34" on a machine set to English or C); this view of the
+// model shows them as the rest of the program does: "252 Bytes",
+// "1,5 kB", "13.12.2024 10:07". Names and types pass unchanged.
+class GermanFileColumns : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override;
+
+    // The texts on their own, for whoever shows sizes and dates of files.
+    static QString sizeText(qint64 bytes);
+    static QString dateText(const QDateTime &modified);
+};
