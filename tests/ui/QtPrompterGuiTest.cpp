@@ -72,6 +72,22 @@ void touch(const QString &path, const QByteArray &bytes = QByteArray(252, 'x'))
     f.write(bytes);
 }
 
+// The folder choice's name field and the folder it looks in; a dialog
+// without them fails the test (and is closed by the person).
+QLineEdit *folderField(QWidget *dialog)
+{
+    QLineEdit *field = fieldLabelled(dialog, QStringLiteral("Ordner:"));
+    EXPECT_NE(field, nullptr) << "no field \"Ordner:\" in " << dialog->windowTitle().toStdString();
+    return field;
+}
+
+QString lookingIn(QWidget *dialog)
+{
+    QComboBox *combo = comboLabelled(dialog, QStringLiteral("Suchen in:"));
+    EXPECT_NE(combo, nullptr);
+    return combo ? combo->currentText() : QString();
+}
+
 TEST(QtPrompter, ButtonsCaptionsAndIcons)
 {
     // As in the program no display name is set: a box without a caption
@@ -391,7 +407,9 @@ TEST_F(FolderChoice, ASelectedFolderIsChosen)
         ASSERT_TRUE(waitUntilShown(dialog, {QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")}));
         shown = shownNames(dialog);
         ASSERT_TRUE(clickEntry(dialog, QStringLiteral("Beta")));
-        EXPECT_EQ(fieldLabelled(dialog, QStringLiteral("Ordner:"))->text(), QStringLiteral("Beta"));
+        QLineEdit *name = folderField(dialog);
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text(), QStringLiteral("Beta"));
         ASSERT_TRUE(clickButton(dialog, QStringLiteral("Auswählen")));
     });
     EXPECT_EQ(prompter.chooseTargetFolder(QStringLiteral("Zielordner"), dir.path()), path(QStringLiteral("Beta")));
@@ -408,9 +426,10 @@ TEST_F(FolderChoice, TheFolderEnteredIsChosenAndTheUpButtonLeavesIt)
             ASSERT_TRUE(doubleClickEntry(dialog, QStringLiteral("Alpha")));
             ASSERT_TRUE(waitUntilShown(dialog, {QStringLiteral("Innen")}));
             EXPECT_EQ(shownNames(dialog), QStringList{QStringLiteral("Innen")});
-            EXPECT_TRUE(fieldLabelled(dialog, QStringLiteral("Ordner:"))->text().isEmpty());
-            EXPECT_EQ(comboLabelled(dialog, QStringLiteral("Suchen in:"))->currentText(),
-                      QDir::toNativeSeparators(path(QStringLiteral("Alpha"))));
+            QLineEdit *name = folderField(dialog);
+            ASSERT_NE(name, nullptr);
+            EXPECT_TRUE(name->text().isEmpty());
+            EXPECT_EQ(lookingIn(dialog), QDir::toNativeSeparators(path(QStringLiteral("Alpha"))));
             ASSERT_TRUE(clickButton(dialog, QStringLiteral("Auswählen")));
         });
         EXPECT_EQ(prompter.chooseTargetFolder(QString(), dir.path()), path(QStringLiteral("Alpha")));
@@ -422,7 +441,9 @@ TEST_F(FolderChoice, TheFolderEnteredIsChosenAndTheUpButtonLeavesIt)
         ASSERT_TRUE(waitUntilShown(dialog, {QStringLiteral("Innen")}));
         ASSERT_TRUE(clickButton(dialog, QStringLiteral("Übergeordneter Ordner")));
         ASSERT_TRUE(waitUntilShown(dialog, {QStringLiteral("Gamma")}));
-        QTest::keyClick(fieldLabelled(dialog, QStringLiteral("Ordner:")), Qt::Key_Return);
+        QLineEdit *name = folderField(dialog);
+        ASSERT_NE(name, nullptr);
+        QTest::keyClick(name, Qt::Key_Return);
     });
     EXPECT_EQ(prompter.chooseTargetFolder(QString(), path(QStringLiteral("Alpha"))), QDir::cleanPath(dir.path()));
 }
@@ -437,7 +458,9 @@ TEST_F(FolderChoice, ANewFolderIsNamedAndCreatedAfterTheQuestion)
                   ASSERT_TRUE(waitUntilShown(dialog, {QStringLiteral("Beta")}));
                   ASSERT_TRUE(doubleClickEntry(dialog, QStringLiteral("Beta")));
                   ASSERT_TRUE(waitFor([&] { return shownNames(dialog).isEmpty(); }));
-                  typeInto(fieldLabelled(dialog, QStringLiteral("Ordner:")), QStringLiteral("Neu 2024"));
+                  QLineEdit *name = folderField(dialog);
+                  ASSERT_NE(name, nullptr);
+                  typeInto(name, QStringLiteral("Neu 2024"));
                   ASSERT_TRUE(clickButton(dialog, QStringLiteral("Auswählen")));
               })
             .then(answerBox(&question, QStringLiteral("Ja")));
@@ -450,7 +473,9 @@ TEST_F(FolderChoice, ANewFolderIsNamedAndCreatedAfterTheQuestion)
     {
         Person person;
         person.then([&](QWidget *dialog) {
-                  typeInto(fieldLabelled(dialog, QStringLiteral("Ordner:")), QStringLiteral("Nie"));
+                  QLineEdit *name = folderField(dialog);
+                  ASSERT_NE(name, nullptr);
+                  typeInto(name, QStringLiteral("Nie"));
                   ASSERT_TRUE(clickButton(dialog, QStringLiteral("Auswählen")));
               })
             .then(answerBox(&question, QStringLiteral("Nein")));
@@ -462,8 +487,10 @@ TEST_F(FolderChoice, ANewFolderIsNamedAndCreatedAfterTheQuestion)
     const QString elsewhere = path(QStringLiteral("Gamma/Karte/Tag 1"));
     Person person;
     person.then([&](QWidget *dialog) {
-              typeInto(fieldLabelled(dialog, QStringLiteral("Ordner:")), QDir::toNativeSeparators(elsewhere));
-              QTest::keyClick(fieldLabelled(dialog, QStringLiteral("Ordner:")), Qt::Key_Return);
+              QLineEdit *name = folderField(dialog);
+              ASSERT_NE(name, nullptr);
+              typeInto(name, QDir::toNativeSeparators(elsewhere));
+              QTest::keyClick(name, Qt::Key_Return);
           })
         .then(answerBox(&question, QStringLiteral("Ja")));
     EXPECT_EQ(prompter.chooseTargetFolder(QString(), path(QStringLiteral("Alpha"))), elsewhere);
@@ -474,26 +501,30 @@ TEST_F(FolderChoice, AProposedFolderThatIsMissingIsOfferedByItsName)
 {
     const QString proposed = path(QStringLiteral("Messdaten/RFP_DatenImport"));
     QString offered;
-    QString lookingIn;
+    QString shownFolder;
     Shown question;
     {
         Person person;
         person.then([&](QWidget *dialog) {
-                  offered = fieldLabelled(dialog, QStringLiteral("Ordner:"))->text();
-                  lookingIn = comboLabelled(dialog, QStringLiteral("Suchen in:"))->currentText();
+                  QLineEdit *name = folderField(dialog);
+                  ASSERT_NE(name, nullptr);
+                  offered = name->text();
+                  shownFolder = lookingIn(dialog);
                   ASSERT_TRUE(clickButton(dialog, QStringLiteral("Auswählen")));
               })
             .then(answerBox(&question, QStringLiteral("Ja")));
         EXPECT_EQ(prompter.chooseTargetFolder(QString(), proposed), proposed);
     }
     EXPECT_EQ(offered, QDir::toNativeSeparators(QStringLiteral("Messdaten/RFP_DatenImport")));
-    EXPECT_EQ(lookingIn, QDir::toNativeSeparators(QDir::cleanPath(dir.path())));
+    EXPECT_EQ(shownFolder, QDir::toNativeSeparators(QDir::cleanPath(dir.path())));
     EXPECT_TRUE(QFileInfo(proposed).isDir());
 
     // Now it exists: the dialog opens inside it and "Auswählen" takes it.
     Person person;
     person.then([&](QWidget *dialog) {
-        EXPECT_TRUE(fieldLabelled(dialog, QStringLiteral("Ordner:"))->text().isEmpty());
+        QLineEdit *name = folderField(dialog);
+        ASSERT_NE(name, nullptr);
+        EXPECT_TRUE(name->text().isEmpty());
         ASSERT_TRUE(clickButton(dialog, QStringLiteral("Auswählen")));
     });
     EXPECT_EQ(prompter.chooseTargetFolder(QString(), proposed), proposed);
@@ -503,7 +534,9 @@ TEST_F(FolderChoice, CancelChoosesNothing)
 {
     Person person;
     person.then([](QWidget *dialog) {
-        typeInto(fieldLabelled(dialog, QStringLiteral("Ordner:")), QStringLiteral("Neu"));
+        QLineEdit *name = folderField(dialog);
+        ASSERT_NE(name, nullptr);
+        typeInto(name, QStringLiteral("Neu"));
         ASSERT_TRUE(clickButton(dialog, QStringLiteral("Abbrechen")));
     });
     EXPECT_TRUE(prompter.chooseTargetFolder(QString(), dir.path()).isEmpty());
