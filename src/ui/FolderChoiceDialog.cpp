@@ -24,6 +24,7 @@ namespace {
 // nothing about folders.
 constexpr int kSizeColumn = 1;
 constexpr int kTypeColumn = 2;
+constexpr int kDateColumn = 3;
 
 // The nearest folder at or above `path` that exists; the part below it that
 // does not exist yet goes into *missing ("RFP_DatenImport" when only that
@@ -59,6 +60,11 @@ FolderChoiceDialog::FolderChoiceDialog(QWidget *parent, const QString &caption, 
     setObjectName(QStringLiteral("FolderChoiceDialog"));
     resize(560, 380);
 
+    // Folder icons as in the file dialogs (the model alone draws none). One
+    // provider for the whole run: the model's loader thread may still ask it
+    // while the dialog goes.
+    static QFileIconProvider icons;
+    m_model->setIconProvider(&icons);
     m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     m_model->setReadOnly(true);
     m_columns->setSourceModel(m_model);
@@ -84,8 +90,9 @@ FolderChoiceDialog::FolderChoiceDialog(QWidget *parent, const QString &caption, 
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setColumnHidden(kSizeColumn, true);
     m_view->setColumnHidden(kTypeColumn, true);
-    m_view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_view->header()->setStretchLastSection(false);
+    m_view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_view->header()->setSectionResizeMode(kDateColumn, QHeaderView::ResizeToContents);
 
     auto *nameLabel = new QLabel(QStringLiteral("&Ordner:"), this);
     nameLabel->setBuddy(m_name);
@@ -152,8 +159,7 @@ void FolderChoiceDialog::fillLookIn()
     m_lookIn->clear();
     QString at = m_current;
     while (true) {
-        m_lookIn->addItem(m_model->iconProvider() ? m_model->iconProvider()->icon(QFileInfo(at)) : QIcon(),
-                          QDir::toNativeSeparators(at), at);
+        m_lookIn->addItem(m_model->iconProvider()->icon(QFileInfo(at)), QDir::toNativeSeparators(at), at);
         const QString parent = QFileInfo(at).absolutePath();
         if (parent == at || at == QDir::rootPath()) {
             break;

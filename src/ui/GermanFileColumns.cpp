@@ -4,12 +4,17 @@
 
 #include <QDateTime>
 #include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLocale>
+
+#include <algorithm>
 
 namespace {
 
 // The columns of QFileSystemModel.
 constexpr int kSizeColumn = 1;
+constexpr int kTypeColumn = 2;
 constexpr int kDateColumn = 3;
 
 } // namespace
@@ -27,6 +32,26 @@ QVariant GermanFileColumns::data(const QModelIndex &index, int role) const
         }
     }
     return QIdentityProxyModel::data(index, role);
+}
+
+void GermanFileColumns::fitColumns(QHeaderView &header)
+{
+    const QFontMetrics metrics(header.font());
+    const int pad = metrics.horizontalAdvance(QStringLiteral("MM"));
+    const struct
+    {
+        int column;
+        QString widest;
+    } columns[] = {
+        {kSizeColumn, sizeText(1023 * 1024 + 900 * 1024 / 1000)},
+        {kTypeColumn, QStringLiteral("Einfaches Textdokument")},
+        {kDateColumn, dateText(QDateTime(QDate(2024, 12, 28), QTime(20, 48)))},
+    };
+    for (const auto &c : columns) {
+        if (c.column < header.count()) {
+            header.resizeSection(c.column, std::max(header.sectionSize(c.column), metrics.horizontalAdvance(c.widest) + pad));
+        }
+    }
 }
 
 QString GermanFileColumns::sizeText(qint64 bytes)

@@ -10,9 +10,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
+#include <QTreeView>
 #include <QWaitCondition>
 
 #include <memory>
@@ -232,8 +234,13 @@ bool QtPrompter::fileDialogHere(FileDialog &dialog)
     // Qt's own dialog speaks the German texts loaded at start; a desktop's
     // native one would follow the machine's language instead.
     fd.setOption(QFileDialog::DontUseNativeDialog, true);
-    // Sizes and dates in German, whatever the machine's locale.
+    // Sizes and dates in German, whatever the machine's locale, in columns
+    // wide enough for them.
     fd.setProxyModel(new GermanFileColumns(&fd));
+    fd.resize(fd.sizeHint().expandedTo(QSize(780, 460)));
+    if (auto *details = fd.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        GermanFileColumns::fitColumns(*details->header());
+    }
     // Card files show in upper case ("SKMW0001.MWD"): the patterns match
     // whatever the case, as on the card's own file system.
     QDir::Filters entries = fd.filter();

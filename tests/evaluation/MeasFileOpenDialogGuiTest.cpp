@@ -87,6 +87,9 @@ TEST(MeasFileOpenDialog, ListsTheCardsFilesAndOpensTheOneClicked)
                 type = types->currentText();
             }
             ASSERT_TRUE(clickEntry(dialog, QStringLiteral("SKMW0001.MWD")));
+            if (QLatin1String(c.where) == QLatin1String("graph")) {
+                savePicture(dialog, QStringLiteral("open-dialog"));
+            }
             ASSERT_TRUE(clickButton(dialog, QStringLiteral("Öffnen")));
         });
         auto *button = target->findChild<QAbstractButton *>(QLatin1String(c.button));

@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -353,6 +354,17 @@ QStringList buttonTexts(QWidget *dialog)
         }
     }
     return out;
+}
+
+void savePicture(QWidget *dialog, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("LVX_SHOT_DIR");
+    if (dir.isEmpty()) {
+        return;
+    }
+    QDir().mkpath(dir);
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"))) << name.toStdString();
 }
 
 } // namespace RealDialogs

@@ -82,4 +82,8 @@ bool clickButton(QWidget *dialog, const QString &text);
 // The texts of the buttons shown.
 QStringList buttonTexts(QWidget *dialog);
 
+// For scripts/screens: a picture of the dialog as shown, `name`.png in the
+// folder LVX_SHOT_DIR names; nothing without it.
+void savePicture(QWidget *dialog, const QString &name);
+
 } // namespace RealDialogs

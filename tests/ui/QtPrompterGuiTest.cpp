@@ -410,6 +410,7 @@ TEST_F(FolderChoice, ASelectedFolderIsChosen)
         QLineEdit *name = folderField(dialog);
         ASSERT_NE(name, nullptr);
         EXPECT_EQ(name->text(), QStringLiteral("Beta"));
+        savePicture(dialog, QStringLiteral("folder-choice"));
         ASSERT_TRUE(clickButton(dialog, QStringLiteral("Auswählen")));
     });
     EXPECT_EQ(prompter.chooseTargetFolder(QStringLiteral("Zielordner"), dir.path()), path(QStringLiteral("Beta")));
