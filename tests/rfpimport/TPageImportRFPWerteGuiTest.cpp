@@ -252,8 +252,16 @@ TEST_F(ImportRFPPage, WritesIntoTheFolderChosenInTheFolderDialog)
     QTest::mouseClick(find<QPushButton>("VrShadowButton1"), Qt::LeftButton);
     EXPECT_EQ(person.stepsLeft(), 0);
     EXPECT_TRUE(QDir(full).entryList(QDir::Files).isEmpty());
-    const QString reason = RFPValueImport::NoSpaceReason(QDir::cleanPath(full));
-    EXPECT_EQ(report, RFPValueImport::SkippedMessage(0, 2, {{QStringLiteral("MP 7"), reason}, {QStringLiteral("MP 8"), reason}}));
+    const QStringList lines = report.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 4) << report.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("Import beendet: 0 von 2 Messpunkten wurden gespeichert."));
+    EXPECT_EQ(lines[1], QStringLiteral("Nicht gespeichert:"));
+    const QString cleanFull = QDir::cleanPath(full);
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("MP 7: ") + MFFM::NotCreatedMessage(cleanFull + QStringLiteral("/RFP_MP 7.mwd")) +
+                                    QStringLiteral(": zu wenig freier Speicher")))
+        << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("MP 8: ") + MFFM::NotCreatedMessage(cleanFull + QStringLiteral("/RFP_MP 8.mwd"))))
+        << lines[3].toStdString();
     EXPECT_TRUE(page->isEnabled());
 }
 

@@ -62,17 +62,6 @@ bool staysInFolder(const QString &path, const QString &dir)
            name != QLatin1String(".") && name != QLatin1String("..");
 }
 
-// Why the writer refused a file: the folder's drive has too little room
-// (which the writer does not say), or the file could not be created.
-QString notWrittenReason(const QString &path, qsizetype values)
-{
-    const qint64 size = TMeasHeader::Size + TMeasValue::Size * qint64(values);
-    if (MFFM::FreeSpace(path) <= size + MFFM::kMeasFileReserve) {
-        return RFPValueImport::NoSpaceReason(QFileInfo(path).absolutePath());
-    }
-    return MFFM::NotCreatedMessage(path);
-}
-
 } // namespace
 
 QString RFPValueImport::FrequencyErrorMessage()
@@ -92,12 +81,12 @@ QString RFPValueImport::NotNumbersMessage(int count)
            QStringLiteral(" Werte waren keine Zahlen und wurden als 0 gespeichert.");
 }
 
-QString RFPValueImport::SkippedMessage(int written, int total, const QVector<Skipped> &skipped)
+QString RFPValueImport::NotWrittenMessage(int written, int total, const QVector<Result::NotWritten> &notWritten)
 {
     QString text = QStringLiteral("Import beendet: ") + QString::number(written) + QStringLiteral(" von ") +
                    QString::number(total) + QStringLiteral(" Messpunkten wurden gespeichert.\nNicht gespeichert:");
-    for (const Skipped &s : skipped) {
-        text += QStringLiteral("\n") + s.point + QStringLiteral(": ") + s.reason;
+    for (const Result::NotWritten &n : notWritten) {
+        text += QStringLiteral("\n") + n.point + QStringLiteral(": ") + n.why.text;
     }
     return text;
 }
@@ -110,11 +99,6 @@ QString RFPValueImport::DeclinedReason()
 QString RFPValueImport::NameNotAllowedReason(const QString &path)
 {
     return QStringLiteral("der Dateiname ") + path + QStringLiteral(" ist nicht zulässig");
-}
-
-QString RFPValueImport::NoSpaceReason(const QString &folder)
-{
-    return QStringLiteral("zu wenig freier Speicherplatz im Ordner ") + folder;
 }
 
 bool RFPValueImport::RoundDecimal(const QString &text, int factor, qint64 *value)
@@ -327,29 +311,29 @@ RFPValueImport::Result RFPValueImport::ImportRFPValues(const RFPImportSnapshot &
         }
 
         const QString path = hooks.fileName(folder, header, page.nameItems);
-        bool declined = false;
-        const auto mayReplace = [&](const QString &existing) {
-            declined = !hooks.askOverwrite(existing);
-            return !declined;
-        };
         if (!staysInFolder(path, cleanFolder)) {
-            result.skipped << Skipped{name, NameNotAllowedReason(path)};
-        } else if (!QFileInfo::exists(path) || (mayReplace(path) && QFile::remove(path))) {
-            if (MFFM::WriteMeasFile(path, header, levels[n])) {
+            result.notWritten << Result::NotWritten{
+                name, Failure::make(Failure::Kind::Refused, path, NameNotAllowedReason(path))};
+        } else if (!QFileInfo::exists(path) || hooks.askOverwrite(path)) {
+            // Written beside the old file and renamed over it: when anything
+            // fails, the file that was there stays as it was.
+            const Status saved = MFFM::SaveMeasFile(path, header, levels[n]);
+            if (saved) {
                 result.written << path;
             } else {
-                result.skipped << Skipped{name, notWrittenReason(path, levels[n].size())};
+                // Named with the others at the end, a drive without room too.
+                result.notWritten << Result::NotWritten{name, saved.failure()};
             }
         } else {
-            result.skipped << Skipped{name, declined ? DeclinedReason() : MFFM::NotCreatedMessage(path)};
+            result.notWritten << Result::NotWritten{name, Failure::make(Failure::Kind::Exists, path, DeclinedReason())};
         }
         report(n + 1);
     }
     // One report at the end: what was not written and why, and the values
     // stored as 0.
     QStringList end;
-    if (!result.skipped.isEmpty()) {
-        end << SkippedMessage(int(result.written.size()), int(page.points.size()), result.skipped);
+    if (!result.notWritten.isEmpty()) {
+        end << NotWrittenMessage(int(result.written.size()), int(page.points.size()), result.notWritten);
     }
     if (result.notNumbers > 0) {
         end << NotNumbersMessage(result.notNumbers);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Outcome.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -47,18 +49,19 @@ struct RFPImportHooks
 class RFPValueImport
 {
 public:
-    // A ticked point whose file was not written, and why (German, for the
-    // end report).
-    struct Skipped
-    {
-        QString point;
-        QString reason;
-    };
     struct Result
     {
         QStringList written; // paths, in point order
         int notNumbers = 0;  // value cells stored as 0
-        QVector<Skipped> skipped;
+        // Points whose file was not written, and why (the failure's text
+        // names the file and the reason): a name that would leave the folder,
+        // an existing file not to be replaced, a writer's failure.
+        struct NotWritten
+        {
+            QString point;
+            Failure why;
+        };
+        QVector<NotWritten> notWritten;
     };
 
     static Result ImportRFPValues(const RFPImportSnapshot &page, const RFPImportHooks &hooks);
@@ -70,12 +73,11 @@ public:
     static QString FrequencyErrorMessage();
     static QString ValueRangeMessage(const QString &text, const QString &point, const QString &mhz);
     static QString NotNumbersMessage(int count);
-    // The end report of an import that skipped points: how many of `total`
-    // were written, then one line per skipped point with its reason.
-    static QString SkippedMessage(int written, int total, const QVector<Skipped> &skipped);
+    // The end report of an import that left points out: how many of `total`
+    // were written, then one line per point not written with its reason.
+    static QString NotWrittenMessage(int written, int total, const QVector<Result::NotWritten> &notWritten);
     static QString DeclinedReason();
     static QString NameNotAllowedReason(const QString &path);
-    static QString NoSpaceReason(const QString &folder);
 
     static constexpr int kFirstPointRow = 6;
     static constexpr int kFirstValueCol = 2;
