@@ -414,7 +414,9 @@ TEST_F(FolderChoice, ASelectedFolderIsChosen)
         ASSERT_TRUE(clickButton(dialog, QStringLiteral("Auswählen")));
     });
     EXPECT_EQ(prompter.chooseTargetFolder(QStringLiteral("Zielordner"), dir.path()), path(QStringLiteral("Beta")));
-    // Folders only: files are not to be chosen.
+    // Folders only: files are not to be chosen. (The list sorts itself a
+    // moment after it is filled.)
+    shown.sort();
     EXPECT_EQ(shown, (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")}));
 }
 
