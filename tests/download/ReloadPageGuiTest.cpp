@@ -27,7 +27,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -298,12 +297,7 @@ TEST_F(ReloadPage, StoresIntoAnExistingFolderChosenInTheFolderDialog)
             ASSERT_TRUE(clickEntry(dialog, QStringLiteral("Tag 1")));
             ASSERT_TRUE(clickButton(dialog, QStringLiteral("Auswählen")));
         })
-        .then([&](QWidget *dialog) {
-            auto *box = qobject_cast<QMessageBox *>(dialog);
-            ASSERT_NE(box, nullptr);
-            end = box->text();
-            ASSERT_TRUE(RealDialogs::clickButton(box, QStringLiteral("OK")));
-        });
+        .then(RealDialogs::answerMessage(&end, QStringLiteral("OK")));
     QTest::mouseClick(button("samwBtnSpeichern"), Qt::LeftButton);
     EXPECT_EQ(person.stepsLeft(), 0);
     EXPECT_EQ(QDir::cleanPath(QDir::fromNativeSeparators(startedIn)), QDir::cleanPath(folder.file(QStringLiteral("Messdaten"))));

@@ -23,8 +23,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -215,17 +213,7 @@ TEST_F(ImportRFPPage, WritesIntoTheFolderChosenInTheFolderDialog)
     {
         QString question;
         Person person;
-        person
-            .then([&](QWidget *dialog) {
-                QLineEdit *name = fieldLabelled(dialog, QStringLiteral("Ordner:"));
-                ASSERT_NE(name, nullptr);
-                typeInto(name, QDir::toNativeSeparators(fresh));
-                ASSERT_TRUE(clickButton(dialog, QStringLiteral("Auswählen")));
-            })
-            .then([&](QWidget *dialog) {
-                question = qobject_cast<QMessageBox *>(dialog)->text();
-                ASSERT_TRUE(clickButton(dialog, QStringLiteral("Ja")));
-            });
+        person.then(chooseFolderNamed(QDir::toNativeSeparators(fresh))).then(answerMessage(&question, QStringLiteral("Ja")));
         QTest::mouseClick(find<QPushButton>("VrShadowButton1"), Qt::LeftButton);
         EXPECT_EQ(person.stepsLeft(), 0);
         EXPECT_EQ(question, Prompter::CreateFolderQuestion(fresh));
@@ -238,17 +226,7 @@ TEST_F(ImportRFPPage, WritesIntoTheFolderChosenInTheFolderDialog)
     const MFFM::ScopedFreeSpaceSource noRoom([](const QString &) { return qint64(1000); });
     QString report;
     Person person;
-    person
-        .then([&](QWidget *dialog) {
-            QLineEdit *name = fieldLabelled(dialog, QStringLiteral("Ordner:"));
-            ASSERT_NE(name, nullptr);
-            typeInto(name, QStringLiteral("../voll"));
-            ASSERT_TRUE(clickButton(dialog, QStringLiteral("Auswählen")));
-        })
-        .then([&](QWidget *dialog) {
-            report = qobject_cast<QMessageBox *>(dialog)->text();
-            ASSERT_TRUE(clickButton(dialog, QStringLiteral("OK")));
-        });
+    person.then(chooseFolderNamed(QStringLiteral("../voll"))).then(answerMessage(&report, QStringLiteral("OK")));
     QTest::mouseClick(find<QPushButton>("VrShadowButton1"), Qt::LeftButton);
     EXPECT_EQ(person.stepsLeft(), 0);
     EXPECT_TRUE(QDir(full).entryList(QDir::Files).isEmpty());

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -98,6 +99,24 @@ QAbstractItemView *listShowing(QWidget *dialog, const QString &name, QModelIndex
         }
     }
     return nullptr;
+}
+
+// Clicks the entry shown as `name` once, or twice as the window system
+// sends a double click (a click, then the second press as a double click).
+bool clickOnEntry(QWidget *dialog, const QString &name, bool twice)
+{
+    QModelIndex index;
+    QAbstractItemView *view = listShowing(dialog, name, &index);
+    if (!view) {
+        return false;
+    }
+    view->scrollTo(index);
+    const QPoint at = view->visualRect(index).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    if (twice) {
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    }
+    return true;
 }
 
 // The control a label names: its buddy, else the control of that kind in the
@@ -252,30 +271,12 @@ QStringList columnTitles(QWidget *dialog)
 
 bool clickEntry(QWidget *dialog, const QString &name)
 {
-    QModelIndex index;
-    QAbstractItemView *view = listShowing(dialog, name, &index);
-    if (!view) {
-        return false;
-    }
-    view->scrollTo(index);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-    return true;
+    return clickOnEntry(dialog, name, false);
 }
 
 bool doubleClickEntry(QWidget *dialog, const QString &name)
 {
-    QModelIndex index;
-    QAbstractItemView *view = listShowing(dialog, name, &index);
-    if (!view) {
-        return false;
-    }
-    view->scrollTo(index);
-    const QPoint at = view->visualRect(index).center();
-    // A double click as the window system sends it: a click, then the second
-    // press as a double click.
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-    return true;
+    return clickOnEntry(dialog, name, true);
 }
 
 QString readable(const QString &caption)
@@ -365,6 +366,27 @@ void savePicture(QWidget *dialog, const QString &name)
     QDir().mkpath(dir);
     QApplication::processEvents();
     EXPECT_TRUE(dialog->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"))) << name.toStdString();
+}
+
+Person::Step chooseFolderNamed(const QString &name)
+{
+    return [name](QWidget *dialog) {
+        QLineEdit *field = fieldLabelled(dialog, QStringLiteral("Ordner:"));
+        ASSERT_NE(field, nullptr) << "no field \"Ordner:\" in " << dialog->windowTitle().toStdString();
+        typeInto(field, name);
+        ASSERT_TRUE(clickButton(dialog, QStringLiteral("Auswählen")));
+    };
+}
+
+Person::Step answerMessage(QString *text, const QString &press)
+{
+    return [text, press](QWidget *dialog) {
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        ASSERT_NE(box, nullptr) << "not a message box: " << dialog->windowTitle().toStdString();
+        *text = box->text();
+        ASSERT_TRUE(clickButton(box, press)) << press.toStdString() << " among "
+                                             << buttonTexts(box).join(QLatin1Char(' ')).toStdString();
+    };
 }
 
 } // namespace RealDialogs

@@ -82,6 +82,12 @@ bool clickButton(QWidget *dialog, const QString &text);
 // The texts of the buttons shown.
 QStringList buttonTexts(QWidget *dialog);
 
+// Steps that come often. In the folder choice: `name` typed into "Ordner:"
+// (a name in the folder looked in, or a full path), then "Auswählen".
+Person::Step chooseFolderNamed(const QString &name);
+// A message box: its text read into *text, then the button `press` clicked.
+Person::Step answerMessage(QString *text, const QString &press);
+
 // For scripts/screens: a picture of the dialog as shown, `name`.png in the
 // folder LVX_SHOT_DIR names; nothing without it.
 void savePicture(QWidget *dialog, const QString &name);

@@ -475,13 +475,7 @@ TEST_F(FolderChoice, ANewFolderIsNamedAndCreatedAfterTheQuestion)
     // "Nein" creates nothing and chooses nothing.
     {
         Person person;
-        person.then([&](QWidget *dialog) {
-                  QLineEdit *name = folderField(dialog);
-                  ASSERT_NE(name, nullptr);
-                  typeInto(name, QStringLiteral("Nie"));
-                  ASSERT_TRUE(clickButton(dialog, QStringLiteral("Auswählen")));
-              })
-            .then(answerBox(&question, QStringLiteral("Nein")));
+        person.then(chooseFolderNamed(QStringLiteral("Nie"))).then(answerBox(&question, QStringLiteral("Nein")));
         EXPECT_TRUE(prompter.chooseTargetFolder(QString(), dir.path()).isEmpty());
     }
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Nie"))));
