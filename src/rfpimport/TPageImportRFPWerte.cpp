@@ -375,7 +375,8 @@ void TPageImportRFPWerte::VrShadowButton1Click()
         RFPImportHooks hooks = RFPFileNames::hooks();
         hooks.chooseFolder = [] {
             const QString proposed = AppPaths::folder(AppPaths::kRfpImport);
-            return Prompter::instance().chooseFolder(QStringLiteral("Ordner für die importierten Messdateien"), proposed);
+            return Prompter::instance().chooseTargetFolder(QStringLiteral("Ordner für die importierten Messdateien"),
+                                                         proposed);
         };
         hooks.progress = [this](int done, int total) {
             imprfpProgress->setMaximum(std::max(total, 1));

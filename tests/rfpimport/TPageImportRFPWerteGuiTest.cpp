@@ -7,13 +7,17 @@
 #include "orders/core/TMeasHeader.h"
 #include "orders/core/TMeasValue.h"
 #include "points/core/Unit_Messpunktverwaltung.h"
+#include "orders/core/Unit_MakeFileForMMC.h"
 #include "rfpimport/TPageImportRFPWerte.h"
 #include "rfpimport/core/Unit_ImportRFP.h"
+#include "rfpimport/core/RFPValueImport.h"
 #include "support/MainWindow.h"
 #include "support/OfficeWorkbooks.h"
+#include "support/RealDialogs.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 #include "ui/CheckListBox.h"
+#include "ui/QtPrompter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +26,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -288,6 +293,77 @@ TEST_F(ImportRFPPage, AReadingTheOfficeDiesInLeavesThePageAsItWas)
     for (qint64 pid : killer.pids) {
         EXPECT_FALSE(processExists(pid)) << pid;
     }
+// The import's folder through the real folder choice: the proposed
+// "RFP_DatenImport" taken as it is, then a new folder named, created after
+// the question and written into; a full folder ends with the report of the
+// points not written.
+TEST_F(ImportRFPPage, WritesIntoTheFolderChosenInTheFolderDialog)
+{
+    auto *page = find<TPageImportRFPWerte>("tbImportRFPWerte");
+    ASSERT_NE(page, nullptr);
+    prompter.chooseFile(book);
+    find<QPushButton>("RxSpeedButton6")->click();
+    prompter.clear(); // the first sheet holds no table
+    find<QComboBox>("imprfpListTab")->setCurrentIndex(1);
+    page->imprfpListTabChange();
+    ASSERT_EQ(find<CheckListBox>("imprfpListMP")->itemTexts().size(), 2);
+    find<QCheckBox>("imprfpCBallMP")->setChecked(true);
+    find<QCheckBox>("imprfpCBallFreq")->setChecked(true);
+    find<CheckListBox>("imprfpCBdateiName")->item(0)->setCheckState(Qt::Checked);
+
+    QtPrompter real(window.get());
+    const Prompter::Scoped installed(&real);
+    using namespace RealDialogs;
+    const QString proposed = folder.file(QStringLiteral("Messdaten/RFP_DatenImport"));
+    const QStringList written{QStringLiteral("RFP_MP 7.mwd"), QStringLiteral("RFP_MP 8.mwd")};
+    {
+        QString lookIn;
+        Person person;
+        person.then([&](QWidget *dialog) {
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Ordner für die importierten Messdateien"));
+            if (QComboBox *combo = comboLabelled(dialog, QStringLiteral("Suchen in:"))) {
+                lookIn = combo->currentText();
+            }
+            ASSERT_TRUE(clickButton(dialog, QStringLiteral("Auswählen")));
+        });
+        QTest::mouseClick(find<QPushButton>("VrShadowButton1"), Qt::LeftButton);
+        EXPECT_EQ(person.stepsLeft(), 0);
+        EXPECT_EQ(QDir::fromNativeSeparators(lookIn), QDir::cleanPath(proposed));
+        EXPECT_EQ(QDir(proposed).entryList(QDir::Files, QDir::Name), written);
+    }
+
+    const QString fresh = folder.file(QStringLiteral("Messdaten/Import Dezember"));
+    {
+        QString question;
+        Person person;
+        person.then(chooseFolderNamed(QDir::toNativeSeparators(fresh))).then(answerMessage(&question, QStringLiteral("Ja")));
+        QTest::mouseClick(find<QPushButton>("VrShadowButton1"), Qt::LeftButton);
+        EXPECT_EQ(person.stepsLeft(), 0);
+        EXPECT_EQ(question, Prompter::CreateFolderQuestion(fresh));
+        EXPECT_EQ(QDir(fresh).entryList(QDir::Files, QDir::Name), written);
+    }
+
+    // Too little room: nothing written, and the end says which points and why.
+    const QString full = folder.file(QStringLiteral("Messdaten/voll"));
+    ASSERT_TRUE(QDir().mkpath(full));
+    const MFFM::ScopedFreeSpaceSource noRoom([](const QString &) { return qint64(1000); });
+    QString report;
+    Person person;
+    person.then(chooseFolderNamed(QStringLiteral("../voll"))).then(answerMessage(&report, QStringLiteral("OK")));
+    QTest::mouseClick(find<QPushButton>("VrShadowButton1"), Qt::LeftButton);
+    EXPECT_EQ(person.stepsLeft(), 0);
+    EXPECT_TRUE(QDir(full).entryList(QDir::Files).isEmpty());
+    const QStringList lines = report.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 4) << report.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("Import beendet: 0 von 2 Messpunkten wurden gespeichert."));
+    EXPECT_EQ(lines[1], QStringLiteral("Nicht gespeichert:"));
+    const QString cleanFull = QDir::cleanPath(full);
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("MP 7: ") + MFFM::NotCreatedMessage(cleanFull + QStringLiteral("/RFP_MP 7.mwd")) +
+                                    QStringLiteral(": zu wenig freier Speicher")))
+        << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("MP 8: ") + MFFM::NotCreatedMessage(cleanFull + QStringLiteral("/RFP_MP 8.mwd"))))
+        << lines[3].toStdString();
+    EXPECT_TRUE(page->isEnabled());
 }
 
 } // namespace
