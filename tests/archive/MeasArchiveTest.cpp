@@ -341,7 +341,7 @@ TEST_P(MeasArchiveTest, AddsAFolderTreeWithProgressSkippingWhatIsInAndListingUnr
     const QString in = write("Baum/schon.mwd", point("P0", "S", "T", "A", "B", "01.01.2024"), channels());
     ASSERT_TRUE(archive->addFile(in));
     for (int i = 1; i <= 4; ++i) {
-        write(QStringLiteral("Baum/Ebene%1/p%1.mwd").arg(i % 2), point(QStringLiteral("P%1").arg(i), "S", "T", "A", "B", "01.01.2024"),
+        write(QStringLiteral("Baum/Ebene%1/p%2.mwd").arg(i % 2).arg(i), point(QStringLiteral("P%1").arg(i), "S", "T", "A", "B", "01.01.2024"),
               channels(i));
     }
     write("Baum/GROSS.MWD", point("P5", "S", "T", "A", "B", "01.01.2024"), channels(5));

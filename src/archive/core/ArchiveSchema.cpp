@@ -42,7 +42,7 @@ bool fillSearchIndex(QSqlDatabase &db, QSqlError *error)
     }
     QString after;
     for (;;) {
-        read.addBindValue(after);
+        read.addBindValue(ArchiveSql::text(after));
         read.addBindValue(kFillBatch);
         if (!read.exec()) {
             *error = read.lastError();
@@ -72,7 +72,7 @@ bool fillSearchIndex(QSqlDatabase &db, QSqlError *error)
             }
             const auto &c = row.columns;
             for (const QString &v : {c.name, c.street, c.town, c.operatorName, c.channelSet, row.sha}) {
-                update.addBindValue(v);
+                update.addBindValue(ArchiveSql::text(v));
             }
             if (!update.exec()) {
                 *error = update.lastError();

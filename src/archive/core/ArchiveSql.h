@@ -4,10 +4,17 @@
 
 #include <QSqlError>
 #include <QString>
+#include <QVariant>
 
 // The archive's failures as the user reads them. `where` names the archive
 // (its file, or the server address without password).
 namespace ArchiveSql {
+
+// A text to bind: never NULL (an empty field is an empty text).
+inline QVariant text(const QString &value)
+{
+    return value.isNull() ? QVariant(QStringLiteral("")) : QVariant(value);
+}
 
 // SQLite's "database disk image is malformed" and "file is not a database".
 bool isDamage(const QSqlError &error);

@@ -302,17 +302,17 @@ bool MeasArchive::insertRecord(const ArchiveRecord &r, const QString &sourcePath
     }
     const ArchiveSearchIndex::Columns columns = ArchiveSearchIndex::columnsOf(r);
     QSqlQuery &m = s.insertMeasurement;
-    for (const QVariant &v : {QVariant(r.sha256), QVariant(r.name), QVariant(r.street), QVariant(r.houseNo),
-                              QVariant(r.flatNo), QVariant(r.postCode), QVariant(r.town), QVariant(r.remarks),
-                              QVariant(r.firstName), QVariant(r.lastName), QVariant(r.planName),
-                              QVariant(r.dateText), QVariant(qint64(r.date.isValid() ? r.date.toJulianDay() : 0)),
-                              QVariant(r.storedUnit), QVariant(r.orderedUnit), QVariant(r.mode),
-                              QVariant(r.valueCount), QVariant(r.measured ? 1 : 0), QVariant(r.planFound ? 1 : 0),
-                              QVariant(r.pointKey()), QVariant(ArchiveRecords::encodeLevels(r.levels)),
-                              QVariant(sourcePath),
-                              QVariant(QDateTime::currentDateTimeUtc().toString(Qt::ISODate)),
-                              QVariant(columns.name), QVariant(columns.street), QVariant(columns.town),
-                              QVariant(columns.operatorName), QVariant(columns.channelSet)}) {
+    using ArchiveSql::text;
+    for (const QVariant &v : {text(r.sha256), text(r.name), text(r.street), text(r.houseNo), text(r.flatNo),
+                              text(r.postCode), text(r.town), text(r.remarks), text(r.firstName), text(r.lastName),
+                              text(r.planName), text(r.dateText),
+                              QVariant(qint64(r.date.isValid() ? r.date.toJulianDay() : 0)), QVariant(r.storedUnit),
+                              QVariant(r.orderedUnit), QVariant(r.mode), QVariant(r.valueCount),
+                              QVariant(r.measured ? 1 : 0), QVariant(r.planFound ? 1 : 0), text(r.pointKey()),
+                              QVariant(ArchiveRecords::encodeLevels(r.levels)), text(sourcePath),
+                              text(QDateTime::currentDateTimeUtc().toString(Qt::ISODate)), text(columns.name),
+                              text(columns.street), text(columns.town), text(columns.operatorName),
+                              text(columns.channelSet)}) {
         m.addBindValue(v);
     }
     if (!m.exec()) {
@@ -339,7 +339,7 @@ Outcome<bool> MeasArchive::contains(const QString &sha256)
         q = QSqlQuery(db());
         q.prepare(QStringLiteral("SELECT 1 FROM measurement WHERE sha256 = ?"));
     }
-    q.addBindValue(sha256);
+    q.addBindValue(ArchiveSql::text(sha256));
     if (!q.exec()) {
         const QSqlError error = q.lastError();
         q = QSqlQuery();
@@ -601,7 +601,7 @@ Outcome<QByteArray> MeasArchive::fileBytes(const QString &sha256)
     QSqlQuery q(db());
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT content FROM measurement_file WHERE sha256 = ?"));
-    q.addBindValue(sha256);
+    q.addBindValue(ArchiveSql::text(sha256));
     if (!q.exec()) {
         return ArchiveSql::failed(q.lastError(), m_where.describe());
     }
@@ -708,7 +708,7 @@ Outcome<QStringList> MeasArchive::channelsOfPoint(const QString &pointKey)
     QSqlQuery q(db());
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT levels FROM measurement WHERE point_key = ?"));
-    q.addBindValue(pointKey);
+    q.addBindValue(ArchiveSql::text(pointKey));
     if (!q.exec()) {
         return ArchiveSql::failed(q.lastError(), m_where.describe());
     }
@@ -740,7 +740,7 @@ Outcome<ArchiveHistory> MeasArchive::history(const QString &pointKey, const QStr
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT sha256, date_text, day, stored_unit, ordered_unit, measured, levels "
                              "FROM measurement WHERE point_key = ? ORDER BY day, added_at, sha256"));
-    q.addBindValue(pointKey);
+    q.addBindValue(ArchiveSql::text(pointKey));
     if (!q.exec()) {
         return ArchiveSql::failed(q.lastError(), m_where.describe());
     }
