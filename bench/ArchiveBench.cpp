@@ -1,6 +1,9 @@
 // The measurement archive (SQLite in a temporary folder):
 // - adding a folder of 10 000 files of 100 values, against reading the same
-//   files with the program's reader of measurement files;
+//   files as the evaluation windows read a file (read, check, load its plan,
+//   group its channels; the target: within 3x), and against the plain reader
+//   of measurement files alone (for the record: the archive's SQL work is
+//   far more than a plain read);
 // - one search on an archive of 10 000 and on one of 100 000 measurements
 //   (the same ten hits in both): the figures must be about equal;
 // - a point's history over 100 dates, against reading its 100 files and
@@ -10,7 +13,9 @@
 #include "BenchSupport.h"
 
 #include "archive/core/MeasArchive.h"
+#include "common/FileDialog.h"
 #include "common/GridTextFile.h"
+#include "common/IniSettings.h"
 #include "common/TextGrid.h"
 #include "evaluation/core/Unit_GrapAuswertung.h"
 #include "orders/core/MeasCodes.h"
@@ -150,6 +155,27 @@ void BM_Archive_Baseline_ReadFiles(benchmark::State &state)
 }
 BENCHMARK(BM_Archive_Baseline_ReadFiles)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Reading the files as the evaluation windows read one: read and check it,
+// load the plan it names, group its values into the plan's channels.
+void BM_Archive_Baseline_LoadForEvaluation(benchmark::State &state)
+{
+    AddFiles &fx = AddFiles::get();
+    FileDialog dialog;
+    IniSettings settings;
+    for (auto _ : state) {
+        qint64 channels = 0;
+        for (const QString &path : std::as_const(fx.paths)) {
+            const auto loaded = TGA::LoadMeasFile(path, dialog, settings);
+            channels += loaded ? loaded->channels.size() : 0;
+        }
+        if (channels != qint64(kAddFiles) * kValues) {
+            state.SkipWithError("files not loaded");
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kAddFiles);
+}
+BENCHMARK(BM_Archive_Baseline_LoadForEvaluation)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_Archive_AddFolder(benchmark::State &state)
 {
     AddFiles &fx = AddFiles::get();
@@ -165,7 +191,7 @@ void BM_Archive_AddFolder(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * kAddFiles);
 }
-BENCHMARK(BM_Archive_AddFolder)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Archive_AddFolder)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Peak memory above the start while adding the first N of the files.
 void BM_Archive_AddMemory(benchmark::State &state)

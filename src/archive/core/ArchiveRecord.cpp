@@ -45,7 +45,7 @@ ArchiveLevel::Role carrierRole(const TEvalChannel &e, std::uint16_t code)
 
 // The levels of a file whose values carry the channel rows of `plan` (null:
 // the file names no plan, or it is not there, so no value has a channel).
-QVector<ArchiveLevel> levelsOf(const TMeasFile &file, const QVector<QStringList> *plan, const QString &unit)
+QVector<ArchiveLevel> levelsOf(const TMeasFile &file, const QVector<TEvalChannel> *plan, const QString &unit)
 {
     const QVector<TMeasValue> &values = file.values;
     const bool scan = file.header.mode() == MeasCodes::kModeScan;
@@ -54,7 +54,7 @@ QVector<ArchiveLevel> levelsOf(const TMeasFile &file, const QVector<QStringList>
     // Which values a plan channel took; the others are kept by frequency.
     QVector<bool> inChannel(values.size(), false);
     if (plan) {
-        const qsizetype channelCount = std::max<qsizetype>(plan->size() - 1, 0);
+        const qsizetype channelCount = plan->size();
         QHash<QString, qsizetype> scanEntry; // channel name -> its entry in `levels`
         for (const TEvalChannel &e : TGA::BuildChannelEntries(values, *plan)) {
             const int row = values[e.firstValue].channelRow;
@@ -102,16 +102,16 @@ QString ArchiveLevel::frequencyKey(std::uint16_t code)
     return GermanFormat::fixed(MeasCodes::frequencyMHz(code), 2) + QStringLiteral(" MHz");
 }
 
-const QVector<QStringList> *PlanShelf::plan(const QString &name)
+const QVector<TEvalChannel> *PlanShelf::plan(const QString &name)
 {
     auto it = m_plans.find(name);
     if (it == m_plans.end()) {
         TextGrid grid(TKE::PlanColumns, 1);
-        std::optional<QVector<QStringList>> rows;
+        std::optional<QVector<TEvalChannel>> channels;
         if (TKE::LoadNamedPlan(name, m_folder, grid)) {
-            rows = grid.rows();
+            channels = TGA::PlanChannels(grid.rows());
         }
-        it = m_plans.insert(name, std::move(rows));
+        it = m_plans.insert(name, std::move(channels));
     }
     return it->has_value() ? &**it : nullptr;
 }
@@ -182,7 +182,7 @@ Outcome<ArchiveRecord> fromBytes(const QByteArray &bytes, const QString &path, P
 
     // A plan field that starts with a blank names no plan (as the evaluation reads it).
     const QString planField = header->text(T::PlanName);
-    const QVector<QStringList> *plan = nullptr;
+    const QVector<TEvalChannel> *plan = nullptr;
     if (!planField.isEmpty() && !planField.startsWith(QLatin1Char(' '))) {
         const QString planName = TKE::TrimPlanName(planField, TMeasHeader::WidthPlanName);
         r.planName = rightTrimmed(planName);

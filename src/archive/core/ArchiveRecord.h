@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Outcome.h"
+#include "evaluation/core/Unit_GrapAuswertung.h"
 #include "orders/core/TMeasFile.h"
 
 #include <QByteArray>
@@ -47,13 +48,13 @@ class PlanShelf
 public:
     explicit PlanShelf(QString folder) : m_folder(std::move(folder)) {}
     const QString &folder() const { return m_folder; }
-    // The plan's rows (row 0 its title row); nullptr when the folder holds no
-    // plan of that name.
-    const QVector<QStringList> *plan(const QString &name);
+    // The plan's channels (TGA::PlanChannels); nullptr when the folder holds
+    // no plan of that name.
+    const QVector<TEvalChannel> *plan(const QString &name);
 
 private:
     QString m_folder;
-    QHash<QString, std::optional<QVector<QStringList>>> m_plans;
+    QHash<QString, std::optional<QVector<TEvalChannel>>> m_plans;
 };
 
 // What the archive stores of one measurement file: its bytes, their SHA-256,

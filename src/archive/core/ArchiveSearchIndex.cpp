@@ -26,14 +26,10 @@ QStringList grams(const QString &folded)
     return list;
 }
 
-Columns columnsOf(const QString &name, const QString &street, const QString &town, const QString &firstName,
-                  const QString &lastName, const QVector<ArchiveLevel> &levels)
+namespace {
+
+void fillChannels(const QVector<ArchiveLevel> &levels, Columns &c)
 {
-    Columns c;
-    c.name = ArchiveRecords::folded(name);
-    c.street = ArchiveRecords::folded(street);
-    c.town = ArchiveRecords::folded(town);
-    c.operatorName = ArchiveRecords::folded(firstName + QLatin1Char(' ') + lastName);
     QSet<QString> channels;
     for (const ArchiveLevel &l : levels) {
         const QString folded = ArchiveRecords::folded(l.channel);
@@ -43,16 +39,58 @@ Columns columnsOf(const QString &name, const QString &street, const QString &tow
     }
     c.channels = QStringList(channels.begin(), channels.end());
     std::sort(c.channels.begin(), c.channels.end());
+    c.channelSet.clear();
     if (!c.channels.isEmpty()) {
         c.channelSet = QString::fromLatin1(
             QCryptographicHash::hash(c.channels.join(kSep).toUtf8(), QCryptographicHash::Sha256).toHex());
     }
+}
+
+void fillTexts(const QString &name, const QString &street, const QString &town, const QString &firstName,
+               const QString &lastName, Columns &c)
+{
+    c.name = ArchiveRecords::folded(name);
+    c.street = ArchiveRecords::folded(street);
+    c.town = ArchiveRecords::folded(town);
+    c.operatorName = ArchiveRecords::folded(firstName + QLatin1Char(' ') + lastName);
+}
+
+} // namespace
+
+Columns columnsOf(const QString &name, const QString &street, const QString &town, const QString &firstName,
+                  const QString &lastName, const QVector<ArchiveLevel> &levels)
+{
+    Columns c;
+    fillTexts(name, street, town, firstName, lastName, c);
+    fillChannels(levels, c);
     return c;
 }
 
-Columns columnsOf(const ArchiveRecord &r)
+Columns Writer::columnsOf(const ArchiveRecord &r)
 {
-    return columnsOf(r.name, r.street, r.town, r.firstName, r.lastName, r.levels);
+    Columns c;
+    fillTexts(r.name, r.street, r.town, r.firstName, r.lastName, c);
+    QString listed;
+    const QString *previous = nullptr;
+    for (const ArchiveLevel &l : r.levels) {
+        if (!l.channel.isEmpty() && (!previous || l.channel != *previous)) {
+            listed += l.channel;
+            listed += kSep;
+            previous = &l.channel;
+        }
+    }
+    const auto known = m_channelColumns.constFind(listed);
+    if (known != m_channelColumns.cend()) {
+        c.channels = known->channels;
+        c.channelSet = known->channelSet;
+        return c;
+    }
+    fillChannels(r.levels, c);
+    if (m_channelColumns.size() > 1000) {
+        m_channelColumns.clear();
+    }
+    m_channelColumns.insert(listed, {c.channels, c.channelSet});
+    return c;
 }
 
 Writer::Writer(const QSqlDatabase &db) : m_db(db)

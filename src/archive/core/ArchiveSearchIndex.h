@@ -2,6 +2,7 @@
 
 #include "archive/core/ArchiveRecord.h"
 
+#include <QHash>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -36,7 +37,6 @@ struct Columns
     QStringList channels; // distinct channel names, sorted
     QString channelSet;   // key of that list; empty when it is empty
 };
-Columns columnsOf(const ArchiveRecord &record);
 Columns columnsOf(const QString &name, const QString &street, const QString &town, const QString &firstName,
                   const QString &lastName, const QVector<ArchiveLevel> &levels);
 
@@ -47,6 +47,9 @@ class Writer
 {
 public:
     explicit Writer(const QSqlDatabase &db);
+    // columnsOf for a record; the channel lists of files of one order are
+    // folded once.
+    Columns columnsOf(const ArchiveRecord &record);
     // Inside the caller's transaction. False with the error on failure.
     bool write(const Columns &columns, QSqlError *error);
     // What was written since the last call is known only once committed.
@@ -62,6 +65,12 @@ private:
     QSqlDatabase m_db;
     QSqlQuery m_findTerm, m_insertGram, m_findSet, m_insertMember;
     QSet<QString> m_known;
+    struct ChannelColumns
+    {
+        QStringList channels;
+        QString channelSet;
+    };
+    QHash<QString, ChannelColumns> m_channelColumns; // by the channel names as the file lists them
     QStringList m_pending;
 };
 

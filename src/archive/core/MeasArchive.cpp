@@ -300,7 +300,7 @@ bool MeasArchive::insertRecord(const ArchiveRecord &r, const QString &sourcePath
         s.insertMeasurement = std::move(m);
         s.insertFile = std::move(f);
     }
-    const ArchiveSearchIndex::Columns columns = ArchiveSearchIndex::columnsOf(r);
+    const ArchiveSearchIndex::Columns columns = m_index->columnsOf(r);
     QSqlQuery &m = s.insertMeasurement;
     using ArchiveSql::text;
     for (const QVariant &v : {text(r.sha256), text(r.name), text(r.street), text(r.houseNo), text(r.flatNo),

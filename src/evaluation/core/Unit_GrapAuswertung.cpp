@@ -115,14 +115,35 @@ std::uint16_t TGA::CarrierCode(const QString &cell)
     return MeasCodes::fitsFrequencyCode(code) ? static_cast<std::uint16_t>(code) : 0;
 }
 
+QVector<TEvalChannel> TGA::PlanChannels(const QVector<QStringList> &plan)
+{
+    QVector<TEvalChannel> channels;
+    channels.reserve(std::max<qsizetype>(plan.size() - 1, 0));
+    for (qsizetype row = 1; row < plan.size(); ++row) {
+        const QStringList &cells = plan[row];
+        const auto cell = [&](int col) { return col < cells.size() ? cells[col] : QString(); };
+        TEvalChannel c;
+        c.name = cell(TKE::ColChannelName);
+        c.kind = cell(TKE::ColKind) == QLatin1String("D") ? TEvalChannel::Digital : TEvalChannel::Analog;
+        c.pictureCarrier = CarrierCode(cell(TKE::ColPictureCarrier));
+        c.centreFrequency = CarrierCode(cell(TKE::ColCentreFreq));
+        c.soundCarrier1 = CarrierCode(cell(TKE::ColSoundCarrier1));
+        c.soundCarrier2 = CarrierCode(cell(TKE::ColSoundCarrier2));
+        channels.append(c);
+    }
+    return channels;
+}
+
 QVector<TEvalChannel> TGA::BuildChannelEntries(const QVector<TMeasValue> &values,
                                                const QVector<QStringList> &plan)
 {
-    const qsizetype channelCount = std::max<qsizetype>(plan.size() - 1, 0);
-    const auto cell = [&](int col, int row) {
-        const QStringList &cells = plan[row];
-        return col < cells.size() ? cells[col] : QString();
-    };
+    return BuildChannelEntries(values, PlanChannels(plan));
+}
+
+QVector<TEvalChannel> TGA::BuildChannelEntries(const QVector<TMeasValue> &values,
+                                               const QVector<TEvalChannel> &planChannels)
+{
+    const qsizetype channelCount = planChannels.size();
     QVector<TEvalChannel> entries;
     int outside = 0;
     qsizetype i = 0;
@@ -135,21 +156,15 @@ QVector<TEvalChannel> TGA::BuildChannelEntries(const QVector<TMeasValue> &values
         }
         if (row != 0) {
             TEvalChannel entry;
-            entry.firstValue = i;
-            entry.lastValue = end;
             // Row 255 is what the order builder writes for "in no channel" of a
             // plan with 253 channels: never a plan row.
             if (row < 255 && row <= channelCount) {
-                entry.name = cell(TKE::ColChannelName, row);
-                entry.kind = cell(TKE::ColKind, row) == QLatin1String("D") ? TEvalChannel::Digital
-                                                                            : TEvalChannel::Analog;
-                entry.pictureCarrier = CarrierCode(cell(TKE::ColPictureCarrier, row));
-                entry.centreFrequency = CarrierCode(cell(TKE::ColCentreFreq, row));
-                entry.soundCarrier1 = CarrierCode(cell(TKE::ColSoundCarrier1, row));
-                entry.soundCarrier2 = CarrierCode(cell(TKE::ColSoundCarrier2, row));
+                entry = planChannels[row - 1];
             } else {
                 entry.name = QStringLiteral("NONE") + QString::number(outside++);
             }
+            entry.firstValue = i;
+            entry.lastValue = end;
             entries.append(entry);
         }
         i = end + 1;
