@@ -5,6 +5,8 @@
 
 #include "archive/core/PendingArchive.h"
 
+#include "support/TmpfsCard.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -133,7 +135,7 @@ TEST_F(ArchiveFailures, AnUnreachableServerIsNamedAndItsEntriesWaitUntilItIsBack
     PendingArchive pending;
     EXPECT_EQ(pending.listPath(), folder.file("Messarchiv_ausstehend.txt"));
     for (const QString &p : {a, b, gone, a}) {
-        const auto queued = pending.addOrQueue(none ? none->get() : nullptr, p);
+        const auto queued = pending.addOrQueue(nullptr, p);
         ASSERT_TRUE(queued) << queued.failure().text.toStdString();
         EXPECT_TRUE(queued->queued);
     }
@@ -168,6 +170,45 @@ TEST_F(ArchiveFailures, AnUnreachableServerIsNamedAndItsEntriesWaitUntilItIsBack
     const auto broken = later.addOrQueue(archive->get(), folder.file("Messdaten/kaputt.mwd"));
     ASSERT_FALSE(broken);
     EXPECT_TRUE(later.entries().isEmpty());
+}
+
+// An export that does not fit leaves nothing behind: not the files that
+// did fit, nor any half-written one.
+TEST_F(ArchiveFailures, AnExportThatDoesNotFitWritesNothing)
+{
+    TmpfsCard volume;
+    QString why;
+    if (!volume.mount("96k", &why)) {
+        GTEST_SKIP() << why.toStdString();
+    }
+    auto archive = MeasArchive::open(where, planFolder());
+    ASSERT_TRUE(archive);
+    QStringList shas;
+    for (int i = 0; i < 4; ++i) {
+        Head h;
+        h.name = QStringLiteral("Punkt %1").arg(i);
+        QVector<Value> values;
+        for (int v = 0; v < 4000; ++v) {
+            values << Value{47 + v * 0.05, 50.0 + i, 0, 0};
+        }
+        const QString path = folder.file(QStringLiteral("Messdaten/gross%1.mwd").arg(i));
+        EvalFixtures::write(path, h, values);
+        const auto added = (*archive)->addFile(path);
+        ASSERT_TRUE(added);
+        shas << added->sha256;
+    }
+    const QString target = volume.root() + "Export";
+    const auto exported = (*archive)->exportFiles(shas, target);
+    ASSERT_FALSE(exported);
+    EXPECT_EQ(exported.failure().kind, Failure::Kind::NotWritable);
+    EXPECT_TRUE(exported.failure().text.endsWith("konnte nicht geschrieben werden. Es wurde keine Datei exportiert."))
+        << exported.failure().text.toStdString();
+    EXPECT_TRUE(QDir(target).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty());
+
+    // Two of them fit.
+    const auto two = (*archive)->exportFiles(shas.mid(0, 2), target);
+    ASSERT_TRUE(two) << two.failure().text.toStdString();
+    EXPECT_EQ(two->written.size(), 2);
 }
 
 TEST(ArchiveLocationTest, ReadsFilesAndServerAddresses)

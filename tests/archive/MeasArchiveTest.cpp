@@ -6,10 +6,12 @@
 
 #include "archive/core/ArchiveSchema.h"
 #include "archive/core/PendingArchive.h"
+#include "orders/core/Unit_MakeFileForMMC.h"
 
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QVariant>
 
 using namespace EvalFixtures;
@@ -487,6 +489,69 @@ TEST_P(MeasArchiveTest, RefusesAnArchiveOfANewerProgramVersion)
     EXPECT_EQ(archive.failure().text, "Das Messarchiv " + where.describe()
                                           + " wurde von einer neueren Programmversion angelegt (Version 99) und "
                                             "kann mit diesem Programm nicht benutzt werden.");
+}
+
+// A real order as the order page writes it onto the card, measured as the
+// meter does: the archive names its values by the installed plan's channels.
+TEST_P(MeasArchiveTest, AnOrderFromTheCardIsKeptWithThePlansChannels)
+{
+    folder.installDefaultPlan();
+    const QVector<QStringList> plan = installedPlan();
+    OrderSnapshot order = orderFor(plan);
+    order.page = OrderSnapshot::FrequencyPage::Channels;
+    order.pictureOrCentre = true;
+    order.sound1 = true;
+    const QList<int> checked{1, 2, 10};
+    for (int item : checked) {
+        order.channelChecked[item - 1] = true;
+    }
+    order.totalScans = 1;
+    QTemporaryDir card;
+    const QStringList files = orderAndMeasure(card.path(), order, [](std::uint16_t code) {
+        return std::uint16_t(400 + code % 300);
+    });
+    ASSERT_EQ(files.size(), 2);
+    auto archive = open();
+    ASSERT_TRUE(archive);
+    for (const QString &f : files) {
+        const auto added = archive->addFile(f);
+        ASSERT_TRUE(added) << added.failure().text.toStdString();
+    }
+
+    // The point file: each checked channel at its picture carrier or centre.
+    TMeasFile point;
+    ASSERT_EQ(MFFM::ReadWholeMeasFile(files[1], point, false), MFFM::ReadResult::Ok);
+    using T = TMeasHeader::Text;
+    const auto trimmed = [&](T field) { return point.header.text(field).trimmed(); };
+    const QString key = ArchiveRecords::pointKey(trimmed(T::Name), trimmed(T::Street), trimmed(T::HouseNo),
+                                                 trimmed(T::FlatNo), trimmed(T::PostCode), trimmed(T::Town));
+    QStringList names;
+    QVector<std::optional<std::int32_t>> expected;
+    for (int row : checked) {
+        names << plan[row][1];
+        const std::uint16_t main = TGA::CarrierCode(plan[row][plan[row][2] == "D" ? 4 : 5]);
+        const auto v = std::find_if(point.values.cbegin(), point.values.cend(),
+                                    [&](const TMeasValue &v) { return v.frequency == main; });
+        ASSERT_NE(v, point.values.cend()) << plan[row][1].toStdString();
+        expected << std::int32_t(v->level + v->levelOffset);
+    }
+    const auto history = archive->history(key, names);
+    ASSERT_TRUE(history);
+    ASSERT_EQ(history->rows.size(), 1);
+    EXPECT_EQ(history->rows[0].levels, expected);
+    ArchiveQuery byChannel;
+    byChannel.channel = plan[10][1];
+    byChannel.point = trimmed(T::Name);
+    EXPECT_EQ(archive->search(byChannel)->entries.size(), 1);
+
+    // The total scan keeps the highest level of each channel it passed.
+    const auto scan = archive->readFile(files[0]);
+    ASSERT_TRUE(scan);
+    EXPECT_GT(scan->levels.size(), 50);
+    for (const ArchiveLevel &l : scan->levels) {
+        ASSERT_EQ(l.role, ArchiveLevel::Role::ScanMaximum);
+        ASSERT_FALSE(l.channel.isEmpty());
+    }
 }
 
 LVX_ARCHIVE_ENGINES(MeasArchiveTest);
