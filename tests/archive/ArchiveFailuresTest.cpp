@@ -9,6 +9,8 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 using namespace EvalFixtures;
 
@@ -209,6 +211,43 @@ TEST_F(ArchiveFailures, AnExportThatDoesNotFitWritesNothing)
     const auto two = (*archive)->exportFiles(shas.mid(0, 2), target);
     ASSERT_TRUE(two) << two.failure().text.toStdString();
     EXPECT_EQ(two->written.size(), 2);
+}
+
+// The server drops the program's connection (a restart, a network break):
+// the next add connects again and goes through.
+TEST_F(ArchiveFailures, ALostServerConnectionIsMadeAgain)
+{
+    QString why;
+    PgServer *server = PgServer::shared(&why);
+    if (!server) {
+        if (PgServer::mustRun()) {
+            FAIL() << why.toStdString();
+        }
+        GTEST_SKIP() << "PostgreSQL server could not be started: " << why.toStdString();
+    }
+    const auto db = server->createDatabase("wieder_verbunden", &why);
+    ASSERT_TRUE(db) << why.toStdString();
+    auto archive = MeasArchive::open(*db, planFolder());
+    ASSERT_TRUE(archive) << archive.failure().text.toStdString();
+    ASSERT_TRUE((*archive)->addFile(write("a.mwd", 1)));
+    {
+        QSqlDatabase admin = QSqlDatabase::addDatabase("QPSQL", "admin");
+        admin.setHostName(db->host);
+        admin.setPort(db->port);
+        admin.setDatabaseName("postgres");
+        admin.setUserName(db->user);
+        ASSERT_TRUE(admin.open());
+        QSqlQuery q(admin);
+        ASSERT_TRUE(q.exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = 'wieder_verbunden'"));
+        ASSERT_TRUE(q.next());
+        q = QSqlQuery();
+        admin.close();
+    }
+    QSqlDatabase::removeDatabase("admin");
+    const auto added = (*archive)->addFile(write("b.mwd", 2));
+    ASSERT_TRUE(added) << added.failure().text.toStdString();
+    EXPECT_TRUE(added->added);
+    EXPECT_EQ(*(*archive)->count(), 2);
 }
 
 TEST(ArchiveLocationTest, ReadsFilesAndServerAddresses)
