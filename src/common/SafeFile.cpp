@@ -1,5 +1,7 @@
 #include "common/SafeFile.h"
 
+#include "common/DiskSync.h"
+
 #include <QFileInfo>
 #include <QTemporaryFile>
 
@@ -19,7 +21,9 @@ bool write(const QString &path, const QByteArray &bytes)
     if (!temp.open()) {
         return false;
     }
-    if (temp.write(bytes) != bytes.size() || !temp.flush()) {
+    // On the device before it takes the target's name: a rename that lands
+    // before the data would leave an empty file where the old one was.
+    if (temp.write(bytes) != bytes.size() || !temp.flush() || !DiskSync::syncFile(temp.handle())) {
         return false; // the temporary file is removed with `temp`
     }
     // Keep the permissions of a file that is replaced; a new one gets the
@@ -35,7 +39,8 @@ bool write(const QString &path, const QByteArray &bytes)
         return false;
     }
     temp.setAutoRemove(false);
-    return true;
+    // The new name itself is an entry of the folder.
+    return DiskSync::syncFolder(target.absolutePath());
 }
 
 } // namespace SafeFile

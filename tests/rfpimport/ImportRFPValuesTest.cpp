@@ -6,6 +6,7 @@
 #include "rfpimport/core/RFPFileNames.h"
 #include "rfpimport/core/RFPValueImport.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TmpfsCard.h"
 
 #include <QDir>
 #include <QFile>
@@ -294,6 +295,66 @@ TEST_F(ImportRFPValues, SkipsPointsItCannotOrMayNotWrite)
     EXPECT_TRUE(run(s).written.isEmpty());
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/RFP_B_09.12.2024.mwd")));
     EXPECT_TRUE(prompter.texts().isEmpty());
+}
+
+// "Ja" to replacing a file that the new one cannot take the place of: the
+// old file stays whole, nothing half-written is left, and the point is
+// named with the reason. On a real full volume (a tmpfs).
+TEST_F(ImportRFPValues, AReplacementThatCannotBeWrittenKeepsTheOldFile)
+{
+    TmpfsCard disk;
+    QString why;
+    if (!disk.mount("256k", &why)) {
+        GTEST_SKIP() << why.toStdString();
+    }
+    folder = disk.path();
+    const QString path = folder + QStringLiteral("/RFP_A_09.12.2024.mwd");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("alt");
+    }
+    // Full but for one page: below file and reserve.
+    {
+        QFile filler(folder + QStringLiteral("/filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray page(4096, 'f');
+        while (filler.write(page) == page.size()) {
+        }
+        filler.close();
+        ASSERT_TRUE(filler.resize(filler.size() - 4096));
+    }
+    const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+
+    answers << true;
+    RFPValueImport::Result r = run(snapshot({QStringLiteral("100")}, {{QStringLiteral("A"), QStringLiteral("1")}}, QString()));
+    EXPECT_EQ(asked, QStringList{path});
+    EXPECT_TRUE(r.written.isEmpty());
+    ASSERT_EQ(r.notWritten.size(), 1);
+    EXPECT_EQ(r.notWritten[0].point, QStringLiteral("A"));
+    EXPECT_EQ(r.notWritten[0].why.kind, Failure::Kind::NoSpace);
+    EXPECT_EQ(r.notWritten[0].why.path, path);
+    EXPECT_TRUE(r.notWritten[0].why.text.startsWith(MFFM::NotCreatedMessage(path) + QStringLiteral(": zu wenig freier Speicher")))
+        << r.notWritten[0].why.text.toStdString();
+    EXPECT_TRUE(prompter.texts().isEmpty()) << "a drive without room is named at the end, not here";
+    EXPECT_EQ(fileBytes(QStringLiteral("RFP_A_09.12.2024.mwd")), QByteArray("alt"));
+
+    // The free-space test passes, the volume itself runs out: the writer
+    // says so, and still the old file is as it was.
+    const MFFM::ScopedFreeSpaceSource roomEnough([](const QString &) { return qint64(1) << 40; });
+    QStringList mhz;
+    for (int i = 0; i < 1000; ++i) {
+        mhz << QString::number(100 + i);
+    }
+    QStringList levels{QStringLiteral("A")};
+    levels << QStringList(1000, QStringLiteral("50"));
+    answers << true;
+    r = run(snapshot(mhz, {levels}, QString()));
+    ASSERT_EQ(r.notWritten.size(), 1);
+    EXPECT_EQ(r.notWritten[0].why.kind, Failure::Kind::NotWritable);
+    EXPECT_EQ(prompter.texts(), QStringList{MFFM::NotCreatedMessage(path)});
+    EXPECT_EQ(fileBytes(QStringLiteral("RFP_A_09.12.2024.mwd")), QByteArray("alt"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), before) << "no partial or temporary file";
 }
 
 // The program's own naming, with the date of the import day in the header.

@@ -293,9 +293,19 @@ RFPValueImport::Result RFPValueImport::ImportRFPValues(const RFPImportSnapshot &
         const QString path = hooks.fileName(folder, header, page.nameItems);
         if (!staysInFolder(path, cleanFolder)) {
             prompter.warning(MFFM::NotCreatedMessage(path));
-        } else if (!QFileInfo::exists(path) || (hooks.askOverwrite(path) && QFile::remove(path))) {
-            if (MFFM::WriteMeasFile(path, header, levels[n])) {
+        } else if (!QFileInfo::exists(path) || hooks.askOverwrite(path)) {
+            // Written beside the old file and renamed over it: when anything
+            // fails, the file that was there stays as it was.
+            const Status saved = MFFM::SaveMeasFile(path, header, levels[n]);
+            if (saved) {
                 result.written << path;
+            } else {
+                // A drive without room is not reported here; the point is
+                // named among those not written.
+                if (saved.failure().kind != Failure::Kind::NoSpace) {
+                    prompter.warning(saved.failure().text);
+                }
+                result.notWritten << Result::NotWritten{name, saved.failure()};
             }
         }
         report(n + 1);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Outcome.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -51,6 +53,14 @@ public:
     {
         QStringList written; // paths, in point order
         int notNumbers = 0;  // value cells stored as 0
+        // Points whose file could not be written, and why (the failure's
+        // text names the file and the reason).
+        struct NotWritten
+        {
+            QString point;
+            Failure why;
+        };
+        QVector<NotWritten> notWritten;
     };
 
     static Result ImportRFPValues(const RFPImportSnapshot &page, const RFPImportHooks &hooks);
