@@ -8,10 +8,13 @@
 #include "support/TestFolder.h"
 
 #include <QDir>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 // An archive for one test, on either engine: an SQLite file in the test's
@@ -58,6 +61,24 @@ protected:
         QDir().mkpath(QFileInfo(path).absolutePath());
         EvalFixtures::write(path, head, values);
         return path;
+    }
+
+    // Runs `work` on a plain connection to the test's database, past the
+    // archive (a layout of another version, a changed row).
+    void withPlainConnection(const std::function<void(QSqlDatabase &)> &work)
+    {
+        const QString name = QStringLiteral("plain");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(where.isSqlite() ? "QSQLITE" : "QPSQL", name);
+            db.setDatabaseName(where.isSqlite() ? where.file : where.database);
+            db.setHostName(where.host);
+            db.setPort(where.port);
+            db.setUserName(where.user);
+            ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+            work(db);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
     }
 
     TestFolder folder;

@@ -404,13 +404,7 @@ TEST_P(MeasArchiveTest, OpensAnArchiveOfTheFirstLayoutAndIndexesItsRows)
     const QString a = write("a.mwd", point("Rathaus", "Hauptstraße", "Musterstadt", "Max", "Muster", "01.02.2023"), channels());
     const QString b = write("b.mwd", point("Schule", "Bahnhofweg", "Neustadt", "Erika", "Beispiel", "10.10.2023"),
                             {{97.8, 65, 0, 5}});
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(where.isSqlite() ? "QSQLITE" : "QPSQL", "old-layout");
-        db.setDatabaseName(where.isSqlite() ? where.file : where.database);
-        db.setHostName(where.host);
-        db.setPort(where.port);
-        db.setUserName(where.user);
-        ASSERT_TRUE(db.open());
+    withPlainConnection([&](QSqlDatabase &db) {
         QSqlQuery q(db);
         for (const QString &sql : ArchiveSchema::stepStatements(1)) {
             ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
@@ -439,10 +433,7 @@ TEST_P(MeasArchiveTest, OpensAnArchiveOfTheFirstLayoutAndIndexesItsRows)
             q.addBindValue(r->content);
             ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
         }
-        q = QSqlQuery();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase("old-layout");
+    });
 
     auto archive = open();
     ASSERT_TRUE(archive);
@@ -470,19 +461,10 @@ TEST_P(MeasArchiveTest, RefusesAnArchiveOfANewerProgramVersion)
         auto archive = open();
         ASSERT_TRUE(archive);
     }
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(where.isSqlite() ? "QSQLITE" : "QPSQL", "newer");
-        db.setDatabaseName(where.isSqlite() ? where.file : where.database);
-        db.setHostName(where.host);
-        db.setPort(where.port);
-        db.setUserName(where.user);
-        ASSERT_TRUE(db.open());
+    withPlainConnection([](QSqlDatabase &db) {
         QSqlQuery q(db);
         ASSERT_TRUE(q.exec("UPDATE archive_info SET value = '99' WHERE name = 'schema_version'"));
-        q = QSqlQuery();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase("newer");
+    });
     const auto archive = MeasArchive::open(where, planFolder());
     ASSERT_FALSE(archive);
     EXPECT_EQ(archive.failure().kind, Failure::Kind::Refused);

@@ -565,52 +565,59 @@ Outcome<ArchiveSearchResult> MeasArchive::search(const ArchiveQuery &query)
     sql += QStringLiteral(" LIMIT ?");
     binds << limit + 1;
 
+    Outcome<QSqlQuery> q = select(sql, binds);
+    if (!q) {
+        return q.failure();
+    }
+    ArchiveSearchResult result;
+    while (q->next()) {
+        if (result.entries.size() == limit) {
+            result.truncated = true;
+            break;
+        }
+        result.entries.append(entryOf(*q));
+    }
+    return result;
+}
+
+Outcome<QSqlQuery> MeasArchive::select(const QString &sql, const QVariantList &binds)
+{
     QSqlQuery q(db());
     q.setForwardOnly(true);
     if (!q.prepare(sql)) {
         return ArchiveSql::failed(q.lastError(), m_where.describe());
     }
-    for (const QVariant &v : std::as_const(binds)) {
+    for (const QVariant &v : binds) {
         q.addBindValue(v);
     }
     if (!q.exec()) {
         return ArchiveSql::failed(q.lastError(), m_where.describe());
     }
-    ArchiveSearchResult result;
-    while (q.next()) {
-        if (result.entries.size() == limit) {
-            result.truncated = true;
-            break;
-        }
-        result.entries.append(entryOf(q));
-    }
-    return result;
+    return q;
 }
 
 Outcome<qint64> MeasArchive::count()
 {
-    QSqlQuery q(db());
-    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM measurement")) || !q.next()) {
-        return ArchiveSql::failed(q.lastError(), m_where.describe());
+    Outcome<QSqlQuery> q = select(QStringLiteral("SELECT COUNT(*) FROM measurement"));
+    if (!q) {
+        return q.failure();
     }
-    return q.value(0).toLongLong();
+    return q->next() ? q->value(0).toLongLong() : 0;
 }
 
 Outcome<QByteArray> MeasArchive::fileBytes(const QString &sha256)
 {
-    QSqlQuery q(db());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT content FROM measurement_file WHERE sha256 = ?"));
-    q.addBindValue(ArchiveSql::text(sha256));
-    if (!q.exec()) {
-        return ArchiveSql::failed(q.lastError(), m_where.describe());
+    Outcome<QSqlQuery> q =
+        select(QStringLiteral("SELECT content FROM measurement_file WHERE sha256 = ?"), {ArchiveSql::text(sha256)});
+    if (!q) {
+        return q.failure();
     }
-    if (!q.next()) {
+    if (!q->next()) {
         return Failure::make(Failure::Kind::Missing, m_where.describe(),
                              QStringLiteral("Diese Messung ist nicht im Messarchiv ") + m_where.describe()
                                  + QLatin1Char('.'));
     }
-    return q.value(0).toByteArray();
+    return q->value(0).toByteArray();
 }
 
 Outcome<ArchiveExport> MeasArchive::exportFiles(const QStringList &sha256s, const QString &folder)
@@ -705,18 +712,16 @@ Outcome<ArchiveExport> MeasArchive::exportFiles(const QStringList &sha256s, cons
 
 Outcome<QStringList> MeasArchive::channelsOfPoint(const QString &pointKey)
 {
-    QSqlQuery q(db());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT levels FROM measurement WHERE point_key = ?"));
-    q.addBindValue(ArchiveSql::text(pointKey));
-    if (!q.exec()) {
-        return ArchiveSql::failed(q.lastError(), m_where.describe());
+    Outcome<QSqlQuery> q =
+        select(QStringLiteral("SELECT levels FROM measurement WHERE point_key = ?"), {ArchiveSql::text(pointKey)});
+    if (!q) {
+        return q.failure();
     }
     // Ordered by frequency, as a plan lists its channels.
     QMap<std::pair<std::uint16_t, QString>, bool> ordered;
     QHash<QString, std::uint16_t> lowest;
-    while (q.next()) {
-        for (const ArchiveLevel &l : ArchiveRecords::decodeLevels(q.value(0).toByteArray()).value_or(QVector<ArchiveLevel>())) {
+    while (q->next()) {
+        for (const ArchiveLevel &l : ArchiveRecords::decodeLevels(q->value(0).toByteArray()).value_or(QVector<ArchiveLevel>())) {
             const QString key = l.key();
             const auto it = lowest.find(key);
             if (it == lowest.end() || l.frequency < *it) {
@@ -736,26 +741,25 @@ Outcome<QStringList> MeasArchive::channelsOfPoint(const QString &pointKey)
 
 Outcome<ArchiveHistory> MeasArchive::history(const QString &pointKey, const QStringList &channels)
 {
-    QSqlQuery q(db());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT sha256, date_text, day, stored_unit, ordered_unit, measured, levels "
-                             "FROM measurement WHERE point_key = ? ORDER BY day, added_at, sha256"));
-    q.addBindValue(ArchiveSql::text(pointKey));
-    if (!q.exec()) {
-        return ArchiveSql::failed(q.lastError(), m_where.describe());
+    Outcome<QSqlQuery> q = select(QStringLiteral("SELECT sha256, date_text, day, stored_unit, ordered_unit, measured, "
+                                                 "levels FROM measurement WHERE point_key = ? "
+                                                 "ORDER BY day, added_at, sha256"),
+                                  {ArchiveSql::text(pointKey)});
+    if (!q) {
+        return q.failure();
     }
     ArchiveHistory history;
     history.channels = channels;
-    while (q.next()) {
+    while (q->next()) {
         ArchiveHistory::Row row;
-        row.sha256 = q.value(0).toString();
-        row.dateText = q.value(1).toString();
-        const qint64 day = q.value(2).toLongLong();
+        row.sha256 = q->value(0).toString();
+        row.dateText = q->value(1).toString();
+        const qint64 day = q->value(2).toLongLong();
         row.date = day > 0 ? QDate::fromJulianDay(day) : QDate();
-        row.storedUnit = q.value(3).toInt();
-        row.orderedUnit = q.value(4).toInt();
-        row.measured = q.value(5).toInt() != 0;
-        row.levels = ArchiveRecords::levelsFor(q.value(6).toByteArray(), channels);
+        row.storedUnit = q->value(3).toInt();
+        row.orderedUnit = q->value(4).toInt();
+        row.measured = q->value(5).toInt() != 0;
+        row.levels = ArchiveRecords::levelsFor(q->value(6).toByteArray(), channels);
         history.rows.append(std::move(row));
     }
     return history;

@@ -8,6 +8,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariantList>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -183,6 +185,8 @@ private:
     Status storeBatch(Batch &batch, ArchiveFolderSummary &summary);
     bool insertRecord(const ArchiveRecord &record, const QString &sourcePath, bool *inserted, QSqlError *error);
     Outcome<bool> contains(const QString &sha256);
+    // A reading query, run; the failure names the archive.
+    Outcome<QSqlQuery> select(const QString &sql, const QVariantList &binds = {});
     // The substring of a search text by which its texts are looked up.
     QString selectiveGram(int field, const QString &text);
     void resetStatements();
