@@ -37,7 +37,7 @@ TEST_P(ArchiveConcurrency, TwoProcessesAddingAtOnceLoseNothingAndAddNothingTwice
     }
     // The tables are made by the first open; both processes find them.
     ASSERT_TRUE(open());
-    const QString spec = where.isSqlite() ? where.file : where.describe();
+    const QString address = where.isSqlite() ? where.file : where.describe();
 
     struct Round
     {
@@ -57,7 +57,7 @@ TEST_P(ArchiveConcurrency, TwoProcessesAddingAtOnceLoseNothingAndAddNothingTwice
                                 writeList(QStringLiteral("b%1.txt").arg(round), r.second.first, r.second.second)};
         QProcess adders[2];
         for (int p = 0; p < 2; ++p) {
-            adders[p].start(QStringLiteral(LVX_ARCHIVE_ADDER), {spec, planFolder(), go, lists[p]});
+            adders[p].start(QStringLiteral(LVX_ARCHIVE_ADDER), {address, planFolder(), go, lists[p]});
             ASSERT_TRUE(adders[p].waitForStarted());
         }
         folder.write(go.mid(folder.path().size()), "los");
