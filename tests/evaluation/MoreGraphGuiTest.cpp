@@ -109,7 +109,7 @@ protected:
     {
         return SpeedButton::captionColour(child<QToolButton>(w, name));
     }
-    static QVector<QPointF> points(const QCPGraph *g)
+    static QVector<QPointF> points(const PlotSeries *g)
     {
         QVector<QPointF> out;
         for (int i = 0; i < SpectrumPlot::pointCount(g); ++i) {
@@ -189,19 +189,19 @@ TEST_F(MoreGraph, MenuOpensTheWindowWithItsControls)
     ASSERT_EQ(plot, w->plot());
     EXPECT_EQ(plot->headerBandHeight(), 20);
     const struct {
-        QCPGraph *graph;
+        PlotSeries *graph;
         QColor colour;
-        QCPScatterStyle::ScatterShape mark;
+        PlotSeries::Mark mark;
         QString legend;
     } series[] = {
-        {w->line1(), QColor(128, 0, 0), QCPScatterStyle::ssSquare, QString()},
-        {w->line2(), QColor(0, 0, 128), QCPScatterStyle::ssTriangle, QString()},
-        {w->lineDiff(), QColor(255, 0, 0), QCPScatterStyle::ssDiamond, QStringLiteral("Differenz")},
-        {w->zeroLine(), QColor(0, 0, 0), QCPScatterStyle::ssNone, QStringLiteral("Null - Linie")},
+        {w->line1(), QColor(128, 0, 0), PlotSeries::Mark::Square, QString()},
+        {w->line2(), QColor(0, 0, 128), PlotSeries::Mark::Triangle, QString()},
+        {w->lineDiff(), QColor(255, 0, 0), PlotSeries::Mark::Diamond, QStringLiteral("Differenz")},
+        {w->zeroLine(), QColor(0, 0, 0), PlotSeries::Mark::None, QStringLiteral("Null - Linie")},
     };
     for (const auto &s : series) {
-        EXPECT_EQ(s.graph->pen().color(), s.colour);
-        EXPECT_EQ(s.graph->scatterStyle().shape(), s.mark);
+        EXPECT_EQ(s.graph->colour(), s.colour);
+        EXPECT_EQ(s.graph->mark(), s.mark);
         EXPECT_EQ(s.graph->name(), s.legend);
         EXPECT_EQ(SpectrumPlot::pointCount(s.graph), 0);
     }
@@ -265,7 +265,7 @@ TEST_F(MoreGraph, StartMessagesLeaveThePlotAsItWas)
     const QVector<QPointF> shown1 = points(w->line1());
     const QVector<QPointF> shown2 = points(w->line2());
     ASSERT_EQ(shown1.size(), 2);
-    const QCPRange axis = w->plot()->frequencyRange();
+    const SpectrumPlot::Range axis = w->plot()->frequencyRange();
 
     const struct {
         const char *what;
@@ -384,8 +384,8 @@ TEST_F(MoreGraph, ButtonsThroughCurvesDifferenceAndBack)
         EXPECT_EQ(SpectrumPlot::pointCount(w->line2()), 0);
         EXPECT_EQ(label(w, "fmgLabelEinheitDiff"), QStringLiteral("dB"));
         EXPECT_EQ(w->plot()->unitText(), QStringLiteral("dB"));
-        EXPECT_EQ(w->plot()->levelRange(), QCPRange(-5, 5));
-        EXPECT_EQ(w->plot()->frequencyRange(), QCPRange(474, 478));
+        EXPECT_EQ(w->plot()->levelRange(), (SpectrumPlot::Range{-5, 5}));
+        EXPECT_EQ(w->plot()->frequencyRange(), (SpectrumPlot::Range{474, 478}));
 
         // Off: the curves of a new start, the difference gone.
         child<QToolButton>(w, "fmgBtnDiff")->click();
@@ -402,7 +402,7 @@ TEST_F(MoreGraph, ButtonsThroughCurvesDifferenceAndBack)
     child<QToolButton>(w, "fmgBtnPoints")->click();
     EXPECT_EQ(caption(w, "fmgBtnPoints"), QStringLiteral("Frequenzpunkte Ein"));
     EXPECT_EQ(colour(w, "fmgBtnPoints"), kGreen);
-    for (QCPGraph *g : {w->line1(), w->line2(), w->lineDiff()}) {
+    for (PlotSeries *g : {w->line1(), w->line2(), w->lineDiff()}) {
         EXPECT_FALSE(w->plot()->marksVisible(g));
     }
     child<QToolButton>(w, "fmgBtnPoints")->click();
@@ -440,8 +440,8 @@ TEST_F(MoreGraph, DifferenceWithoutACommonFrequencyShowsOnlyTheZeroLine)
     EXPECT_EQ(SpectrumPlot::pointCount(w->line1()), 0);
     EXPECT_EQ(SpectrumPlot::pointCount(w->line2()), 0);
     EXPECT_EQ(points(w->zeroLine()), (QVector<QPointF>{{0, 0}, {2400, 0}}));
-    EXPECT_EQ(w->plot()->levelRange(), QCPRange(-3, 3));
-    EXPECT_EQ(w->plot()->frequencyRange(), QCPRange(474, 478));
+    EXPECT_EQ(w->plot()->levelRange(), (SpectrumPlot::Range{-3, 3}));
+    EXPECT_EQ(w->plot()->frequencyRange(), (SpectrumPlot::Range{474, 478}));
 
     // Off again: both curves are back.
     child<QToolButton>(w, "fmgBtnDiff")->click();
@@ -496,8 +496,8 @@ TEST_F(MoreGraph, ZoomCentresOnTheFrequencyReadout)
     pair(w);
     start(w);
     SpectrumPlot *plot = w->plot();
-    plot->setFrequencyRange(470, 482);
-    plot->replot();
+    w->panel()->panTo(470, 482);
+    plot->redraw();
     auto *cursor = w->findChild<CursorLine *>(QStringLiteral("fmgCursorImage"));
     ASSERT_NE(cursor, nullptr);
 
@@ -530,8 +530,8 @@ TEST_F(MoreGraph, MouseMovesFillTheReadouts)
     ASSERT_NE(w, nullptr);
     pair(w);
     start(w);
-    w->plot()->setFrequencyRange(472, 480);
-    w->plot()->replot();
+    w->panel()->panTo(472, 480);
+    w->plot()->redraw();
 
     moveTo(w, 474.0);
     EXPECT_EQ(text(w, "fmgEditFreqWert"), QStringLiteral("474,00"));
@@ -548,8 +548,8 @@ TEST_F(MoreGraph, MouseMovesFillTheReadouts)
     prompter.answer(Prompter::Yes);
     child<QToolButton>(w, "fmgBtnDiff")->click();
     prompter.clear();
-    w->plot()->setFrequencyRange(472, 480);
-    w->plot()->replot();
+    w->panel()->panTo(472, 480);
+    w->plot()->redraw();
     moveTo(w, 478.0);
     EXPECT_EQ(text(w, "fmgEditFreqWert"), QStringLiteral("478,00"));
     EXPECT_EQ(text(w, "fmgEditPegelWertL1"), QStringLiteral("##"));
@@ -571,12 +571,12 @@ TEST_F(MoreGraph, SpinnerMovesBothEndsAndTheSliderNeedsNoHeight)
     start(w);
     SpectrumPlot *plot = w->plot();
     // B's 60 at 474 comes first in the walk: T = 64, the level axis 0..69.
-    ASSERT_EQ(plot->levelRange(), QCPRange(0, 69));
+    ASSERT_EQ(plot->levelRange(), (SpectrumPlot::Range{0, 69}));
     child<QToolButton>(w, "VrSpinner1Up")->click();
-    EXPECT_EQ(plot->levelRange(), QCPRange(-1, 70));
+    EXPECT_EQ(plot->levelRange(), (SpectrumPlot::Range{-1, 70}));
     child<QToolButton>(w, "VrSpinner1Down")->click();
     child<QToolButton>(w, "VrSpinner1Down")->click();
-    EXPECT_EQ(plot->levelRange(), QCPRange(1, 68));
+    EXPECT_EQ(plot->levelRange(), (SpectrumPlot::Range{1, 68}));
 
     auto *box = child<QGroupBox>(w, "LMDGroupBox3");
     box->setFixedHeight(8);
@@ -701,7 +701,7 @@ TEST_F(MoreGraph, LegendBoxLeftOutWhenThePlotIsTooSmall)
     QApplication::processEvents();
     ASSERT_TRUE(w->legendBox().has_value());
     w->plot()->setFixedSize(120, 140);
-    w->plot()->replot(QCustomPlot::rpImmediateRefresh);
+    w->plot()->redrawNow();
     EXPECT_FALSE(w->legendBox().has_value());
 }
 
