@@ -1,6 +1,5 @@
 #include "evaluation/Daten_unit.h"
 
-#include "common/AppPaths.h"
 #include "common/Prompter.h"
 #include "evaluation/EvalFormParts.h"
 #include "evaluation/EvalSelectionPage.h"
@@ -126,17 +125,12 @@ void TFormDaten::showUpdate(const SessionUpdate &update)
 {
     using P = SessionUpdate;
     if (update.has(P::Page)) {
-        const bool loaded = m_session.page() != TEvalPage::Start;
-        ui.pages->setCurrentWidget(loaded ? static_cast<QWidget *>(ui.sgaSeiteLVX) : ui.SeiteStart);
-        if (loaded) {
-            ui.FD_DateiName->setText(m_session.fileName());
-            ui.sgaSeiteLVX->showLoad();
-        }
+        EvalFormParts::showPage(ui.pages, m_session.page(), ui.sgaSeiteLVX, ui.FD_DateiName, m_session.fileName());
     } else if (update.has(P::Choice)) {
         ui.sgaSeiteLVX->showChoice();
     }
     if (update.has(P::Units)) {
-        ui.rgMasseinheit1->setItems(m_session.unitItems(), m_session.unitIndex());
+        EvalFormParts::showUnits(ui.rgMasseinheit1, m_session.unitItems(), m_session.unitIndex());
     }
     for (const QString &message : update.messages) {
         Prompter::instance().showMessage(message);
@@ -155,17 +149,12 @@ bool TFormDaten::LoadMeasFile(const QString &path)
 
 void TFormDaten::Dateioeffnen1Click()
 {
-    FileDialog &dialog = m_frame.openDialog();
-    dialog.fileName.clear();
-    dialog.filter = QStringLiteral("Messwert - Datei(.mwd)|*.mwd");
-    dialog.initialDir = AppPaths::folder(AppPaths::kMeasData);
-    dialog.filterIndex = 1;
-    dialog.mustExist = true;
-    if (!Prompter::instance().runFileDialog(dialog)) {
-        return;
+    const QStringList chosen =
+        EvalFormParts::chooseMeasFiles(m_frame.openDialog(), QStringLiteral("Messwert - Datei(.mwd)|*.mwd"));
+    if (!chosen.isEmpty()) {
+        ui.SortGrid->finishEditing();
+        showUpdate(m_session.Dateioeffnen1Click(chosen.first()));
     }
-    ui.SortGrid->finishEditing();
-    showUpdate(m_session.Dateioeffnen1Click(dialog.fileName));
 }
 
 void TFormDaten::sgaStartGrapikClick()

@@ -1,6 +1,11 @@
 #include "evaluation/EvalFormParts.h"
 
+#include "common/AppPaths.h"
+#include "common/FileDialog.h"
+#include "common/Prompter.h"
+#include "evaluation/EvalSelectionPage.h"
 #include "ui/NamedWidgets.h"
+#include "ui/RadioGroup.h"
 #include "ui/SpeedButton.h"
 
 #include <QGroupBox>
@@ -8,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -87,6 +93,44 @@ void showSwitch(QToolButton *button, const SwitchLook &look)
     }
     button->setText(look.caption);
     SpeedButton::setCaptionColour(button, colour);
+}
+
+void showUnits(RadioGroup *group, const QStringList &items, int index)
+{
+    if (group->items() != items) {
+        group->setItems(items, index);
+    } else if (group->itemIndex() != index) {
+        const QSignalBlocker block(group);
+        group->setItemIndex(index);
+    }
+}
+
+void showPage(QStackedWidget *pages, TEvalPage page, EvalSelectionPage *selection, QLabel *fileNameLabel,
+              const QString &fileName)
+{
+    if (page == TEvalPage::Start) {
+        pages->setCurrentIndex(0);
+        return;
+    }
+    pages->setCurrentWidget(selection);
+    fileNameLabel->setText(fileName);
+    selection->showLoad();
+}
+
+QStringList chooseMeasFiles(FileDialog &dialog, const QString &filter, bool several)
+{
+    dialog.fileName.clear();
+    dialog.filter = filter;
+    dialog.initialDir = AppPaths::folder(AppPaths::kMeasData);
+    dialog.filterIndex = 1;
+    dialog.mustExist = true;
+    dialog.multiSelect = several;
+    const bool chosen = Prompter::instance().runFileDialog(dialog);
+    dialog.multiSelect = false;
+    if (!chosen) {
+        return {};
+    }
+    return dialog.fileNames.isEmpty() || !several ? QStringList{dialog.fileName} : dialog.fileNames;
 }
 
 } // namespace EvalFormParts

@@ -6,13 +6,17 @@
 
 #include <initializer_list>
 
+class EvalSelectionPage;
+class FileDialog;
 class QBoxLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStackedWidget;
 class QToolButton;
 class QWidget;
+class RadioGroup;
 
 // Parts the evaluation windows' forms share, built in one place.
 namespace EvalFormParts {
@@ -50,5 +54,19 @@ QGroupBox *switchGroup(QWidget *parent, std::initializer_list<QToolButton *> but
 
 // Shows an on/off button as its session describes it.
 void showSwitch(QToolButton *button, const SwitchLook &look);
+
+// Shows the unit radio group's items and choice; the items are built anew
+// only when they changed (the group never rebuilds under the user's click).
+void showUnits(RadioGroup *group, const QStringList &items, int index);
+
+// After a completed load (`page` not Start) the selection page with the file
+// name; otherwise the start page.
+void showPage(QStackedWidget *pages, TEvalPage page, EvalSelectionPage *selection, QLabel *fileNameLabel,
+              const QString &fileName);
+
+// "Öffnen" of a window: the open dialog for measurement files with
+// `filter`, in the measurement data folder; one or, with `several`, more
+// files. Nothing when it is cancelled.
+QStringList chooseMeasFiles(FileDialog &dialog, const QString &filter, bool several = false);
 
 } // namespace EvalFormParts

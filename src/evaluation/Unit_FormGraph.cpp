@@ -1,6 +1,5 @@
 #include "evaluation/Unit_FormGraph.h"
 
-#include "common/AppPaths.h"
 #include "common/Prompter.h"
 #include "evaluation/EvalFormParts.h"
 #include "evaluation/EvalSelectionPage.h"
@@ -142,12 +141,7 @@ void TFormGraph::showUpdate(const SessionUpdate &update)
 {
     using P = SessionUpdate;
     if (update.has(P::Page)) {
-        const bool loaded = m_session.page() != TEvalPage::Start;
-        ui.pages->setCurrentWidget(loaded ? static_cast<QWidget *>(ui.sgaSeiteLVX) : ui.SeiteStart);
-        if (loaded) {
-            ui.FG_DateiName->setText(m_session.fileName());
-            ui.sgaSeiteLVX->showLoad();
-        }
+        EvalFormParts::showPage(ui.pages, m_session.page(), ui.sgaSeiteLVX, ui.FG_DateiName, m_session.fileName());
     } else if (update.has(P::Choice)) {
         ui.sgaSeiteLVX->showChoice();
     }
@@ -170,12 +164,7 @@ void TFormGraph::showUpdate(const SessionUpdate &update)
         ui.XYPlot->setLineLabelsVisible(m_session.labelsShown());
     }
     if (update.has(P::Units)) {
-        if (ui.rgMasseinheit1->items() != m_session.unitItems()) {
-            ui.rgMasseinheit1->setItems(m_session.unitItems(), m_session.unitIndex());
-        } else if (ui.rgMasseinheit1->itemIndex() != m_session.unitIndex()) {
-            const QSignalBlocker block(ui.rgMasseinheit1);
-            ui.rgMasseinheit1->setItemIndex(m_session.unitIndex());
-        }
+        EvalFormParts::showUnits(ui.rgMasseinheit1, m_session.unitItems(), m_session.unitIndex());
         ui.sgaLabelEinheit->setText(m_session.unitName());
         ui.XYPlot->setUnitText(m_session.unitName());
     }
@@ -213,16 +202,11 @@ bool TFormGraph::LoadMeasFile(const QString &path)
 
 void TFormGraph::RxSpeedButton1Click()
 {
-    FileDialog &dialog = m_frame.openDialog();
-    dialog.fileName.clear();
-    dialog.filter = QStringLiteral("Messwert - Datei (.mwd)|*.mwd");
-    dialog.initialDir = AppPaths::folder(AppPaths::kMeasData);
-    dialog.filterIndex = 1;
-    dialog.mustExist = true;
-    if (!Prompter::instance().runFileDialog(dialog)) {
-        return;
+    const QStringList chosen =
+        EvalFormParts::chooseMeasFiles(m_frame.openDialog(), QStringLiteral("Messwert - Datei (.mwd)|*.mwd"));
+    if (!chosen.isEmpty()) {
+        showUpdate(m_session.RxSpeedButton1Click(chosen.first()));
     }
-    showUpdate(m_session.RxSpeedButton1Click(dialog.fileName));
 }
 
 void TFormGraph::RxSpeedButton2Click()

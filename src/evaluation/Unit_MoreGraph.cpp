@@ -1,6 +1,5 @@
 #include "evaluation/Unit_MoreGraph.h"
 
-#include "common/AppPaths.h"
 #include "common/Prompter.h"
 #include "evaluation/EvalFormParts.h"
 #include "evaluation/SpectrumPanel.h"
@@ -196,12 +195,7 @@ void TFormMoreGraph::showUpdate(const SessionUpdate &update)
         }
     }
     if (update.has(P::Units)) {
-        if (ui.rgMasseinheit1->items() != m_session.unitItems()) {
-            ui.rgMasseinheit1->setItems(m_session.unitItems(), m_session.unitIndex());
-        } else if (ui.rgMasseinheit1->itemIndex() != m_session.unitIndex()) {
-            const QSignalBlocker block(ui.rgMasseinheit1);
-            ui.rgMasseinheit1->setItemIndex(m_session.unitIndex());
-        }
+        EvalFormParts::showUnits(ui.rgMasseinheit1, m_session.unitItems(), m_session.unitIndex());
         for (int i = 0; i < 3; ++i) {
             ui.fmgLabelEinheit[i]->setText(m_session.unitLabel(i));
         }
@@ -239,20 +233,11 @@ void TFormMoreGraph::showUpdate(const SessionUpdate &update)
 
 void TFormMoreGraph::RxSpeedButton25Click()
 {
-    FileDialog &dialog = m_frame.openDialog();
-    dialog.fileName.clear();
-    dialog.filter = QStringLiteral("Messwert - Datei (.mwd)|*.mwd");
-    dialog.initialDir = AppPaths::folder(AppPaths::kMeasData);
-    dialog.filterIndex = 1;
-    dialog.mustExist = true;
-    dialog.multiSelect = true;
-    const bool chosen = Prompter::instance().runFileDialog(dialog);
-    dialog.multiSelect = false;
-    if (!chosen) {
-        return;
+    const QStringList chosen =
+        EvalFormParts::chooseMeasFiles(m_frame.openDialog(), QStringLiteral("Messwert - Datei (.mwd)|*.mwd"), true);
+    if (!chosen.isEmpty()) {
+        showUpdate(m_session.RxSpeedButton25Click(chosen));
     }
-    showUpdate(m_session.RxSpeedButton25Click(dialog.fileNames.isEmpty() ? QStringList{dialog.fileName}
-                                                                         : dialog.fileNames));
 }
 
 void TFormMoreGraph::fmgListMPDblClick()

@@ -57,21 +57,22 @@ void PlotNavigation::XYPlotMouseDown(bool rightButton)
 
 void PlotNavigation::VrSpinner1UpClick()
 {
-    if (m_kind == Kind::Comparison) {
-        const auto [min, max] = PointComparison::Spinner(true, m_level.lower, m_level.upper);
-        m_level = {min, max};
-    } else {
-        m_level.upper = SpectrumGeometry::SpinnerUp(m_level.lower, m_level.upper);
-    }
+    spin(true);
 }
 
 void PlotNavigation::VrSpinner1DownClick()
 {
+    spin(false);
+}
+
+void PlotNavigation::spin(bool up)
+{
     if (m_kind == Kind::Comparison) {
-        const auto [min, max] = PointComparison::Spinner(false, m_level.lower, m_level.upper);
+        const auto [min, max] = PointComparison::Spinner(up, m_level.lower, m_level.upper);
         m_level = {min, max};
     } else {
-        m_level.upper = SpectrumGeometry::SpinnerDown(m_level.lower, m_level.upper);
+        m_level.upper = up ? SpectrumGeometry::SpinnerUp(m_level.lower, m_level.upper)
+                           : SpectrumGeometry::SpinnerDown(m_level.lower, m_level.upper);
     }
 }
 

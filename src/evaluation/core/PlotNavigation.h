@@ -65,6 +65,8 @@ public:
     void XYPlotPanned(double lower, double upper);
 
 private:
+    void spin(bool up);
+
     Kind m_kind;
     Range m_frequency{0, 5};
     Range m_level{0, 5};
