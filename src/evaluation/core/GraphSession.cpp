@@ -16,7 +16,7 @@ CursorReadout emptyReadout()
 
 } // namespace
 
-GraphSession::GraphSession(EvalFiles files) : m_files(std::move(files))
+GraphSession::GraphSession(EvalFiles files) : EvalFileSession(std::move(files), true)
 {
     setReadout(emptyReadout());
 }
@@ -37,15 +37,10 @@ void GraphSession::setReadout(const CursorReadout &readout)
 
 SessionUpdate GraphSession::LoadMeasFile(const QString &path)
 {
-    std::optional<TEvalState> loaded = m_files.load(path);
-    if (!loaded) {
+    if (!load(path)) {
         return SessionUpdate::Nothing;
     }
-    m_state = std::move(loaded);
     clearPlot();
-    m_choice.showLoad(*m_state);
-    m_unitItems = m_state->unitItems;
-    m_unitIndex = m_state->unitIndex;
     setReadout(emptyReadout());
     return SessionUpdate::Page | SessionUpdate::Choice | SessionUpdate::Series | SessionUpdate::Units
            | SessionUpdate::Readout | SessionUpdate::Header;
@@ -132,11 +127,7 @@ SessionUpdate GraphSession::XYPlotMouseMove(const QPoint &pos, bool inPlotArea, 
 
 SessionUpdate GraphSession::rgMasseinheit1Change(int index)
 {
-    if (index < 0 || index >= m_unitItems.size() || index == m_unitIndex) {
-        return SessionUpdate::Nothing;
-    }
-    m_unitIndex = index;
-    return SessionUpdate::Units;
+    return chooseUnit(index) ? SessionUpdate::Units : SessionUpdate::Nothing;
 }
 
 SwitchLook GraphSession::huellButton() const

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "evaluation/core/EvalFiles.h"
+#include "evaluation/core/EvalFileSession.h"
 #include "evaluation/core/EvalSelection.h"
 #include "evaluation/core/PlotNavigation.h"
-#include "evaluation/core/SelectionChoice.h"
-#include "evaluation/core/SessionUpdate.h"
 #include "evaluation/core/SpectrumGeometry.h"
 
 #include <QPoint>
@@ -28,7 +26,7 @@ struct SwitchLook
 // sliders and zoom. One method per user action, named after the handler it
 // serves; each returns what changed and the message to show. It asks nobody:
 // the window shows the messages, and the files come through `EvalFiles`.
-class GraphSession
+class GraphSession : public EvalFileSession
 {
 public:
     explicit GraphSession(EvalFiles files);
@@ -46,16 +44,11 @@ public:
     SessionUpdate XYPlotMouseMove(const QPoint &pos, bool inPlotArea, double mhz);
     SessionUpdate rgMasseinheit1Change(int index);
 
-    // The selection page's controls and the plot's navigation act on these.
-    SelectionChoice &choice() { return m_choice; }
-    const SelectionChoice &choice() const { return m_choice; }
+    // The plot's navigation acts on this.
     PlotNavigation &navigation() { return m_navigation; }
     const PlotNavigation &navigation() const { return m_navigation; }
 
     // What the window shows.
-    const std::optional<TEvalState> &state() const { return m_state; }
-    TEvalPage page() const { return m_state ? m_state->page : TEvalPage::Start; }
-    QString fileName() const { return m_state ? m_state->fileName : QString(); } // FG_DateiName
     const QVector<TValueRange> &selection() const { return m_selection; }
     const PlotPoints &lines() const { return m_lines; }          // sp_AnaLines, sp_DigiLines
     const EnvelopePoints &envelope() const { return m_envelope; } // sp_XYLine
@@ -65,9 +58,6 @@ public:
     SwitchLook huellButton() const;  // sgaBtnHuell
     SwitchLook spektrButton() const; // sgaBtnSpektr
     SwitchLook labelButton() const;  // sgaBtnLabel
-    const QStringList &unitItems() const { return m_unitItems; } // rgMasseinheit1
-    int unitIndex() const { return m_unitIndex; }
-    QString unitName() const { return m_unitItems.value(m_unitIndex); } // sgaLabelEinheit
     const CursorReadout &readout() const { return m_readout; }
     HeaderTexts header() const;
     QPoint lastMouse() const { return m_lastMouse; }
@@ -76,9 +66,6 @@ private:
     void clearPlot();
     void setReadout(const CursorReadout &readout);
 
-    EvalFiles m_files;
-    std::optional<TEvalState> m_state;
-    SelectionChoice m_choice{true};
     PlotNavigation m_navigation{PlotNavigation::Kind::Graph};
     QVector<TValueRange> m_selection;
     PlotPoints m_lines;
@@ -86,8 +73,6 @@ private:
     bool m_envelopeShown = false;
     bool m_linesShown = true;
     bool m_labelsShown = false;
-    QStringList m_unitItems;
-    int m_unitIndex = -1;
     CursorReadout m_readout;
     QPoint m_lastMouse;
 };

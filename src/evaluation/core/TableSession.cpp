@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-TableSession::TableSession(EvalFiles files) : m_files(std::move(files)), m_grid(TableSheet::kColumns, 0)
+TableSession::TableSession(EvalFiles files)
+    : EvalFileSession(std::move(files), false), m_grid(TableSheet::kColumns, 0)
 {
     // No fixed rows or columns: every cell is the table's.
     m_grid.setFixedRows(0);
@@ -13,16 +14,11 @@ TableSession::TableSession(EvalFiles files) : m_files(std::move(files)), m_grid(
 
 SessionUpdate TableSession::LoadMeasFile(const QString &path)
 {
-    std::optional<TEvalState> loaded = m_files.load(path);
-    if (!loaded) {
+    if (!load(path)) {
         return SessionUpdate::Nothing;
     }
-    m_state = std::move(loaded);
-    m_unitItems = m_state->unitItems;
-    m_unitIndex = m_state->unitIndex;
     TableSheet::WriteHeaderBlock(m_state->header, m_grid);
     m_plan.assign(m_state->planRows, std::max(m_state->planColumns, 1));
-    m_choice.showLoad(*m_state);
     return SessionUpdate::Page | SessionUpdate::Choice | SessionUpdate::Units | SessionUpdate::Table;
 }
 
@@ -50,9 +46,7 @@ SessionUpdate TableSession::sgaStartGrapikClick()
 
 SessionUpdate TableSession::rgMasseinheit1Change(int index)
 {
-    if (index >= 0 && index < m_unitItems.size()) {
-        m_unitIndex = index;
-    }
+    chooseUnit(index);
     return SessionUpdate::Nothing;
 }
 
