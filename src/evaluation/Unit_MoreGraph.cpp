@@ -95,6 +95,13 @@ void MoreGraphUi::buildSeries()
     fmgXYPlot->setLegend({fmg_XYLine1, fmg_XYLine2, fmg_XYLineDiff, fmg_Nulllinie}, &PointComparison::LegendBox);
 }
 
+QVector<MoreGraphUi::LevelReadout> MoreGraphUi::levelReadouts() const
+{
+    return {{fmgEditPegelWertL1, fmgNameMWertL1, fmgLabelEinheitL1},
+            {fmgEditPegelWertL2, fmgNameMWertL2, fmgLabelEinheitL2},
+            {fmgEditPegelWertDiff, fmgNameMWertDiff, fmgLabelEinheitDiff}};
+}
+
 QHBoxLayout *MoreGraphUi::buildBottomBar(QWidget *form)
 {
     auto *bottom = new QHBoxLayout;
@@ -104,17 +111,28 @@ QHBoxLayout *MoreGraphUi::buildBottomBar(QWidget *form)
     cb->addWidget(new QLabel(QStringLiteral("Frequenz"), cursorBox), 0, 0);
     cb->addWidget(fmgEditFreqWert, 1, 0);
     cb->addWidget(new QLabel(QStringLiteral("MHz"), cursorBox), 1, 1);
-    const char *const names[3][3] = {{"fmgEditPegelWertL1", "fmgNameMWertL1", "fmgLabelEinheitL1"},
-                                     {"fmgEditPegelWertL2", "fmgNameMWertL2", "fmgLabelEinheitL2"},
-                                     {"fmgEditPegelWertDiff", "fmgNameMWertDiff", "fmgLabelEinheitDiff"}};
-    for (int i = 0; i < 3; ++i) {
-        const int column = 2 + 2 * i;
-        fmgNameMWert[i] = named<QLabel>(names[i][1], PointComparison::LevelCaption(QString()), cursorBox);
-        fmgEditPegelWert[i] = EvalFormParts::readoutEdit(names[i][0], cursorBox);
-        fmgLabelEinheit[i] = named<QLabel>(names[i][2], cursorBox);
-        cb->addWidget(fmgNameMWert[i], 0, column, 1, 2);
-        cb->addWidget(fmgEditPegelWert[i], 1, column);
-        cb->addWidget(fmgLabelEinheit[i], 1, column + 1);
+    const struct {
+        QLineEdit *MoreGraphUi::*edit;
+        QLabel *MoreGraphUi::*caption;
+        QLabel *MoreGraphUi::*unit;
+        const char *names[3];
+    } readouts[] = {
+        {&MoreGraphUi::fmgEditPegelWertL1, &MoreGraphUi::fmgNameMWertL1, &MoreGraphUi::fmgLabelEinheitL1,
+         {"fmgEditPegelWertL1", "fmgNameMWertL1", "fmgLabelEinheitL1"}},
+        {&MoreGraphUi::fmgEditPegelWertL2, &MoreGraphUi::fmgNameMWertL2, &MoreGraphUi::fmgLabelEinheitL2,
+         {"fmgEditPegelWertL2", "fmgNameMWertL2", "fmgLabelEinheitL2"}},
+        {&MoreGraphUi::fmgEditPegelWertDiff, &MoreGraphUi::fmgNameMWertDiff, &MoreGraphUi::fmgLabelEinheitDiff,
+         {"fmgEditPegelWertDiff", "fmgNameMWertDiff", "fmgLabelEinheitDiff"}},
+    };
+    int column = 2;
+    for (const auto &r : readouts) {
+        this->*r.caption = named<QLabel>(r.names[1], PointComparison::LevelCaption(QString()), cursorBox);
+        this->*r.edit = EvalFormParts::readoutEdit(r.names[0], cursorBox);
+        this->*r.unit = named<QLabel>(r.names[2], cursorBox);
+        cb->addWidget(this->*r.caption, 0, column, 1, 2);
+        cb->addWidget(this->*r.edit, 1, column);
+        cb->addWidget(this->*r.unit, 1, column + 1);
+        column += 2;
     }
     bottom->addWidget(cursorBox, 3);
 
@@ -196,8 +214,9 @@ void TFormMoreGraph::showUpdate(const SessionUpdate &update)
     }
     if (update.has(P::Units)) {
         EvalFormParts::showUnits(ui.rgMasseinheit1, m_session.unitItems(), m_session.unitIndex());
+        const QVector<MoreGraphUi::LevelReadout> readouts = ui.levelReadouts();
         for (int i = 0; i < 3; ++i) {
-            ui.fmgLabelEinheit[i]->setText(m_session.unitLabel(i));
+            readouts[i].unit->setText(m_session.unitLabel(i));
         }
     }
     if (update.has(P::Switches)) {
@@ -215,8 +234,9 @@ void TFormMoreGraph::showUpdate(const SessionUpdate &update)
     }
     if (update.has(P::Readout)) {
         ui.fmgEditFreqWert->setText(m_session.readout(0));
+        const QVector<MoreGraphUi::LevelReadout> readouts = ui.levelReadouts();
         for (int i = 0; i < 3; ++i) {
-            ui.fmgEditPegelWert[i]->setText(m_session.readout(i + 1));
+            readouts[i].edit->setText(m_session.readout(i + 1));
         }
     }
     if (update.parts & (P::Series | P::Axes | P::Switches | P::Units)) {
@@ -276,8 +296,9 @@ void TFormMoreGraph::fmgXYPlotMouseMove(const QPoint &, bool inPlotArea, double 
 
 void TFormMoreGraph::fmgXYPlotDrawEnd()
 {
+    const QVector<MoreGraphUi::LevelReadout> readouts = ui.levelReadouts();
     for (int i = 0; i < 3; ++i) {
-        ui.fmgNameMWert[i]->setText(m_session.levelCaption(i));
+        readouts[i].caption->setText(m_session.levelCaption(i));
     }
 }
 

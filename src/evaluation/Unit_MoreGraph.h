@@ -38,13 +38,28 @@ struct MoreGraphUi
     PlotSeries *fmg_XYLineDiff = nullptr;
     PlotSeries *fmg_Nulllinie = nullptr;
     QLineEdit *fmgEditFreqWert = nullptr;
-    // L1, L2, Diff.
-    QLineEdit *fmgEditPegelWert[3] = {};
-    QLabel *fmgNameMWert[3] = {};
-    QLabel *fmgLabelEinheit[3] = {};
+    QLineEdit *fmgEditPegelWertL1 = nullptr;
+    QLineEdit *fmgEditPegelWertL2 = nullptr;
+    QLineEdit *fmgEditPegelWertDiff = nullptr;
+    QLabel *fmgNameMWertL1 = nullptr;
+    QLabel *fmgNameMWertL2 = nullptr;
+    QLabel *fmgNameMWertDiff = nullptr;
+    QLabel *fmgLabelEinheitL1 = nullptr;
+    QLabel *fmgLabelEinheitL2 = nullptr;
+    QLabel *fmgLabelEinheitDiff = nullptr;
     RadioGroup *rgMasseinheit1 = nullptr;
     QToolButton *fmgBtnDiff = nullptr;
     QToolButton *fmgBtnPoints = nullptr;
+
+    // The three level read-outs of A, B and the difference, in this order:
+    // edit, caption label, unit label.
+    struct LevelReadout
+    {
+        QLineEdit *edit;
+        QLabel *caption;
+        QLabel *unit;
+    };
+    QVector<LevelReadout> levelReadouts() const;
 
 private:
     QWidget *buildFileList(QWidget *form);
