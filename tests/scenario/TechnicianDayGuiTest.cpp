@@ -390,6 +390,15 @@ void TechnicianDay::downloadIntoExistingFolder()
         t = t.trimmed();
     }
     ASSERT_EQ(listed, (QStringList{kPoints[0][1], kPoints[1][1], kPoints[2][1]}));
+    // A click on the second point shows its fields as they were typed.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    const int shownFields[] = {1, 8, 9, 2, 3, 4, 5, 6, 7}; // samwEdit1, 3 to 10 by field
+    const int editOf[] = {1, 3, 4, 5, 6, 7, 8, 9, 10};
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(find<QLineEdit>(QStringLiteral("samwEdit%1").arg(editOf[i]))->text(), kPoints[1][shownFields[i]])
+            << "samwEdit" << editOf[i];
+    }
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("samwEdit2"))->text(), orderDate);
     click(QStringLiteral("cbSAMWallMP"));
     click(QStringLiteral("samwCBdateiNameItem0")); // "Messpunktnamen"
     click(QStringLiteral("samwCBdateiNameItem1")); // "Messdatum"
@@ -405,6 +414,7 @@ void TechnicianDay::downloadIntoExistingFolder()
     click(QStringLiteral("samwBtnSpeichern"));
     ASSERT_EQ(person.stepsLeft(), 0);
     EXPECT_EQ(end, CardDownload::kStored);
+    EXPECT_EQ(find<QLabel>(QStringLiteral("samwLabelProgress"))->text(), QStringLiteral("Gespeichert: 3 von 3 Dateien"));
     for (int p = 0; p < kPointCount; ++p) {
         storedNames << kPoints[p][1] + QLatin1Char('_') + orderDate + QStringLiteral(".mwd");
     }
@@ -786,6 +796,7 @@ void TechnicianDay::protocolSavedAsXlsAndPdf()
             QLineEdit *name = fieldLabelled(dialog, QStringLiteral("Dateiname:"));
             ASSERT_NE(name, nullptr);
             typeInto(name, QStringLiteral("Tagesprotokoll"));
+            savePicture(dialog, QStringLiteral("day-save-dialog"));
             ASSERT_TRUE(clickButton(dialog, QStringLiteral("Speichern")));
         });
         click(QStringLiteral("Speichern1"));
