@@ -237,10 +237,13 @@ QString lockOwnerProfile(const QString &lockFile)
     }
     const QString url = content.section(QLatin1Char(','), -1);
     const QUrl parsed(url);
-    if (!parsed.isLocalFile()) {
+    // The office writes its profile as an absolute file URL; anything else
+    // names no profile of ours.
+    const QString path = parsed.isLocalFile() ? parsed.toLocalFile() : QString();
+    if (!QDir::isAbsolutePath(path)) {
         return QString();
     }
-    return QDir::cleanPath(parsed.toLocalFile());
+    return QDir::cleanPath(path);
 }
 
 bool takeOver(const QString &workbook, const QString &ownProfile)

@@ -164,3 +164,30 @@ TEST(OfficeLock, StaleProfilesAreRemovedButNeverThroughALink)
     EXPECT_FALSE(QFileInfo::exists(stale));
     EXPECT_TRUE(QFileInfo::exists(victim));
 }
+
+// The profile a lock file names is its last field when that is an absolute
+// file URL; whatever else the field holds names none.
+TEST(OfficeLock, LockFileNamesAProfileOnlyByAnAbsoluteFileUrl)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString lock = dir.path() + QStringLiteral("/.~lock.mappe.xls#");
+    const struct
+    {
+        const char *content;
+        const char *profile;
+    } cases[] = {
+        {",jemand,rechner,12.12.2026 10:00,file:///tmp/lvx-office-abc;", "/tmp/lvx-office-abc"},
+        {",j,r,t,file:///tmp/lvx-office-abc/../andere%20x;\n", "/tmp/andere x"},
+        {",j,r,t,file:lvx-office-abc;", ""},
+        {",j,r,t,file:../lvx-office-abc;", ""},
+        {",j,r,t,http://rechner/tmp/lvx-office-abc;", ""},
+        {",j,r,t,/tmp/lvx-office-abc;", ""},
+        {"", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.content);
+        writeFile(lock, c.content);
+        EXPECT_EQ(OfficeLock::lockOwnerProfile(lock), QString::fromUtf8(c.profile));
+    }
+}
