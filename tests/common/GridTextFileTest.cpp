@@ -238,6 +238,10 @@ LoadCost costOfLoading(const QString &path)
 
 TEST(GridTextFile, MemoryGrowsWithTheFileNotWithRowsTimesTheWidestLine)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space and holds freed memory back: "
+                    "neither the child's address space limit nor its peak memory mean anything under it";
+#endif
     TestFolder folder;
     const struct {
         const char *what;
