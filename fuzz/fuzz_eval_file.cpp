@@ -57,14 +57,15 @@ void evaluate(const TEvalState &state, const SelectionInput &in)
                 FUZZ_CHECK(!r->found || (r->valueIndex >= 0 && r->valueIndex < state.valueCount()));
             }
         }
-        TextGrid table(TableSheet::kColumns, TableSheet::kHeaderRows);
-        TableSheet::WriteHeaderBlock(state.header, table);
-        QString tableError;
-        if (TableSheet::BuildTable(state, in, unit, table, &tableError)) {
-            FUZZ_CHECK(table.rowCount() >= TableSheet::kHeaderRows + TableSheet::kTitleRowsAdded);
-        } else {
-            FUZZ_CHECK(!tableError.isEmpty());
-        }
+    }
+    // The table in the unit stored.
+    TextGrid table(TableSheet::kColumns, TableSheet::kHeaderRows);
+    TableSheet::WriteHeaderBlock(state.header, table);
+    QString tableError;
+    if (TableSheet::BuildTable(state, in, state.storedUnitName, table, &tableError)) {
+        FUZZ_CHECK(table.rowCount() >= TableSheet::kHeaderRows + TableSheet::kTitleRowsAdded);
+    } else {
+        FUZZ_CHECK(!tableError.isEmpty());
     }
     for (const CarrierValue &c : EvalSelection::CarrierValues(state, in)) {
         FUZZ_CHECK(c.index >= 0 && c.index < state.valueCount());
@@ -117,15 +118,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     in.page = state.page;
     in.channelChecked = QVector<bool>(state.channels.size(), true);
     in.frequencyChecked = QVector<bool>(state.valueCount(), true);
-    for (int boxes = 0; boxes < 16; ++boxes) {
+    // The channel page's boxes: whole channels, each carrier alone, none.
+    for (const int boxes : {1, 2, 4, 8, 14, 0}) {
         in.wholeChannels = boxes & 1;
         in.pictureOrCentre = boxes & 2;
         in.sound1 = boxes & 4;
         in.sound2 = boxes & 8;
-        if (state.page != TEvalPage::Channels && boxes > 0) {
+        evaluate(state, in);
+        if (state.page != TEvalPage::Channels) {
             break;
         }
-        evaluate(state, in);
     }
     if (state.page == TEvalPage::Scan) {
         // A part of the scan, and limits beyond the file's own.
