@@ -1,6 +1,8 @@
 // Writing and reading back 1 000 measurement files of 2 000 values each, the
 // files of a large order, against a baseline that writes and reads the same
-// bytes with plain file calls. The figure is the ratio of the two.
+// bytes with plain file calls. A card file counts as written once it is
+// synced to its device, so the baseline syncs each file too. The figure is
+// the ratio of the two.
 #include "BenchSupport.h"
 
 #include "orders/core/Unit_MakeFileForMMC.h"
@@ -8,6 +10,8 @@
 #include <QFile>
 
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -51,6 +55,8 @@ void BM_CardFiles_Baseline_PlainWriteRead(benchmark::State &state)
             QFile f(path);
             f.open(QIODevice::WriteOnly | QIODevice::Truncate);
             f.write(fx.bytes);
+            f.flush();
+            ::fsync(f.handle());
         }
         qint64 total = 0;
         for (const QString &path : fx.paths) {

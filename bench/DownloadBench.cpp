@@ -1,9 +1,11 @@
 // The card download with 2 000 files of 500 values: storing all of them
-// against a plain copy of the same files, and listing the card against
+// against a plain copy of the same files (each synced to the disk, as a
+// stored file must be before the card's may be deleted), and listing the card against
 // reading the order file and the 2 000 headers plainly. Both figures are
 // read as ratios to their baselines in the same run.
 #include "BenchSupport.h"
 
+#include "common/DiskSync.h"
 #include "common/Prompter.h"
 #include "download/core/CardDownload.h"
 #include "orders/core/Unit_Laufwerke.h"
@@ -14,6 +16,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <optional>
 
@@ -86,7 +90,10 @@ void BM_Download_Baseline_PlainCopy(benchmark::State &state)
             QFile out(fx.targetPaths[i]);
             out.open(QIODevice::WriteOnly);
             out.write(in.readAll());
+            out.flush();
+            ::fsync(out.handle());
         }
+        DiskSync::syncFolder(fx.targetDir.path());
     }
     state.SetItemsProcessed(state.iterations() * kFiles);
 }

@@ -1,10 +1,14 @@
 // Building and writing a large order (100 points on the UHF channels E21 to
 // E69 with picture and sound carrier, plus one satellite, cable and total
 // scan) onto a card folder, against a baseline that writes the very same
-// bytes with plain file calls. And the 42 921 values of a total scan alone,
-// against a plain loop that fills as many records.
+// bytes with plain file calls (each file synced, as the order syncs the
+// card's). And the 42 921 values of a total scan alone,
+// against a plain loop that fills as many records. And the cost of syncing
+// the card: an order of 100 points on a tmpfs card, against the very same
+// order with syncing switched off (target: within 1,2 × of it).
 #include "BenchSupport.h"
 
+#include "common/DiskSync.h"
 #include "common/GridTextFile.h"
 #include "common/TextGrid.h"
 #include "orders/core/OrderBuilder.h"
@@ -15,6 +19,11 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include <utility>
 
@@ -64,18 +73,20 @@ OrderSnapshot bigOrder()
     return s;
 }
 
+void clearFolder(const QString &root)
+{
+    QDir d(root);
+    for (const QString &f : d.entryList(QDir::Files)) {
+        d.remove(f);
+    }
+}
+
 struct Card
 {
     QTemporaryDir dir;
     QString root = dir.path() + QLatin1Char('/');
     const TLW::ScopedDriveTable drives{{{QLatin1Char('M'), root, QStringLiteral("MMC"), TLW::TypeRemovable}}};
-    void clear() const
-    {
-        QDir d(root);
-        for (const QString &f : d.entryList(QDir::Files)) {
-            d.remove(f);
-        }
-    }
+    void clear() const { clearFolder(root); }
 };
 
 void BM_Order_Baseline_PlainWrites(benchmark::State &state)
@@ -99,22 +110,24 @@ void BM_Order_Baseline_PlainWrites(benchmark::State &state)
         state.PauseTiming();
         card.clear();
         state.ResumeTiming();
+        // Synced as the order syncs its files and the card's folder.
         for (const auto &[path, data] : files) {
             QFile f(path);
             f.open(QIODevice::WriteOnly | QIODevice::Truncate);
             f.write(data);
+            f.flush();
+            DiskSync::syncFile(f.handle());
         }
+        DiskSync::syncFolder(card.root);
     }
     state.counters["files"] = double(files.size());
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 BENCHMARK(BM_Order_Baseline_PlainWrites)->Unit(benchmark::kMillisecond);
 
-void BM_Order_BuildAndWrite(benchmark::State &state)
+// Builds `order` in every iteration onto a card emptied before it.
+template <typename CardT> void buildRepeatedly(benchmark::State &state, const CardT &card, const OrderSnapshot &order)
 {
-    BenchFolder folder;
-    Card card;
-    const OrderSnapshot order = bigOrder();
     for (auto _ : state) {
         state.PauseTiming();
         card.clear();
@@ -125,7 +138,76 @@ void BM_Order_BuildAndWrite(benchmark::State &state)
         }
     }
 }
+
+void BM_Order_BuildAndWrite(benchmark::State &state)
+{
+    BenchFolder folder;
+    Card card;
+    buildRepeatedly(state, card, bigOrder());
+}
 BENCHMARK(BM_Order_BuildAndWrite)->Unit(benchmark::kMillisecond);
+
+// A tmpfs mounted over a temporary folder as card M: (needs root).
+struct TmpfsCard
+{
+    QTemporaryDir dir;
+    QString root = dir.path() + QLatin1Char('/');
+    QString why;
+    bool mounted = false;
+    std::optional<TLW::ScopedDriveTable> drives;
+    TmpfsCard()
+    {
+        if (::geteuid() != 0) {
+            why = QStringLiteral("mounting a tmpfs as a card needs root");
+            return;
+        }
+        if (::mount("lvxbench", QFile::encodeName(dir.path()).constData(), "tmpfs", 0, "size=64m") != 0) {
+            why = QStringLiteral("mount -t tmpfs refused: ") + QString::fromLocal8Bit(std::strerror(errno));
+            return;
+        }
+        mounted = true;
+        drives.emplace(QVector<TLW::Drive>{{QLatin1Char('M'), root, QStringLiteral("MMC"), TLW::TypeRemovable}});
+    }
+    ~TmpfsCard()
+    {
+        drives.reset();
+        if (mounted) {
+            ::umount2(QFile::encodeName(dir.path()).constData(), MNT_DETACH);
+        }
+    }
+    void clear() const { clearFolder(root); }
+};
+
+OrderSnapshot hundredPoints()
+{
+    OrderSnapshot s = bigOrder();
+    s.satScans = s.cableScans = s.totalScans = 0;
+    return s;
+}
+
+void runOrderOnTmpfs(benchmark::State &state)
+{
+    BenchFolder folder;
+    TmpfsCard card;
+    if (!card.mounted) {
+        state.SkipWithError(card.why.toStdString().c_str());
+        return;
+    }
+    buildRepeatedly(state, card, hundredPoints());
+}
+
+void BM_Order100_Tmpfs_Baseline_Unsynced(benchmark::State &state)
+{
+    const DiskSync::ScopedOff unsynced;
+    runOrderOnTmpfs(state);
+}
+BENCHMARK(BM_Order100_Tmpfs_Baseline_Unsynced)->Unit(benchmark::kMillisecond);
+
+void BM_Order100_Tmpfs_Synced(benchmark::State &state)
+{
+    runOrderOnTmpfs(state);
+}
+BENCHMARK(BM_Order100_Tmpfs_Synced)->Unit(benchmark::kMillisecond);
 
 void BM_TotalScanValues_Baseline_PlainLoop(benchmark::State &state)
 {

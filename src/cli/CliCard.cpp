@@ -4,7 +4,6 @@
 #include "cli/CliPrompter.h"
 #include "download/core/CardDownload.h"
 #include "download/core/StoreFileName.h"
-#include "orders/core/Unit_MakeFileForMMC.h"
 
 #include <QCommandLineParser>
 #include <QDate>
@@ -171,32 +170,32 @@ int runStore(const QStringList &args)
     request.items = items;
     request.startFolder = folder;
     request.chooseFolder = [folder] { return folder; };
+    request.reportEnd = false;
     const Cli::CardDrive card(listing.root);
     const CardDownload::StoreResult r = CardDownload::StoreFiles(listing, request);
     if (!r.started) {
         return Cli::BadInput;
     }
-    // The names the files were stored under, as the page makes them.
-    QString out;
-    for (const TCardFileEntry &e : std::as_const(listing.entries)) {
-        if (!e.ticked) {
-            continue;
-        }
-        if (const auto header = MFFM::ReadMeasHeader(e.path)) {
-            const QString stored = StoreFileName::MakeStoreFileName(folder, *header, items);
-            if (QFileInfo::exists(stored)) {
-                out += stored + QLatin1Char('\n');
-            }
-        }
-    }
-    Cli::out(out);
-    if (r.stored + r.skipped < r.ticked || r.stoppedNoSpace) {
+    // The files written, as the run wrote them: a card gone meanwhile is
+    // not read again.
+    Cli::out(r.storedPaths.isEmpty() ? QString() : r.storedPaths.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    if (r.stoppedNoAccess || r.stoppedNotWritable) {
+        // Said once by the run.
         return r.stoppedNoAccess ? Cli::BadInput : Cli::WriteRefused;
     }
+    if (!r.notStored.isEmpty()) {
+        Cli::err(CardDownload::StoreEndMessage(r));
+        return Cli::WriteRefused;
+    }
     if (prompter.unansweredQuestion) {
-        Cli::err(QStringLiteral("Fehler: Vorhandene Dateien wurden nicht ersetzt; --ueberschreiben ersetzt sie."));
+        Cli::err(QStringLiteral("Fehler: ")
+                 + (r.keptPaths.size() == 1 ? QStringLiteral("1 vorhandene Datei wurde")
+                                            : QString::number(r.keptPaths.size())
+                                                  + QStringLiteral(" vorhandene Dateien wurden"))
+                 + QStringLiteral(" nicht ersetzt; --ueberschreiben ersetzt sie."));
         return Cli::BadInput;
     }
+    Cli::err(CardDownload::kStored);
     return Cli::Done;
 }
 

@@ -342,7 +342,7 @@ void TPageReloadGM::setBusy(bool busy)
 
 void TPageReloadGM::showProgress(int done, int total)
 {
-    samwLabelProgress->setText(QStringLiteral("Gespeichert: %1 von %2 Dateien").arg(done).arg(total));
+    samwLabelProgress->setText(QStringLiteral("Bearbeitet: %1 von %2 Dateien").arg(done).arg(total));
     samwLabelProgress->repaint();
 }
 
@@ -356,8 +356,12 @@ void TPageReloadGM::samwBtnSpeichernClick()
     request.startFolder = AppPaths::folder(AppPaths::kMeasData);
     request.progress = [this](int done, int total) { showProgress(done, total); };
     setBusy(true);
-    CardDownload::StoreFiles(m_listing, request);
+    const CardDownload::StoreResult result = CardDownload::StoreFiles(m_listing, request);
     setBusy(false);
+    // What was written, not what was looked at.
+    if (result.started) {
+        samwLabelProgress->setText(CardDownload::StoredLabel(result.stored, result.ticked));
+    }
 }
 
 void TPageReloadGM::samwBtnLoeschenClick()

@@ -17,6 +17,7 @@
 #include "ui/FrameRegistry.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -319,6 +320,7 @@ void TPageErstellMessprotokoll::sgaStartGrapikClick()
                                    return FontRecords::labelTextSize(*empTestLabel, font, text);
                                });
     empName_KE->setText(planLabel);
+    m_filledFiles = ticked;
 }
 
 void TPageErstellMessprotokoll::Speichern1Click()
@@ -331,7 +333,22 @@ void TPageErstellMessprotokoll::Drucken1Click()
     PreviewPrinter1.PrintProtocolGrid(*m_grid);
 }
 
+QString TPageErstellMessprotokoll::ProposedPdfName(const QString &designFile, const QStringList &filledFiles)
+{
+    const QString design = QFileInfo(designFile).completeBaseName().trimmed();
+    const QString file = filledFiles.isEmpty() ? QString() : QFileInfo(filledFiles.front()).completeBaseName();
+    QString name;
+    if (design.isEmpty()) {
+        name = file;
+    } else if (filledFiles.size() == 1 && !file.isEmpty()) {
+        name = design + QStringLiteral(" - ") + file;
+    } else {
+        name = design;
+    }
+    return (name.isEmpty() ? QStringLiteral("Messprotokoll") : name) + QStringLiteral(".pdf");
+}
+
 void TPageErstellMessprotokoll::SpeichernPDF1Click()
 {
-    PreviewPrinter1.SavePdf(*m_grid, m_frame.saveDialog());
+    PreviewPrinter1.SavePdf(*m_grid, m_frame.saveDialog(), ProposedPdfName(empDateiName->text(), m_filledFiles));
 }

@@ -11,6 +11,7 @@
 #include "protocols/core/XLSfile.h"
 #include "orders/core/TMeasFile.h"
 #include "orders/core/Unit_MakeFileForMMC.h"
+#include "support/TestCard.h"
 #include "support/TestFolder.h"
 
 #include <QDate>
@@ -24,7 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -191,6 +194,84 @@ TEST_F(CliFixture, AFullCardGivesThreeAndListsOnlyWholeFiles)
     EXPECT_EQ(order->header.count(), 0);
 }
 
+// A card pulled while `karte speichern` runs: stdout names the files stored
+// before, stderr says once that the card cannot be reached. The card is a
+// tmpfs whose 16th file is a pipe: the store waits on it, and the test pulls
+// the card exactly then.
+TEST_F(CliFixture, ACardPulledWhileStoringNamesWhatWasStored)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "mounting a tmpfs as a card needs root";
+    }
+    const QByteArray where = QFile::encodeName(card.path());
+    if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=4m") != 0) {
+        GTEST_SKIP() << "mount -t tmpfs refused: " << std::strerror(errno);
+    }
+    const int n = 40;
+    const int pipeAt = 16;
+    TestCard meter(card.path() + QLatin1Char('/'));
+    meter.fill(n);
+    const QByteArray pipeFile = meter.read(TestCard::fileName(pipeAt));
+    ASSERT_TRUE(QFile::remove(meter.path(pipeAt)));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(meter.path(pipeAt)).constData(), 0644), 0);
+    const int cardFolder = ::open(where.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(cardFolder, 0);
+
+    QTemporaryDir disk;
+    const QString target = disk.filePath(QStringLiteral("Messdaten"));
+    QProcess p;
+    p.start(QStringLiteral(LVX_CLI_EXE), {"karte", "speichern", card.path(), "--nach", target});
+    // The pipe opened for writing: only once the program opens it to read.
+    const auto openPipe = [&] {
+        for (int i = 0; i < 3000; ++i) {
+            const int fd = ::openat(cardFolder, QFile::encodeName(TestCard::fileName(pipeAt)).constData(),
+                                    O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0 || errno != ENXIO) {
+                return fd;
+            }
+            ::usleep(10000);
+        }
+        return -1;
+    };
+    const auto waitsOnPipe = [&] {
+        for (int i = 0; i < 3000; ++i) {
+            QFile wchan(QStringLiteral("/proc/%1/wchan").arg(p.processId()));
+            if (wchan.open(QIODevice::ReadOnly) && wchan.readAll() == "wait_for_partner") {
+                return true;
+            }
+            ::usleep(10000);
+        }
+        return false;
+    };
+    // The listing reads the file's header through the pipe.
+    int fd = openPipe();
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    EXPECT_EQ(::write(fd, pipeFile.constData(), size_t(pipeFile.size())), pipeFile.size());
+    ::close(fd);
+    // The store waits on the pipe after the fifteen files before it: pull the card.
+    EXPECT_TRUE(waitsOnPipe());
+    EXPECT_EQ(::umount2(where.constData(), MNT_DETACH), 0);
+    fd = openPipe();
+    EXPECT_GE(fd, 0) << std::strerror(errno);
+    ::close(fd);
+    ::close(cardFolder);
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+
+    StoreFileName::Items items{};
+    items[StoreFileName::MeasPointName] = items[StoreFileName::MeasDate] = true;
+    QString expected;
+    for (int i = 1; i < pipeAt; ++i) {
+        expected += StoreFileName::MakeStoreFileName(target, TestCard::header(QStringLiteral("Punkt %1").arg(i)), items)
+                    + "\n";
+        EXPECT_TRUE(QFile::exists(target + QStringLiteral("/Punkt %1_15.03.2004.mwd").arg(i))) << i;
+    }
+    EXPECT_EQ(p.exitCode(), 2);
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(err, QStringLiteral("Fehler: Es ist kein Zugriff auf die MMC-Card möglich !\n"));
+}
+
 TEST_F(CliFixture, ExportAsCsvAndJson)
 {
     ASSERT_EQ(cli(scanOrder(card.path())).exit, 0);
@@ -331,9 +412,19 @@ TEST_F(CliFixture, CardListStoreDateAndDelete)
     EXPECT_EQ(stored.out, expected);
     EXPECT_TRUE(QFile::exists(target + "/Rathaus_09.12.2024.mwd"));
 
-    // A second store would replace files: only with --ueberschreiben.
-    EXPECT_EQ(cli({"karte", "speichern", card.path(), "--nach", target}).exit, 2);
-    EXPECT_EQ(cli({"karte", "speichern", card.path(), "--nach", target, "--ueberschreiben"}).exit, 0);
+    // A second store would replace files: only with --ueberschreiben. What
+    // it did write is listed, what it kept is not, and nothing calls the
+    // run a success.
+    ASSERT_TRUE(QFile::remove(target + "/Schule_09.12.2024.mwd"));
+    const CliRun kept = cli({"karte", "speichern", card.path(), "--nach", target});
+    EXPECT_EQ(kept.exit, 2);
+    EXPECT_EQ(kept.out, target + "/Schule_09.12.2024.mwd\n");
+    EXPECT_FALSE(kept.err.contains("erfolgreich")) << kept.err.toStdString();
+    EXPECT_TRUE(kept.err.endsWith("Fehler: 1 vorhandene Datei wurde nicht ersetzt; --ueberschreiben ersetzt sie.\n"))
+        << kept.err.toStdString();
+    const CliRun replaced = cli({"karte", "speichern", card.path(), "--nach", target, "--ueberschreiben"});
+    EXPECT_EQ(replaced.exit, 0);
+    EXPECT_EQ(replaced.out, expected);
 
     const CliRun dated = cli({"karte", "datum", card.path(), "01.02.2025", "--dateien", "SKMW0002.MWD"});
     ASSERT_EQ(dated.exit, 0) << dated.err.toStdString();

@@ -27,6 +27,14 @@ QString notLoaded(const QString &path)
     return QStringLiteral("Die Messdaten - Datei ") + path + QStringLiteral(" konnte nicht geladen werden");
 }
 
+// The end message of a run that left files out: how many, then each card
+// file with its point and reason ("skmw0002.mwd (Punkt 2): reason").
+QString endMessage(int ticked, const QStringList &lines)
+{
+    return CardDownload::StoreFailedMessage(int(lines.size()), ticked) + QStringLiteral(":\n\n")
+           + lines.join(QLatin1Char('\n'));
+}
+
 class Download : public ::testing::Test
 {
 protected:
@@ -312,9 +320,11 @@ TEST_F(Download, TheSameNameTwiceInOneRunIsStoredOnce)
     const auto result = CardDownload::StoreFiles(listing, request(dateOnly));
     EXPECT_EQ(result.stored, 1);
     const QString target = disk() + QStringLiteral("15.03.2004.mwd");
+    EXPECT_EQ(result.storedPaths, QStringList{target});
     EXPECT_EQ(prompter.texts(),
               (QStringList{CardDownload::DuplicateNameMessage(target), CardDownload::DuplicateNameMessage(target),
-                           CardDownload::StoreFailedMessage(2, 3)}));
+                           endMessage(3, {"skmw0002.mwd (Punkt 2): " + CardDownload::kReasonDuplicate,
+                                          "skmw0003.mwd (Punkt 3): " + CardDownload::kReasonDuplicate})}));
     EXPECT_EQ(readDisk(QStringLiteral("15.03.2004.mwd")), card.read(TestCard::fileName(1)));
 }
 
@@ -327,7 +337,9 @@ TEST_F(Download, UnreadableHeaderAndRefusedNamesAreReportedAndSkipped)
     const auto result = CardDownload::StoreFiles(listing, request(nameItem()));
     EXPECT_EQ(result.stored, 1);
     EXPECT_EQ(prompter.texts(), (QStringList{notLoaded(card.path(1)), CardDownload::CopyFailedMessage(card.path(2)),
-                                             CardDownload::StoreFailedMessage(2, 3)}));
+                                             endMessage(3, {"skmw0001.mwd (Punkt 1): " + CardDownload::kReasonUnreadable,
+                                                            "skmw0002.mwd (Punkt 2): "
+                                                                + CardDownload::kReasonNameRefused})}));
     EXPECT_EQ(diskFiles(), QStringList{QStringLiteral("Punkt 3.mwd")});
     EXPECT_EQ(CardDownload::CopyFailedMessage(QStringLiteral("/m/a.mwd")),
               QStringLiteral("Datei \"/m/a.mwd\" konnte nicht kopiert werden!"));
@@ -340,7 +352,8 @@ TEST_F(Download, AFolderInTheWayIsACopyFailure)
     ASSERT_TRUE(QDir().mkpath(disk() + QStringLiteral("Punkt 1.mwd")));
     CardDownload::StoreFiles(listing, request(nameItem()));
     EXPECT_EQ(prompter.texts(),
-              (QStringList{CardDownload::CopyFailedMessage(card.path(1)), CardDownload::StoreFailedMessage(1, 1)}));
+              (QStringList{CardDownload::CopyFailedMessage(card.path(1)),
+                           endMessage(1, {"skmw0001.mwd (Punkt 1): " + CardDownload::kReasonFolderInTheWay})}));
 }
 
 TEST_F(Download, StoringOverTheCardFileItselfKeepsIt)
@@ -371,7 +384,7 @@ TEST_F(Download, DeletingTwoOfFiveRewritesTheOrderFileByteForByte)
     const auto result = CardDownload::DeleteFiles(listing);
     EXPECT_TRUE(result.rewritten);
     EXPECT_EQ(result.deleted, 2);
-    EXPECT_TRUE(prompter.texts() == QStringList{CardDownload::kDeleteQuestion});
+    EXPECT_TRUE(prompter.texts() == QStringList{CardDownload::DeleteQuestion(2, 5)});
     EXPECT_EQ(prompter.messages().front().caption, QStringLiteral("ACHTUNG"));
     EXPECT_FALSE(QFileInfo::exists(card.path(2)));
     EXPECT_FALSE(QFileInfo::exists(card.path(4)));
@@ -388,21 +401,34 @@ TEST_F(Download, DeletingTwoOfFiveRewritesTheOrderFileByteForByte)
     EXPECT_EQ(QDir(cardDir.path()).entryList(QDir::Files | QDir::Hidden).size(), 4) << "no temporary file left";
 }
 
-TEST_F(Download, DeleteAsksFirstAndStopsOnNoOrAnEmptyList)
+// The question counts the files it deletes and defaults to "Nein"; with
+// nothing to delete nothing is asked.
+TEST_F(Download, DeleteAsksWithTheCountAndNoAsDefault)
 {
     CardListing empty;
-    prompter.answer(Prompter::Yes);
     EXPECT_FALSE(CardDownload::DeleteFiles(empty).started);
-    CardListing listing = listed(2);
+    CardListing listing = listed(3);
+    EXPECT_FALSE(CardDownload::DeleteFiles(listing).started) << "nothing ticked";
+    EXPECT_EQ(prompter.texts(), (QStringList{CardDownload::kNoEntries, CardDownload::kNothingTicked}));
+
+    prompter.clear();
     tick(listing, {0});
     prompter.answer(Prompter::No);
     EXPECT_FALSE(CardDownload::DeleteFiles(listing).started);
-    listing.entries[0].ticked = false;
-    prompter.answer(Prompter::Yes);
+    tick(listing, {2});
+    prompter.answer(Prompter::No);
     EXPECT_FALSE(CardDownload::DeleteFiles(listing).started);
-    EXPECT_EQ(prompter.texts(), (QStringList{CardDownload::kDeleteQuestion, CardDownload::kNoEntries,
-                                             CardDownload::kDeleteQuestion, CardDownload::kDeleteQuestion,
-                                             CardDownload::kNothingTicked}));
+    const auto asked = prompter.messages();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[0].text, QStringLiteral("Sind Sie sicher, dass Sie die Dateien löschen möchten?\n\n"
+                                            "Es wird 1 von 3 Dateien auf der MMC-Card gelöscht."));
+    EXPECT_EQ(asked[1].text, QStringLiteral("Sind Sie sicher, dass Sie die Dateien löschen möchten?\n\n"
+                                            "Es werden 2 von 3 Dateien auf der MMC-Card gelöscht."));
+    for (const auto &m : asked) {
+        EXPECT_EQ(m.caption, QStringLiteral("ACHTUNG"));
+        EXPECT_EQ(m.buttons, Prompter::Yes | Prompter::No);
+        EXPECT_EQ(m.defaultButton, Prompter::No);
+    }
     EXPECT_TRUE(QFileInfo::exists(card.path(1)));
 }
 
@@ -470,7 +496,7 @@ TEST_F(Download, AChangedCardIsRefusedForDeleteAndDateChange)
         prompter.answer(Prompter::Yes);
         EXPECT_FALSE(CardDownload::DeleteFiles(listing).started) << c.what;
         EXPECT_FALSE(CardDownload::ChangeDate(listing, QStringLiteral("01.01.2020")).started) << c.what;
-        EXPECT_EQ(prompter.texts(), (QStringList{CardDownload::kDeleteQuestion, CardDownload::kCardChanged,
+        EXPECT_EQ(prompter.texts(), (QStringList{CardDownload::DeleteQuestion(2, 4), CardDownload::kCardChanged,
                                                  CardDownload::kCardChanged}))
             << c.what;
         EXPECT_EQ(card.read(TestCard::fileName(1)), one) << c.what;

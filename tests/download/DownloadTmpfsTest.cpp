@@ -1,10 +1,12 @@
 // The download against real file systems: a target disk that fills up, a card
-// that goes away while storing, a card that is write-protected. Needs root to
-// mount a tmpfs; skipped, saying why, otherwise.
+// that goes away while storing, a card that is write-protected, and what has
+// reached a real device (a loop device read past the page cache) when a run
+// is done. Needs root to mount; skipped, saying why, otherwise.
 #include "download/core/CardDownload.h"
 
 #include "orders/core/Unit_Laufwerke.h"
 #include "support/HookedPrompter.h"
+#include "support/LoopCard.h"
 #include "support/TestCard.h"
 #include "support/TmpfsCard.h"
 
@@ -108,9 +110,12 @@ TEST_F(RealMounts, ATargetDiskThatFillsUpStopsTheRunCleanly)
     const auto result = CardDownload::StoreFiles(listing, request());
     EXPECT_EQ(result.stored, 2);
     EXPECT_TRUE(result.stoppedNoSpace);
-    EXPECT_EQ(prompter.texts(), (QStringList{StoreFileName::OverwriteQuestion(old),
-                                             CardDownload::CopyFailedMessage(card.path(3)),
-                                             CardDownload::StoreFailedMessage(3, 5)}));
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{StoreFileName::OverwriteQuestion(old), CardDownload::CopyFailedMessage(card.path(3)),
+                           CardDownload::StoreFailedMessage(3, 5) + QStringLiteral(":\n\nskmw0003.mwd (Punkt 3): ")
+                               + CardDownload::kReasonNoSpace + QStringLiteral("\nskmw0004.mwd (Punkt 4): ")
+                               + CardDownload::kReasonNotTried + QStringLiteral("\nskmw0005.mwd (Punkt 5): ")
+                               + CardDownload::kReasonNotTried}));
     EXPECT_EQ(readFile(disk() + QStringLiteral("Punkt 1.mwd")), card.read(TestCard::fileName(1)));
     EXPECT_EQ(readFile(disk() + QStringLiteral("Punkt 2.mwd")), card.read(TestCard::fileName(2)));
     EXPECT_EQ(readFile(old), QByteArray("old")) << "a failed replacement keeps the old file";
@@ -177,13 +182,68 @@ TEST_F(RealMounts, AWriteProtectedCardKeepsItsFiles)
     const auto dated = CardDownload::ChangeDate(listing, QStringLiteral("01.01.2030"));
     EXPECT_EQ(dated.failed, 2);
     EXPECT_EQ(prompter.texts(),
-              (QStringList{CardDownload::kDeleteQuestion, CardDownload::DeleteFailedMessage(2),
+              (QStringList{CardDownload::DeleteQuestion(2, 3), CardDownload::DeleteFailedMessage(2),
                            CardDownload::DateFailedMessage(2)}));
     QVector<QByteArray> after;
     for (const QString &name : QDir(cardMount.path()).entryList(QDir::Files, QDir::Name)) {
         after << card.read(name);
     }
     EXPECT_EQ(after, before);
+}
+
+// Stored copies are on the disk's device when the run is done: the card's
+// files may be deleted next.
+TEST_F(RealMounts, StoredCopiesAreOnTheDeviceWhenTheRunIsDone)
+{
+    LoopCard target;
+    if (!target.mount(2048, &why)) {
+        GTEST_SKIP() << why.toStdString();
+    }
+    card.fill(3);
+    CardListing listing;
+    ASSERT_EQ(CardDownload::ListCardFiles(QLatin1Char('M'), listing), CardDownload::ListResult::Listed);
+    for (TCardFileEntry &e : listing.entries) {
+        e.ticked = true;
+    }
+    CardDownload::StoreRequest r = request();
+    const QString folder = target.path();
+    r.chooseFolder = [folder] { return folder; };
+    ASSERT_EQ(CardDownload::StoreFiles(listing, r).stored, 3);
+    EXPECT_EQ(prompter.texts(), QStringList{CardDownload::kStored});
+    for (int i = 1; i <= 3; ++i) {
+        const QString name = QStringLiteral("Punkt %1.mwd").arg(i);
+        EXPECT_EQ(target.onDevice(name), std::optional<QByteArray>(card.read(TestCard::fileName(i)))) << i;
+    }
+}
+
+// Deleting and re-dating on the card are on its device when they are done.
+TEST_F(RealMounts, DeleteAndDateChangeAreOnTheCardsDevice)
+{
+    LoopCard loop;
+    if (!loop.mount(2048, &why)) {
+        GTEST_SKIP() << why.toStdString();
+    }
+    card = TestCard(loop.root());
+    useCardDrive(loop.root());
+    card.fill(3);
+    ::sync(); // the card as the meter left it
+    CardListing listing;
+    ASSERT_EQ(CardDownload::ListCardFiles(QLatin1Char('M'), listing), CardDownload::ListResult::Listed);
+    listing.entries[0].ticked = true;
+    prompter.answer(Prompter::Yes);
+    ASSERT_TRUE(CardDownload::DeleteFiles(listing).rewritten);
+    prompter.clear();
+    EXPECT_EQ(loop.filesOnDevice().keys(),
+              (QStringList{TestCard::fileName(2), TestCard::fileName(3), QStringLiteral("startmmc.txt")}));
+    EXPECT_EQ(loop.onDevice(QStringLiteral("startmmc.txt")), loop.mounted(QStringLiteral("startmmc.txt")));
+
+    ASSERT_EQ(CardDownload::ListCardFiles(QLatin1Char('M'), listing), CardDownload::ListResult::Listed);
+    listing.entries[1].ticked = true;
+    ASSERT_EQ(CardDownload::ChangeDate(listing, QStringLiteral("01.02.2025")).changed, 1);
+    const std::optional<QByteArray> dated = loop.onDevice(TestCard::fileName(3));
+    ASSERT_TRUE(dated);
+    EXPECT_EQ(dated->mid(450, 10), QByteArray("01.02.2025"));
+    EXPECT_EQ(*dated, loop.mounted(TestCard::fileName(3)));
 }
 
 } // namespace

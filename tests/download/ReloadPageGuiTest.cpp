@@ -4,14 +4,18 @@
 #include "orders/core/Unit_Laufwerke.h"
 #include "support/HookedPrompter.h"
 #include "support/MainWindow.h"
+#include "support/RealDialogs.h"
 #include "support/TestCard.h"
 #include "support/TestFolder.h"
+#include "support/TmpfsCard.h"
 #include "ui/CheckListBox.h"
 #include "ui/DriveCombo.h"
 #include "ui/Frame.h"
+#include "ui/QtPrompter.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
 #include <QDir>
@@ -30,7 +34,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
+#include <sys/mount.h>
 
 namespace {
 
@@ -264,6 +271,41 @@ TEST_F(ReloadPage, PreviewsCheckTheEntryAndComeBackHere)
     EXPECT_EQ(windows.seen[1].first, Frame::WindowKind::Table);
 }
 
+// The target folder through the real folder choice: an existing folder
+// below "Messdaten" chosen by selecting it, as a technician does.
+TEST_F(ReloadPage, StoresIntoAnExistingFolderChosenInTheFolderDialog)
+{
+    card.fill(2);
+    choose(QLatin1Char('M'));
+    tick({0, 1});
+    nameItem(0)->setChecked(true);
+    const QString target = folder.file(QStringLiteral("Messdaten/Tag 1"));
+    ASSERT_TRUE(QDir().mkpath(target));
+
+    QtPrompter real(frame.get());
+    const Prompter::Scoped installed(&real);
+    QString startedIn;
+    QString end;
+    RealDialogs::Person person;
+    person
+        .then([&](QWidget *dialog) {
+            using namespace RealDialogs;
+            if (QComboBox *lookIn = comboLabelled(dialog, QStringLiteral("Suchen in:"))) {
+                startedIn = lookIn->currentText();
+            }
+            ASSERT_TRUE(waitUntilShown(dialog, {QStringLiteral("Tag 1")}));
+            ASSERT_TRUE(clickEntry(dialog, QStringLiteral("Tag 1")));
+            ASSERT_TRUE(clickButton(dialog, QStringLiteral("Auswählen")));
+        })
+        .then(RealDialogs::answerMessage(&end, QStringLiteral("OK")));
+    QTest::mouseClick(button("samwBtnSpeichern"), Qt::LeftButton);
+    EXPECT_EQ(person.stepsLeft(), 0);
+    EXPECT_EQ(QDir::cleanPath(QDir::fromNativeSeparators(startedIn)), QDir::cleanPath(folder.file(QStringLiteral("Messdaten"))));
+    EXPECT_EQ(QDir(target).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("Punkt 1.mwd"), QStringLiteral("Punkt 2.mwd")}));
+    EXPECT_EQ(end, CardDownload::kStored);
+}
+
 TEST_F(ReloadPage, StoreDeleteAndDateFromTheButtons)
 {
     card.fill(4);
@@ -307,13 +349,62 @@ TEST_F(ReloadPage, StoreDeleteAndDateFromTheButtons)
     prompter.clear();
     prompter.answer(Prompter::Yes);
     button("samwBtnLoeschen")->click();
-    EXPECT_EQ(prompter.texts(), QStringList{CardDownload::kDeleteQuestion});
+    EXPECT_EQ(prompter.texts(), QStringList{CardDownload::DeleteQuestion(2, 4)});
+    EXPECT_EQ(prompter.messages().front().defaultButton, Prompter::No) << "Enter must not delete";
     ASSERT_EQ(list()->count(), 2);
     EXPECT_EQ(list()->item(0)->text().trimmed(), QStringLiteral("Punkt 2"));
     EXPECT_EQ(list()->item(1)->text().trimmed(), QStringLiteral("Punkt 4"));
     EXPECT_FALSE(QFileInfo::exists(card.path(1)));
     EXPECT_FALSE(QFileInfo::exists(card.path(3)));
     EXPECT_TRUE(edit(0)->text().isEmpty());
+}
+
+// Three points measured on one day, stored under the date alone: one file
+// is written, the page says so and names the two it did not write.
+TEST_F(ReloadPage, TheLabelCountsTheFilesWrittenAndTheEndNamesTheOthers)
+{
+    card.fill(3);
+    choose(QLatin1Char('M'));
+    tick({0, 1, 2});
+    nameItem(1)->setChecked(true); // "Messdatum" only
+    prompter.chooseFolderAnswer(diskDir.path());
+    button("samwBtnSpeichern")->click();
+    const QString target = diskDir.path() + QStringLiteral("/15.03.2004.mwd");
+    const QStringList texts = prompter.texts();
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_EQ(texts[0], CardDownload::DuplicateNameMessage(target));
+    EXPECT_EQ(texts[1], CardDownload::DuplicateNameMessage(target));
+    EXPECT_EQ(texts[2], CardDownload::StoreFailedMessage(2, 3) + QStringLiteral(":\n\nskmw0002.mwd (Punkt 2): ")
+                            + CardDownload::kReasonDuplicate + QStringLiteral("\nskmw0003.mwd (Punkt 3): ")
+                            + CardDownload::kReasonDuplicate);
+    EXPECT_EQ(find<QLabel>(QStringLiteral("samwLabelProgress"))->text(),
+              QStringLiteral("Gespeichert: 1 von 3 Dateien"));
+    EXPECT_EQ(QDir(diskDir.path()).entryList(QDir::Files), QStringList{QStringLiteral("15.03.2004.mwd")});
+}
+
+// A target folder that cannot be written (a read-only volume): one message
+// naming the folder and how many files were not stored, not one per file.
+TEST_F(ReloadPage, AReadOnlyTargetFolderIsSaidOnce)
+{
+    TmpfsCard disk;
+    QString why;
+    if (!disk.mount("256k", &why)) {
+        GTEST_SKIP() << why.toStdString();
+    }
+    if (::mount(nullptr, QFile::encodeName(disk.path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+        GTEST_SKIP() << "remounting read-only refused: " << std::strerror(errno);
+    }
+    card.fill(40);
+    choose(QLatin1Char('M'));
+    find<QCheckBox>(QStringLiteral("cbSAMWallMP"))->click();
+    nameItem(0)->setChecked(true);
+    prompter.chooseFolderAnswer(disk.path());
+    button("samwBtnSpeichern")->click();
+    EXPECT_EQ(prompter.texts(), QStringList{CardDownload::FolderNotWritableMessage(disk.path(), 40)});
+    EXPECT_TRUE(prompter.texts().value(0).contains(disk.path() + QStringLiteral(" kann nicht geschrieben werden")));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("samwLabelProgress"))->text(),
+              QStringLiteral("Gespeichert: 0 von 40 Dateien"));
+    EXPECT_TRUE(page->isEnabled());
 }
 
 TEST(Screenshots, DownloadPage)

@@ -80,6 +80,7 @@ TEST_F(FullCard, ShortWriteIsAFailure)
     const QString path = root() + QStringLiteral("skmw0001.mwd");
     EXPECT_FALSE(MFFM::WriteMeasFile(path, header, QVector<TMeasValue>(n)));
     EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Datei ") + path + QStringLiteral(" konnte nicht angelegt werden")});
+    EXPECT_FALSE(QFileInfo::exists(path)) << "no partial file is left on the card";
 
     prompter.clear();
     TOrderFile order = MFFM::ResetOrderFile();

@@ -6,6 +6,7 @@
 #include "rfpimport/core/RFPFileNames.h"
 #include "rfpimport/core/RFPValueImport.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TmpfsCard.h"
 
 #include <QDir>
 #include <QFile>
@@ -277,23 +278,108 @@ TEST_F(ImportRFPValues, SkipsPointsItCannotOrMayNotWrite)
     EXPECT_EQ(asked, QStringList{folder + QStringLiteral("/RFP_A_09.12.2024.mwd")});
     EXPECT_EQ(fileBytes(QStringLiteral("RFP_A_09.12.2024.mwd")), QByteArray("alt"));
     EXPECT_EQ(r.written, QStringList{folder + QStringLiteral("/RFP_B_09.12.2024.mwd")});
+    // One report at the end names every point not written and why.
     EXPECT_EQ(prompter.texts(),
-              (QStringList{QStringLiteral("Datei ") + folder + QStringLiteral("/RFP_MP 1/2_09.12.2024.mwd konnte nicht angelegt werden"),
-                           QStringLiteral("Datei ") + folder + QStringLiteral("/.. konnte nicht angelegt werden")}));
+              QStringList{QStringLiteral("Import beendet: 1 von 4 Messpunkten wurden gespeichert.\nNicht gespeichert:"
+                                         "\nA: die vorhandene Datei wurde nicht überschrieben"
+                                         "\nMP 1/2: der Dateiname ") +
+                          folder + QStringLiteral("/RFP_MP 1/2_09.12.2024.mwd ist nicht zulässig\n..: der Dateiname ") +
+                          folder + QStringLiteral("/.. ist nicht zulässig")});
     EXPECT_EQ(progress.last(), QStringLiteral("4/4"));
 
-    // "Ja" replaces the file; a full folder writes nothing and says nothing.
+    // "Ja" replaces the file, and nothing is left to report.
     answers << true;
     prompter.clear();
     s.points = {0};
     run(s);
     EXPECT_EQ(fileBytes(QStringLiteral("RFP_A_09.12.2024.mwd")).size(), 520);
-    const MFFM::ScopedFreeSpaceSource full([](const QString &) { return qint64(512 + 8 + MFFM::kMeasFileReserve); });
-    s.points = {2};
-    QFile::remove(folder + QStringLiteral("/RFP_B_09.12.2024.mwd"));
-    EXPECT_TRUE(run(s).written.isEmpty());
-    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/RFP_B_09.12.2024.mwd")));
     EXPECT_TRUE(prompter.texts().isEmpty());
+
+    // A full folder writes nothing, and the end says so (with the values
+    // that were no numbers in the same message).
+    const MFFM::ScopedFreeSpaceSource full([](const QString &) { return qint64(512 + 8 + MFFM::kMeasFileReserve); });
+    s.points = {2, 3};
+    s.grid[6 + 3][2] = QStringLiteral("keine Zahl");
+    hooks.fileName = testName;
+    QFile::remove(folder + QStringLiteral("/RFP_B_09.12.2024.mwd"));
+    const RFPValueImport::Result fullRun = run(s);
+    EXPECT_TRUE(fullRun.written.isEmpty());
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/RFP_B_09.12.2024.mwd")));
+    ASSERT_EQ(fullRun.notWritten.size(), 2);
+    for (const auto &n : fullRun.notWritten) {
+        EXPECT_EQ(n.why.kind, Failure::Kind::NoSpace);
+        EXPECT_TRUE(n.why.text.startsWith(MFFM::NotCreatedMessage(n.why.path) + QStringLiteral(": zu wenig freier Speicher")))
+            << n.why.text.toStdString();
+    }
+    EXPECT_EQ(fullRun.notWritten[0].point, QStringLiteral("B"));
+    EXPECT_EQ(fullRun.notWritten[1].point, QStringLiteral(".."));
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("Import beendet: 0 von 2 Messpunkten wurden gespeichert.\nNicht gespeichert:\nB: ") +
+                          fullRun.notWritten[0].why.text + QStringLiteral("\n..: ") + fullRun.notWritten[1].why.text +
+                          QStringLiteral("\n\n") + RFPValueImport::NotNumbersMessage(1)});
+}
+
+// "Ja" to replacing a file that the new one cannot take the place of: the
+// old file stays whole, nothing half-written is left, and the point is
+// named with the reason. On a real full volume (a tmpfs).
+TEST_F(ImportRFPValues, AReplacementThatCannotBeWrittenKeepsTheOldFile)
+{
+    TmpfsCard disk;
+    QString why;
+    if (!disk.mount("256k", &why)) {
+        GTEST_SKIP() << why.toStdString();
+    }
+    folder = disk.path();
+    const QString path = folder + QStringLiteral("/RFP_A_09.12.2024.mwd");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("alt");
+    }
+    // Full but for one page: below file and reserve.
+    {
+        QFile filler(folder + QStringLiteral("/filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray page(4096, 'f');
+        while (filler.write(page) == page.size()) {
+        }
+        filler.close();
+        ASSERT_TRUE(filler.resize(filler.size() - 4096));
+    }
+    const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+
+    answers << true;
+    RFPValueImport::Result r = run(snapshot({QStringLiteral("100")}, {{QStringLiteral("A"), QStringLiteral("1")}}, QString()));
+    EXPECT_EQ(asked, QStringList{path});
+    EXPECT_TRUE(r.written.isEmpty());
+    ASSERT_EQ(r.notWritten.size(), 1);
+    EXPECT_EQ(r.notWritten[0].point, QStringLiteral("A"));
+    EXPECT_EQ(r.notWritten[0].why.kind, Failure::Kind::NoSpace);
+    EXPECT_EQ(r.notWritten[0].why.path, path);
+    EXPECT_TRUE(r.notWritten[0].why.text.startsWith(MFFM::NotCreatedMessage(path) + QStringLiteral(": zu wenig freier Speicher")))
+        << r.notWritten[0].why.text.toStdString();
+    // Named in the one report at the end.
+    EXPECT_EQ(prompter.texts(), QStringList{RFPValueImport::NotWrittenMessage(0, 1, r.notWritten)});
+    prompter.clear();
+    EXPECT_EQ(fileBytes(QStringLiteral("RFP_A_09.12.2024.mwd")), QByteArray("alt"));
+
+    // The free-space test passes, the volume itself runs out: the report
+    // says so, and still the old file is as it was.
+    const MFFM::ScopedFreeSpaceSource roomEnough([](const QString &) { return qint64(1) << 40; });
+    QStringList mhz;
+    for (int i = 0; i < 1000; ++i) {
+        mhz << QString::number(100 + i);
+    }
+    QStringList levels{QStringLiteral("A")};
+    levels << QStringList(1000, QStringLiteral("50"));
+    answers << true;
+    r = run(snapshot(mhz, {levels}, QString()));
+    ASSERT_EQ(r.notWritten.size(), 1);
+    EXPECT_EQ(r.notWritten[0].why.kind, Failure::Kind::NotWritable);
+    EXPECT_EQ(r.notWritten[0].why.text, MFFM::NotCreatedMessage(path));
+    EXPECT_EQ(prompter.texts(), QStringList{RFPValueImport::NotWrittenMessage(0, 1, r.notWritten)});
+    EXPECT_EQ(fileBytes(QStringLiteral("RFP_A_09.12.2024.mwd")), QByteArray("alt"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), before) << "no partial or temporary file";
 }
 
 // The program's own naming, with the date of the import day in the header.

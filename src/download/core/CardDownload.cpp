@@ -1,5 +1,7 @@
 #include "download/core/CardDownload.h"
 
+#include "common/AppPaths.h"
+#include "common/DiskSync.h"
 #include "common/Prompter.h"
 #include "common/Win1252.h"
 #include "orders/core/Unit_ErrnoShowMessage.h"
@@ -29,6 +31,16 @@ const QString CardDownload::kNothingTicked = QStringLiteral("Fehler: Es wurde ke
 const QString CardDownload::kCardChanged =
     QStringLiteral("Fehler: Die MMC-Card wurde seit dem Einlesen verändert. Bitte das Laufwerk neu auswählen!");
 const QString CardDownload::kStored = QStringLiteral("Dateien erfolgreich auf der Festplatte gespeichert");
+const QString CardDownload::kReasonUnreadable = QStringLiteral("auf der Karte nicht lesbar");
+const QString CardDownload::kReasonNameRefused = QStringLiteral("Dateiname nicht zulässig");
+const QString CardDownload::kReasonDuplicate = QStringLiteral("Dateiname doppelt vergeben");
+const QString CardDownload::kReasonFolderInTheWay = QStringLiteral("ein Ordner trägt diesen Namen");
+const QString CardDownload::kReasonNotCopied = QStringLiteral("Kopieren fehlgeschlagen");
+const QString CardDownload::kReasonNoSpace = QStringLiteral("Ziellaufwerk voll");
+const QString CardDownload::kReasonNotTried = QStringLiteral("nicht versucht, Ziellaufwerk voll");
+const QString CardDownload::kReasonNoCardAccess = QStringLiteral("kein Zugriff auf die MMC-Card");
+const QString CardDownload::kReasonFolderRefused = QStringLiteral("Zielordner nicht beschreibbar");
+const QString CardDownload::kReasonNotSynced = QStringLiteral("nicht vollständig auf die Festplatte geschrieben");
 const QString CardDownload::kDeleteQuestion = QStringLiteral("Sind Sie sicher, dass Sie die Dateien löschen möchten?");
 const QString CardDownload::kGraphNoEntry = QStringLiteral("Fehler: Bitte geben Sie vorher einen Messpunktnamen an!!");
 const QString CardDownload::kTableNoEntry = QStringLiteral("Fehler: Bitte klicken Sie vorher einen Messpunktnamen an!!");
@@ -84,11 +96,21 @@ int slotsInUse(const TOrderFile &file)
 
 // ---- copying a card file into the target folder -------------------------
 
-enum class CopyOutcome { Ok, SourceFailed, TargetFailed, NoSpace };
+// FolderRefused: no file at all can be made in the target folder (it is
+// read-only or not ours), so every further copy would fail the same way.
+enum class CopyOutcome { Ok, SourceFailed, TargetFailed, NoSpace, FolderRefused };
 
 CopyOutcome targetFailure(int error)
 {
     return error == ENOSPC || error == EDQUOT ? CopyOutcome::NoSpace : CopyOutcome::TargetFailed;
+}
+
+CopyOutcome creationFailure(int error)
+{
+    if (error == EROFS || error == EACCES || error == EPERM) {
+        return CopyOutcome::FolderRefused;
+    }
+    return targetFailure(error);
 }
 
 bool writeAll(int fd, const char *data, qint64 size, int &error)
@@ -146,7 +168,7 @@ CopyOutcome copyCardFile(int source, const struct stat &sourceStat, const QStrin
     QByteArray temp = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".lvx-mmc-XXXXXX")));
     const int out = ::mkostemp(temp.data(), O_CLOEXEC);
     if (out < 0) {
-        return targetFailure(errno);
+        return creationFailure(errno);
     }
     const auto discard = [&](CopyOutcome outcome, bool open) {
         if (open) {
@@ -189,13 +211,18 @@ CopyOutcome copyCardFile(int source, const struct stat &sourceStat, const QStrin
     // The stored file keeps the card file's time.
     const struct timespec times[2] = {sourceStat.st_atim, sourceStat.st_mtim};
     ::futimens(out, times);
+    // On the disk before the name is given: the card's file may be deleted
+    // next, and then this copy is the only one.
+    if (!DiskSync::syncFile(out)) {
+        return discard(targetFailure(errno), true);
+    }
     if (::close(out) != 0) {
         return discard(targetFailure(errno), false);
     }
     if (!moveIntoPlace(temp, targetName, replace)) {
         return discard(CopyOutcome::TargetFailed, false);
     }
-    return CopyOutcome::Ok;
+    return CopyOutcome::Ok; // the folder's new entries are synced once, at the end of the run
 }
 
 bool readAt(int fd, char *data, qint64 size, off_t offset)
@@ -266,6 +293,8 @@ bool writeDate(const QString &path, const QByteArray &date)
     if (ok) {
         ok = ::pwrite(fd, date.constData(), size_t(date.size()), TMeasHeader::OffDate) == date.size();
     }
+    // The new date is on the card before the change is called done.
+    ok = ok && DiskSync::syncFile(fd);
     if (::close(fd) != 0) {
         ok = false;
     }
@@ -286,6 +315,13 @@ int CardListing::tickedCount() const
 QString CardDownload::CopyFailedMessage(const QString &cardPath)
 {
     return QStringLiteral("Datei \"") + cardPath + QStringLiteral("\" konnte nicht kopiert werden!");
+}
+
+QString CardDownload::DeleteQuestion(int ticked, int listed)
+{
+    return kDeleteQuestion + QStringLiteral("\n\n")
+           + (ticked == 1 ? QStringLiteral("Es wird 1") : QStringLiteral("Es werden ") + QString::number(ticked))
+           + QStringLiteral(" von ") + QString::number(listed) + QStringLiteral(" Dateien auf der MMC-Card gelöscht.");
 }
 
 QString CardDownload::DuplicateNameMessage(const QString &path)
@@ -484,8 +520,16 @@ CardDownload::StoreResult CardDownload::StoreFiles(const CardListing &listing, c
     QByteArray buffer(256 * 1024, Qt::Uninitialized);
     QByteArray headerBytes(TMeasHeader::Size, Qt::Uninitialized);
     QSet<QString> written;
+    QVector<const TCardFileEntry *> storedEntries;
+    const auto notStored = [&](const TCardFileEntry &entry, const QString &reason) {
+        result.notStored.append({entry.path, entry.text.trimmed(), reason});
+    };
+    enum class Stop { None, NoAccess, NoSpace, FolderRefused };
+    Stop stop = Stop::None;
     int done = 0;
-    for (const TCardFileEntry &entry : listing.entries) {
+    qsizetype i = 0;
+    for (; i < listing.entries.size() && stop == Stop::None; ++i) {
+        const TCardFileEntry &entry = listing.entries[i];
         if (!entry.ticked) {
             continue;
         }
@@ -495,33 +539,34 @@ CardDownload::StoreResult CardDownload::StoreFiles(const CardListing &listing, c
         ++done;
 
         OpenCardFile source;
+        // One message for a card that is gone, not one per file left.
         const auto sourceLost = [&] {
-            // One message for a card that is gone, not one per file left.
-            if (!CardReachable(listing)) {
-                prompter().showMessage(kNoCardAccess);
-                result.stoppedNoAccess = true;
-                return true;
+            if (CardReachable(listing)) {
+                return false;
             }
-            return false;
+            stop = Stop::NoAccess;
+            return true;
         };
 
         if (!source.open(entry.path) || !readAt(source.fd, headerBytes.data(), TMeasHeader::Size, 0)) {
             source.close();
-            if (sourceLost()) {
-                return result;
+            if (!sourceLost()) {
+                ESM::ShowFileError(ESM::NotLoaded, entry.path);
+                notStored(entry, kReasonUnreadable);
             }
-            ESM::ShowFileError(ESM::NotLoaded, entry.path);
             continue;
         }
         const TMeasHeader header = *TMeasHeader::fromBytes(headerBytes);
         const QString fileName = StoreFileName::FileNamePart(header, request.items, request.prefix);
         if (!StoreFileName::IsSafeFileName(fileName, folder)) {
             prompter().showMessage(CopyFailedMessage(entry.path));
+            notStored(entry, kReasonNameRefused);
             continue;
         }
         const QString target = StoreFileName::MakeStoreFileName(folder, header, request.items, request.prefix);
         if (written.contains(target)) {
             prompter().showMessage(DuplicateNameMessage(target));
+            notStored(entry, kReasonDuplicate);
             continue;
         }
         const QFileInfo existing(target);
@@ -529,20 +574,22 @@ CardDownload::StoreResult CardDownload::StoreFiles(const CardListing &listing, c
         if (existing.exists() || existing.isSymLink()) {
             if (existing.isDir()) {
                 prompter().showMessage(CopyFailedMessage(entry.path));
+                notStored(entry, kReasonFolderInTheWay);
                 continue;
             }
             // The card file is not held open while the user thinks.
             source.close();
             if (!StoreFileName::AskOverwrite(target)) {
                 ++result.skipped;
+                result.keptPaths << target;
                 continue;
             }
             replace = true;
             if (!source.open(entry.path)) {
-                if (sourceLost()) {
-                    return result;
+                if (!sourceLost()) {
+                    prompter().showMessage(CopyFailedMessage(entry.path));
+                    notStored(entry, kReasonUnreadable);
                 }
-                prompter().showMessage(CopyFailedMessage(entry.path));
                 continue;
             }
         }
@@ -550,32 +597,109 @@ CardDownload::StoreResult CardDownload::StoreFiles(const CardListing &listing, c
         switch (copyCardFile(source.fd, source.st, folder, target, replace, buffer)) {
         case CopyOutcome::Ok:
             ++result.stored;
+            result.storedPaths << target;
+            storedEntries << &entry;
             written.insert(target);
             break;
         case CopyOutcome::SourceFailed:
-            if (sourceLost()) {
-                return result;
+            if (!sourceLost()) {
+                prompter().showMessage(CopyFailedMessage(entry.path));
+                notStored(entry, kReasonUnreadable);
             }
-            prompter().showMessage(CopyFailedMessage(entry.path));
             break;
         case CopyOutcome::TargetFailed:
             prompter().showMessage(CopyFailedMessage(entry.path));
+            notStored(entry, kReasonNotCopied);
             break;
         case CopyOutcome::NoSpace:
             prompter().showMessage(CopyFailedMessage(entry.path));
-            result.stoppedNoSpace = true;
+            notStored(entry, kReasonNoSpace);
+            stop = Stop::NoSpace;
             break;
-        }
-        if (result.stoppedNoSpace) {
+        case CopyOutcome::FolderRefused:
+            stop = Stop::FolderRefused;
             break;
         }
     }
+    // What a stop left undone: the file it stopped at (unless already
+    // counted) and every ticked file after it.
+    if (stop == Stop::NoAccess || stop == Stop::FolderRefused) {
+        --i;
+    }
+    for (; i < listing.entries.size(); ++i) {
+        if (listing.entries[i].ticked) {
+            notStored(listing.entries[i], stop == Stop::NoAccess        ? kReasonNoCardAccess
+                                          : stop == Stop::FolderRefused ? kReasonFolderRefused
+                                                                        : kReasonNotTried);
+        }
+    }
+    // The new names are on the disk before the run says what it stored.
+    if (!storedEntries.isEmpty() && !DiskSync::syncFolder(folder)) {
+        for (const TCardFileEntry *entry : std::as_const(storedEntries)) {
+            notStored(*entry, kReasonNotSynced);
+        }
+        result.storedPaths.clear();
+        result.stored = 0;
+    }
+    result.stoppedNoAccess = stop == Stop::NoAccess;
+    result.stoppedNoSpace = stop == Stop::NoSpace;
+    result.stoppedNotWritable = stop == Stop::FolderRefused;
     if (request.progress) {
         request.progress(done, result.ticked);
     }
-    const int failed = result.ticked - result.stored - result.skipped;
-    prompter().showMessage(failed == 0 ? kStored : StoreFailedMessage(failed, result.ticked));
+    switch (stop) {
+    case Stop::NoAccess:
+        prompter().showMessage(kNoCardAccess);
+        break;
+    case Stop::FolderRefused:
+        // The folder refuses every file alike: said once, not per file.
+        prompter().showMessage(FolderNotWritableMessage(folder, int(result.notStored.size())));
+        break;
+    case Stop::None:
+    case Stop::NoSpace:
+        if (request.reportEnd) {
+            prompter().showMessage(StoreEndMessage(result));
+        }
+        break;
+    }
     return result;
+}
+
+QString CardDownload::StoreEndMessage(const StoreResult &result)
+{
+    if (result.notStored.isEmpty()) {
+        return kStored;
+    }
+    // Named one per line; a long run is cut so that the box still fits.
+    constexpr qsizetype kMaxNamed = 12;
+    QString text = StoreFailedMessage(int(result.notStored.size()), result.ticked) + QStringLiteral(":\n");
+    for (qsizetype k = 0; k < result.notStored.size() && k < kMaxNamed; ++k) {
+        const StoreResult::NotStored &n = result.notStored[k];
+        text += QLatin1Char('\n') + AppPaths::fileNamePart(n.cardPath);
+        if (!n.point.isEmpty()) {
+            text += QStringLiteral(" (") + n.point + QLatin1Char(')');
+        }
+        text += QStringLiteral(": ") + n.reason;
+    }
+    if (result.notStored.size() > kMaxNamed) {
+        text += QStringLiteral("\n… und ") + QString::number(result.notStored.size() - kMaxNamed)
+                + QStringLiteral(" weitere");
+    }
+    return text;
+}
+
+QString CardDownload::FolderNotWritableMessage(const QString &folder, int notStored)
+{
+    return QStringLiteral("Fehler: In den Ordner ") + folder
+           + QStringLiteral(" kann nicht geschrieben werden (schreibgeschützt oder keine Berechtigung). ")
+           + (notStored == 1 ? QStringLiteral("1 Datei wurde")
+                             : QString::number(notStored) + QStringLiteral(" Dateien wurden"))
+           + QStringLiteral(" nicht gespeichert.");
+}
+
+QString CardDownload::StoredLabel(int stored, int ticked)
+{
+    return QStringLiteral("Gespeichert: %1 von %2 Dateien").arg(stored).arg(ticked);
 }
 
 TOrderFile CardDownload::OrderFileKeeping(const TOrderFile &read, const QVector<int> &kept)
@@ -598,17 +722,21 @@ TOrderFile CardDownload::OrderFileKeeping(const TOrderFile &read, const QVector<
 CardDownload::DeleteResult CardDownload::DeleteFiles(const CardListing &listing)
 {
     DeleteResult result;
-    const Prompter::Button answer = prompter().message(kDeleteQuestion, QStringLiteral("ACHTUNG"),
-                                                       Prompter::Yes | Prompter::No, Prompter::Icon::Question);
+    // Nothing to delete is said before a question that would count nothing.
     if (listing.isEmpty()) {
         prompter().showMessage(kNoEntries);
         return result;
     }
-    if (answer != Prompter::Yes) {
+    const int ticked = listing.tickedCount();
+    if (ticked == 0) {
+        prompter().showMessage(kNothingTicked);
         return result;
     }
-    if (listing.tickedCount() == 0) {
-        prompter().showMessage(kNothingTicked);
+    // Enter must not delete: "Nein" is the default.
+    const Prompter::Button answer =
+        prompter().ask(DeleteQuestion(ticked, int(listing.entries.size())), QStringLiteral("ACHTUNG"),
+                       Prompter::Yes | Prompter::No, Prompter::Icon::Question, Prompter::No);
+    if (answer != Prompter::Yes) {
         return result;
     }
     if (!CardUnchanged(listing)) {

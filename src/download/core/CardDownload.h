@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <array>
@@ -43,12 +44,22 @@ public:
     static const QString kNothingTicked;     // no entry ticked
     static const QString kCardChanged;       // card differs from its listing
     static const QString kStored;            // every ticked file stored or skipped
+    // Why a ticked file was not stored, as the end message names it.
+    static const QString kReasonUnreadable, kReasonNameRefused, kReasonDuplicate, kReasonFolderInTheWay,
+        kReasonNotCopied, kReasonNoSpace, kReasonNotTried, kReasonNoCardAccess, kReasonFolderRefused,
+        kReasonNotSynced;
     static const QString kDeleteQuestion;    // asked before deleting
+    // The question with the number of files it deletes, of those listed.
+    static QString DeleteQuestion(int ticked, int listed);
     static const QString kGraphNoEntry;      // graph preview without a shown entry
     static const QString kTableNoEntry;      // table preview without a shown entry
     static QString CopyFailedMessage(const QString &cardPath);
     static QString DuplicateNameMessage(const QString &path);
     static QString StoreFailedMessage(int failed, int ticked);
+    // A target folder in which no file can be made: said once for the run.
+    static QString FolderNotWritableMessage(const QString &folder, int notStored);
+    // What the page shows when a run has ended: the files written, of the ticked.
+    static QString StoredLabel(int stored, int ticked);
     static QString DeleteFailedMessage(int failed);
     static QString DateFailedMessage(int failed);
 
@@ -89,6 +100,9 @@ public:
         std::function<void(int done, int total)> progress;
         // The folder choice; the prompter's when empty (tests may script it).
         std::function<QString()> chooseFolder;
+        // Show the end message (StoreEndMessage); the command line says it
+        // its own way.
+        bool reportEnd = true;
     };
     struct StoreResult
     {
@@ -98,13 +112,29 @@ public:
         int skipped = 0;      // "Nein" to the overwrite question
         bool stoppedNoSpace = false;
         bool stoppedNoAccess = false;
+        bool stoppedNotWritable = false; // no file can be made in the folder
         QString folder;
+        QStringList storedPaths; // the files written, in list order
+        QStringList keptPaths;   // existing files kept by "Nein"
+        // Every ticked file that was not stored ("Nein" aside), and why.
+        struct NotStored
+        {
+            QString cardPath;
+            QString point;  // the entry's text, trimmed
+            QString reason; // one of the kReason texts
+        };
+        QVector<NotStored> notStored;
     };
     // Copies the ticked entries' files into a chosen folder under names made
     // of their header fields. Copies go through a temporary file in the target
-    // folder and take their name only when complete; a file that was not
-    // asked about is never replaced; the card is only read.
+    // folder and take their name only when complete and synced to the disk
+    // (the card's files may be deleted next); a file that was not asked about
+    // is never replaced; the card is only read. A card that goes away and a
+    // folder that cannot be written stop the run with one message each.
     static StoreResult StoreFiles(const CardListing &listing, const StoreRequest &request);
+    // kStored when every ticked file was stored or kept by "Nein"; otherwise
+    // how many were not stored, each named with its reason.
+    static QString StoreEndMessage(const StoreResult &result);
 
     struct DeleteResult
     {
@@ -114,9 +144,12 @@ public:
         bool rewritten = false; // the order file was written anew
         bool stoppedNoAccess = false;
     };
-    // Asks, then deletes the ticked entries' files from the card and writes
-    // the order file anew with the slots that stay (in slot order). The page
-    // lists the card again when `rewritten`.
+    // Asks, saying how many files go, with "Nein" as the default answer,
+    // then deletes the ticked entries' files from the card and writes the
+    // order file anew with the slots that stay (in slot order); the card's
+    // folder is synced before the run counts as done. An empty list or no
+    // ticked file is said without asking. The page lists the card again when
+    // `rewritten`.
     static DeleteResult DeleteFiles(const CardListing &listing);
     // The order file after deleting: the slots kept in order, then zero slots
     // up to 2015 (or as many as kept). `kept` are slot positions.

@@ -1,6 +1,7 @@
 #include "orders/core/Unit_MakeFileForMMC.h"
 
 #include "common/AppPaths.h"
+#include "common/DiskSync.h"
 #include "common/FileNameRules.h"
 #include "common/Prompter.h"
 #include "common/SafeFile.h"
@@ -21,22 +22,31 @@ namespace {
 QMutex g_freeSpaceMutex;
 MFFM::FreeSpaceSource g_freeSpaceSource;
 
-// Creates (or replaces) the file and writes all bytes. Unbuffered, so that a
-// disk that fills up during the write reports it here and not in a flush
-// nobody looks at; a short write is a failure.
-bool writeWholeFile(const QString &path, const QByteArray &bytes)
+// The bytes of a measurement file: the header, then every record.
+QByteArray measFileBytes(const TMeasHeader &header, const QVector<TMeasValue> &values)
 {
-    QFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
-    if (ok) {
-        ok = file.write(bytes) == bytes.size();
-        file.close();
-        ok = ok && file.error() == QFileDevice::NoError;
+    const qint64 size = TMeasHeader::Size + TMeasValue::Size * qint64(values.size());
+    // Every byte is written below; the records go straight into place.
+    QByteArray bytes(size, Qt::Uninitialized);
+    char *out = bytes.data();
+    std::copy(header.bytes().cbegin(), header.bytes().cend(), out);
+    out += TMeasHeader::Size;
+    for (const TMeasValue &v : values) {
+        v.encodeTo(out);
+        out += TMeasValue::Size;
     }
-    if (!ok) {
-        Prompter::instance().warning(MFFM::NotCreatedMessage(path));
+    return bytes;
+}
+
+// The writers' free-space test: more than the file and the reserve kept free.
+Status roomForMeasFile(const QString &path, qint64 size)
+{
+    const qint64 needed = size + MFFM::kMeasFileReserve;
+    const qint64 free = MFFM::FreeSpace(path);
+    if (free <= needed) {
+        return Failure::make(Failure::Kind::NoSpace, path, MFFM::NoSpaceMessage(path, free, needed));
     }
-    return ok;
+    return success();
 }
 
 QString withoutTrailingBlanks(QString s)
@@ -106,22 +116,58 @@ MFFM::ScopedFreeSpaceSource::~ScopedFreeSpaceSource()
     exchangeFreeSpaceSource(std::move(m_previous));
 }
 
+QString MFFM::NoSpaceMessage(const QString &path, qint64 free, qint64 needed)
+{
+    const QString why = free < 0 ? QStringLiteral("der freie Speicher des Laufwerks ist nicht zu ermitteln")
+                                 : QStringLiteral("zu wenig freier Speicher (frei: ") + QString::number(free)
+                                       + QStringLiteral(" Bytes, nötig: mehr als ") + QString::number(needed)
+                                       + QStringLiteral(" Bytes)");
+    return NotCreatedMessage(path) + QStringLiteral(": ") + why;
+}
+
 bool MFFM::WriteMeasFile(const QString &path, const TMeasHeader &header, const QVector<TMeasValue> &values)
 {
-    const qint64 size = TMeasHeader::Size + TMeasValue::Size * qint64(values.size());
-    if (FreeSpace(path) <= size + kMeasFileReserve) {
-        return false;
+    const Status written = WriteCardMeasFile(path, header, values);
+    if (!written && written.failure().kind != Failure::Kind::NoSpace) {
+        Prompter::instance().warning(written.failure().text);
     }
-    // Every byte is written below; the records go straight into place.
-    QByteArray bytes(size, Qt::Uninitialized);
-    char *out = bytes.data();
-    std::copy(header.bytes().cbegin(), header.bytes().cend(), out);
-    out += TMeasHeader::Size;
-    for (const TMeasValue &v : values) {
-        v.encodeTo(out);
-        out += TMeasValue::Size;
+    return written.ok();
+}
+
+Status MFFM::WriteCardMeasFile(const QString &path, const TMeasHeader &header, const QVector<TMeasValue> &values)
+{
+    const QByteArray bytes = measFileBytes(header, values);
+    if (Status room = roomForMeasFile(path, bytes.size()); !room) {
+        return room;
     }
-    return writeWholeFile(path, bytes);
+    // Unbuffered, so that a card that fills up during the write reports it
+    // here; a short write is a failure.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        return Failure::make(Failure::Kind::NotWritable, path, NotCreatedMessage(path));
+    }
+    bool ok = file.write(bytes) == bytes.size() && DiskSync::syncFile(file.handle());
+    file.close();
+    ok = ok && file.error() == QFileDevice::NoError;
+    if (!ok) {
+        // The order file gives the slot of a failed file up; nothing of it
+        // may stay on the card to be taken for a measurement file.
+        QFile::remove(path);
+        return Failure::make(Failure::Kind::NotWritable, path, NotCreatedMessage(path));
+    }
+    return success();
+}
+
+Status MFFM::SaveMeasFile(const QString &path, const TMeasHeader &header, const QVector<TMeasValue> &values)
+{
+    const QByteArray bytes = measFileBytes(header, values);
+    if (Status room = roomForMeasFile(path, bytes.size()); !room) {
+        return room;
+    }
+    if (!SafeFile::write(path, bytes)) {
+        return Failure::make(Failure::Kind::NotWritable, path, NotCreatedMessage(path));
+    }
+    return success();
 }
 
 qint64 MFFM::CountMeasValues(const QString &path)

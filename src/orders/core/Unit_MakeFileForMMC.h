@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Outcome.h"
 #include "orders/core/TMeasFile.h"
 #include "orders/core/TOrderFile.h"
 
@@ -39,13 +40,28 @@ public:
     // resets a header also resets its values to one all-zero value.
     static TMeasHeader ResetMeasHeader();
 
-    // Writes header and all of `values` (8 bytes each) to `path`, replacing a
-    // file of that name. Refused without a message (false, file untouched)
-    // unless the free space of the path's drive is greater than
-    // 512 + 8 × values + kMeasFileReserve bytes. The value count in the header
-    // is the caller's: an order without values writes one all-zero record with
-    // count 0.
+    // Writes header and all of `values` (8 bytes each) to `path` on the card,
+    // replacing a file of that name, as WriteCardMeasFile. Shows the warning
+    // "Datei <path> konnte nicht angelegt werden" when the write fails; a card
+    // without room is refused without a message (false, file untouched).
     static bool WriteMeasFile(const QString &path, const TMeasHeader &header, const QVector<TMeasValue> &values);
+
+    // The card's measurement file, written in place under the name the order
+    // file gives it: refused (NoSpace, nothing touched) unless the free space
+    // of the path's drive is greater than 512 + 8 × values + kMeasFileReserve
+    // bytes; synced to the card before it counts as written; a write that
+    // fails removes what it left (NotWritable). The value count in the header
+    // is the caller's: an order without values writes one all-zero record
+    // with count 0. Says nothing.
+    static Status WriteCardMeasFile(const QString &path, const TMeasHeader &header, const QVector<TMeasValue> &values);
+    // A measurement file in the user's folders (an import): whole or not at
+    // all. The bytes go to a file beside the target that replaces it only
+    // when complete and synced, so a file that was there stays as it was when
+    // anything fails. The same free-space test as on the card. Says nothing.
+    static Status SaveMeasFile(const QString &path, const TMeasHeader &header, const QVector<TMeasValue> &values);
+    // Why a file was refused for want of room: names the file, the free bytes
+    // and the bytes needed (`free` < 0: the free space could not be read).
+    static QString NoSpaceMessage(const QString &path, qint64 free, qint64 needed);
 
     // Number of value records the file holds: (size − 512) / 8 rounded down,
     // 0 for a shorter file or one that cannot be opened. No message.

@@ -305,35 +305,45 @@ int PointExchange::FirstNameRow(SpreadsheetApp &app)
     return first;
 }
 
-bool PointExchange::ReadRfpNames(SpreadsheetApp &app, int sheet, QStringList &names)
+PointExchange::NamesRead PointExchange::ReadRfpNames(SpreadsheetApp &app, int sheet, QStringList &names)
 {
     names.clear();
     Prompter &prompter = Prompter::instance();
     if (!app.Activate(sheet)) {
         prompter.showMessage(app.errorText());
-        return false;
+        return NamesRead::Failed;
     }
     const int first = FirstNameRow(app);
     if (first == 0) {
         // An application that died is the message, not the sheet.
         int count = 0;
-        prompter.showMessage(app.SheetCount(count) ? rfpUnreadableMessage() : app.errorText());
-        return false;
+        if (!app.SheetCount(count)) {
+            prompter.showMessage(app.errorText());
+            return NamesRead::Failed;
+        }
+        prompter.showMessage(rfpUnreadableMessage());
+        return NamesRead::NoNameHeader;
     }
+    QStringList read;
     int replacedFields = 0;
     for (int row = first; row <= SpreadsheetApp::kMaxRows; ++row) {
         QString name;
-        if (!app.ReadCell(QStringLiteral("B") + QString::number(row), name) || name.isEmpty()) {
+        if (!app.ReadCell(QStringLiteral("B") + QString::number(row), name)) {
+            prompter.showMessage(app.errorText());
+            return NamesRead::Failed;
+        }
+        if (name.isEmpty()) {
             break;
         }
         bool changed = false;
-        names << StorableText(name, &changed);
+        read << StorableText(name, &changed);
         replacedFields += changed ? 1 : 0;
     }
     if (replacedFields > 0) {
         prompter.showMessage(replacedMessage(replacedFields));
     }
-    return true;
+    names = read;
+    return NamesRead::Done;
 }
 
 void PointExchange::TakeOverNames(const QStringList &names, TextGrid &list)

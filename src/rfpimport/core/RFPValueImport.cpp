@@ -81,6 +81,26 @@ QString RFPValueImport::NotNumbersMessage(int count)
            QStringLiteral(" Werte waren keine Zahlen und wurden als 0 gespeichert.");
 }
 
+QString RFPValueImport::NotWrittenMessage(int written, int total, const QVector<Result::NotWritten> &notWritten)
+{
+    QString text = QStringLiteral("Import beendet: ") + QString::number(written) + QStringLiteral(" von ") +
+                   QString::number(total) + QStringLiteral(" Messpunkten wurden gespeichert.\nNicht gespeichert:");
+    for (const Result::NotWritten &n : notWritten) {
+        text += QStringLiteral("\n") + n.point + QStringLiteral(": ") + n.why.text;
+    }
+    return text;
+}
+
+QString RFPValueImport::DeclinedReason()
+{
+    return QStringLiteral("die vorhandene Datei wurde nicht überschrieben");
+}
+
+QString RFPValueImport::NameNotAllowedReason(const QString &path)
+{
+    return QStringLiteral("der Dateiname ") + path + QStringLiteral(" ist nicht zulässig");
+}
+
 bool RFPValueImport::RoundDecimal(const QString &text, int factor, qint64 *value)
 {
     // A text GermanFormat::toDouble accepts, read in one pass: the digits
@@ -292,16 +312,34 @@ RFPValueImport::Result RFPValueImport::ImportRFPValues(const RFPImportSnapshot &
 
         const QString path = hooks.fileName(folder, header, page.nameItems);
         if (!staysInFolder(path, cleanFolder)) {
-            prompter.warning(MFFM::NotCreatedMessage(path));
-        } else if (!QFileInfo::exists(path) || (hooks.askOverwrite(path) && QFile::remove(path))) {
-            if (MFFM::WriteMeasFile(path, header, levels[n])) {
+            result.notWritten << Result::NotWritten{
+                name, Failure::make(Failure::Kind::Refused, path, NameNotAllowedReason(path))};
+        } else if (!QFileInfo::exists(path) || hooks.askOverwrite(path)) {
+            // Written beside the old file and renamed over it: when anything
+            // fails, the file that was there stays as it was.
+            const Status saved = MFFM::SaveMeasFile(path, header, levels[n]);
+            if (saved) {
                 result.written << path;
+            } else {
+                // Named with the others at the end, a drive without room too.
+                result.notWritten << Result::NotWritten{name, saved.failure()};
             }
+        } else {
+            result.notWritten << Result::NotWritten{name, Failure::make(Failure::Kind::Exists, path, DeclinedReason())};
         }
         report(n + 1);
     }
+    // One report at the end: what was not written and why, and the values
+    // stored as 0.
+    QStringList end;
+    if (!result.notWritten.isEmpty()) {
+        end << NotWrittenMessage(int(result.written.size()), int(page.points.size()), result.notWritten);
+    }
     if (result.notNumbers > 0) {
-        prompter.showMessage(NotNumbersMessage(result.notNumbers));
+        end << NotNumbersMessage(result.notNumbers);
+    }
+    if (!end.isEmpty()) {
+        prompter.showMessage(end.join(QStringLiteral("\n\n")));
     }
     return result;
 }
