@@ -137,11 +137,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // Names taken over from a planning-tool sheet.
     QStringList names;
     shown = prompter.shown;
-    if (PointExchange::ReadRfpNames(app, 1, names)) {
+    if (PointExchange::ReadRfpNames(app, 1, names) == PointExchange::NamesRead::Done) {
         PointExchange::TakeOverNames(names, list);
         checkList(list);
     } else {
-        FUZZ_CHECK(prompter.shown > shown);
+        // Half a list is never given as the sheet's.
+        FUZZ_CHECK(prompter.shown > shown && names.isEmpty());
     }
     checkSavesAsItself(list, folder.path() + QStringLiteral("punkte.mv1"));
 
