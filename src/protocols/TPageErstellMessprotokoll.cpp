@@ -235,7 +235,7 @@ void TPageErstellMessprotokoll::addFiles()
         if (!header) {
             continue;
         }
-        empListMP->addCheckItem(header->text(TMeasHeader::Text::Name), false);
+        empListMP->addCheckItem(header->shownText(TMeasHeader::Text::Name), false);
         empDirList->addItem(path);
     }
     empAllMPClick();
@@ -267,7 +267,7 @@ void TPageErstellMessprotokoll::showHeader(int index)
     }
     empEdit[0]->setText(QString::number(index));
     for (int i = 0; i < int(std::size(kInfoEdits)); ++i) {
-        empEdit[i + 1]->setText(header->text(kInfoEdits[i].field));
+        empEdit[i + 1]->setText(header->shownText(kInfoEdits[i].field));
     }
 }
 
@@ -288,7 +288,7 @@ void TPageErstellMessprotokoll::tablePreview()
 
 void TPageErstellMessprotokoll::graphPreview()
 {
-    preview(int(Frame::WindowKind::Graph), QStringLiteral("Graphische Auswertung "));
+    preview(int(Frame::WindowKind::Graph), QStringLiteral("Graphische Auswertung"));
 }
 
 void TPageErstellMessprotokoll::preview(int kind, const QString &caption)

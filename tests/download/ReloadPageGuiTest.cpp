@@ -186,10 +186,10 @@ TEST_F(ReloadPage, ListingDrawsBothColoursAndAClickShowsTheFields)
 
     clickItem(2);
     EXPECT_EQ(edit(0)->text(), QStringLiteral("2"));
-    EXPECT_EQ(edit(1)->text().trimmed(), QStringLiteral("Vovazo"));
+    EXPECT_EQ(edit(1)->text(), QStringLiteral("Vovazo"));
     EXPECT_EQ(edit(2)->text(), QStringLiteral("15.03.2004"));
-    EXPECT_EQ(edit(9)->text().trimmed(), QStringLiteral("Bad Tölz"));
-    EXPECT_EQ(edit(10)->text().trimmed(), QStringLiteral("Dachboden"));
+    EXPECT_EQ(edit(9)->text(), QStringLiteral("Bad Tölz"));
+    EXPECT_EQ(edit(10)->text(), QStringLiteral("Dachboden"));
 
     // A file that cannot be read any more clears the fields.
     card.write(TestCard::fileName(1), QByteArray(10, 'x'));

@@ -137,7 +137,7 @@ TEST_F(FormGraph, MenuOpensAChildOnItsStartPage)
     ASSERT_EQ(MainWindow::mdiArea(frame)->subWindowList().size(), before + 1);
     auto *g = qobject_cast<TFormGraph *>(MainWindow::mdiArea(frame)->subWindowList().last()->widget());
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(g->windowTitle(), QStringLiteral("Graphische Auswertung "));
+    EXPECT_EQ(g->windowTitle(), QStringLiteral("Graphische Auswertung"));
     EXPECT_TRUE(child<QWidget>(g, "SeiteStart")->isVisible());
     EXPECT_FALSE(child<QWidget>(g, "sgaSeiteLVX")->isVisible());
     EXPECT_FALSE(child<QPushButton>(g, "btnZurueckReload")->isVisible());

@@ -63,14 +63,14 @@ TEST(MeasFileOpenDialog, ListsTheCardsFilesAndOpensTheOneClicked)
          QStringLiteral("Messwert - Datei(.mwd)"), label("FD_DateiName"), QStringLiteral("SKMW0001.MWD")},
         {"comparison", [&] { return MainWindow::services(*window).openNewWindow(Frame::WindowKind::Comparison); },
          "RxSpeedButton25", QStringLiteral("Messwert - Datei (.mwd)"), listed("fmgListMP"),
-         QStringLiteral("Rathaus Süd         ")},
+         QStringLiteral("Rathaus Süd")},
         {"protocol",
          [&]() -> QWidget * {
              MainWindow::menu(*window, "Messprotokollerstellen1");
              return MainWindow::page(*window, QStringLiteral("tbErstellMessprotokoll"));
          },
          "empOpenFiles", QStringLiteral("Messwert - Datei (.mwd)"), listed("empListMP"),
-         QStringLiteral("Rathaus Süd         ")},
+         QStringLiteral("Rathaus Süd")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.where);

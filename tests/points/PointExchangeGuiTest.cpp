@@ -347,7 +347,9 @@ TEST_F(PointWorkbooks, ExportWritesTheSelectionIntoNewAndExistingWorkbooks)
     dialog->expAuswahl->setPlainText(QStringLiteral("2\n4-9\n"));
     prompter.clear();
     dialog->expMPbtnImport->click();
-    EXPECT_EQ(prompter.texts(), QStringList());
+    // The export ends saying how many points went where.
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("Es wurden 3 Messpunkte nach ") + target + QStringLiteral(" exportiert.")});
     ASSERT_TRUE(QFileInfo::exists(target));
 
     OfficeSpreadsheetApp reader;
@@ -395,7 +397,8 @@ TEST_F(PointWorkbooks, ExportWritesTheSelectionIntoNewAndExistingWorkbooks)
     setMapping(m, 4, false, QString(), QString());
     prompter.clear();
     dialog->expMPbtnImport->click();
-    EXPECT_EQ(prompter.texts(), QStringList());
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("Es wurden 2 Messpunkte nach ") + existing + QStringLiteral(" exportiert.")});
     dialog->close();
     EXPECT_EQ(readBack(existing, 1, {"A1", "B3"}), (QStringList{"bleibt", ""}));
     EXPECT_EQ(readBack(existing, 2, {"B2", "B3", "B4"}), (QStringList{"Kopf", "E5", "E1"}));

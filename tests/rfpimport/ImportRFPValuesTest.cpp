@@ -115,7 +115,9 @@ TEST_F(ImportRFPValues, WritesOneFileOfHeaderAndRecordsPerPoint)
     EXPECT_EQ(files(), (QStringList{QStringLiteral("RFP_MP 7_09.12.2024.mwd"), QStringLiteral("RFP_MP 8_09.12.2024.mwd")}));
     EXPECT_EQ(r.written.size(), 2);
     EXPECT_EQ(r.notNumbers, 1);
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Hinweis: 1 Werte waren keine Zahlen und wurden als 0 gespeichert.")});
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Hinweis: 1 Wert war keine Zahl und wurde als 0 gespeichert.")});
+    EXPECT_EQ(RFPValueImport::NotNumbersMessage(3),
+              QStringLiteral("Hinweis: 3 Werte waren keine Zahlen und wurden als 0 gespeichert."));
     EXPECT_EQ(progress, (QStringList{QStringLiteral("0/2"), QStringLiteral("1/2"), QStringLiteral("2/2")}));
 
     TMeasHeader h = MFFM::ResetMeasHeader();

@@ -293,6 +293,8 @@ TEST_F(ImportRFPPage, AReadingTheOfficeDiesInLeavesThePageAsItWas)
     for (qint64 pid : killer.pids) {
         EXPECT_FALSE(processExists(pid)) << pid;
     }
+}
+
 // The import's folder through the real folder choice: the proposed
 // "RFP_DatenImport" taken as it is, then a new folder named, created after
 // the question and written into; a full folder ends with the report of the

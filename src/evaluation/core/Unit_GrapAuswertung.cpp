@@ -115,14 +115,32 @@ std::uint16_t TGA::CarrierCode(const QString &cell)
     return MeasCodes::fitsFrequencyCode(code) ? static_cast<std::uint16_t>(code) : 0;
 }
 
-QVector<TEvalChannel> TGA::BuildChannelEntries(const QVector<TMeasValue> &values,
-                                               const QVector<QStringList> &plan)
+TEvalChannel TGA::ChannelEntry(int row, const QVector<QStringList> &plan, int *outside)
 {
     const qsizetype channelCount = std::max<qsizetype>(plan.size() - 1, 0);
-    const auto cell = [&](int col, int row) {
+    const auto cell = [&](int col) {
         const QStringList &cells = plan[row];
         return col < cells.size() ? cells[col] : QString();
     };
+    TEvalChannel entry;
+    // Row 255 is what the order builder writes for "in no channel" of a plan
+    // with 253 channels: never a plan row.
+    if (row > 0 && row < 255 && row <= channelCount) {
+        entry.name = cell(TKE::ColChannelName);
+        entry.kind = cell(TKE::ColKind) == QLatin1String("D") ? TEvalChannel::Digital : TEvalChannel::Analog;
+        entry.pictureCarrier = CarrierCode(cell(TKE::ColPictureCarrier));
+        entry.centreFrequency = CarrierCode(cell(TKE::ColCentreFreq));
+        entry.soundCarrier1 = CarrierCode(cell(TKE::ColSoundCarrier1));
+        entry.soundCarrier2 = CarrierCode(cell(TKE::ColSoundCarrier2));
+    } else {
+        entry.name = QStringLiteral("NONE") + QString::number((*outside)++);
+    }
+    return entry;
+}
+
+QVector<TEvalChannel> TGA::BuildChannelEntries(const QVector<TMeasValue> &values,
+                                               const QVector<QStringList> &plan)
+{
     QVector<TEvalChannel> entries;
     int outside = 0;
     qsizetype i = 0;
@@ -134,22 +152,9 @@ QVector<TEvalChannel> TGA::BuildChannelEntries(const QVector<TMeasValue> &values
             ++end;
         }
         if (row != 0) {
-            TEvalChannel entry;
+            TEvalChannel entry = ChannelEntry(row, plan, &outside);
             entry.firstValue = i;
             entry.lastValue = end;
-            // Row 255 is what the order builder writes for "in no channel" of a
-            // plan with 253 channels: never a plan row.
-            if (row < 255 && row <= channelCount) {
-                entry.name = cell(TKE::ColChannelName, row);
-                entry.kind = cell(TKE::ColKind, row) == QLatin1String("D") ? TEvalChannel::Digital
-                                                                            : TEvalChannel::Analog;
-                entry.pictureCarrier = CarrierCode(cell(TKE::ColPictureCarrier, row));
-                entry.centreFrequency = CarrierCode(cell(TKE::ColCentreFreq, row));
-                entry.soundCarrier1 = CarrierCode(cell(TKE::ColSoundCarrier1, row));
-                entry.soundCarrier2 = CarrierCode(cell(TKE::ColSoundCarrier2, row));
-            } else {
-                entry.name = QStringLiteral("NONE") + QString::number(outside++);
-            }
             entries.append(entry);
         }
         i = end + 1;

@@ -165,6 +165,10 @@ public:
     // number of such entries before.
     static QVector<TEvalChannel> BuildChannelEntries(const QVector<TMeasValue> &values,
                                                      const QVector<QStringList> &plan);
+    // The entry of one run of values with channel row `row` (not 0): name,
+    // kind and carriers from the plan, or "NONE" + *outside for a row outside
+    // it (*outside then counts one up). First and last value are the caller's.
+    static TEvalChannel ChannelEntry(int row, const QVector<QStringList> &plan, int *outside);
     // A plan frequency cell (MHz text) as a frequency code; 0 when empty, not
     // a number or not storable.
     static std::uint16_t CarrierCode(const QString &cell);

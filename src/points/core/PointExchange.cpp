@@ -289,6 +289,7 @@ bool PointExchange::Export(SpreadsheetApp &app, const TextGrid &list, const TFie
         prompter.showMessage(app.errorText());
         return false;
     }
+    prompter.showMessage(exportedMessage(int(entries.size()), target));
     return true;
 }
 
@@ -372,6 +373,13 @@ QString PointExchange::replacedMessage(int fields)
 QString PointExchange::noExportEntriesMessage()
 {
     return QStringLiteral("Fehler: Es wurden keine gültigen Messpunkte zum Exportieren ausgewählt!!");
+}
+
+QString PointExchange::exportedMessage(int points, const QString &target)
+{
+    return points == 1 ? QStringLiteral("Es wurde 1 Messpunkt nach ") + target + QStringLiteral(" exportiert.")
+                       : QStringLiteral("Es wurden ") + QString::number(points) + QStringLiteral(" Messpunkte nach ")
+                             + target + QStringLiteral(" exportiert.");
 }
 
 QString PointExchange::rfpUnreadableMessage()

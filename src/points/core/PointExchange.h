@@ -52,7 +52,7 @@ public:
     static bool Import(SpreadsheetApp &app, TextGrid &list, const TFieldMapping &mapping, int sheet,
                        bool all, int count, const AskDuplicate &ask);
     // "EXPORT": writes the selected entries into sheet `sheet` and saves the
-    // workbook as `target`.
+    // workbook as `target`; at the end says how many points went where.
     static bool Export(SpreadsheetApp &app, const TextGrid &list, const TFieldMapping &mapping, int sheet,
                        bool all, const QStringList &selection, const QString &target);
     // The entries (from 1) the selection lines name, in their order.
@@ -79,6 +79,7 @@ public:
 
     static QString replacedMessage(int fields);
     static QString noExportEntriesMessage();
+    static QString exportedMessage(int points, const QString &target);
     static QString rfpUnreadableMessage();
     static QString importDuplicateText(const QString &name, int row);
 };

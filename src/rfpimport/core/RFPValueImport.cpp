@@ -77,6 +77,9 @@ QString RFPValueImport::ValueRangeMessage(const QString &text, const QString &po
 
 QString RFPValueImport::NotNumbersMessage(int count)
 {
+    if (count == 1) {
+        return QStringLiteral("Hinweis: 1 Wert war keine Zahl und wurde als 0 gespeichert.");
+    }
     return QStringLiteral("Hinweis: ") + QString::number(count) +
            QStringLiteral(" Werte waren keine Zahlen und wurden als 0 gespeichert.");
 }
