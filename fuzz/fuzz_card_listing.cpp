@@ -86,8 +86,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QSet<QByteArray> cardFiles;
     for (int i = 0; i < listing.entries.size(); ++i) {
         cardFiles.insert(readAll(listing.entries[i].path));
+        // The name shown is the listed one without the blanks that fill its field.
         if (const auto fields = CardDownload::ReadShownFields(listing, i)) {
-            FUZZ_CHECK((*fields)[0] == listing.entries[i].text);
+            QString listed = listing.entries[i].text;
+            while (listed.endsWith(QLatin1Char(' '))) {
+                listed.chop(1);
+            }
+            FUZZ_CHECK((*fields)[0] == listed);
         }
         if (const std::optional<QString> preview =
                 CardDownload::PreviewPath(listing, QString::number(i), CardDownload::PreviewKind::Graph)) {

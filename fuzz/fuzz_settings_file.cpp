@@ -38,9 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString remembered = settings.readString(QLatin1String(IniSettings::kSection),
                                                    QLatin1String(IniSettings::kChannelPlanKey),
                                                    QLatin1String(IniSettings::kNone));
+    // The plan the settings name, relative ones in the program folder.
+    const QString planPath = TKE::PlanPathFromSettings(remembered, folder.path());
     if (named == QLatin1String(IniSettings::kNone)) {
         // A first start remembers the default plan.
-        FUZZ_CHECK(remembered == folder.defaultPlan());
+        FUZZ_CHECK(planPath == folder.defaultPlan());
     } else {
         FUZZ_CHECK(remembered == named);
     }
@@ -48,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(prompter.shown > shown);
         FUZZ_CHECK(grid.rowCount() == 1 && grid.colCount() == 12 && grid.cell(1, 0) == QStringLiteral("vorher"));
     } else {
-        FUZZ_CHECK(prompter.shown == shown && path == remembered && name == AppPaths::fileNamePart(path));
+        FUZZ_CHECK(prompter.shown == shown && path == planPath && name == AppPaths::fileNamePart(path));
     }
 
     // The save dialog starts where the remembered plan lies.
@@ -56,6 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QString label = path;
     prompter.files.clear();
     FUZZ_CHECK(!TKE::SaveChannelPlan(dialog, folder.path(), label, settings, grid));
-    FUZZ_CHECK(dialog.fileName == remembered);
+    FUZZ_CHECK(dialog.fileName == planPath);
     return 0;
 }
