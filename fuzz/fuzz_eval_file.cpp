@@ -10,7 +10,7 @@
 #include "common/TextGrid.h"
 #include "download/core/StoreFileName.h"
 #include "evaluation/core/EvalSelection.h"
-#include "evaluation/core/SpectrumView.h"
+#include "evaluation/core/SpectrumGeometry.h"
 #include "evaluation/core/TableSheet.h"
 #include "evaluation/core/Unit_GrapAuswertung.h"
 #include "orders/core/MeasCodes.h"
@@ -49,11 +49,11 @@ void evaluate(const TEvalState &state, const SelectionInput &in)
         FUZZ_CHECK(std::isfinite(points.levelTop));
         const EnvelopePoints envelope = EvalSelection::Envelope(state, selection, unit);
         FUZZ_CHECK(envelope.x.size() == points.count() && std::is_sorted(envelope.x.begin(), envelope.x.end()));
-        const AxisSetup axes = SpectrumView::Axes(points, unit);
+        const AxisSetup axes = SpectrumGeometry::Axes(points, unit);
         FUZZ_CHECK(std::isfinite(axes.freqMin) && std::isfinite(axes.freqMax) && axes.freqMin <= axes.freqMax);
         FUZZ_CHECK(std::isfinite(axes.levelMin) && std::isfinite(axes.levelMax) && axes.levelMin < axes.levelMax);
         for (const double mhz : {axes.freqMin, (axes.freqMin + axes.freqMax) / 2, axes.freqMax, 0.0, 3300.0}) {
-            if (const std::optional<CursorReadout> r = SpectrumView::Readout(state, selection, mhz, unit)) {
+            if (const std::optional<CursorReadout> r = SpectrumGeometry::Readout(state, selection, mhz, unit)) {
                 FUZZ_CHECK(!r->found || (r->valueIndex >= 0 && r->valueIndex < state.valueCount()));
             }
         }
