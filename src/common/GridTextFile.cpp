@@ -1,5 +1,6 @@
 #include "common/GridTextFile.h"
 
+#include "common/FileDialog.h"
 #include "common/SafeFile.h"
 #include "common/TextGrid.h"
 #include "common/Win1252.h"
@@ -7,6 +8,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
 
 namespace GridTextFile {
 
@@ -127,16 +129,49 @@ QByteArray format(const TextGrid &grid)
     return out;
 }
 
-bool load(const QString &path, TextGrid &grid)
+Outcome<QByteArray> readText(const QString &path)
 {
+    const auto refused = [&](Failure::Kind kind) {
+        return Failure::make(kind, path, FileDialog::notLoadedMessage(path));
+    };
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
+        return refused(f.exists() ? Failure::Kind::Unreadable : Failure::Kind::Missing);
+    }
+    if (f.size() > kMaxBytes) {
+        return refused(Failure::Kind::Malformed);
+    }
+    constexpr qint64 piece = qint64(1) << 20;
+    QByteArray content;
+    content.reserve(qsizetype(std::min(f.size(), kMaxBytes)));
+    for (;;) {
+        const qsizetype at = content.size();
+        // One byte beyond the limit tells a device that keeps giving from a
+        // file that ends there.
+        const qint64 want = std::min(piece, kMaxBytes + 1 - at);
+        content.resize(at + qsizetype(want));
+        const qint64 got = f.read(content.data() + at, want);
+        if (got < 0) {
+            return refused(Failure::Kind::Unreadable);
+        }
+        content.resize(at + qsizetype(got));
+        if (std::memchr(content.constData() + at, 0, size_t(got)) != nullptr || content.size() > kMaxBytes) {
+            return refused(Failure::Kind::Malformed);
+        }
+        if (got == 0) {
+            break;
+        }
+    }
+    return content;
+}
+
+bool load(const QString &path, TextGrid &grid)
+{
+    const Outcome<QByteArray> read = readText(path);
+    if (!read) {
         return false;
     }
-    const QByteArray content = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        return false;
-    }
+    const QByteArray &content = *read;
     // Refused before anything is built: a small file of many lines and one
     // wide one would otherwise make a grid far larger than the file.
     const Shape shape = measure(content);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Outcome.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -20,6 +22,15 @@ constexpr QChar kSeparator = QLatin1Char('*');
 // the pages would not cope with it.
 constexpr qsizetype kMaxRows = 1000000;
 constexpr qsizetype kMaxColumns = 1000;
+// The largest text file read at all: far beyond any plan or list of ours, and
+// small enough that reading it whole stays cheap.
+constexpr qint64 kMaxBytes = qint64(64) << 20;
+
+// The bytes of a text file of ours: refused unread when it is larger than
+// kMaxBytes, and refused at the first zero byte (no text of ours holds one).
+// Read in pieces, so neither a huge file nor an endless device is taken in
+// whole.
+Outcome<QByteArray> readText(const QString &path);
 
 // Splits file content into lines (CR LF, lone CR, lone LF; a line end at the
 // end adds no line) and each line into fields.
@@ -37,8 +48,8 @@ struct Shape
 Shape measure(const QByteArray &content);
 
 // Loads into the grid: all cells emptied, rows = lines, columns = fixed
-// columns + 1 grown to the longest line. False when the file cannot be read
-// or makes a grid larger than kMaxRows × kMaxColumns (the grid is then
+// columns + 1 grown to the longest line. False when readText refuses the file
+// or it makes a grid larger than kMaxRows × kMaxColumns (the grid is then
 // unchanged).
 bool load(const QString &path, TextGrid &grid);
 // Writes the grid; the file is replaced only once it is complete, so a failed

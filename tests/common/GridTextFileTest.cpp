@@ -263,3 +263,56 @@ TEST(GridTextFile, MemoryGrowsWithTheFileNotWithRowsTimesTheWidestLine)
 }
 
 } // namespace
+
+namespace {
+
+// Zero bytes mark no text of ours, and files beyond the largest text file are
+// refused unread: a 300 MB file of zero bytes costs next to nothing.
+TEST(GridTextFile, ZeroBytesAndFilesBeyondTheLargestAreRefusedUnread)
+{
+    TestFolder folder;
+    const QString path = folder.file(QStringLiteral("plan.dat"));
+    const auto refusedUnchanged = [&](const char *what) {
+        TextGrid grid(12, 2);
+        grid.setCell(1, 1, QStringLiteral("E5"));
+        EXPECT_FALSE(GridTextFile::load(path, grid)) << what;
+        EXPECT_EQ(grid.rowCount(), 2) << what;
+        EXPECT_EQ(grid.cell(1, 1), QStringLiteral("E5")) << what;
+        const Outcome<QByteArray> read = GridTextFile::readText(path);
+        ASSERT_FALSE(read) << what;
+        EXPECT_EQ(read.failure().kind, Failure::Kind::Malformed) << what;
+        EXPECT_EQ(read.failure().text,
+                  QStringLiteral("Fehler: Die Datei ") + path + QStringLiteral(" konnte nicht geladen werden!!"));
+    };
+
+    folder.write(QStringLiteral("plan.dat"), QByteArray("1*E2*A\r\n2*E3") + '\0' + QByteArray("*A\r\n"));
+    refusedUnchanged("one zero byte in a short plan");
+
+    QByteArray text;
+    while (text.size() <= GridTextFile::kMaxBytes) {
+        text += QByteArray(1023, 'x') + '\n';
+    }
+    folder.write(QStringLiteral("plan.dat"), text);
+    refusedUnchanged("text one line beyond the largest file");
+    text.truncate(GridTextFile::kMaxBytes);
+    folder.write(QStringLiteral("plan.dat"), text);
+    {
+        TextGrid grid(12, 2);
+        EXPECT_TRUE(GridTextFile::load(path, grid)) << "a file of the largest size";
+        EXPECT_EQ(grid.rowCount(), GridTextFile::kMaxBytes / 1024);
+    }
+
+    // 300 MB of zero bytes (a sparse file: no disk space used).
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_TRUE(f.resize(qint64(300) << 20));
+    }
+    refusedUnchanged("300 MB of zero bytes");
+    const LoadCost cost = costOfLoading(path);
+    ASSERT_GE(cost.growthKb, 0) << "the child failed";
+    EXPECT_FALSE(cost.loaded);
+    EXPECT_LT(cost.growthKb, 8 * 1024) << cost.growthKb << " KB";
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 #include "common/Prompter.h"
 #include "common/TextGrid.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -92,9 +93,35 @@ bool TKE::SaveChannelPlan(FileDialog &dialog, const QString &programFolder, QStr
     return true;
 }
 
+QString TKE::SettingsPlanValue(const QString &path, const QString &programFolder)
+{
+    const QString folder = QDir::cleanPath(QDir(programFolder).absolutePath()) + QLatin1Char('/');
+    const QString full = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return full.startsWith(folder) && full.size() > folder.size() ? full.mid(folder.size()) : path;
+}
+
+QString TKE::PlanPathFromSettings(const QString &value, const QString &programFolder)
+{
+    if (value.isEmpty() || !QDir::isRelativePath(value)) {
+        return value;
+    }
+    return QDir::cleanPath(QDir(programFolder).absolutePath()) + QLatin1Char('/') + value;
+}
+
 bool TKE::FindChannelPlan(const QString &planName, FileDialog &dialog, bool remember, QString &label,
                           IniSettings &settings, TextGrid &grid, const QString &folder,
                           const QString &programFolder)
+{
+    const Status found = LoadNamedPlan(planName, folder, grid);
+    if (found) {
+        label = planName;
+        return true;
+    }
+    Prompter::instance().showMessage(found.failure().text);
+    return OpenChannelPlan(dialog, programFolder, remember, label, settings, grid);
+}
+
+Status TKE::LoadNamedPlan(const QString &planName, const QString &folder, TextGrid &grid)
 {
     // Only a plain file name is looked up: a name from a file must not lead
     // out of the folder.
@@ -102,13 +129,15 @@ bool TKE::FindChannelPlan(const QString &planName, FileDialog &dialog, bool reme
                        && !planName.contains(QLatin1Char('\\')) && planName != QLatin1String("..")
                        && planName != QLatin1String(".");
     const QString path = folder + planName;
-    if (plain && QFileInfo(path).isFile() && GridTextFile::load(path, grid)) {
-        label = planName;
-        return true;
+    const QString text = QStringLiteral("Die Kanaleinteilung ") + folder + planName
+                         + QStringLiteral(" existiert nicht im Standardpfad!");
+    if (!plain || !QFileInfo(path).isFile()) {
+        return Failure::make(Failure::Kind::Missing, path, text);
     }
-    Prompter::instance().showMessage(QStringLiteral("Die Kanaleinteilung ") + folder + planName
-                                     + QStringLiteral(" existiert nicht im Standardpfad!"));
-    return OpenChannelPlan(dialog, programFolder, remember, label, settings, grid);
+    if (!GridTextFile::load(path, grid)) {
+        return Failure::make(Failure::Kind::Unreadable, path, text);
+    }
+    return success();
 }
 
 QString TKE::TrimPlanName(const QString &field, int fieldLength)
