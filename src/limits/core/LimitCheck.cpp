@@ -1,0 +1,520 @@
+#include "limits/core/LimitCheck.h"
+
+#include "channels/core/Unit_Kanaleinteilung.h"
+#include "common/AppPaths.h"
+#include "common/GermanFormat.h"
+#include "common/TextGrid.h"
+#include "evaluation/core/Unit_GrapAuswertung.h"
+#include "limits/core/LimitProfile.h"
+#include "orders/core/MeasCodes.h"
+#include "orders/core/Unit_ErrnoShowMessage.h"
+#include "orders/core/Unit_MakeFileForMMC.h"
+
+#include <QFileInfo>
+
+#include <utility>
+
+namespace {
+
+enum class Signal { AnalogTv, Fm, Digital, Unknown };
+
+// The types in the order of LimitProfile::Types().
+enum TypeIndex { Pal = 0, Secam = 1, Fm = 2, Qam = 3, DvbT = 4, Dab = 5 };
+
+const QString &typeName(TypeIndex index)
+{
+    return LimitProfile::Types()[index];
+}
+
+Signal signalOf(const QString &norm)
+{
+    const QStringList &types = LimitProfile::Types();
+    const qsizetype index = types.indexOf(norm);
+    switch (index) {
+    case Pal:
+    case Secam:
+        return Signal::AnalogTv;
+    case Fm:
+        return Signal::Fm;
+    case Qam:
+    case DvbT:
+    case Dab:
+        return Signal::Digital;
+    default:
+        return Signal::Unknown;
+    }
+}
+
+// The type of a value without its plan: from its norm code. Code 1 stands for
+// PAL and FM alike; the band tells them apart.
+QString normFromCode(const TMeasValue &value)
+{
+    switch (value.normCode) {
+    case 1:
+        return value.frequency >= LimitCheck::kFmLowCode && value.frequency <= LimitCheck::kFmHighCode
+                   ? typeName(Fm)
+                   : typeName(Pal);
+    case 3:
+        return typeName(Qam);
+    case 4:
+        return typeName(Dab);
+    case 5:
+        return typeName(DvbT);
+    case 6:
+        return typeName(Secam);
+    default:
+        return QString();
+    }
+}
+
+// How the file's levels become outlet levels in dBµV.
+struct UnitRule
+{
+    bool judged = false;
+    std::int32_t addTenths = 0;
+    QString name;      // the stored unit's name
+    QString shownUnit; // the unit of the rows' levels
+    QString note;      // said once per file when not judged
+};
+
+UnitRule unitRule(int stored)
+{
+    UnitRule rule;
+    rule.name = TGA::LevelUnitName(stored);
+    rule.shownUnit = rule.name;
+    switch (stored) {
+    case MeasCodes::kUnitDbMicroVolt:
+        rule.judged = true;
+        break;
+    case MeasCodes::kUnitDbMilliVolt:
+        rule.judged = true;
+        rule.addTenths = 600;
+        rule.shownUnit = TGA::LevelUnitName(MeasCodes::kUnitDbMicroVolt);
+        break;
+    case MeasCodes::kUnitDbMicroVoltPerMetre:
+        rule.note = QStringLiteral("Die Pegel dieser Datei sind Feldstärken (dbµV/m), keine Pegel an der "
+                                   "Anschlussdose: sie werden nicht bewertet.");
+        break;
+    case MeasCodes::kUnitMicroWattPerM2:
+        rule.note = QStringLiteral("Die Werte dieser Datei sind Leistungsdichten (µW/m^2), keine Pegel an der "
+                                   "Anschlussdose: sie werden nicht bewertet.");
+        break;
+    default:
+        rule.note = QStringLiteral("Die Pegeleinheit dieser Datei (Code ") + QString::number(stored)
+                    + QStringLiteral(") ist unbekannt: die Werte werden nicht bewertet.");
+        break;
+    }
+    return rule;
+}
+
+// A plan frequency cell as a frequency code; nothing when empty or no number.
+std::optional<std::int64_t> limitCode(const QString &cell)
+{
+    double mhz = 0;
+    if (cell.trimmed().isEmpty() || !GermanFormat::toDouble(cell, &mhz)) {
+        return std::nullopt;
+    }
+    return MeasCodes::frequencyCode(mhz);
+}
+
+class Judging
+{
+public:
+    Judging(const TMeasFile &file, const QVector<QStringList> *plan, const LimitProfile &profile,
+            LimitCheckFile &out)
+        : m_values(file.values), m_plan(plan), m_profile(profile), m_out(out),
+          m_unit(unitRule(file.header.storedLevelUnit())),
+          m_scan(file.header.mode() == MeasCodes::kModeScan)
+    {
+    }
+
+    void run()
+    {
+        static const QVector<QStringList> noPlan;
+        const QVector<TEvalChannel> entries = TGA::BuildChannelEntries(m_values, m_plan ? *m_plan : noPlan);
+        m_out.rows.reserve(m_values.size());
+        for (const TEvalChannel &entry : entries) {
+            const int row = m_values[entry.firstValue].channelRow;
+            if (!belongsToPlanRow(row, entry.firstValue)) {
+                continue;
+            }
+            if (m_scan || isSweep(entry)) {
+                judgeScanned(entry, row);
+            } else {
+                for (qsizetype i = entry.firstValue; i <= entry.lastValue; ++i) {
+                    judgeValue(entry, row, i);
+                }
+            }
+        }
+    }
+
+    const UnitRule &unit() const { return m_unit; }
+
+private:
+    qsizetype channelCount() const { return m_plan ? std::max<qsizetype>(m_plan->size() - 1, 0) : 0; }
+
+    QString planCell(int column, int row) const { return (*m_plan)[row].value(column); }
+
+    // A value belongs to a plan row when the plan has that row; without the
+    // plan, when it carries a row and a norm code (values outside every
+    // channel carry norm code 0).
+    bool belongsToPlanRow(int row, qsizetype index) const
+    {
+        if (m_plan) {
+            return row != 0 && row < 255 && row <= channelCount();
+        }
+        return row != 0 && m_values[index].normCode != 0;
+    }
+
+    // A band swept in 50 kHz steps inside one channel (the FM band of an
+    // order's "UKW", a whole channel): judged as a scan.
+    bool isSweep(const TEvalChannel &entry) const
+    {
+        if (entry.lastValue <= entry.firstValue) {
+            return false;
+        }
+        for (qsizetype i = entry.firstValue; i < entry.lastValue; ++i) {
+            if (m_values[i + 1].frequency != m_values[i].frequency + 1) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    QString normOf(int row, qsizetype index) const
+    {
+        return m_plan ? planCell(TKE::ColNorm, row) : normFromCode(m_values[index]);
+    }
+
+    QString channelName(const TEvalChannel &entry, int row) const
+    {
+        return m_plan ? entry.name : QStringLiteral("Planzeile ") + QString::number(row);
+    }
+
+    std::int32_t level(qsizetype index) const
+    {
+        const TMeasValue &v = m_values[index];
+        return TGA::LevelTenths(m_unit.name, m_unit.name, v.level, v.levelOffset) + m_unit.addTenths;
+    }
+
+    LimitCheckRow &addRow(const TEvalChannel &entry, int row, qsizetype index, QString norm)
+    {
+        LimitCheckRow r;
+        r.channel = channelName(entry, row);
+        r.norm = std::move(norm);
+        r.frequency = m_values[index].frequency;
+        r.valueIndex = index;
+        r.levelTenths = level(index);
+        m_out.rows.append(std::move(r));
+        return m_out.rows.last();
+    }
+
+    static void skip(LimitCheckRow &r, LimitSkip why)
+    {
+        r.state = LimitState::NotJudged;
+        r.skip = why;
+    }
+
+    // Compares a row's level with its type's window.
+    void judge(LimitCheckRow &r) const
+    {
+        const LimitRow *limits = m_profile.find(r.norm);
+        if (!limits) {
+            skip(r, LimitSkip::NoLimits);
+            return;
+        }
+        r.hasLimits = true;
+        r.minTenths = limits->minTenths;
+        r.maxTenths = limits->maxTenths;
+        if (!m_unit.judged) {
+            skip(r, LimitSkip::Unit);
+        } else if (r.levelTenths < r.minTenths) {
+            r.state = LimitState::TooLow;
+        } else if (r.levelTenths > r.maxTenths) {
+            r.state = LimitState::TooHigh;
+        } else {
+            r.state = LimitState::Ok;
+        }
+    }
+
+    // Without the plan the picture carrier of an analog channel is the lowest
+    // frequency of its run: the sound carriers lie above it.
+    std::uint16_t lowestFrequency(const TEvalChannel &entry) const
+    {
+        std::uint16_t lowest = m_values[entry.firstValue].frequency;
+        for (qsizetype i = entry.firstValue + 1; i <= entry.lastValue; ++i) {
+            lowest = std::min(lowest, m_values[i].frequency);
+        }
+        return lowest;
+    }
+
+    static bool at(std::uint16_t frequency, std::uint16_t carrier) { return carrier != 0 && frequency == carrier; }
+
+    void judgeValue(const TEvalChannel &entry, int row, qsizetype index)
+    {
+        LimitCheckRow &r = addRow(entry, row, index, normOf(row, index));
+        const std::uint16_t f = r.frequency;
+        bool carrier = false;
+        bool sound = false;
+        switch (signalOf(r.norm)) {
+        case Signal::Unknown:
+            skip(r, LimitSkip::UnknownNorm);
+            return;
+        case Signal::AnalogTv:
+            if (m_plan) {
+                carrier = at(f, entry.pictureCarrier);
+                sound = at(f, entry.soundCarrier1) || at(f, entry.soundCarrier2);
+            } else {
+                carrier = f == lowestFrequency(entry);
+                sound = !carrier;
+            }
+            break;
+        case Signal::Fm:
+            carrier = !m_plan || at(f, entry.pictureCarrier) || at(f, entry.centreFrequency);
+            sound = at(f, entry.soundCarrier1) || at(f, entry.soundCarrier2);
+            break;
+        case Signal::Digital:
+            carrier = !m_plan || at(f, entry.centreFrequency);
+            break;
+        }
+        if (carrier) {
+            judge(r);
+        } else {
+            skip(r, sound ? LimitSkip::SoundCarrier : LimitSkip::NotOnCarrier);
+        }
+    }
+
+    void judgeScanned(const TEvalChannel &entry, int row)
+    {
+        // The channel's own limits, when the plan gives them.
+        std::optional<std::int64_t> lower;
+        std::optional<std::int64_t> upper;
+        if (m_plan) {
+            lower = limitCode(planCell(TKE::ColLowerLimit, row));
+            upper = limitCode(planCell(TKE::ColUpperLimit, row));
+        }
+        qsizetype peak = -1;
+        for (qsizetype i = entry.firstValue; i <= entry.lastValue; ++i) {
+            const std::int64_t f = m_values[i].frequency;
+            if (lower && upper && (f < *lower || f > *upper)) {
+                continue;
+            }
+            if (peak < 0 || level(i) > level(peak)) {
+                peak = i;
+            }
+        }
+        const qsizetype shown = peak < 0 ? entry.firstValue : peak;
+        LimitCheckRow &r = addRow(entry, row, shown, normOf(row, shown));
+        switch (signalOf(r.norm)) {
+        case Signal::Unknown:
+            skip(r, LimitSkip::UnknownNorm);
+            return;
+        case Signal::Digital:
+            skip(r, LimitSkip::Scan);
+            return;
+        case Signal::AnalogTv:
+        case Signal::Fm:
+            break;
+        }
+        if (peak < 0) {
+            skip(r, LimitSkip::NoValue);
+            return;
+        }
+        judge(r);
+    }
+
+    const QVector<TMeasValue> &m_values;
+    const QVector<QStringList> *m_plan;
+    const LimitProfile &m_profile;
+    LimitCheckFile &m_out;
+    UnitRule m_unit;
+    bool m_scan;
+};
+
+QString dB(std::int32_t tenths)
+{
+    return LimitProfile::TenthsText(tenths) + QStringLiteral(" dB");
+}
+
+} // namespace
+
+std::int32_t LimitCheckRow::deviationTenths() const
+{
+    switch (state) {
+    case LimitState::TooLow:
+        return minTenths - levelTenths;
+    case LimitState::TooHigh:
+        return levelTenths - maxTenths;
+    default:
+        return 0;
+    }
+}
+
+QString LimitCheckRow::resultText() const
+{
+    switch (state) {
+    case LimitState::Ok:
+        return QStringLiteral("OK");
+    case LimitState::TooLow:
+        return QStringLiteral("zu niedrig um ") + dB(deviationTenths());
+    case LimitState::TooHigh:
+        return QStringLiteral("zu hoch um ") + dB(deviationTenths());
+    case LimitState::NotJudged:
+        break;
+    }
+    const QString prefix = QStringLiteral("nicht bewertet");
+    switch (skip) {
+    case LimitSkip::SoundCarrier:
+        return prefix + QStringLiteral(": Tonträger");
+    case LimitSkip::Scan:
+        return prefix + QStringLiteral(": Scan");
+    case LimitSkip::NotOnCarrier:
+        switch (signalOf(norm)) {
+        case Signal::Digital:
+            return prefix + QStringLiteral(": nicht auf der Mittenfrequenz");
+        case Signal::AnalogTv:
+            return prefix + QStringLiteral(": nicht auf dem Bildträger");
+        default:
+            return prefix + QStringLiteral(": nicht auf dem Träger");
+        }
+    case LimitSkip::NoValue:
+        return prefix + QStringLiteral(": kein Wert im Kanal");
+    case LimitSkip::UnknownNorm:
+        return norm.isEmpty() ? prefix + QStringLiteral(": Norm unbekannt")
+                              : prefix + QStringLiteral(": Norm „") + norm + QStringLiteral("“ unbekannt");
+    case LimitSkip::NoLimits:
+        return prefix + QStringLiteral(": keine Grenzwerte für ") + norm;
+    case LimitSkip::Unit: // said once for the file
+    case LimitSkip::None:
+        break;
+    }
+    return prefix;
+}
+
+QString LimitCheckFile::verdictText() const
+{
+    switch (verdict) {
+    case LimitVerdict::Passed:
+        return QStringLiteral("bestanden");
+    case LimitVerdict::Failed:
+        return QStringLiteral("nicht bestanden");
+    case LimitVerdict::NotJudged:
+        break;
+    }
+    return QStringLiteral("nicht bewertet");
+}
+
+QString LimitCheckFile::summaryText() const
+{
+    const QString name = pointName.isEmpty() ? AppPaths::fileNamePart(path) : pointName;
+    return name + QStringLiteral(": ") + verdictText() + QStringLiteral(" (") + QString::number(okCount)
+           + QStringLiteral(" OK, ") + QString::number(tooLowCount) + QStringLiteral(" zu niedrig, ")
+           + QString::number(tooHighCount) + QStringLiteral(" zu hoch, ") + QString::number(notJudgedCount)
+           + QStringLiteral(" nicht bewertet)");
+}
+
+LimitPlanLookup::LimitPlanLookup(QString planFolder)
+    : m_folder(std::move(planFolder))
+{
+}
+
+const QVector<QStringList> *LimitPlanLookup::find(const QString &planName)
+{
+    auto it = m_plans.find(planName);
+    if (it == m_plans.end()) {
+        TextGrid grid(TKE::PlanColumns, 1);
+        std::optional<QVector<QStringList>> rows;
+        if (TKE::LoadNamedPlan(planName, m_folder, grid)) {
+            rows = grid.rows();
+        }
+        it = m_plans.insert(planName, std::move(rows));
+    }
+    return it->has_value() ? &**it : nullptr;
+}
+
+Outcome<TMeasFile> LimitCheck::ReadFile(const QString &path)
+{
+    TMeasFile file;
+    const MFFM::ReadResult read = MFFM::ReadWholeMeasFile(path, file, false);
+    if (read != MFFM::ReadResult::Ok) {
+        QString text = ESM::FileErrorText(static_cast<int>(read), path);
+        // Among many files the message must say which one.
+        if (!text.contains(path)) {
+            text += QStringLiteral(": ") + path;
+        }
+        const Failure::Kind kind = read == MFFM::ReadResult::WrongVersion ? Failure::Kind::Malformed
+                                   : QFileInfo::exists(path)              ? Failure::Kind::Unreadable
+                                                                          : Failure::Kind::Missing;
+        return Failure::make(kind, path, text);
+    }
+    if (file.header.deviceCode() != MeasCodes::kDeviceLVX) {
+        return Failure::make(Failure::Kind::Malformed, path, TGA::NotForLvxMessage() + QStringLiteral(": ") + path);
+    }
+    const int mode = file.header.mode();
+    if (mode != MeasCodes::kModeSingleValues && mode != MeasCodes::kModeScan) {
+        return Failure::make(Failure::Kind::Malformed, path, TGA::NotSupportedMessage() + QStringLiteral(": ") + path);
+    }
+    return file;
+}
+
+QString LimitCheck::PlanNameOf(const TMeasHeader &header)
+{
+    const QString field = header.text(TMeasHeader::Text::PlanName);
+    if (field.isEmpty() || field.startsWith(QLatin1Char(' '))) {
+        return QString();
+    }
+    return TKE::TrimPlanName(field, TMeasHeader::WidthPlanName);
+}
+
+LimitCheckFile LimitCheck::Judge(const QString &path, const TMeasFile &file, const QVector<QStringList> *plan,
+                                 const LimitProfile &profile)
+{
+    LimitCheckFile out;
+    out.path = path;
+    out.pointName = file.header.text(TMeasHeader::Text::Name).trimmed();
+    out.planName = PlanNameOf(file.header);
+    out.planFound = plan != nullptr;
+
+    Judging judging(file, plan, profile, out);
+    out.levelUnit = judging.unit().shownUnit;
+    if (!judging.unit().judged) {
+        out.notes << judging.unit().note;
+    }
+    if (!out.planName.isEmpty() && !plan) {
+        out.notes << QStringLiteral("Die Kanaleinteilung ") + out.planName
+                         + QStringLiteral(" wurde nicht gefunden: die Normen kommen aus den Normcodes der Werte.");
+    }
+    judging.run();
+
+    for (const LimitCheckRow &r : std::as_const(out.rows)) {
+        switch (r.state) {
+        case LimitState::Ok:
+            ++out.okCount;
+            break;
+        case LimitState::TooLow:
+            ++out.tooLowCount;
+            break;
+        case LimitState::TooHigh:
+            ++out.tooHighCount;
+            break;
+        case LimitState::NotJudged:
+            ++out.notJudgedCount;
+            break;
+        }
+    }
+    out.verdict = out.tooLowCount + out.tooHighCount > 0 ? LimitVerdict::Failed
+                  : out.okCount > 0                      ? LimitVerdict::Passed
+                                                         : LimitVerdict::NotJudged;
+    return out;
+}
+
+Outcome<LimitCheckFile> LimitCheck::CheckFile(const QString &path, const LimitProfile &profile,
+                                              LimitPlanLookup &plans)
+{
+    const Outcome<TMeasFile> file = ReadFile(path);
+    if (!file) {
+        return file.failure();
+    }
+    const QString planName = PlanNameOf(file->header);
+    return Judge(path, *file, planName.isEmpty() ? nullptr : plans.find(planName), profile);
+}
