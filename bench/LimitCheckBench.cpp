@@ -2,7 +2,7 @@
 // limit profile, as a check of a day's points does: every file read, its
 // plan found (read once for all), its values grouped and judged. Baseline:
 // reading the same files with the program's plain reader. The figure is the
-// ratio of the two.
+// ratio of the two (the target: at most 1,5).
 #include "BenchSupport.h"
 
 #include "channels/core/Unit_Kanaleinteilung.h"
@@ -55,7 +55,8 @@ struct CheckFixture
                 double offset = 0;
                 GermanFormat::toDouble(plan.cell(TKE::ColLevelOffset, row), &offset);
                 v.levelOffset = MeasCodes::levelOffsetTenths(offset);
-                v.normCode = std::uint8_t(MFFM::NormCode(plan.cell(TKE::ColKind, row).value(0),
+                const QString kind = plan.cell(TKE::ColKind, row);
+                v.normCode = std::uint8_t(MFFM::NormCode(kind.isEmpty() ? QChar() : kind.at(0),
                                                          plan.cell(TKE::ColNorm, row)));
                 v.channelRow = std::uint8_t(row);
                 values << v;
@@ -119,5 +120,26 @@ void BM_Limits_CheckFiles(benchmark::State &state)
     }
 }
 BENCHMARK(BM_Limits_CheckFiles)->Unit(benchmark::kMillisecond);
+
+// The judging alone, the files read beforehand: what the check adds to the
+// reading.
+void BM_Limits_JudgeReadFiles(benchmark::State &state)
+{
+    CheckFixture fx;
+    LimitPlanLookup plans(fx.folder.path() + QStringLiteral("Kanaleinteilung/"));
+    const LimitPlan *plan = plans.find(QStringLiteral("LVXRS232_Kanaele.dat"));
+    QVector<TMeasFile> files;
+    for (const QString &path : fx.paths) {
+        files << *LimitCheck::ReadFile(path);
+    }
+    for (auto _ : state) {
+        qsizetype rows = 0;
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            rows += LimitCheck::Judge(fx.paths[i], files[i], plan, fx.profile).rows.size();
+        }
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(BM_Limits_JudgeReadFiles)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -103,7 +103,7 @@ const LimitCheckRow *rowAt(const LimitCheckFile &f, double mhz)
 const LimitCheckRow *rowOf(const LimitCheckFile &f, const QString &channel)
 {
     for (const LimitCheckRow &r : f.rows) {
-        if (r.channel == channel) {
+        if (f.channelName(r) == channel) {
             return &r;
         }
     }
@@ -170,9 +170,9 @@ TEST(LimitCheck, EachTypeAtItsBoundariesWithAndWithoutThePlan)
                                                            : QStringLiteral("Planzeile ") + QString::number(j.planRow));
                 ASSERT_NE(r, nullptr);
                 EXPECT_EQ(r->frequency, code(j.planRow == 7 ? 98.50 : j.mhz));
-                EXPECT_EQ(r->norm, QString::fromUtf8(j.norm));
+                EXPECT_EQ(f.norm(*r), QString::fromUtf8(j.norm));
                 EXPECT_EQ(r->state, b.state);
-                EXPECT_EQ(r->resultText(), QString::fromUtf8(b.text));
+                EXPECT_EQ(f.resultText(*r), QString::fromUtf8(b.text));
                 EXPECT_EQ(r->levelTenths, (b.atMin ? j.min : j.max) + b.delta);
                 EXPECT_TRUE(r->hasLimits);
                 EXPECT_EQ(r->minTenths, j.min);
@@ -183,7 +183,7 @@ TEST(LimitCheck, EachTypeAtItsBoundariesWithAndWithoutThePlan)
                 const LimitCheckRow *r = rowAt(f, sound);
                 ASSERT_NE(r, nullptr);
                 EXPECT_EQ(r->state, LimitState::NotJudged);
-                EXPECT_EQ(r->resultText(), QStringLiteral("nicht bewertet: Tonträger"));
+                EXPECT_EQ(f.resultText(*r), QStringLiteral("nicht bewertet: Tonträger"));
             }
             // The swept FM band gives one row, its peak; nothing else of it.
             int bandRows = 0;
@@ -197,9 +197,9 @@ TEST(LimitCheck, EachTypeAtItsBoundariesWithAndWithoutThePlan)
             ASSERT_NE(x, nullptr);
             if (withPlan) {
                 EXPECT_EQ(x->state, LimitState::NotJudged);
-                EXPECT_EQ(x->resultText(), QStringLiteral("nicht bewertet: Norm „NTSC“ unbekannt"));
+                EXPECT_EQ(f.resultText(*x), QStringLiteral("nicht bewertet: Norm „NTSC“ unbekannt"));
             } else {
-                EXPECT_EQ(x->norm, QStringLiteral("PAL"));
+                EXPECT_EQ(f.norm(*x), QStringLiteral("PAL"));
                 EXPECT_EQ(x->state, LimitState::TooLow);
             }
         }
@@ -229,7 +229,7 @@ TEST(LimitCheck, WithoutThePlanFmIsToldFromPalByTheBand)
         SCOPED_TRACE(c.mhz);
         const LimitCheckRow *r = rowAt(f, c.mhz);
         ASSERT_NE(r, nullptr);
-        EXPECT_EQ(r->norm, QString::fromUtf8(c.norm));
+        EXPECT_EQ(f.norm(*r), QString::fromUtf8(c.norm));
         EXPECT_EQ(r->state, c.state);
     }
 }
@@ -271,12 +271,12 @@ TEST(LimitCheck, LevelUnits)
             ASSERT_EQ(f.notes.size(), 1);
             EXPECT_TRUE(f.notes.first().contains(QStringLiteral("keine Pegel an der Anschlussdose")));
             EXPECT_EQ(f.judgedCount(), 0);
-            EXPECT_EQ(rowAt(f, 626.00)->resultText(), QStringLiteral("nicht bewertet"));
+            EXPECT_EQ(f.resultText(*rowAt(f, 626.00)), QStringLiteral("nicht bewertet"));
             EXPECT_EQ(rowAt(f, 626.00)->levelTenths, 740) << "shown in the file's own unit";
         } else {
             EXPECT_TRUE(f.notes.isEmpty());
             EXPECT_EQ(rowAt(f, 626.00)->levelTenths, 740) << "in dBµV";
-            EXPECT_EQ(rowAt(f, 471.25)->resultText(), QStringLiteral("zu hoch um 0,1 dB"));
+            EXPECT_EQ(f.resultText(*rowAt(f, 471.25)), QStringLiteral("zu hoch um 0,1 dB"));
         }
     }
 }
@@ -310,10 +310,10 @@ TEST(LimitCheck, ScansJudgeAnalogChannelsByTheirPeak)
     };
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(expected[i].channel);
-        EXPECT_EQ(f.rows[i].channel, QString::fromUtf8(expected[i].channel));
+        EXPECT_EQ(f.channelName(f.rows[i]), QString::fromUtf8(expected[i].channel));
         EXPECT_EQ(f.rows[i].frequency, code(expected[i].mhz));
         EXPECT_EQ(f.rows[i].state, expected[i].state);
-        EXPECT_EQ(f.rows[i].resultText(), QString::fromUtf8(expected[i].text));
+        EXPECT_EQ(f.resultText(f.rows[i]), QString::fromUtf8(expected[i].text));
     }
     EXPECT_EQ(f.verdict, LimitVerdict::Failed);
 
@@ -323,14 +323,17 @@ TEST(LimitCheck, ScansJudgeAnalogChannelsByTheirPeak)
     narrowed[1][9] = QStringLiteral("471,00");
     TMeasFile file;
     ASSERT_EQ(MFFM::ReadWholeMeasFile(path, file, false), MFFM::ReadResult::Ok);
-    const LimitCheckFile n = LimitCheck::Judge(path, file, &narrowed, profile);
+    LimitPlan prepared = LimitPlan::Prepare(narrowed);
+    const LimitCheckFile n = LimitCheck::Judge(path, file, &prepared, profile);
     EXPECT_EQ(n.rows[0].state, LimitState::TooLow);
     EXPECT_EQ(n.rows[0].levelTenths, 300);
-    EXPECT_EQ(n.rows[0].resultText(), QStringLiteral("zu niedrig um 30 dB"));
+    EXPECT_EQ(n.resultText(n.rows[0]), QStringLiteral("zu niedrig um 30 dB"));
     // Its limits now hold no value of the scan at all.
     narrowed[1][8] = QStringLiteral("100,00");
     narrowed[1][9] = QStringLiteral("101,00");
-    EXPECT_EQ(LimitCheck::Judge(path, file, &narrowed, profile).rows[0].resultText(),
+    prepared = LimitPlan::Prepare(narrowed);
+    const LimitCheckFile empty = LimitCheck::Judge(path, file, &prepared, profile);
+    EXPECT_EQ(empty.resultText(empty.rows[0]),
               QStringLiteral("nicht bewertet: kein Wert im Kanal"));
 }
 
@@ -354,7 +357,7 @@ TEST(LimitCheck, VerdictAndSummaryOfAPoint)
     // A profile without limits for a type leaves its values unjudged.
     profile.rows.removeIf([](const LimitRow &r) { return r.norm == QLatin1String("DAB"); });
     const LimitCheckFile noDab = check(passing, profile, plans);
-    EXPECT_EQ(rowAt(noDab, 227.35)->resultText(), QStringLiteral("nicht bewertet: keine Grenzwerte für DAB"));
+    EXPECT_EQ(noDab.resultText(*rowAt(noDab, 227.35)), QStringLiteral("nicht bewertet: keine Grenzwerte für DAB"));
     EXPECT_EQ(noDab.okCount, 6);
 
     // Nothing judged is no pass.

@@ -115,18 +115,20 @@ std::uint16_t TGA::CarrierCode(const QString &cell)
     return MeasCodes::fitsFrequencyCode(code) ? static_cast<std::uint16_t>(code) : 0;
 }
 
-QVector<TEvalChannel> TGA::BuildChannelEntries(const QVector<TMeasValue> &values,
-                                               const QVector<QStringList> &plan)
+namespace {
+
+// Splits the values into runs of equal channel rows and makes one entry per
+// run that has a row (row 0 is skipped): channelEntry(row) for rows of the
+// plan, "NONE" + number of such entries before for any other row.
+template<typename ChannelEntry>
+QVector<TEvalChannel> groupIntoChannels(const QVector<TMeasValue> &values, qsizetype channelCount,
+                                        ChannelEntry channelEntry)
 {
-    const qsizetype channelCount = std::max<qsizetype>(plan.size() - 1, 0);
-    const auto cell = [&](int col, int row) {
-        const QStringList &cells = plan[row];
-        return col < cells.size() ? cells[col] : QString();
-    };
     QVector<TEvalChannel> entries;
     int outside = 0;
     qsizetype i = 0;
     const qsizetype n = values.size();
+    entries.reserve(std::min<qsizetype>(n, 1024));
     while (i < n) {
         const int row = values[i].channelRow;
         qsizetype end = i;
@@ -135,26 +137,61 @@ QVector<TEvalChannel> TGA::BuildChannelEntries(const QVector<TMeasValue> &values
         }
         if (row != 0) {
             TEvalChannel entry;
-            entry.firstValue = i;
-            entry.lastValue = end;
             // Row 255 is what the order builder writes for "in no channel" of a
             // plan with 253 channels: never a plan row.
             if (row < 255 && row <= channelCount) {
-                entry.name = cell(TKE::ColChannelName, row);
-                entry.kind = cell(TKE::ColKind, row) == QLatin1String("D") ? TEvalChannel::Digital
-                                                                            : TEvalChannel::Analog;
-                entry.pictureCarrier = CarrierCode(cell(TKE::ColPictureCarrier, row));
-                entry.centreFrequency = CarrierCode(cell(TKE::ColCentreFreq, row));
-                entry.soundCarrier1 = CarrierCode(cell(TKE::ColSoundCarrier1, row));
-                entry.soundCarrier2 = CarrierCode(cell(TKE::ColSoundCarrier2, row));
+                entry = channelEntry(row);
             } else {
                 entry.name = QStringLiteral("NONE") + QString::number(outside++);
             }
+            entry.firstValue = i;
+            entry.lastValue = end;
             entries.append(entry);
         }
         i = end + 1;
     }
     return entries;
+}
+
+} // namespace
+
+TEvalChannel TGA::PlanChannel(const QVector<QStringList> &plan, int row)
+{
+    const QStringList &cells = plan[row];
+    const auto cell = [&](int col) { return col < cells.size() ? cells[col] : QString(); };
+    TEvalChannel entry;
+    entry.name = cell(TKE::ColChannelName);
+    entry.kind = cell(TKE::ColKind) == QLatin1String("D") ? TEvalChannel::Digital : TEvalChannel::Analog;
+    entry.pictureCarrier = CarrierCode(cell(TKE::ColPictureCarrier));
+    entry.centreFrequency = CarrierCode(cell(TKE::ColCentreFreq));
+    entry.soundCarrier1 = CarrierCode(cell(TKE::ColSoundCarrier1));
+    entry.soundCarrier2 = CarrierCode(cell(TKE::ColSoundCarrier2));
+    return entry;
+}
+
+QVector<TEvalChannel> TGA::PlanChannels(const QVector<QStringList> &plan)
+{
+    QVector<TEvalChannel> channels;
+    channels.reserve(plan.size());
+    channels.append(TEvalChannel{}); // the title row
+    for (int row = 1; row < plan.size(); ++row) {
+        channels.append(PlanChannel(plan, row));
+    }
+    return channels;
+}
+
+QVector<TEvalChannel> TGA::BuildChannelEntries(const QVector<TMeasValue> &values,
+                                               const QVector<QStringList> &plan)
+{
+    return groupIntoChannels(values, std::max<qsizetype>(plan.size() - 1, 0),
+                             [&](int row) { return PlanChannel(plan, row); });
+}
+
+QVector<TEvalChannel> TGA::BuildChannelEntries(const QVector<TMeasValue> &values,
+                                               const QVector<TEvalChannel> &planChannels)
+{
+    return groupIntoChannels(values, std::max<qsizetype>(planChannels.size() - 1, 0),
+                             [&](int row) { return planChannels[row]; });
 }
 
 TScanLimits TGA::ScanLimits(const TMeasHeader &header)

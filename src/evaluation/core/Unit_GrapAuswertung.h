@@ -165,6 +165,14 @@ public:
     // number of such entries before.
     static QVector<TEvalChannel> BuildChannelEntries(const QVector<TMeasValue> &values,
                                                      const QVector<QStringList> &plan);
+    // The same with the plan's rows read once (PlanChannels), for many files
+    // of one plan.
+    static QVector<TEvalChannel> BuildChannelEntries(const QVector<TMeasValue> &values,
+                                                     const QVector<TEvalChannel> &planChannels);
+    // Name, kind and carriers of plan row `row` (1 = first channel), as an
+    // entry without values; PlanChannels: one per row, entry 0 for the title row.
+    static TEvalChannel PlanChannel(const QVector<QStringList> &plan, int row);
+    static QVector<TEvalChannel> PlanChannels(const QVector<QStringList> &plan);
     // A plan frequency cell (MHz text) as a frequency code; 0 when empty, not
     // a number or not storable.
     static std::uint16_t CarrierCode(const QString &cell);

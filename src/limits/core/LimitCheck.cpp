@@ -19,18 +19,21 @@ namespace {
 enum class Signal { AnalogTv, Fm, Digital, Unknown };
 
 // The types in the order of LimitProfile::Types().
-enum TypeIndex { Pal = 0, Secam = 1, Fm = 2, Qam = 3, DvbT = 4, Dab = 5 };
+enum TypeIndex { Pal = 0, Secam = 1, Fm = 2, Qam = 3, DvbT = 4, Dab = 5, TypeCount = 6, NoType = -1 };
 
-const QString &typeName(TypeIndex index)
+const QString &typeName(int index)
 {
     return LimitProfile::Types()[index];
 }
 
-Signal signalOf(const QString &norm)
+int typeOf(const QString &norm)
 {
-    const QStringList &types = LimitProfile::Types();
-    const qsizetype index = types.indexOf(norm);
-    switch (index) {
+    return int(LimitProfile::Types().indexOf(norm));
+}
+
+Signal signalOf(int type)
+{
+    switch (type) {
     case Pal:
     case Secam:
         return Signal::AnalogTv;
@@ -47,23 +50,21 @@ Signal signalOf(const QString &norm)
 
 // The type of a value without its plan: from its norm code. Code 1 stands for
 // PAL and FM alike; the band tells them apart.
-QString normFromCode(const TMeasValue &value)
+int typeFromCode(const TMeasValue &value)
 {
     switch (value.normCode) {
     case 1:
-        return value.frequency >= LimitCheck::kFmLowCode && value.frequency <= LimitCheck::kFmHighCode
-                   ? typeName(Fm)
-                   : typeName(Pal);
+        return value.frequency >= LimitCheck::kFmLowCode && value.frequency <= LimitCheck::kFmHighCode ? Fm : Pal;
     case 3:
-        return typeName(Qam);
+        return Qam;
     case 4:
-        return typeName(Dab);
+        return Dab;
     case 5:
-        return typeName(DvbT);
+        return DvbT;
     case 6:
-        return typeName(Secam);
+        return Secam;
     default:
-        return QString();
+        return NoType;
     }
 }
 
@@ -77,7 +78,7 @@ struct UnitRule
     QString note;      // said once per file when not judged
 };
 
-UnitRule unitRule(int stored)
+UnitRule makeUnitRule(int stored)
 {
     UnitRule rule;
     rule.name = TGA::LevelUnitName(stored);
@@ -107,6 +108,18 @@ UnitRule unitRule(int stored)
     return rule;
 }
 
+// The rules of the four level units are made once; an unknown code's rule
+// names the code.
+const UnitRule &unitRule(int stored, UnitRule &unknown)
+{
+    static const UnitRule rules[] = {makeUnitRule(1), makeUnitRule(2), makeUnitRule(3), makeUnitRule(4)};
+    if (stored >= 1 && stored <= 4) {
+        return rules[stored - 1];
+    }
+    unknown = makeUnitRule(stored);
+    return unknown;
+}
+
 // A plan frequency cell as a frequency code; nothing when empty or no number.
 std::optional<std::int64_t> limitCode(const QString &cell)
 {
@@ -120,29 +133,31 @@ std::optional<std::int64_t> limitCode(const QString &cell)
 class Judging
 {
 public:
-    Judging(const TMeasFile &file, const QVector<QStringList> *plan, const LimitProfile &profile,
-            LimitCheckFile &out)
-        : m_values(file.values), m_plan(plan), m_profile(profile), m_out(out),
-          m_unit(unitRule(file.header.storedLevelUnit())),
+    Judging(const TMeasFile &file, const LimitPlan *plan, const LimitProfile &profile, LimitCheckFile &out)
+        : m_values(file.values), m_plan(plan), m_out(out), m_unit(unitRule(file.header.storedLevelUnit(), m_unknownUnit)),
           m_scan(file.header.mode() == MeasCodes::kModeScan)
     {
+        for (int t = 0; t < TypeCount; ++t) {
+            m_limits[t] = profile.find(typeName(t));
+        }
     }
 
     void run()
     {
-        static const QVector<QStringList> noPlan;
-        const QVector<TEvalChannel> entries = TGA::BuildChannelEntries(m_values, m_plan ? *m_plan : noPlan);
+        static const QVector<TEvalChannel> noPlan;
+        m_out.channels = TGA::BuildChannelEntries(m_values, m_plan ? m_plan->channels : noPlan);
         m_out.rows.reserve(m_values.size());
-        for (const TEvalChannel &entry : entries) {
+        for (qsizetype e = 0; e < m_out.channels.size(); ++e) {
+            const TEvalChannel &entry = m_out.channels.at(e);
             const int row = m_values[entry.firstValue].channelRow;
             if (!belongsToPlanRow(row, entry.firstValue)) {
                 continue;
             }
             if (m_scan || isSweep(entry)) {
-                judgeScanned(entry, row);
+                judgeScanned(e, entry, row);
             } else {
                 for (qsizetype i = entry.firstValue; i <= entry.lastValue; ++i) {
-                    judgeValue(entry, row, i);
+                    judgeValue(e, entry, row, i);
                 }
             }
         }
@@ -151,17 +166,13 @@ public:
     const UnitRule &unit() const { return m_unit; }
 
 private:
-    qsizetype channelCount() const { return m_plan ? std::max<qsizetype>(m_plan->size() - 1, 0) : 0; }
-
-    QString planCell(int column, int row) const { return (*m_plan)[row].value(column); }
-
     // A value belongs to a plan row when the plan has that row; without the
     // plan, when it carries a row and a norm code (values outside every
     // channel carry norm code 0).
     bool belongsToPlanRow(int row, qsizetype index) const
     {
         if (m_plan) {
-            return row != 0 && row < 255 && row <= channelCount();
+            return row != 0 && row < 255 && row < m_plan->bands.size();
         }
         return row != 0 && m_values[index].normCode != 0;
     }
@@ -181,14 +192,9 @@ private:
         return true;
     }
 
-    QString normOf(int row, qsizetype index) const
+    int typeAt(int row, qsizetype index) const
     {
-        return m_plan ? planCell(TKE::ColNorm, row) : normFromCode(m_values[index]);
-    }
-
-    QString channelName(const TEvalChannel &entry, int row) const
-    {
-        return m_plan ? entry.name : QStringLiteral("Planzeile ") + QString::number(row);
+        return m_plan ? m_plan->bands[row].type : typeFromCode(m_values[index]);
     }
 
     std::int32_t level(qsizetype index) const
@@ -197,16 +203,16 @@ private:
         return TGA::LevelTenths(m_unit.name, m_unit.name, v.level, v.levelOffset) + m_unit.addTenths;
     }
 
-    LimitCheckRow &addRow(const TEvalChannel &entry, int row, qsizetype index, QString norm)
+    LimitCheckRow &addRow(qsizetype entry, int row, qsizetype index, int type)
     {
-        LimitCheckRow r;
-        r.channel = channelName(entry, row);
-        r.norm = std::move(norm);
+        LimitCheckRow &r = m_out.rows.emplace_back();
+        r.channel = entry;
+        r.planRow = row;
+        r.type = type;
         r.frequency = m_values[index].frequency;
         r.valueIndex = index;
         r.levelTenths = level(index);
-        m_out.rows.append(std::move(r));
-        return m_out.rows.last();
+        return r;
     }
 
     static void skip(LimitCheckRow &r, LimitSkip why)
@@ -216,9 +222,9 @@ private:
     }
 
     // Compares a row's level with its type's window.
-    void judge(LimitCheckRow &r) const
+    void judge(LimitCheckRow &r, int type) const
     {
-        const LimitRow *limits = m_profile.find(r.norm);
+        const LimitRow *limits = m_limits[type];
         if (!limits) {
             skip(r, LimitSkip::NoLimits);
             return;
@@ -250,13 +256,14 @@ private:
 
     static bool at(std::uint16_t frequency, std::uint16_t carrier) { return carrier != 0 && frequency == carrier; }
 
-    void judgeValue(const TEvalChannel &entry, int row, qsizetype index)
+    void judgeValue(qsizetype e, const TEvalChannel &entry, int row, qsizetype index)
     {
-        LimitCheckRow &r = addRow(entry, row, index, normOf(row, index));
+        const int type = typeAt(row, index);
+        LimitCheckRow &r = addRow(e, row, index, type);
         const std::uint16_t f = r.frequency;
         bool carrier = false;
         bool sound = false;
-        switch (signalOf(r.norm)) {
+        switch (signalOf(type)) {
         case Signal::Unknown:
             skip(r, LimitSkip::UnknownNorm);
             return;
@@ -278,25 +285,21 @@ private:
             break;
         }
         if (carrier) {
-            judge(r);
+            judge(r, type);
         } else {
             skip(r, sound ? LimitSkip::SoundCarrier : LimitSkip::NotOnCarrier);
         }
     }
 
-    void judgeScanned(const TEvalChannel &entry, int row)
+    void judgeScanned(qsizetype e, const TEvalChannel &entry, int row)
     {
         // The channel's own limits, when the plan gives them.
-        std::optional<std::int64_t> lower;
-        std::optional<std::int64_t> upper;
-        if (m_plan) {
-            lower = limitCode(planCell(TKE::ColLowerLimit, row));
-            upper = limitCode(planCell(TKE::ColUpperLimit, row));
-        }
+        const LimitPlan::Band band = m_plan ? m_plan->bands[row] : LimitPlan::Band{};
+        const bool limited = band.lower && band.upper;
         qsizetype peak = -1;
         for (qsizetype i = entry.firstValue; i <= entry.lastValue; ++i) {
             const std::int64_t f = m_values[i].frequency;
-            if (lower && upper && (f < *lower || f > *upper)) {
+            if (limited && (f < *band.lower || f > *band.upper)) {
                 continue;
             }
             if (peak < 0 || level(i) > level(peak)) {
@@ -304,8 +307,9 @@ private:
             }
         }
         const qsizetype shown = peak < 0 ? entry.firstValue : peak;
-        LimitCheckRow &r = addRow(entry, row, shown, normOf(row, shown));
-        switch (signalOf(r.norm)) {
+        const int type = typeAt(row, shown);
+        LimitCheckRow &r = addRow(e, row, shown, type);
+        switch (signalOf(type)) {
         case Signal::Unknown:
             skip(r, LimitSkip::UnknownNorm);
             return;
@@ -320,15 +324,16 @@ private:
             skip(r, LimitSkip::NoValue);
             return;
         }
-        judge(r);
+        judge(r, type);
     }
 
     const QVector<TMeasValue> &m_values;
-    const QVector<QStringList> *m_plan;
-    const LimitProfile &m_profile;
+    const LimitPlan *m_plan;
     LimitCheckFile &m_out;
-    UnitRule m_unit;
+    UnitRule m_unknownUnit; // declared before m_unit, which may refer to it
+    const UnitRule &m_unit;
     bool m_scan;
+    const LimitRow *m_limits[TypeCount] = {};
 };
 
 QString dB(std::int32_t tenths)
@@ -350,26 +355,42 @@ std::int32_t LimitCheckRow::deviationTenths() const
     }
 }
 
-QString LimitCheckRow::resultText() const
+QString LimitCheckFile::channelName(const LimitCheckRow &row) const
 {
-    switch (state) {
+    if (planFound && row.channel >= 0 && row.channel < channels.size()) {
+        return channels[row.channel].name;
+    }
+    return QStringLiteral("Planzeile ") + QString::number(row.planRow);
+}
+
+QString LimitCheckFile::norm(const LimitCheckRow &row) const
+{
+    if (row.type >= 0 && row.type < TypeCount) {
+        return typeName(row.type);
+    }
+    return row.planRow >= 0 && row.planRow < planRows.size() ? planRows[row.planRow].value(TKE::ColNorm) : QString();
+}
+
+QString LimitCheckFile::resultText(const LimitCheckRow &row) const
+{
+    switch (row.state) {
     case LimitState::Ok:
         return QStringLiteral("OK");
     case LimitState::TooLow:
-        return QStringLiteral("zu niedrig um ") + dB(deviationTenths());
+        return QStringLiteral("zu niedrig um ") + dB(row.deviationTenths());
     case LimitState::TooHigh:
-        return QStringLiteral("zu hoch um ") + dB(deviationTenths());
+        return QStringLiteral("zu hoch um ") + dB(row.deviationTenths());
     case LimitState::NotJudged:
         break;
     }
     const QString prefix = QStringLiteral("nicht bewertet");
-    switch (skip) {
+    switch (row.skip) {
     case LimitSkip::SoundCarrier:
         return prefix + QStringLiteral(": Tonträger");
     case LimitSkip::Scan:
         return prefix + QStringLiteral(": Scan");
     case LimitSkip::NotOnCarrier:
-        switch (signalOf(norm)) {
+        switch (signalOf(row.type)) {
         case Signal::Digital:
             return prefix + QStringLiteral(": nicht auf der Mittenfrequenz");
         case Signal::AnalogTv:
@@ -379,11 +400,13 @@ QString LimitCheckRow::resultText() const
         }
     case LimitSkip::NoValue:
         return prefix + QStringLiteral(": kein Wert im Kanal");
-    case LimitSkip::UnknownNorm:
-        return norm.isEmpty() ? prefix + QStringLiteral(": Norm unbekannt")
-                              : prefix + QStringLiteral(": Norm „") + norm + QStringLiteral("“ unbekannt");
+    case LimitSkip::UnknownNorm: {
+        const QString text = norm(row);
+        return text.isEmpty() ? prefix + QStringLiteral(": Norm unbekannt")
+                              : prefix + QStringLiteral(": Norm „") + text + QStringLiteral("“ unbekannt");
+    }
     case LimitSkip::NoLimits:
-        return prefix + QStringLiteral(": keine Grenzwerte für ") + norm;
+        return prefix + QStringLiteral(": keine Grenzwerte für ") + norm(row);
     case LimitSkip::Unit: // said once for the file
     case LimitSkip::None:
         break;
@@ -413,21 +436,36 @@ QString LimitCheckFile::summaryText() const
            + QStringLiteral(" nicht bewertet)");
 }
 
+LimitPlan LimitPlan::Prepare(QVector<QStringList> rows)
+{
+    LimitPlan plan;
+    plan.channels = TGA::PlanChannels(rows);
+    plan.bands.resize(rows.size());
+    for (qsizetype r = 1; r < rows.size(); ++r) {
+        Band &band = plan.bands[r];
+        band.type = typeOf(rows[r].value(TKE::ColNorm));
+        band.lower = limitCode(rows[r].value(TKE::ColLowerLimit));
+        band.upper = limitCode(rows[r].value(TKE::ColUpperLimit));
+    }
+    plan.rows = std::move(rows);
+    return plan;
+}
+
 LimitPlanLookup::LimitPlanLookup(QString planFolder)
     : m_folder(std::move(planFolder))
 {
 }
 
-const QVector<QStringList> *LimitPlanLookup::find(const QString &planName)
+const LimitPlan *LimitPlanLookup::find(const QString &planName)
 {
     auto it = m_plans.find(planName);
     if (it == m_plans.end()) {
         TextGrid grid(TKE::PlanColumns, 1);
-        std::optional<QVector<QStringList>> rows;
+        std::optional<LimitPlan> plan;
         if (TKE::LoadNamedPlan(planName, m_folder, grid)) {
-            rows = grid.rows();
+            plan = LimitPlan::Prepare(grid.rows());
         }
-        it = m_plans.insert(planName, std::move(rows));
+        it = m_plans.insert(planName, std::move(plan));
     }
     return it->has_value() ? &**it : nullptr;
 }
@@ -466,14 +504,19 @@ QString LimitCheck::PlanNameOf(const TMeasHeader &header)
     return TKE::TrimPlanName(field, TMeasHeader::WidthPlanName);
 }
 
-LimitCheckFile LimitCheck::Judge(const QString &path, const TMeasFile &file, const QVector<QStringList> *plan,
-                                 const LimitProfile &profile)
+namespace {
+
+LimitCheckFile judgeFile(const QString &path, const TMeasFile &file, QString planName, const LimitPlan *plan,
+                         const LimitProfile &profile)
 {
     LimitCheckFile out;
     out.path = path;
     out.pointName = file.header.text(TMeasHeader::Text::Name).trimmed();
-    out.planName = PlanNameOf(file.header);
+    out.planName = std::move(planName);
     out.planFound = plan != nullptr;
+    if (plan) {
+        out.planRows = plan->rows;
+    }
 
     Judging judging(file, plan, profile, out);
     out.levelUnit = judging.unit().shownUnit;
@@ -508,6 +551,14 @@ LimitCheckFile LimitCheck::Judge(const QString &path, const TMeasFile &file, con
     return out;
 }
 
+} // namespace
+
+LimitCheckFile LimitCheck::Judge(const QString &path, const TMeasFile &file, const LimitPlan *plan,
+                                 const LimitProfile &profile)
+{
+    return judgeFile(path, file, PlanNameOf(file.header), plan, profile);
+}
+
 Outcome<LimitCheckFile> LimitCheck::CheckFile(const QString &path, const LimitProfile &profile,
                                               LimitPlanLookup &plans)
 {
@@ -516,5 +567,6 @@ Outcome<LimitCheckFile> LimitCheck::CheckFile(const QString &path, const LimitPr
         return file.failure();
     }
     const QString planName = PlanNameOf(file->header);
-    return Judge(path, *file, planName.isEmpty() ? nullptr : plans.find(planName), profile);
+    const LimitPlan *plan = planName.isEmpty() ? nullptr : plans.find(planName);
+    return judgeFile(path, *file, planName, plan, profile);
 }

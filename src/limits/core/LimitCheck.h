@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Outcome.h"
+#include "evaluation/core/Unit_GrapAuswertung.h"
 #include "orders/core/TMeasFile.h"
 
 #include <QHash>
@@ -33,12 +34,15 @@ enum class LimitSkip : std::uint8_t {
 enum class LimitVerdict : std::uint8_t { Passed, Failed, NotJudged };
 
 // One row of a check: a value of the file (for a scanned channel, its peak).
+// Plain numbers; its texts come from the file's check (LimitCheckFile), which
+// knows the channels and the plan.
 struct LimitCheckRow
 {
-    QString channel;           // name from the plan, "Planzeile 5" without it
-    QString norm;              // the signal type, empty when unknown
-    std::uint16_t frequency = 0; // frequency code (MHz × 20)
-    qsizetype valueIndex = 0;  // index of the value in the file
+    qsizetype channel = 0;        // index into LimitCheckFile::channels
+    int planRow = 0;              // the value's plan row
+    int type = -1;                // index into LimitProfile::Types(), -1: none of them
+    std::uint16_t frequency = 0;  // frequency code (MHz × 20)
+    qsizetype valueIndex = 0;     // index of the value in the file
     std::int32_t levelTenths = 0; // in dBµV where judged, else in the file's unit
     bool hasLimits = false;
     std::int32_t minTenths = 0;
@@ -47,8 +51,6 @@ struct LimitCheckRow
     LimitSkip skip = LimitSkip::None;
 
     double mhz() const { return frequency / 20.0; }
-    // "OK", "zu niedrig um 2,5 dB", "zu hoch um 0,1 dB", "nicht bewertet: Tonträger", ...
-    QString resultText() const;
     // How far the level lies outside its window, tenths of dB (0 inside it).
     std::int32_t deviationTenths() const;
 };
@@ -63,6 +65,10 @@ struct LimitCheckFile
     QString levelUnit; // the unit of the rows' levels: "dbµV" when judged
     // Said once per file: levels that are no outlet levels, a plan not found.
     QStringList notes;
+    // The file's runs of channel values (TGA::BuildChannelEntries) and the
+    // rows of its plan when found (row 0 the title row).
+    QVector<TEvalChannel> channels;
+    QVector<QStringList> planRows;
     QVector<LimitCheckRow> rows;
 
     int okCount = 0;
@@ -72,10 +78,36 @@ struct LimitCheckFile
     LimitVerdict verdict = LimitVerdict::NotJudged;
 
     int judgedCount() const { return okCount + tooLowCount + tooHighCount; }
+    // The channel's name in the plan; "Planzeile 5" when the plan was not found.
+    QString channelName(const LimitCheckRow &row) const;
+    // The signal type ("PAL", ...); the plan's norm when it is none of them;
+    // empty when the type is unknown.
+    QString norm(const LimitCheckRow &row) const;
+    // "OK", "zu niedrig um 2,5 dB", "zu hoch um 0,1 dB", "nicht bewertet: Tonträger", ...
+    QString resultText(const LimitCheckRow &row) const;
     // "bestanden", "nicht bestanden", "nicht bewertet".
     QString verdictText() const;
     // "Messpunkt 1: bestanden (12 OK, 0 zu niedrig, 0 zu hoch, 3 nicht bewertet)".
     QString summaryText() const;
+};
+
+// A channel plan as the judging reads it: its rows, and what each row gives
+// once read (channel entry, type, band limits), so that many files of one
+// plan do not read its cells again.
+struct LimitPlan
+{
+    struct Band
+    {
+        int type = -1; // index into LimitProfile::Types(), -1: no type of a profile
+        std::optional<std::int64_t> lower; // frequency codes of the band limits
+        std::optional<std::int64_t> upper;
+    };
+
+    QVector<QStringList> rows;      // row 0 the title row
+    QVector<TEvalChannel> channels; // TGA::PlanChannels
+    QVector<Band> bands;            // per row, entry 0 for the title row
+
+    static LimitPlan Prepare(QVector<QStringList> rows);
 };
 
 // The plans that measurement files name, each read once from the standard
@@ -86,13 +118,12 @@ class LimitPlanLookup
 public:
     explicit LimitPlanLookup(QString planFolder); // with a trailing slash
 
-    // The rows of the named plan (row 0 its title row); nullptr when it is
-    // not in the folder or cannot be read.
-    const QVector<QStringList> *find(const QString &planName);
+    // The named plan; nullptr when it is not in the folder or cannot be read.
+    const LimitPlan *find(const QString &planName);
 
 private:
     QString m_folder;
-    QHash<QString, std::optional<QVector<QStringList>>> m_plans;
+    QHash<QString, std::optional<LimitPlan>> m_plans;
 };
 
 // Judging measured levels against a limit profile. Stateless: the file, its
@@ -117,9 +148,9 @@ public:
     // The plan a file names (its trimmed file name); empty when it names none.
     static QString PlanNameOf(const TMeasHeader &header);
 
-    // `plan` is the file's plan (row 0 the title row), nullptr when it names
-    // none or it was not found.
-    static LimitCheckFile Judge(const QString &path, const TMeasFile &file, const QVector<QStringList> *plan,
+    // `plan` is the file's plan, nullptr when it names none or it was not
+    // found.
+    static LimitCheckFile Judge(const QString &path, const TMeasFile &file, const LimitPlan *plan,
                                 const LimitProfile &profile);
 
     // Reads and judges one file, its plan found through `plans`.
