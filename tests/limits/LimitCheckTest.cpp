@@ -382,7 +382,7 @@ TEST(LimitCheck, FilesThatCannotBeJudgedAreRefusedNamingThem)
     const Case cases[] = {
         {folder.file(QStringLiteral("fehlt.mwd")), Failure::Kind::Missing,
          QStringLiteral("Die Messwertdatei konnte nicht geöffnet werden: ") + folder.file(QStringLiteral("fehlt.mwd"))},
-        {variant("kurz.mwd", [](QByteArray &b) { b.truncate(512); }), Failure::Kind::Unreadable,
+        {variant("kurz.mwd", [](QByteArray &b) { b.truncate(519); }), Failure::Kind::Malformed,
          QStringLiteral("Die Messwertdatei konnte nicht geöffnet werden: ") + folder.file(QStringLiteral("kurz.mwd"))},
         {variant("version.mwd", [](QByteArray &b) { b[0] = 2; }), Failure::Kind::Malformed,
          QStringLiteral("Fehler: Diese Fileversion kann nicht mit diesem Programm ausgewertet werden!! --> Abbruch: ")
@@ -392,8 +392,13 @@ TEST(LimitCheck, FilesThatCannotBeJudgedAreRefusedNamingThem)
         {variant("modus.mwd", [](QByteArray &b) { b[468] = 3; }), Failure::Kind::Malformed,
          QStringLiteral("Abbruch: Diese Messwertdatei wird nicht unterstützt!!: ") + folder.file(QStringLiteral("modus.mwd"))},
     };
+    // A folder where a file is expected cannot be read.
+    QDir().mkpath(folder.file(QStringLiteral("ordner.mwd")));
+    const QString dir = folder.file(QStringLiteral("ordner.mwd"));
+    const Case unreadable{dir, Failure::Kind::Unreadable,
+                          QStringLiteral("Die Messwertdatei konnte nicht geöffnet werden: ") + dir};
     LimitPlanLookup plans(folder.file(QStringLiteral("Kanaleinteilung/")));
-    for (const Case &c : cases) {
+    for (const Case &c : {cases[0], cases[1], cases[2], cases[3], cases[4], unreadable}) {
         SCOPED_TRACE(c.path.toStdString());
         const Outcome<LimitCheckFile> checked = LimitCheck::CheckFile(c.path, installedProfile(), plans);
         ASSERT_FALSE(checked);

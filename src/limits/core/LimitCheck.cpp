@@ -480,9 +480,12 @@ Outcome<TMeasFile> LimitCheck::ReadFile(const QString &path)
         if (!text.contains(path)) {
             text += QStringLiteral(": ") + path;
         }
-        const Failure::Kind kind = read == MFFM::ReadResult::WrongVersion ? Failure::Kind::Malformed
-                                   : QFileInfo::exists(path)              ? Failure::Kind::Unreadable
-                                                                          : Failure::Kind::Missing;
+        // "Cannot be opened" also stands for a file without a whole value.
+        const QFileInfo info(path);
+        const bool tooShort = info.isFile() && info.size() < TMeasHeader::Size + TMeasValue::Size;
+        const Failure::Kind kind = !info.exists()                                     ? Failure::Kind::Missing
+                                   : read == MFFM::ReadResult::WrongVersion || tooShort ? Failure::Kind::Malformed
+                                                                                        : Failure::Kind::Unreadable;
         return Failure::make(kind, path, text);
     }
     if (file.header.deviceCode() != MeasCodes::kDeviceLVX) {
