@@ -1,9 +1,15 @@
 // lvx-mmc-cli export of 1 000 measurement files of 2 000 values each to CSV,
 // against a baseline that reads the same files and writes the same CSV bytes
 // with plain file calls. The figure is the ratio of the two.
+//
+// And its peak memory over one file of 1 MB and one of 50 MB, each announcing
+// far more values than it holds: the figure is the ratio of the two peaks,
+// which stays near 1 when the export holds a piece of a file at a time.
 #include "BenchSupport.h"
 
 #include "orders/core/Unit_MakeFileForMMC.h"
+#include "support/BigMeasFile.h"
+#include "support/ProcessPeak.h"
 
 #include <QFile>
 #include <QProcess>
@@ -102,5 +108,36 @@ void BM_CliExport_ThousandFilesToCsv(benchmark::State &state)
     }
 }
 BENCHMARK(BM_CliExport_ThousandFilesToCsv)->Unit(benchmark::kMillisecond);
+
+// A measurement file of `megabytes` MB of values that announces 100 million.
+QString bigFile(const QTemporaryDir &dir, int megabytes)
+{
+    const QString path = dir.filePath(QStringLiteral("gross%1.mwd").arg(megabytes));
+    if (!QFile::exists(path)) {
+        writeBigMeasFile(path, megabytes);
+    }
+    return path;
+}
+
+void BM_CliExport_PeakMemory_50MB_Over_1MB(benchmark::State &state)
+{
+    static QTemporaryDir dir;
+    const QString small = bigFile(dir, 1);
+    const QString large = bigFile(dir, 50);
+    long peakSmall = 0;
+    long peakLarge = 0;
+    for (auto _ : state) {
+        peakSmall = processPeakKb(QStringLiteral(LVX_CLI_EXE), {QStringLiteral("export"), small});
+        peakLarge = processPeakKb(QStringLiteral(LVX_CLI_EXE), {QStringLiteral("export"), large});
+        if (peakSmall <= 0 || peakLarge <= 0) {
+            state.SkipWithError("export failed");
+            return;
+        }
+    }
+    state.counters["peak_kb_1MB"] = double(peakSmall);
+    state.counters["peak_kb_50MB"] = double(peakLarge);
+    state.counters["peak_ratio"] = double(peakLarge) / double(peakSmall);
+}
+BENCHMARK(BM_CliExport_PeakMemory_50MB_Over_1MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

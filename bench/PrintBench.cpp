@@ -115,7 +115,7 @@ void BM_Print_ProtocolLayoutAndPaint(benchmark::State &state)
     for (auto _ : state) {
         QPrinter printer(QPrinter::HighResolution);
         pdfPrinter(printer, protocol.path("protocol.pdf"));
-        pages = PrintPainter::printProtocol(printer, protocol.grid);
+        pages = PrintPainter::printProtocol(printer, protocol.grid).value();
     }
     state.counters["pages"] = double(pages);
 }

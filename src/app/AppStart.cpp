@@ -12,6 +12,12 @@ namespace AppStart {
 void prepare()
 {
     QCoreApplication::setApplicationName(QStringLiteral("lvx-mmc"));
+    speakGerman();
+}
+
+void speakGerman()
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     installGermanQtTexts();
 }
 

@@ -5,9 +5,10 @@
 #include <functional>
 #include <memory>
 
-// What the program sets up before its first window: its name and Qt's own
-// German texts, so the standard dialogs say "Abbrechen" and "Suchen in:"
-// whatever the machine's locale is; and the main window itself.
+// What the program sets up before its first window: its name, the German
+// locale and Qt's own German texts, so the standard dialogs say "Abbrechen"
+// and "Suchen in:" whatever the machine's locale is; and the main window
+// itself.
 namespace AppStart {
 
 // Call once the application object exists. No display name is set: Qt would
@@ -18,6 +19,12 @@ void prepare();
 // Loads and installs Qt's German translations (qtbase_de); false when they
 // are not installed.
 bool installGermanQtTexts();
+
+// Every Qt widget speaks German: German is the default locale (spin boxes
+// and dialogs write "0,00", Qt's own texts name file types in German) and
+// Qt's German texts are installed. The program's own texts and files use
+// GermanFormat whatever the locale.
+void speakGerman();
 
 // The main window with its menu, pages and child window area; what its pages
 // share is reached with Frame::of(window). `quit` is what "&Ende" does (the

@@ -1,6 +1,7 @@
 #include "app/AppStart.h"
 #include "app/SingleInstance.h"
 #include "office/OfficeSpreadsheetApp.h"
+#include "ui/BusyScope.h"
 #include "ui/QtPrompter.h"
 
 #include <QApplication>
@@ -21,8 +22,11 @@ int main(int argc, char *argv[])
     QtPrompter prompter;
     // Installed while the window runs; the window's own end asks nobody.
     std::optional<Prompter::Scoped> installed(std::in_place, &prompter);
-    // The spreadsheet application of the point import and export.
-    const SpreadsheetApp::ScopedFactory office(OfficeSpreadsheetApp::factory());
+    // The spreadsheet application of the point import and export and of the
+    // planning-tool readers; the windows keep painting while it works.
+    OfficeOptions officeOptions;
+    officeOptions.whileWaiting = &BusyScope::waitingFor;
+    const SpreadsheetApp::ScopedFactory office(OfficeSpreadsheetApp::factory(officeOptions));
 
     const std::unique_ptr<QMainWindow> frame = AppStart::createMainWindow();
     prompter.setOwner(frame.get());

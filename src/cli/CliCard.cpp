@@ -6,7 +6,6 @@
 #include "download/core/StoreFileName.h"
 
 #include <QCommandLineParser>
-#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -218,8 +217,7 @@ int runDate(const QStringList &args)
                      QStringLiteral("Kartenordner, Datum und genau eines von --alle und --dateien angeben."));
     }
     const QString date = p.positionalArguments().at(1);
-    if (!QDate::fromString(date, QStringLiteral("dd.MM.yyyy")).isValid()) {
-        Cli::err(QStringLiteral("Fehler: ") + date + QStringLiteral(" ist kein Datum der Form TT.MM.JJJJ."));
+    if (!Cli::checkDate(date)) {
         return Cli::BadInput;
     }
     CardListing listing;

@@ -1,7 +1,9 @@
 #include "cli/CliCommon.h"
 #include "cli/CliPrompter.h"
+#include "common/GermanFormat.h"
 
 #include <QCommandLineParser>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 
@@ -49,6 +51,16 @@ CliPrompter &prompter()
 QString absolute(const QString &path)
 {
     return QFileInfo(path).absoluteFilePath();
+}
+
+bool checkDate(const QString &text)
+{
+    const QDate date = QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
+    if (date.isValid() && GermanFormat::shortDate(date) == text) {
+        return true;
+    }
+    err(QStringLiteral("Fehler: ") + text + QStringLiteral(" ist kein Datum der Form TT.MM.JJJJ."));
+    return false;
 }
 
 CardDrive::CardDrive(const QString &folder)

@@ -34,6 +34,10 @@ CliPrompter &prompter();
 // An absolute path for a file named on the command line.
 QString absolute(const QString &path);
 
+// The one check of a date given on the command line: a real day written
+// TT.MM.JJJJ. Says why on stderr when it is not.
+bool checkDate(const QString &text);
+
 // A card folder under one drive letter, as the core addresses cards, for the
 // life of this object. A folder that is a mount point keeps the type the
 // system gives it (a card reader stays "Wechselmedium").

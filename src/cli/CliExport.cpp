@@ -11,7 +11,9 @@
 #include "evaluation/core/EvalSelection.h"
 #include "evaluation/core/Unit_GrapAuswertung.h"
 #include "orders/core/MeasCodes.h"
+#include "orders/core/MeasFileStream.h"
 #include "orders/core/TMeasFile.h"
+#include "orders/core/Unit_ErrnoShowMessage.h"
 
 #include <QCommandLineParser>
 #include <QHash>
@@ -32,9 +34,9 @@ struct Format
 };
 
 // A number given in hundredths or tenths (`scaled`, `decimals` places),
-// written with the format's decimal sign. Whole-number arithmetic: frequencies
-// are 50 kHz steps and levels whole tenths, so every text is exact.
-char *putFixed(char *out, qint64 scaled, int decimals, const Format &f)
+// appended with the format's decimal sign. Whole-number arithmetic:
+// frequencies are 50 kHz steps and levels whole tenths, so every text is exact.
+void appendFixed(QByteArray &out, qint64 scaled, int decimals, const Format &f)
 {
     char buf[32];
     char *end = buf + sizeof buf;
@@ -53,21 +55,7 @@ char *putFixed(char *out, qint64 scaled, int decimals, const Format &f)
     if (negative) {
         *--p = '-';
     }
-    std::memcpy(out, p, size_t(end - p));
-    return out + (end - p);
-}
-
-char *put(char *out, const QByteArray &bytes)
-{
-    std::memcpy(out, bytes.constData(), size_t(bytes.size()));
-    return out + bytes.size();
-}
-
-char *put(char *out, const char *text)
-{
-    const size_t n = std::strlen(text);
-    std::memcpy(out, text, n);
-    return out + n;
+    out.append(p, end - p);
 }
 
 QByteArray csvField(const QString &text, char separator)
@@ -99,14 +87,6 @@ QByteArray jsonString(const QString &text)
         }
     }
     return out + '"';
-}
-
-QString trimmedRight(QString text)
-{
-    while (text.endsWith(QLatin1Char(' '))) {
-        text.chop(1);
-    }
-    return text;
 }
 
 // The carrier of a channel entry a frequency code is: 1 picture carrier,
@@ -167,6 +147,11 @@ void write(const QByteArray &bytes)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
 }
 
+// Values read and rows written per piece: what the export holds at a time,
+// whatever the size of the file.
+constexpr qsizetype kPieceValues = 1 << 16;
+constexpr qsizetype kFlushBytes = 1 << 20;
+
 } // namespace
 
 int run(const QStringList &args)
@@ -223,41 +208,39 @@ int run(const QStringList &args)
     }
 
     // Every file is checked before anything is written, so a refused file
-    // leaves no half table behind.
-    struct Loaded
+    // leaves no half table behind. Only the headers are kept: the values are
+    // read again, piece by piece, as they are written.
+    struct Checked
     {
         QString path;
-        TMeasFile file;
         QString storedUnit;
         QString targetUnit;
     };
-    QVector<Loaded> loaded;
-    loaded.reserve(files.size());
+    QVector<Checked> checked;
+    checked.reserve(files.size());
     int result = Cli::Done;
     for (const QString &path : files) {
-        Loaded l;
-        l.path = path;
-        if (!TGA::ReadMeasFile(path, l.file)) {
+        MeasFileStream stream;
+        if (stream.open(path) != MFFM::ReadResult::Ok) {
             result = Cli::BadInput;
             continue;
         }
         int selected = 0;
-        const std::optional<QStringList> units = TGA::UnitItems(l.file.header, &selected);
+        const std::optional<QStringList> units = TGA::UnitItems(stream.header(), &selected);
         if (!units) {
             Cli::err(TGA::NotSupportedMessage() + QStringLiteral(" (") + path + QLatin1Char(')'));
             result = Cli::BadInput;
             continue;
         }
-        l.storedUnit = units->first();
-        l.targetUnit = p.isSet(unit) ? wanted : l.storedUnit;
-        if (!units->contains(l.targetUnit)) {
+        Checked c{path, units->first(), p.isSet(unit) ? wanted : units->first()};
+        if (!units->contains(c.targetUnit)) {
             Cli::err(QStringLiteral("Fehler: Die Pegel von ") + path + QStringLiteral(" lassen sich nicht in ")
-                     + l.targetUnit + QStringLiteral(" angeben (möglich: ") + units->join(QStringLiteral(", "))
+                     + c.targetUnit + QStringLiteral(" angeben (möglich: ") + units->join(QStringLiteral(", "))
                      + QStringLiteral(")."));
             result = Cli::BadInput;
             continue;
         }
-        loaded << std::move(l);
+        checked << c;
     }
     if (result != Cli::Done) {
         return result;
@@ -281,97 +264,119 @@ int run(const QStringList &args)
     if (p.isSet(planOption)) {
         plans.fallback = Cli::absolute(p.value(planOption));
     }
+    const auto field = [&](const QString &text) { return f.json ? jsonString(text) : csvField(text, sep); };
+    const QByteArray none = field(QStringLiteral("-"));
+    const QByteArray carrierFields[5] = {none, field(EvalSelection::PictureCarrierName()),
+                                         field(EvalSelection::CentreFrequencyName()),
+                                         field(EvalSelection::SoundCarrier1Name()),
+                                         field(EvalSelection::SoundCarrier2Name())};
     bool firstRow = true;
-    for (const Loaded &l : std::as_const(loaded)) {
-        const TMeasHeader &h = l.file.header;
+    QByteArray out;
+    out.reserve(kFlushBytes + 4096);
+    QVector<TMeasValue> piece;
+    for (const Checked &c : std::as_const(checked)) {
+        MeasFileStream stream;
+        if (stream.open(c.path) != MFFM::ReadResult::Ok) {
+            result = Cli::BadInput;
+            continue;
+        }
+        const TMeasHeader &h = stream.header();
+        if (stream.valueCount() < qint64(h.valueCount())) {
+            Cli::err(ESM::FewerValuesText(c.path, stream.valueCount(), h.valueCount()));
+        }
         const QString planField = h.text(TMeasHeader::Text::PlanName);
-        QVector<TEvalChannel> channels;
+        const std::optional<QVector<QStringList>> *plan = nullptr;
         if (!planField.isEmpty() && !planField.startsWith(QLatin1Char(' '))) {
-            if (const auto &plan = plans.plan(TKE::TrimPlanName(planField, TMeasHeader::WidthPlanName))) {
-                channels = TGA::BuildChannelEntries(l.file.values, *plan);
+            plan = &plans.plan(TKE::TrimPlanName(planField, TMeasHeader::WidthPlanName));
+        }
+        const bool channels = plan && plan->has_value();
+        const QByteArray fileField = field(c.path);
+        const QByteArray nameField = field(h.shownText(TMeasHeader::Text::Name));
+        const QByteArray unitField = field(c.targetUnit);
+
+        // The channel of a value is its run of equal channel rows, as the
+        // evaluation groups them; a run outside the plan gets the next NONE.
+        int runRow = -1;
+        int outside = 0;
+        TEvalChannel entry;
+        bool inEntry = false;
+        QByteArray channelField = none;
+        QHash<int, QByteArray> planNames;
+        while (stream.remaining() > 0) {
+            if (!stream.read(piece, kPieceValues)) {
+                result = Cli::BadInput;
+                break;
+            }
+            for (const TMeasValue &v : std::as_const(piece)) {
+                if (v.channelRow != runRow) {
+                    runRow = v.channelRow;
+                    inEntry = channels && runRow != 0;
+                    if (inEntry) {
+                        const int before = outside;
+                        entry = TGA::ChannelEntry(runRow, **plan, &outside);
+                        if (outside != before) {
+                            channelField = field(entry.name);
+                        } else {
+                            auto it = planNames.find(runRow);
+                            if (it == planNames.end()) {
+                                it = planNames.insert(runRow, field(entry.name));
+                            }
+                            channelField = *it;
+                        }
+                    } else {
+                        channelField = none;
+                    }
+                }
+                const QByteArray &carrier = carrierFields[inEntry ? carrierOf(entry, v.frequency) : 0];
+                // Code × 5 is the frequency in hundredths of MHz.
+                const qint64 mhzHundredths = qint64(v.frequency) * 5;
+                const qint64 levelTenths = qRound64(TGA::ConvertLevel(c.storedUnit, c.targetUnit, v) * 10);
+                if (f.json) {
+                    out += firstRow ? "\n  {\"datei\": " : ",\n  {\"datei\": ";
+                    out += fileField;
+                    out += ", \"messpunkt\": ";
+                    out += nameField;
+                    out += ", \"frequenz_mhz\": ";
+                    appendFixed(out, mhzHundredths, 2, f);
+                    out += ", \"pegel\": ";
+                    appendFixed(out, levelTenths, 1, f);
+                    out += ", \"einheit\": ";
+                    out += unitField;
+                    out += ", \"kanal\": ";
+                    out += channelField;
+                    out += ", \"traeger\": ";
+                    out += carrier;
+                    out += '}';
+                } else {
+                    out += fileField;
+                    out += sep;
+                    out += nameField;
+                    out += sep;
+                    appendFixed(out, mhzHundredths, 2, f);
+                    out += sep;
+                    appendFixed(out, levelTenths, 1, f);
+                    out += sep;
+                    out += unitField;
+                    out += sep;
+                    out += channelField;
+                    out += sep;
+                    out += carrier;
+                    out += "\r\n";
+                }
+                firstRow = false;
+                if (out.size() >= kFlushBytes) {
+                    write(out);
+                    out.resize(0);
+                }
             }
         }
-        const QString name = trimmedRight(h.text(TMeasHeader::Text::Name));
-        const QByteArray fileField = f.json ? jsonString(l.path) : csvField(l.path, sep);
-        const QByteArray nameField = f.json ? jsonString(name) : csvField(name, sep);
-        const QByteArray unitField = f.json ? jsonString(l.targetUnit) : csvField(l.targetUnit, sep);
-        // The texts of each channel entry and carrier, made once per file.
-        const auto field = [&](const QString &text) { return f.json ? jsonString(text) : csvField(text, sep); };
-        const QByteArray none = field(QStringLiteral("-"));
-        const QByteArray carrierFields[5] = {none, field(EvalSelection::PictureCarrierName()),
-                                             field(EvalSelection::CentreFrequencyName()),
-                                             field(EvalSelection::SoundCarrier1Name()),
-                                             field(EvalSelection::SoundCarrier2Name())};
-        qsizetype longest = none.size();
-        QVector<QByteArray> channelFields;
-        channelFields.reserve(channels.size());
-        for (const TEvalChannel &c : std::as_const(channels)) {
-            channelFields << field(c.name);
-            longest = std::max(longest, channelFields.last().size());
-        }
-        for (const QByteArray &c : carrierFields) {
-            longest = std::max(longest, c.size());
-        }
-        // Room for the longest row: the fixed fields, two channel-long fields,
-        // two numbers and the JSON keys.
-        const qsizetype rowRoom = fileField.size() + nameField.size() + unitField.size() + 2 * longest + 200;
-        QByteArray block(l.file.values.size() * rowRoom, Qt::Uninitialized);
-        char *out = block.data();
-        qsizetype entry = 0;
-        for (qsizetype i = 0; i < l.file.values.size(); ++i) {
-            const TMeasValue &v = l.file.values.at(i);
-            while (entry < channels.size() && channels.at(entry).lastValue < i) {
-                ++entry;
-            }
-            const bool inEntry = entry < channels.size() && channels.at(entry).firstValue <= i;
-            const QByteArray &channel = inEntry ? channelFields.at(entry) : none;
-            const QByteArray &carrier = carrierFields[inEntry ? carrierOf(channels.at(entry), v.frequency) : 0];
-            // Code × 5 is the frequency in hundredths of MHz.
-            const qint64 mhzHundredths = qint64(v.frequency) * 5;
-            const qint64 levelTenths = qRound64(TGA::ConvertLevel(l.storedUnit, l.targetUnit, v) * 10);
-            if (f.json) {
-                out = put(out, firstRow ? "\n  {\"datei\": " : ",\n  {\"datei\": ");
-                out = put(out, fileField);
-                out = put(out, ", \"messpunkt\": ");
-                out = put(out, nameField);
-                out = put(out, ", \"frequenz_mhz\": ");
-                out = putFixed(out, mhzHundredths, 2, f);
-                out = put(out, ", \"pegel\": ");
-                out = putFixed(out, levelTenths, 1, f);
-                out = put(out, ", \"einheit\": ");
-                out = put(out, unitField);
-                out = put(out, ", \"kanal\": ");
-                out = put(out, channel);
-                out = put(out, ", \"traeger\": ");
-                out = put(out, carrier);
-                *out++ = '}';
-            } else {
-                out = put(out, fileField);
-                *out++ = sep;
-                out = put(out, nameField);
-                *out++ = sep;
-                out = putFixed(out, mhzHundredths, 2, f);
-                *out++ = sep;
-                out = putFixed(out, levelTenths, 1, f);
-                *out++ = sep;
-                out = put(out, unitField);
-                *out++ = sep;
-                out = put(out, channel);
-                *out++ = sep;
-                out = put(out, carrier);
-                *out++ = '\r';
-                *out++ = '\n';
-            }
-            firstRow = false;
-        }
-        block.truncate(out - block.data());
-        write(block);
     }
+    write(out);
     if (f.json) {
         write(firstRow ? "]\n" : "\n]\n");
     }
     std::fflush(stdout);
-    return Cli::Done;
+    return result;
 }
 
 } // namespace CliExport

@@ -20,14 +20,10 @@ namespace {
 // Fixed-width header texts end in blanks; shown without them.
 QString field(const TMeasHeader &h, TMeasHeader::Text f)
 {
-    QString t = h.text(f);
-    while (t.endsWith(QLatin1Char(' '))) {
-        t.chop(1);
-    }
-    return t;
+    return h.shownText(f);
 }
 
-QString mhz(std::uint16_t code)
+QString mhzText(std::uint16_t code)
 {
     return GermanFormat::fixed(MeasCodes::frequencyMHz(code), 2);
 }
@@ -47,7 +43,14 @@ struct Row
     QString key;   // JSON key
     QString label; // German label of the text form
     QJsonValue value;
+    QString text = {}; // the text form, when it is not the value's own (numbers with the decimal comma)
 };
+
+// A frequency: a JSON number, "48,25" in the text form.
+Row frequencyRow(const char *key, const char *label, std::uint16_t code)
+{
+    return {QLatin1String(key), QString::fromUtf8(label), MeasCodes::frequencyMHz(code), mhzText(code)};
+}
 
 QList<Row> rowsOf(const QString &path, const TMeasHeader &h, qsizetype recordsPresent)
 {
@@ -70,17 +73,21 @@ QList<Row> rowsOf(const QString &path, const TMeasHeader &h, qsizetype recordsPr
         {"pegeleinheit_gespeichert", "Pegeleinheit gespeichert", MeasCodes::unitName(h.storedLevelUnit())},
         {"pegeleinheit_bestellt", "Pegeleinheit bestellt", MeasCodes::unitName(h.orderedLevelUnit())},
         {"messart", "Messart", int(h.mode())},
-        {"erste_frequenz_mhz", "Erste Frequenz (MHz)", mhz(h.firstFrequency())},
-        {"letzte_frequenz_mhz", "Letzte Frequenz (MHz)", mhz(h.lastFrequency())},
-        {"raster_mhz", "Raster (MHz)", mhz(h.raster())},
+        frequencyRow("erste_frequenz_mhz", "Erste Frequenz (MHz)", h.firstFrequency()),
+        frequencyRow("letzte_frequenz_mhz", "Letzte Frequenz (MHz)", h.lastFrequency()),
+        frequencyRow("raster_mhz", "Raster (MHz)", h.raster()),
         {"anzahl_werte", "Anzahl Werte", qint64(h.valueCount())},
         {"werte_vorhanden", "Werte vorhanden", qint64(recordsPresent)},
         {"gemessen", "Gemessen", h.isMeasured()},
     };
 }
 
-QString textOf(const QJsonValue &v)
+QString textOf(const Row &r)
 {
+    if (!r.text.isEmpty()) {
+        return r.text;
+    }
+    const QJsonValue &v = r.value;
     if (v.isBool()) {
         return v.toBool() ? QStringLiteral("ja") : QStringLiteral("nein");
     }
@@ -136,7 +143,7 @@ int run(const QStringList &args)
         QString block = first ? QString() : QStringLiteral("\n");
         first = false;
         for (const Row &r : rows) {
-            block += r.label + QStringLiteral(": ") + textOf(r.value) + QLatin1Char('\n');
+            block += r.label + QStringLiteral(": ") + textOf(r) + QLatin1Char('\n');
         }
         Cli::out(block);
     }

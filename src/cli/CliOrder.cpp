@@ -50,8 +50,9 @@ int run(const QStringList &args)
     const QCommandLineOption plan("plan", "Kanaleinteilung (.dat).", "PLAN.dat");
     const QCommandLineOption channelList("kanalliste", "Kanalliste (.klt): Kanäle, Träger, Einheit.", "LISTE.klt");
     const QCommandLineOption carriers("traeger",
-                                      "Träger statt der Kanalliste: bild,ton1,ton2 (Auswahl) oder kanal "
-                                      "(gesamter Kanal mit 50 kHz Auflösung).",
+                                      "Träger: bild,ton1,ton2 (Auswahl) oder kanal (gesamter Kanal mit 50 kHz "
+                                      "Auflösung). Mit --kanalliste statt der Träger der Liste; allein für alle "
+                                      "Kanäle der Kanaleinteilung (wie \"Alle\" auf der Seite).",
                                       "TRAEGER");
     const QCommandLineOption freqList("frequenzliste", "Frequenzliste (.fql).", "LISTE.fql");
     const QCommandLineOption scan("scan", "Scan von START bis ENDE im RASTER, alles in MHz (z.B. \"470 862 0,05\").",
@@ -91,13 +92,11 @@ int run(const QStringList &args)
     }
     const int pages = int(p.isSet(channelList) || p.isSet(carriers)) + int(p.isSet(freqList)) + int(p.isSet(scan));
     if (pages != 1) {
-        return usage(QStringLiteral("Genau eine Frequenzauswahl angeben: --kanalliste, --frequenzliste oder --scan."));
+        return usage(QStringLiteral("Genau eine Frequenzauswahl angeben: --kanalliste und/oder --traeger, "
+                                    "--frequenzliste oder --scan."));
     }
     if (p.isSet(replace) == p.isSet(append)) {
         return usage(QStringLiteral("Genau eines von --ersetzen und --anhaengen angeben."));
-    }
-    if (p.isSet(carriers) && !p.isSet(channelList)) {
-        return usage(QStringLiteral("--traeger gilt nur mit --kanalliste."));
     }
     if (p.isSet(unit) && !kUnits.contains(p.value(unit))) {
         return usage(QStringLiteral("Unbekannte Einheit ") + p.value(unit) + QStringLiteral(" (dbµV, dbmV, dbµV/m)."));
@@ -111,6 +110,9 @@ int run(const QStringList &args)
             return usage(QStringLiteral("Die Anzahl der Scans muss zwischen 0 und 9999 liegen: ")
                          + p.value(*countOptions[i]));
         }
+    }
+    if (p.isSet(date) && !Cli::checkDate(p.value(date))) {
+        return Cli::BadInput;
     }
     const QString cardFolder = p.value(card);
     if (!QFileInfo(cardFolder).isDir()) {
@@ -166,25 +168,30 @@ int run(const QStringList &args)
     order.planName = planLabel;
     order.channelChecked = QVector<bool>(order.channelItems.size(), false);
 
-    if (p.isSet(channelList)) {
+    if (p.isSet(channelList) || p.isSet(carriers)) {
         order.page = OrderSnapshot::FrequencyPage::Channels;
-        // A list whose plan is not in its folder takes the plan given here.
-        prompter.filesToChoose = {Cli::absolute(p.value(channelList)), Cli::absolute(p.value(plan))};
-        const auto loaded = OrderLists::LoadChannelList(dialog, folder, settings, planGrid);
-        if (!loaded || !loaded->planLoaded || !loaded->items) {
-            return Cli::BadInput;
-        }
-        order.planName = loaded->planLabel;
-        order.channelItems = *loaded->items;
-        order.channelChecked = *loaded->checked;
-        if (loaded->unitIndex && *loaded->unitIndex >= 0 && *loaded->unitIndex < kUnits.size()) {
-            order.unit = kUnits.at(*loaded->unitIndex);
-        }
-        if (loaded->pictureOrCentre) {
-            order.pictureOrCentre = *loaded->pictureOrCentre;
-            order.sound1 = *loaded->sound1;
-            order.sound2 = *loaded->sound2;
-            order.wholeChannels = *loaded->wholeChannels;
+        if (p.isSet(channelList)) {
+            // A list whose plan is not in the plan folder takes the plan given here.
+            prompter.filesToChoose = {Cli::absolute(p.value(channelList)), Cli::absolute(p.value(plan))};
+            const auto loaded = OrderLists::LoadChannelList(dialog, folder, settings, planGrid);
+            if (!loaded || !loaded->planLoaded || !loaded->items) {
+                return Cli::BadInput;
+            }
+            order.planName = loaded->planLabel;
+            order.channelItems = *loaded->items;
+            order.channelChecked = *loaded->checked;
+            if (loaded->unitIndex && *loaded->unitIndex >= 0 && *loaded->unitIndex < kUnits.size()) {
+                order.unit = kUnits.at(*loaded->unitIndex);
+            }
+            if (loaded->pictureOrCentre) {
+                order.pictureOrCentre = *loaded->pictureOrCentre;
+                order.sound1 = *loaded->sound1;
+                order.sound2 = *loaded->sound2;
+                order.wholeChannels = *loaded->wholeChannels;
+            }
+        } else {
+            // The carriers alone: every channel of the plan, as "Alle" checks them.
+            order.channelChecked = OrderLists::CheckAllChannels(order.channelItems, true);
         }
         if (p.isSet(carriers)) {
             order.pictureOrCentre = order.sound1 = order.sound2 = order.wholeChannels = false;

@@ -27,8 +27,13 @@ public:
     bool multiSelect = false;
     QStringList fileNames;
 
-    // Qt's form of `filter`: one "Beschreibung (*.ext)" entry per pair.
+    // Qt's form of `filter`: one entry per pair, the description as it
+    // stands followed by the pair's patterns in parentheses, from which Qt
+    // takes what it lists ("Messwert - Datei (.mwd) (*.mwd)"). The dialog
+    // shows only the descriptions (Qt's HideNameFilterDetails).
     QStringList qtFilters() const;
+    // What the dialog shows of each filter: the descriptions.
+    QStringList filterDescriptions() const;
 
     // Presets an open dialog for one file kind (name cleared, filter, initial
     // folder) and runs it. The chosen path; nothing when cancelled, and

@@ -101,6 +101,12 @@ QString SpreadsheetApp::lockedMessage(const QString &path)
         + QStringLiteral(" ist in einem anderen Programm geöffnet!!");
 }
 
+QString SpreadsheetApp::folderNotWritableMessage(const QString &folder)
+{
+    return QStringLiteral("Fehler: In den Ordner ") + folder
+        + QStringLiteral(" kann nicht geschrieben werden!!");
+}
+
 QString SpreadsheetApp::saveFailedMessage(const QString &path)
 {
     return QStringLiteral("Datei ") + path + QStringLiteral(" konnte nicht angelegt werden");

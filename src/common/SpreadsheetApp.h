@@ -27,7 +27,8 @@ public:
     virtual bool Start() = 0;
     // The application stays out of sight; only the state is kept.
     virtual bool Hide() = 0;
-    // `path` becomes workbook 1. Refused unless the file is a workbook.
+    // `path` becomes workbook 1. Refused unless the file is a workbook, and
+    // for writing unless its folder can be written.
     virtual bool Open(const QString &path, OpenMode mode = OpenMode::ReadOnly) = 0;
     // A new empty workbook 1 whose first sheet is "Tabelle1".
     virtual bool New() = 0;
@@ -69,6 +70,7 @@ public:
     static QString notWorkbookMessage(const QString &path);
     static QString missingFileMessage(const QString &path);
     static QString lockedMessage(const QString &path);
+    static QString folderNotWritableMessage(const QString &folder);
     static QString saveFailedMessage(const QString &path);
     static QString outsideSheetMessage(const QString &address);
     static QString malformedAddressMessage(const QString &address);

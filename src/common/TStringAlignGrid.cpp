@@ -186,6 +186,27 @@ void TStringAlignGrid::clearAll()
     endUpdate();
 }
 
+void TStringAlignGrid::assign(const TStringAlignGrid &other)
+{
+    if (&other == this) {
+        return;
+    }
+    beginUpdate();
+    m_defaultColWidth = other.m_defaultColWidth;
+    m_defaultRowHeight = other.m_defaultRowHeight;
+    m_colWidths = other.m_colWidths;
+    m_rowHeights = other.m_rowHeights;
+    m_gridFont = other.m_gridFont;
+    m_cellFonts = other.m_cellFonts;
+    m_fonts = other.m_fonts;
+    m_lastFont = -1;
+    m_text.assign(other.m_text.rows(), other.colCount());
+    m_text.setFixedRows(other.m_text.fixedRows());
+    m_text.setFixedCols(other.m_text.fixedCols());
+    notify();
+    endUpdate();
+}
+
 void TStringAlignGrid::insertRow(int row)
 {
     row = std::clamp(row, 0, rowCount());

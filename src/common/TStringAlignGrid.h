@@ -64,6 +64,9 @@ public:
     // Empties every cell's text and drops every cell's own font; counts and
     // sizes stay.
     void clearAll();
+    // Takes over everything `other` holds (texts, counts, sizes, fonts) in
+    // one change: a grid filled elsewhere replaces this one whole.
+    void assign(const TStringAlignGrid &other);
 
     // Inserts an empty row before `row` (row == rowCount appends); the rows
     // below move down with their heights and fonts.

@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kColumnWidth = 100;
@@ -64,7 +66,6 @@ TFormDaten::TFormDaten(Frame &frame, QWidget *parent) : QWidget(parent), m_frame
     // channel list keeps its height.
     auto *split = new QSplitter(Qt::Horizontal, this);
     m_pages = new QStackedWidget(split);
-    m_pages->setMinimumWidth(280);
     SeiteStart = new QWidget(m_pages);
     SeiteStart->setObjectName(QStringLiteral("SeiteStart"));
     auto *startLayout = new QVBoxLayout(SeiteStart);
@@ -78,6 +79,9 @@ TFormDaten::TFormDaten(Frame &frame, QWidget *parent) : QWidget(parent), m_frame
     m_selectionPage->extraArea()->addWidget(rgMasseinheit1);
     m_pages->addWidget(SeiteStart);
     m_pages->addWidget(m_selectionPage);
+    // Wide enough for every caption of the selection page, so none is cut.
+    const int pagesWidth = std::max(280, m_pages->minimumSizeHint().width());
+    m_pages->setMinimumWidth(pagesWidth);
     split->addWidget(m_pages);
 
     // The table: 5 columns, no fixed rows or columns; columns and rows are
@@ -92,7 +96,7 @@ TFormDaten::TFormDaten(Frame &frame, QWidget *parent) : QWidget(parent), m_frame
     SortGrid->setShowGrid(true);
     SortGrid->setSortingEnabled(false);
     SortGrid->setAnsiOnly(true);
-    // Header texts are stored with their trailing blanks: clip, never elide.
+    // A text wider than its column runs on into empty cells; never elided.
     SortGrid->setTextElideMode(Qt::ElideNone);
     for (QHeaderView *h : {SortGrid->horizontalHeader(), SortGrid->verticalHeader()}) {
         h->show();
@@ -103,7 +107,7 @@ TFormDaten::TFormDaten(Frame &frame, QWidget *parent) : QWidget(parent), m_frame
     split->addWidget(SortGrid);
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
-    split->setSizes({300, 700});
+    split->setSizes({pagesWidth, 700});
     layout->addWidget(split, 1);
 
     connect(Dateioeffnen1, &QToolButton::clicked, this, &TFormDaten::Dateioeffnen1Click);

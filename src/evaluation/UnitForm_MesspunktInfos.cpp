@@ -99,6 +99,6 @@ void TTFormMPinfo::FillFromHeader(const TMeasHeader &header, int position)
 {
     m_edits[0]->setText(QString::number(position));
     for (int i = 0; i < int(std::size(kFields)); ++i) {
-        m_edits[i + 1]->setText(header.text(kFields[i].field));
+        m_edits[i + 1]->setText(header.shownText(kFields[i].field));
     }
 }

@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QColor kTeal(0, 128, 128);
@@ -44,7 +46,7 @@ QVector<QPointF> pointsOf(const QVector<double> &x, const QVector<double> &y)
 TFormGraph::TFormGraph(Frame &frame, QWidget *parent) : QWidget(parent), m_frame(frame)
 {
     setObjectName(QStringLiteral("FormGraph"));
-    setWindowTitle(QStringLiteral("Graphische Auswertung "));
+    setWindowTitle(QStringLiteral("Graphische Auswertung"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto *layout = new QVBoxLayout(this);
 
@@ -71,7 +73,6 @@ TFormGraph::TFormGraph(Frame &frame, QWidget *parent) : QWidget(parent), m_frame
     // Selection page (or start page) beside the plot.
     auto *middle = new QHBoxLayout;
     m_pages = new QStackedWidget(this);
-    m_pages->setFixedWidth(260);
     SeiteStart = new QWidget(m_pages);
     SeiteStart->setObjectName(QStringLiteral("SeiteStart"));
     auto *startLayout = new QVBoxLayout(SeiteStart);
@@ -82,6 +83,8 @@ TFormGraph::TFormGraph(Frame &frame, QWidget *parent) : QWidget(parent), m_frame
     m_selectionPage = new EvalSelectionPage({QStringLiteral("ges. Kanal "), true}, m_pages);
     m_pages->addWidget(SeiteStart);
     m_pages->addWidget(m_selectionPage);
+    // Wide enough for every caption of the selection page, so none is cut.
+    m_pages->setFixedWidth(std::max(260, m_pages->minimumSizeHint().width()));
     middle->addWidget(m_pages);
 
     SpectrumPanel::Options options;

@@ -3,6 +3,7 @@
 #include "office/OfficeCellText.h"
 #include "office/OfficeLock.h"
 #include "office/OfficeProcess.h"
+#include "office/OfficeThread.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
@@ -52,6 +53,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
 #include <QThread>
 #include <QUrl>
 #include <QVector>
@@ -168,6 +171,19 @@ OfficeCellText::Format formatOfType(sal_Int16 type)
 
 std::atomic<int> pipeCounter{0};
 
+// What the program waits for, as the user is told while a call takes long.
+const QString kStarting = QStringLiteral("Die Tabellenkalkulation wird gestartet …");
+const QString kOpening = QStringLiteral("Die Arbeitsmappe wird geöffnet …");
+const QString kCreating = QStringLiteral("Eine neue Arbeitsmappe wird angelegt …");
+const QString kListing = QStringLiteral("Die Tabellenblätter werden gelesen …");
+const QString kReading = QStringLiteral("Die Tabelle wird gelesen …");
+const QString kWriting = QStringLiteral("Die Tabelle wird beschrieben …");
+const QString kSaving = QStringLiteral("Die Arbeitsmappe wird gespeichert …");
+const QString kClosing = QStringLiteral("Die Tabellenkalkulation wird beendet …");
+
+// The office's temporary files: "lu", its process number, a token, ".tmp".
+const QString kTempPattern = QStringLiteral("lu*.tmp");
+
 } // namespace
 
 struct OfficeSpreadsheetApp::Impl
@@ -203,6 +219,9 @@ struct OfficeSpreadsheetApp::Impl
     QHash<sal_Int32, OfficeCellText::Format> formatKinds;
     // Workbooks the office has held for writing: their lock files are ours.
     QStringList lockedPaths;
+    // Folders the office has worked in, with the temporary files of its kind
+    // that were there before.
+    QHash<QString, QSet<QString>> tempFilesBefore;
 
     // The block read of the active sheet.
     bool blockReads = true;
@@ -211,6 +230,9 @@ struct OfficeSpreadsheetApp::Impl
     int usedRows = 0;
     int bandRows = 1;
     QHash<int, Band> bands;
+
+    // Last: gone first when the object goes, after Quit has ended the office.
+    OfficeThread thread;
 
     void forgetBlock()
     {
@@ -311,8 +333,40 @@ bool OfficeSpreadsheetApp::markDead(const QString &message)
         d->dead = true;
         d->deadMessage = message;
         d->process.kill();
+        // The user may look into the folder before the application is quit.
+        removeLeftovers();
     }
     return fail(d->deadMessage);
+}
+
+void OfficeSpreadsheetApp::noteFolder(const QString &folder)
+{
+    if (d->tempFilesBefore.contains(folder)) {
+        return;
+    }
+    const QStringList names = QDir(folder).entryList({kTempPattern}, QDir::Files | QDir::Hidden | QDir::System);
+    d->tempFilesBefore.insert(folder, QSet<QString>(names.begin(), names.end()));
+}
+
+void OfficeSpreadsheetApp::removeLeftovers()
+{
+    // Only files with this office's process number that were not there
+    // before it worked in the folder; another program's files stay.
+    const qint64 pid = d->process.pid();
+    if (pid > 0 && !d->process.running()) {
+        const QRegularExpression ours(QStringLiteral("^lu%1[0-9a-z]+\\.tmp$").arg(pid));
+        for (auto it = d->tempFilesBefore.constBegin(); it != d->tempFilesBefore.constEnd(); ++it) {
+            const QDir folder(it.key());
+            for (const QString &name : folder.entryList({kTempPattern}, QDir::Files | QDir::Hidden | QDir::System)) {
+                if (!it.value().contains(name) && ours.match(name).hasMatch()) {
+                    QFile::remove(folder.filePath(name));
+                }
+            }
+        }
+    }
+    for (const QString &path : std::as_const(d->lockedPaths)) {
+        OfficeLock::removeOwnLock(path, d->profile);
+    }
 }
 
 // True when the office can take a call; otherwise the failure is recorded.
@@ -330,31 +384,49 @@ bool OfficeSpreadsheetApp::ready()
     return true;
 }
 
-bool OfficeSpreadsheetApp::guarded(int deadlineMs, const std::function<bool()> &body)
+bool OfficeSpreadsheetApp::guarded(const QString &what, int deadlineMs, const std::function<bool()> &body)
 {
     if (!ready()) {
         return false;
     }
+    enum class Thrown { Nothing, Runtime, Refusal };
+    bool result = false;
+    Thrown thrown = Thrown::Nothing;
     QString detail;
-    bool lostConnection = false;
-    try {
-        OfficeCallGuard guard(d->process, deadlineMs);
-        return body();
-    } catch (const css::uno::RuntimeException &e) {
-        // Also what a call gets when the connection broke: the office died.
-        detail = toQ(e.Message);
-        lostConnection = true;
-    } catch (const css::uno::Exception &e) {
-        detail = toQ(e.Message);
+    const bool ran = d->thread.run(
+        [&] {
+            try {
+                OfficeCallGuard guard(d->process, deadlineMs);
+                result = body();
+            } catch (const css::uno::RuntimeException &e) {
+                // Also what a call gets when the connection broke: the office died.
+                detail = toQ(e.Message);
+                thrown = Thrown::Runtime;
+            } catch (const css::uno::Exception &e) {
+                detail = toQ(e.Message);
+                thrown = Thrown::Refusal;
+            }
+        },
+        what, d->options.whileWaiting);
+    if (!ran) {
+        // Something that is no office error (memory, a call while another
+        // one runs): the call did not happen.
+        thrown = Thrown::Refusal;
+        detail = QStringLiteral("Der Aufruf konnte nicht ausgeführt werden.");
+    }
+    if (result && thrown == Thrown::Nothing) {
+        return true;
     }
     if (d->process.timedOut()) {
         return markDead(timeoutMessage());
     }
-    if (lostConnection && d->process.waitForExit(300)) {
+    // A failure of an office that is dying is its death, not the failure;
+    // a broken connection gives it a moment to be seen gone.
+    if (d->process.waitForExit(thrown == Thrown::Runtime ? 300 : 0)) {
         return markDead(diedMessage());
     }
-    if (!d->process.running()) {
-        return markDead(diedMessage());
+    if (thrown == Thrown::Nothing) {
+        return false; // the body's own failure, already recorded
     }
     return fail(refusedMessage(detail));
 }
@@ -376,11 +448,18 @@ bool OfficeSpreadsheetApp::Start()
     d->nullDate = QDate(1899, 12, 30);
 
     Reference<css::uno::XComponentContext> local;
-    try {
-        local = localContext();
-    } catch (const css::uno::Exception &) {
-        return fail(startFailedMessage());
-    } catch (const cppu::BootstrapException &) {
+    bool bootstrapped = false;
+    d->thread.run(
+        [&] {
+            try {
+                local = localContext();
+                bootstrapped = local.is();
+            } catch (const css::uno::Exception &) {
+            } catch (const cppu::BootstrapException &) {
+            }
+        },
+        kStarting, d->options.whileWaiting);
+    if (!bootstrapped) {
         return fail(startFailedMessage());
     }
 
@@ -388,6 +467,12 @@ bool OfficeSpreadsheetApp::Start()
     if (d->profile.isEmpty()) {
         return fail(startFailedMessage());
     }
+    // The office's own temporary folder lives in its profile, so that it goes
+    // with the profile also when the office was killed.
+    const QString temp = d->profile + QStringLiteral("/tmp");
+    QDir().mkpath(temp);
+    QStringList environment = d->options.environment;
+    environment << QStringLiteral("TMPDIR=") + temp;
     d->pipeName = QStringLiteral("lvx-office-%1-%2-%3")
                       .arg(::getpid())
                       .arg(pipeCounter.fetch_add(1))
@@ -406,39 +491,46 @@ bool OfficeSpreadsheetApp::Start()
                                   + QStringLiteral(";urp;StarOffice.ComponentContext"));
 
     d->started = true;
-    QElapsedTimer clock;
-    clock.start();
-    auto remaining = [&] { return int(qMax<qint64>(0, d->options.startDeadlineMs - clock.elapsed())); };
     bool connected = false;
-    for (int starts = 0; starts < kMaxStarts && !connected; ++starts) {
-        if (!d->process.start(d->options.program, args, d->options.environment)) {
-            break;
-        }
-        OfficeLock::recordOffice(d->profile, d->process.pid(), d->pipeName);
-        // The watchdog ends the office when the start takes too long.
-        OfficeCallGuard guard(d->process, remaining());
-        try {
-            Reference<css::bridge::XUnoUrlResolver> resolver = css::bridge::UnoUrlResolver::create(local);
-            while (d->process.running()) {
-                try {
-                    d->remote.set(resolver->resolve(connect), UNO_QUERY_THROW);
-                    d->desktop = css::frame::Desktop::create(d->remote);
-                    connected = true;
+    // On the office thread: the office's parent-death signal follows the
+    // thread that starts it.
+    d->thread.run(
+        [&] {
+            QElapsedTimer clock;
+            clock.start();
+            auto remaining = [&] { return int(qMax<qint64>(0, d->options.startDeadlineMs - clock.elapsed())); };
+            for (int starts = 0; starts < kMaxStarts && !connected; ++starts) {
+                if (!d->process.start(d->options.program, args, environment)) {
                     break;
-                } catch (const css::connection::NoConnectException &) {
-                    QThread::msleep(50);
+                }
+                OfficeLock::recordOffice(d->profile, d->process.pid(), d->pipeName);
+                // The watchdog ends the office when the start takes too long.
+                OfficeCallGuard guard(d->process, remaining());
+                try {
+                    Reference<css::bridge::XUnoUrlResolver> resolver = css::bridge::UnoUrlResolver::create(local);
+                    while (d->process.running()) {
+                        try {
+                            d->remote.set(resolver->resolve(connect), UNO_QUERY_THROW);
+                            d->desktop = css::frame::Desktop::create(d->remote);
+                            connected = true;
+                            break;
+                        } catch (const css::connection::NoConnectException &) {
+                            QThread::msleep(50);
+                        }
+                    }
+                } catch (const css::uno::Exception &) {
+                    connected = false;
+                }
+                if (!connected) {
+                    d->process.waitForExit(1000);
+                    // A fresh profile makes the office end with 81 once: start it again.
+                    if (!(d->process.exited() && d->process.exitCode() == kOfficeRestartCode) || remaining() == 0) {
+                        break;
+                    }
                 }
             }
-        } catch (const css::uno::Exception &) {
-        }
-        if (!connected) {
-            d->process.waitForExit(1000);
-            // A fresh profile makes the office end with 81 once: start it again.
-            if (!(d->process.exited() && d->process.exitCode() == kOfficeRestartCode) || remaining() == 0) {
-                break;
-            }
-        }
-    }
+        },
+        kStarting, d->options.whileWaiting);
     if (!connected) {
         d->remote.clear();
         d->desktop.clear();
@@ -463,15 +555,25 @@ void OfficeSpreadsheetApp::closeDocument()
     if (!d->doc.is()) {
         return;
     }
-    Reference<css::util::XCloseable> closeable(d->doc, UNO_QUERY);
+    // Even asking the document for its interface is a call that throws when
+    // the office has just died.
+    d->thread.run(
+        [&] {
+            try {
+                if (d->process.running()) {
+                    OfficeCallGuard guard(d->process, d->options.callDeadlineMs);
+                    Reference<css::util::XCloseable> closeable(d->doc, UNO_QUERY);
+                    if (closeable.is()) {
+                        closeable->close(true);
+                    }
+                }
+            } catch (const css::uno::Exception &) {
+                // Gone with the office, or already closed.
+            }
+            d->doc.clear();
+        },
+        kClosing, d->options.whileWaiting);
     d->doc.clear();
-    if (closeable.is() && d->process.running()) {
-        try {
-            OfficeCallGuard guard(d->process, d->options.callDeadlineMs);
-            closeable->close(true);
-        } catch (const css::uno::Exception &) {
-        }
-    }
 }
 
 bool OfficeSpreadsheetApp::Open(const QString &path, OpenMode mode)
@@ -488,12 +590,22 @@ bool OfficeSpreadsheetApp::Open(const QString &path, OpenMode mode)
     if (!info.isFile() || !info.isReadable() || info.size() == 0) {
         return fail(notWorkbookMessage(path));
     }
+    // The office cannot put its lock file beside a workbook in a folder that
+    // cannot be written, and then takes it for no workbook at all.
+    const QString folder = info.absolutePath();
+    if (mode == OpenMode::ForWriting && ::access(QFile::encodeName(folder).constData(), W_OK) != 0) {
+        return fail(folderNotWritableMessage(folder));
+    }
     // Workbook 1 is replaced; closing it first also gives up its lock.
     closeDocument();
     if (mode == OpenMode::ForWriting && !OfficeLock::takeOver(info.absoluteFilePath(), d->profile)) {
         return fail(lockedMessage(path));
     }
-    return guarded(d->options.fileDeadlineMs, [&] {
+    noteFolder(folder);
+    if (mode == OpenMode::ForWriting) {
+        d->lockedPaths.append(info.absoluteFilePath());
+    }
+    return guarded(kOpening, d->options.fileDeadlineMs, [&] {
         Reference<css::frame::XComponentLoader> loader(d->desktop, UNO_QUERY_THROW);
         const Sequence<css::beans::PropertyValue> loadArgs = props({
             prop("Hidden", Any(true)),
@@ -531,9 +643,6 @@ bool OfficeSpreadsheetApp::Open(const QString &path, OpenMode mode)
             return fail(notWorkbookMessage(path));
         }
         d->doc = sheets;
-        if (mode == OpenMode::ForWriting) {
-            d->lockedPaths.append(info.absoluteFilePath());
-        }
         Reference<css::util::XNumberFormatsSupplier> formats(component, UNO_QUERY);
         if (formats.is()) {
             css::util::Date date;
@@ -552,7 +661,7 @@ bool OfficeSpreadsheetApp::New()
         return false;
     }
     closeDocument();
-    return guarded(d->options.fileDeadlineMs, [&] {
+    return guarded(kCreating, d->options.fileDeadlineMs, [&] {
         Reference<css::frame::XComponentLoader> loader(d->desktop, UNO_QUERY_THROW);
         const Sequence<css::beans::PropertyValue> loadArgs = props({prop("Hidden", Any(true))});
         Reference<css::lang::XComponent> component =
@@ -575,7 +684,7 @@ bool OfficeSpreadsheetApp::SheetCount(int &count)
     if (!d->doc.is()) {
         return fail(noWorkbookMessage());
     }
-    return guarded(d->options.callDeadlineMs, [&] {
+    return guarded(kListing, d->options.callDeadlineMs, [&] {
         Reference<css::container::XIndexAccess> sheets(d->doc->getSheets(), UNO_QUERY_THROW);
         count = sheets->getCount();
         return true;
@@ -591,7 +700,7 @@ bool OfficeSpreadsheetApp::SheetName(int index, QString &name)
     if (!d->doc.is()) {
         return fail(noWorkbookMessage());
     }
-    return guarded(d->options.callDeadlineMs, [&] {
+    return guarded(kListing, d->options.callDeadlineMs, [&] {
         Reference<css::container::XIndexAccess> sheets(d->doc->getSheets(), UNO_QUERY_THROW);
         if (index < 1 || index > sheets->getCount()) {
             return fail(refusedMessage(QStringLiteral("Das Tabellenblatt %1 gibt es nicht.").arg(index)));
@@ -612,7 +721,7 @@ bool OfficeSpreadsheetApp::Activate(int index)
         return fail(noWorkbookMessage());
     }
     d->forgetBlock();
-    const bool ok = guarded(d->options.callDeadlineMs, [&] {
+    const bool ok = guarded(kListing, d->options.callDeadlineMs, [&] {
         Reference<css::container::XIndexAccess> sheets(d->doc->getSheets(), UNO_QUERY_THROW);
         if (index < 1 || index > sheets->getCount()) {
             return fail(refusedMessage(QStringLiteral("Das Tabellenblatt %1 gibt es nicht.").arg(index)));
@@ -638,7 +747,7 @@ bool OfficeSpreadsheetApp::Activate(int index)
 // the error cells and the number formats with a few block-wise queries.
 bool OfficeSpreadsheetApp::loadBlock(int band)
 {
-    return guarded(d->options.callDeadlineMs, [&] {
+    return guarded(kReading, d->options.callDeadlineMs, [&] {
         if (!d->blockValid) {
             Reference<css::sheet::XSheetCellCursor> cursor(d->sheet->createCursor(), UNO_QUERY_THROW);
             Reference<css::sheet::XUsedAreaCursor> used(cursor, UNO_QUERY_THROW);
@@ -768,7 +877,7 @@ bool OfficeSpreadsheetApp::readBlock(int column, int row, QString &text)
 
 bool OfficeSpreadsheetApp::readDirect(int column, int row, QString &text)
 {
-    return guarded(d->options.callDeadlineMs, [&] {
+    return guarded(kReading, d->options.callDeadlineMs, [&] {
         Reference<css::table::XCell> cell = d->sheet->getCellByPosition(column - 1, row - 1);
         Reference<css::beans::XPropertySet> props(cell, UNO_QUERY_THROW);
         auto numberText = [&](bool formula) {
@@ -859,7 +968,7 @@ bool OfficeSpreadsheetApp::WriteCell(const QString &address, const QString &text
         return fail(noWorkbookMessage());
     }
     d->forgetBlock();
-    return guarded(d->options.callDeadlineMs, [&] {
+    return guarded(kWriting, d->options.callDeadlineMs, [&] {
         Reference<css::table::XCell> cell = d->sheet->getCellByPosition(column - 1, row - 1);
         double number = 0;
         if (text.isEmpty()) {
@@ -886,7 +995,13 @@ bool OfficeSpreadsheetApp::Save(const QString &path)
         return fail(noWorkbookMessage());
     }
     const QString target = QFileInfo(path).absoluteFilePath();
-    const bool stored = guarded(d->options.fileDeadlineMs, [&] {
+    noteFolder(QFileInfo(target).absolutePath());
+    // The office locks the file it saves; a lock it leaves when it dies while
+    // saving is removed as its own.
+    if (!d->lockedPaths.contains(target)) {
+        d->lockedPaths.append(target);
+    }
+    const bool stored = guarded(kSaving, d->options.fileDeadlineMs, [&] {
         Reference<css::frame::XStorable> storable(d->doc, UNO_QUERY_THROW);
         const Sequence<css::beans::PropertyValue> storeArgs = props({
             prop("FilterName", Any(OUString("MS Excel 97"))),
@@ -898,9 +1013,6 @@ bool OfficeSpreadsheetApp::Save(const QString &path)
             return fail(saveFailedMessage(path));
         } catch (const css::lang::IllegalArgumentException &) {
             return fail(saveFailedMessage(path));
-        }
-        if (!d->lockedPaths.contains(target)) {
-            d->lockedPaths.append(target);
         }
         return true;
     });
@@ -925,30 +1037,40 @@ bool OfficeSpreadsheetApp::Quit()
     bool clean = true;
     if (!d->dead && d->process.running()) {
         closeDocument();
-        if (d->desktop.is() && d->process.running()) {
-            try {
-                OfficeCallGuard guard(d->process, d->options.callDeadlineMs);
-                // Asks the office to close its desktop and end; no thread of
-                // ours is stopped here.
-                d->desktop->terminate();
-            } catch (const css::uno::Exception &) {
-                // The connection goes down with the office.
-            }
-        }
+        d->thread.run(
+            [&] {
+                if (d->desktop.is() && d->process.running()) {
+                    try {
+                        OfficeCallGuard guard(d->process, d->options.callDeadlineMs);
+                        // Asks the office to close its desktop and end; no
+                        // thread of ours is stopped here.
+                        d->desktop->terminate();
+                    } catch (const css::uno::Exception &) {
+                        // The connection goes down with the office.
+                    }
+                }
+                d->desktop.clear();
+                d->remote.clear();
+                if (d->process.pid() > 0 && !d->process.waitForExit(kQuitWaitMs)) {
+                    d->process.kill();
+                    clean = false;
+                }
+            },
+            kClosing, d->options.whileWaiting);
     }
     d->doc.clear();
     d->sheet.clear();
     d->desktop.clear();
     d->remote.clear();
     d->forgetBlock();
-    if (d->process.pid() > 0 && !d->process.waitForExit(d->dead ? 0 : kQuitWaitMs)) {
+    // Ended also when the call above could not be made.
+    if (d->process.running()) {
         d->process.kill();
         clean = false;
     }
-    for (const QString &path : std::as_const(d->lockedPaths)) {
-        OfficeLock::removeOwnLock(path, d->profile);
-    }
+    removeLeftovers();
     d->lockedPaths.clear();
+    d->tempFilesBefore.clear();
     OfficeLock::removeProfile(d->profile, d->pipeName);
     d->profile.clear();
     d->started = false;

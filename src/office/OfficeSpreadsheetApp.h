@@ -23,13 +23,21 @@ struct OfficeOptions
     // Read cells from a block read of the active sheet (one round trip per
     // block instead of one per cell).
     bool blockReads = true;
+    // Runs again and again on the calling thread while a call to the office
+    // takes more than a moment, told in German what is waited for (the
+    // program keeps its windows painted with it). None: the caller just waits.
+    std::function<void(const QString &what)> whileWaiting;
 };
 
 // SpreadsheetApp on a headless LibreOffice Calc driven over UNO: one office
 // process with a fresh profile per object, reached through a private pipe.
-// The office dies with the program (with the thread that started it, which
-// must therefore live as long as the object); every call has a deadline after
-// which a watchdog kills the office, so no call can hang the program.
+// Every call to the office is made on a thread of the object's own, which
+// starts the office and lives as long as the object (the office dies with
+// it, and with the program). Every call has a deadline after which a
+// watchdog kills the office, so no call can hang the program; whatever the
+// office or its connection throws ends as a failed call with its message,
+// never as an exception. What a killed office leaves beside the workbooks it
+// worked on (its temporary files and lock files) is removed.
 class OfficeSpreadsheetApp : public SpreadsheetApp
 {
 public:
@@ -65,10 +73,17 @@ public:
 
 private:
     struct Impl;
-    bool guarded(int deadlineMs, const std::function<bool()> &body);
+    // Runs `body` on the office thread under the deadline; every exception
+    // becomes the failure it means.
+    bool guarded(const QString &what, int deadlineMs, const std::function<bool()> &body);
     bool ready();
     bool markDead(const QString &message);
     void closeDocument();
+    // Notes which temporary files of the office's kind `folder` holds before
+    // the office works in it.
+    void noteFolder(const QString &folder);
+    // Removes the temporary files and lock files the office left behind.
+    void removeLeftovers();
     bool loadBlock(int band);
     bool readBlock(int column, int row, QString &text);
     bool readDirect(int column, int row, QString &text);

@@ -1,23 +1,12 @@
 #include "points/SpreadsheetDialog.h"
 
 #include "common/Prompter.h"
+#include "ui/BusyScope.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QMainWindow>
 #include <QMenuBar>
-
-namespace {
-
-// The wait cursor for the lifetime of one step.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-} // namespace
 
 SpreadsheetDialog::SpreadsheetDialog(QWidget *mainWindow) : QDialog(mainWindow), m_main(mainWindow) {}
 
@@ -47,7 +36,7 @@ bool SpreadsheetDialog::beginShowing()
     setMainWindowEnabled(false);
     show();
     raise();
-    WaitCursor wait;
+    BusyScope busy(this);
     m_app = SpreadsheetApp::create();
     if (!m_app) {
         failShowing(SpreadsheetApp::notInstalledMessage());
@@ -62,7 +51,7 @@ bool SpreadsheetDialog::beginShowing()
 
 bool SpreadsheetDialog::fillSheets(QComboBox *combo)
 {
-    WaitCursor wait;
+    BusyScope busy(this);
     int count = 0;
     if (!m_app->SheetCount(count)) {
         failShowing(m_app->errorText());
@@ -70,7 +59,7 @@ bool SpreadsheetDialog::fillSheets(QComboBox *combo)
     }
     combo->clear();
     if (count == 0) {
-        close();
+        reject();
         return false;
     }
     for (int i = 1; i <= count; ++i) {
@@ -88,7 +77,7 @@ bool SpreadsheetDialog::fillSheets(QComboBox *combo)
 void SpreadsheetDialog::failShowing(const QString &message)
 {
     Prompter::instance().showMessage(message);
-    close();
+    reject();
 }
 
 void SpreadsheetDialog::runDisabled(const std::function<void()> &action)
@@ -96,7 +85,7 @@ void SpreadsheetDialog::runDisabled(const std::function<void()> &action)
     setEnabled(false);
     m_busy = true;
     {
-        WaitCursor wait;
+        BusyScope busy(this);
         action();
     }
     m_busy = false;
@@ -111,9 +100,11 @@ void SpreadsheetDialog::done(int result)
     }
     if (m_app) {
         // Ended also when ending it fails; the object is released either way.
+        BusyScope busy(this);
         m_app->Quit();
         m_app.reset();
     }
     setMainWindowEnabled(true);
+    const BusyScope::ClosedByProgram closing(this);
     QDialog::done(result);
 }

@@ -27,8 +27,10 @@ public:
 
 protected:
     // Disables the main window, shows the dialog and starts the application
-    // (Start, Hide) under the wait cursor. False after the message; the
-    // dialog is then closed.
+    // (Start, Hide) while the windows keep painting and take no input. False
+    // after the message; the dialog is then closed. The dialogs open one
+    // BusyScope around all steps of showing, so that no input slips in
+    // between them.
     bool beginShowing();
     // Fills `combo` with the sheet names of workbook 1 and selects the first.
     // False when the workbook has no sheets (the dialog closes) or after the
@@ -36,7 +38,7 @@ protected:
     bool fillSheets(QComboBox *combo);
     // The message of a failure while showing; the dialog closes.
     void failShowing(const QString &message);
-    // Runs `action` with the dialog disabled and the wait cursor; enabled
+    // Runs `action` with the dialog disabled and busy (BusyScope); enabled
     // again afterwards, also after an error.
     void runDisabled(const std::function<void()> &action);
 

@@ -1,6 +1,7 @@
 #include "points/TFormRFPMP.h"
 
 #include "points/core/PointExchange.h"
+#include "ui/BusyScope.h"
 #include "ui/CheckListBox.h"
 
 #include <QComboBox>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 TFormRFPMP::TFormRFPMP(TextGrid &list, QWidget *mainWindow) : SpreadsheetDialog(mainWindow), m_list(list)
 {
@@ -51,8 +53,10 @@ TFormRFPMP::TFormRFPMP(TextGrid &list, QWidget *mainWindow) : SpreadsheetDialog(
 
 void TFormRFPMP::showForFile(const QString &path)
 {
+    BusyScope busy(this);
     rfpmpList->clear();
     rfpmpTabelle->clear();
+    m_listedSheet = -1;
     if (!beginShowing()) {
         return;
     }
@@ -68,14 +72,29 @@ void TFormRFPMP::showForFile(const QString &path)
 
 void TFormRFPMP::rfpmpTabelleChange()
 {
-    rfpmpList->clear();
-    if (!spreadsheet() || rfpmpTabelle->currentIndex() < 0) {
+    const int sheet = rfpmpTabelle->currentIndex();
+    if (!spreadsheet() || sheet < 0) {
+        rfpmpList->clear();
         return;
     }
-    runDisabled([this] {
+    runDisabled([this, sheet] {
         QStringList names;
-        if (PointExchange::ReadRfpNames(*spreadsheet(), rfpmpTabelle->currentIndex() + 1, names)) {
+        switch (PointExchange::ReadRfpNames(*spreadsheet(), sheet + 1, names)) {
+        case PointExchange::NamesRead::Done:
             rfpmpList->setItems(names);
+            m_listedSheet = sheet;
+            break;
+        case PointExchange::NamesRead::NoNameHeader:
+            rfpmpList->clear();
+            m_listedSheet = sheet;
+            break;
+        case PointExchange::NamesRead::Failed:
+            // The list and its ticks stay those of the sheet read before.
+            if (m_listedSheet >= 0) {
+                const QSignalBlocker block(rfpmpTabelle);
+                rfpmpTabelle->setCurrentIndex(m_listedSheet);
+            }
+            break;
         }
     });
 }

@@ -30,4 +30,5 @@ public:
 
 private:
     TextGrid &m_list;
+    int m_listedSheet = -1; // the sheet whose names the list shows
 };

@@ -3,6 +3,7 @@
 #include "common/AppPaths.h"
 #include "points/FieldMappingPanel.h"
 #include "points/core/PointExchange.h"
+#include "ui/BusyScope.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -97,6 +98,7 @@ bool TFormExpMP::eventFilter(QObject *watched, QEvent *event)
 
 void TFormExpMP::showForFile(const QString &path)
 {
+    BusyScope busy(this);
     m_target = QFileInfo(path).absoluteFilePath();
     expMPfilename->setText(AppPaths::fileNamePart(path));
     if (!beginShowing()) {

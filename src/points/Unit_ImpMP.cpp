@@ -3,6 +3,7 @@
 #include "common/AppPaths.h"
 #include "points/FieldMappingPanel.h"
 #include "points/Unit_FormAbfrage.h"
+#include "ui/BusyScope.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -76,6 +77,7 @@ TFormImpMP::TFormImpMP(TextGrid &list, TFormAbfrage &query, QWidget *mainWindow)
 
 void TFormImpMP::showForFile(const QString &path)
 {
+    BusyScope busy(this);
     impMPfilename->setText(AppPaths::fileNamePart(path));
     if (!beginShowing()) {
         return;

@@ -17,6 +17,7 @@
 #include "ui/FrameRegistry.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -234,7 +235,7 @@ void TPageErstellMessprotokoll::addFiles()
         if (!header) {
             continue;
         }
-        empListMP->addCheckItem(header->text(TMeasHeader::Text::Name), false);
+        empListMP->addCheckItem(header->shownText(TMeasHeader::Text::Name), false);
         empDirList->addItem(path);
     }
     empAllMPClick();
@@ -266,7 +267,7 @@ void TPageErstellMessprotokoll::showHeader(int index)
     }
     empEdit[0]->setText(QString::number(index));
     for (int i = 0; i < int(std::size(kInfoEdits)); ++i) {
-        empEdit[i + 1]->setText(header->text(kInfoEdits[i].field));
+        empEdit[i + 1]->setText(header->shownText(kInfoEdits[i].field));
     }
 }
 
@@ -287,7 +288,7 @@ void TPageErstellMessprotokoll::tablePreview()
 
 void TPageErstellMessprotokoll::graphPreview()
 {
-    preview(int(Frame::WindowKind::Graph), QStringLiteral("Graphische Auswertung "));
+    preview(int(Frame::WindowKind::Graph), QStringLiteral("Graphische Auswertung"));
 }
 
 void TPageErstellMessprotokoll::preview(int kind, const QString &caption)
@@ -319,6 +320,7 @@ void TPageErstellMessprotokoll::sgaStartGrapikClick()
                                    return FontRecords::labelTextSize(*empTestLabel, font, text);
                                });
     empName_KE->setText(planLabel);
+    m_filledFiles = ticked;
 }
 
 void TPageErstellMessprotokoll::Speichern1Click()
@@ -331,7 +333,22 @@ void TPageErstellMessprotokoll::Drucken1Click()
     PreviewPrinter1.PrintProtocolGrid(*m_grid);
 }
 
+QString TPageErstellMessprotokoll::ProposedPdfName(const QString &designFile, const QStringList &filledFiles)
+{
+    const QString design = QFileInfo(designFile).completeBaseName().trimmed();
+    const QString file = filledFiles.isEmpty() ? QString() : QFileInfo(filledFiles.front()).completeBaseName();
+    QString name;
+    if (design.isEmpty()) {
+        name = file;
+    } else if (filledFiles.size() == 1 && !file.isEmpty()) {
+        name = design + QStringLiteral(" - ") + file;
+    } else {
+        name = design;
+    }
+    return (name.isEmpty() ? QStringLiteral("Messprotokoll") : name) + QStringLiteral(".pdf");
+}
+
 void TPageErstellMessprotokoll::SpeichernPDF1Click()
 {
-    PreviewPrinter1.SavePdf(*m_grid, m_frame.saveDialog());
+    PreviewPrinter1.SavePdf(*m_grid, m_frame.saveDialog(), ProposedPdfName(empDateiName->text(), m_filledFiles));
 }

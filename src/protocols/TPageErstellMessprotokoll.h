@@ -48,6 +48,10 @@ public:
     void SpeichernPDF1Click(); // "Speichern als PDF - Datei"
 
     static QString NoFileClickedMessage();
+    // The name "Speichern als PDF - Datei" proposes: the design's name, with
+    // the measurement file's name when the protocol holds one file; without a
+    // design the first file's name; else "Messprotokoll".
+    static QString ProposedPdfName(const QString &designFile, const QStringList &filledFiles);
 
 private:
     void showHeader(int index);
@@ -73,4 +77,5 @@ private:
     QPushButton *Drucken1;
     QPushButton *SpeichernPDF1;
     TPreviewPrinter PreviewPrinter1;
+    QStringList m_filledFiles; // the files of the last "Start Anzeige"
 };

@@ -8,6 +8,7 @@
 #include "points/core/Unit_Messpunktverwaltung.h"
 #include "rfpimport/core/RFPFileNames.h"
 #include "ui/AlignGrid.h"
+#include "ui/BusyScope.h"
 #include "ui/CheckListBox.h"
 #include "ui/FrameRegistry.h"
 #include "ui/StringGrid.h"
@@ -224,6 +225,32 @@ void TPageImportRFPWerte::runLocked(const std::function<void()> &work)
     work();
 }
 
+void TPageImportRFPWerte::runReading(const std::function<void()> &work)
+{
+    setEnabled(false);
+    struct Unlock
+    {
+        TPageImportRFPWerte *page;
+        ~Unlock() { page->setEnabled(true); }
+    } unlock{this};
+    BusyScope busy(this);
+    work();
+}
+
+void TPageImportRFPWerte::showTables()
+{
+    const QSignalBlocker block(imprfpListTab);
+    imprfpListTab->clear();
+    imprfpListTab->addItems(m_tables.names);
+    imprfpListTab->setCurrentIndex(m_tables.current);
+}
+
+void TPageImportRFPWerte::takeReading(const TStringAlignGrid &read)
+{
+    m_grid->assign(read);
+    fillLists();
+}
+
 void TPageImportRFPWerte::fillLists()
 {
     QStringList points;
@@ -242,21 +269,31 @@ void TPageImportRFPWerte::fillLists()
     imprfpCBallFreq->setChecked(false);
 }
 
+// Every reading fills a grid of its own; the page's grid, lists and ticks
+// change only with a reading that succeeded, so that a reading that failed
+// half-way (the office gone) never leaves half a table next to the lists of
+// another one.
 void TPageImportRFPWerte::RxSpeedButton6Click()
 {
-    runLocked([this] {
+    // The file dialog first, with the window free; then the office.
+    const QString path = TIRFP::ChooseWorkbook(m_frame.openDialog(), AppPaths::folder(AppPaths::kMeasData));
+    if (path.isEmpty()) {
+        return;
+    }
+    runReading([this, &path] {
+        TStringAlignGrid read;
+        TIRFP::TableList tables;
         TIRFP::Failure failure = TIRFP::Failure::None;
-        const bool ok = TIRFP::OpenWorkbook(*m_grid, m_frame.openDialog(), AppPaths::folder(AppPaths::kMeasData),
-                                            m_tables, &failure);
-        if (failure != TIRFP::Failure::Cancelled) {
-            const QSignalBlocker block(imprfpListTab);
-            imprfpListTab->clear();
-            imprfpListTab->addItems(m_tables.names);
-            imprfpListTab->setCurrentIndex(m_tables.current);
+        const bool ok = TIRFP::ReadWorkbook(path, read, tables, &failure);
+        // A workbook whose first sheet holds no table still lists its sheets,
+        // so that another one can be chosen; the table shown stays.
+        if (ok || !tables.names.isEmpty()) {
+            m_tables = tables;
+            showTables();
         }
         if (ok) {
-            rfpmwDateiName->setText(AppPaths::fileNamePart(TIRFP::workbookPath()));
-            fillLists();
+            rfpmwDateiName->setText(AppPaths::fileNamePart(path));
+            takeReading(read);
         } else if (failure == TIRFP::Failure::NoTable) {
             Prompter::instance().showMessage(QStringLiteral("Abbruch: Diese Datei ist fehlerhaft.!!"));
         }
@@ -270,10 +307,22 @@ void TPageImportRFPWerte::imprfpListTabChange()
             QStringLiteral("Fehler: Sie müssen vorher ein exportiertes RFP - Excel File öffnen!!"));
         return;
     }
-    m_tables.current = imprfpListTab->currentIndex();
-    runLocked([this] {
-        if (TIRFP::ReadTable(*m_grid, m_tables)) {
-            fillLists();
+    const int chosen = imprfpListTab->currentIndex();
+    runReading([this, chosen] {
+        TStringAlignGrid read;
+        TIRFP::TableList tables = m_tables;
+        tables.current = chosen;
+        TIRFP::Failure failure = TIRFP::Failure::None;
+        if (TIRFP::ReadTable(read, tables, &failure)) {
+            m_tables.current = chosen;
+            takeReading(read);
+        } else if (failure == TIRFP::Failure::NoTable) {
+            // A sheet without a table: chosen, but the table shown stays.
+            m_tables.current = chosen;
+        } else {
+            // The office failed: the page is as it was, the choice too.
+            const QSignalBlocker block(imprfpListTab);
+            imprfpListTab->setCurrentIndex(m_tables.current);
         }
     });
 }
@@ -326,7 +375,8 @@ void TPageImportRFPWerte::VrShadowButton1Click()
         RFPImportHooks hooks = RFPFileNames::hooks();
         hooks.chooseFolder = [] {
             const QString proposed = AppPaths::folder(AppPaths::kRfpImport);
-            return Prompter::instance().chooseFolder(QStringLiteral("Ordner für die importierten Messdateien"), proposed);
+            return Prompter::instance().chooseTargetFolder(QStringLiteral("Ordner für die importierten Messdateien"),
+                                                         proposed);
         };
         hooks.progress = [this](int done, int total) {
             imprfpProgress->setMaximum(std::max(total, 1));

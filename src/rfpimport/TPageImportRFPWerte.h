@@ -60,8 +60,16 @@ public:
 
 private:
     void fillLists();
+    // The sheets of the workbook opened last into the table list.
+    void showTables();
+    // A table read into `read` replaces the page's grid, and the point and
+    // frequency lists are filled again from it.
+    void takeReading(const TStringAlignGrid &read);
     // Runs `work` with the page disabled and the wait cursor.
     void runLocked(const std::function<void()> &work);
+    // Runs a reading of the workbook: the page disabled, the windows painted
+    // and deaf to input while the office works.
+    void runReading(const std::function<void()> &work);
     QWidget *checkListColumn(const QString &label, CheckListBox *list, QCheckBox *all, QMenu *popup);
 
     Frame &m_frame;

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -21,6 +22,10 @@ public:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
+        // The check box is drawn white whatever the list's colour: on a
+        // coloured list (the yellow one of the comparison) it would
+        // otherwise take that colour and all but vanish.
+        option->palette.setColor(QPalette::Base, Qt::white);
         if (!*m_rule) {
             return;
         }
@@ -33,6 +38,15 @@ public:
         const QColor text = CheckListBox::readableText(colours->background, colours->text);
         option->palette.setColor(QPalette::Text, text);
         option->palette.setColor(QPalette::WindowText, text);
+    }
+
+    // A row as high as the font's full height and the focus frame around it:
+    // the style's own row cuts the dots off capital umlauts ("Ölberg").
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(std::max(size.height(), option.fontMetrics.height() + 4));
+        return size;
     }
 
 private:

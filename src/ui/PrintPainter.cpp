@@ -1,15 +1,24 @@
 #include "ui/PrintPainter.h"
 
+#include "common/SafeFile.h"
 #include "common/TStringAlignGrid.h"
+#include "protocols/core/PdfFile.h"
 #include "ui/FontRecords.h"
+#include "ui/PlotPicture.h"
 
+#include <QBuffer>
 #include <QFontMetrics>
 #include <QImage>
-#include <QPainter>
 #include <QPageLayout>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 
 namespace PrintPainter {
 
@@ -74,27 +83,60 @@ private:
     bool m_valid = false;
 };
 
+// The printer as the layouts see it: the device's page in dots, the edges
+// the printer cannot reach (`reach`, in the layout's units; on a PDF page the
+// border instead) and the layout's margins.
+PrintLayout::Printer measure(const QPaintDevice &device, const QPageLayout &layout, const QMarginsF &reach, bool pdf)
+{
+    PrintLayout::Printer p;
+    p.dpiX = device.logicalDpiX();
+    p.dpiY = device.logicalDpiY();
+    p.pageWidth = device.width();
+    p.pageHeight = device.height();
+    const QPageLayout::Unit unit = layout.units();
+    p.offsetX = toDots(reach.left(), unit, p.dpiX);
+    p.offsetY = toDots(reach.top(), unit, p.dpiY);
+    p.offsetRight = toDots(reach.right(), unit, p.dpiX);
+    p.offsetBottom = toDots(reach.bottom(), unit, p.dpiY);
+    if (pdf) {
+        const int borderX = toDots(kPdfBorderMm, QPageLayout::Millimeter, p.dpiX);
+        const int borderY = toDots(kPdfBorderMm, QPageLayout::Millimeter, p.dpiY);
+        p.offsetX = std::max(p.offsetX, borderX);
+        p.offsetY = std::max(p.offsetY, borderY);
+        p.offsetRight = std::max(p.offsetRight, borderX);
+        p.offsetBottom = std::max(p.offsetBottom, borderY);
+    }
+    const QMarginsF margins = layout.margins();
+    p.marginLeft = toDots(margins.left(), unit, p.dpiX);
+    p.marginTop = toDots(margins.top(), unit, p.dpiY);
+    p.marginRight = toDots(margins.right(), unit, p.dpiX);
+    p.marginBottom = toDots(margins.bottom(), unit, p.dpiY);
+    return p;
+}
+
+// A printer that writes its pages into a PDF file: the file printer of the
+// print dialog, or a preview's printer when it prints rather than shows.
+bool writesPdfFile(QPrinter &printer)
+{
+    if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty()) {
+        return false;
+    }
+    const QPaintEngine *engine = printer.paintEngine();
+    return engine && engine->type() == QPaintEngine::Pdf;
+}
+
+Failure notCreated(const QString &path)
+{
+    return Failure::make(Failure::Kind::NotWritable, path, PlotPicture::notCreatedMessage(path));
+}
+
 } // namespace
 
 PrintLayout::Printer geometry(QPrinter &printer)
 {
     printer.setFullPage(true);
-    PrintLayout::Printer p;
-    p.dpiX = printer.logicalDpiX();
-    p.dpiY = printer.logicalDpiY();
-    p.pageWidth = printer.width();
-    p.pageHeight = printer.height();
     const QPageLayout layout = printer.pageLayout();
-    const QPageLayout::Unit unit = layout.units();
-    const QMarginsF reach = layout.minimumMargins();
-    const QMarginsF margins = layout.margins();
-    p.offsetX = toDots(reach.left(), unit, p.dpiX);
-    p.offsetY = toDots(reach.top(), unit, p.dpiY);
-    p.offsetRight = toDots(reach.right(), unit, p.dpiX);
-    p.offsetBottom = toDots(reach.bottom(), unit, p.dpiY);
-    p.marginLeft = toDots(margins.left(), unit, p.dpiX);
-    p.marginTop = toDots(margins.top(), unit, p.dpiY);
-    return p;
+    return measure(printer, layout, layout.minimumMargins(), printer.outputFormat() == QPrinter::PdfFormat);
 }
 
 PrintLayout::TextHeight textHeight(QPaintDevice *device)
@@ -104,7 +146,25 @@ PrintLayout::TextHeight textHeight(QPaintDevice *device)
     };
 }
 
-void paintPage(QPainter &painter, const PrintLayout::Page &page)
+PrintLayout::TextWidth textWidth(QPaintDevice *device)
+{
+    // Texts are measured cell by cell, mostly in the same font.
+    struct Last
+    {
+        TFontRecord font;
+        std::optional<QFontMetrics> metrics;
+    };
+    auto last = std::make_shared<Last>();
+    return [device, last](const TFontRecord &font, const QString &text) {
+        if (!last->metrics || !(last->font == font)) {
+            last->font = font;
+            last->metrics.emplace(FontRecords::toQFont(font), device);
+        }
+        return last->metrics->horizontalAdvance(text);
+    };
+}
+
+void paintPage(QPainter &painter, const PrintLayout::Page &page, const QImage &picture)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -144,6 +204,10 @@ void paintPage(QPainter &painter, const PrintLayout::Page &page)
     }
     for (const PrintLayout::Rect &strip : page.strips) {
         painter.fillRect(toQRect(strip), Qt::white);
+    }
+    if (page.picture && !picture.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.drawImage(toQRect(*page.picture), picture);
     }
     painter.restore();
 }
@@ -190,50 +254,124 @@ bool PrintDocument::EndDoc()
     return ok;
 }
 
-bool paintPages(QPrinter &printer, const QString &title, const QVector<PrintLayout::Page> &pages)
+Layout protocolLayout(const TStringAlignGrid &grid)
 {
-    PrintDocument doc(printer);
-    if (!doc.BeginDoc(title)) {
-        return false;
-    }
-    for (int i = 0; i < pages.size(); ++i) {
-        if (i > 0 && !doc.NewPage()) {
-            return false;
+    return [&grid](const PrintLayout::Printer &printer, QPaintDevice *device) {
+        return PrintLayout::PrintProtocolGrid(PrintLayout::protocolGrid(grid), printer, textHeight(device),
+                                              textWidth(device));
+    };
+}
+
+Layout tableLayout(const PrintLayout::Grid &grid, const TFontRecord &font)
+{
+    return [grid, font](PrintLayout::Printer printer, QPaintDevice *device) {
+        // The table starts at the printer's reach, whatever the page setup says.
+        printer.marginLeft = printer.marginTop = printer.marginRight = printer.marginBottom = 0;
+        return PrintLayout::PrintTableGrid(grid, font, printer, textHeight(device), textWidth(device));
+    };
+}
+
+Layout chartLayout(const QImage &picture)
+{
+    const QSize size = picture.size();
+    return [size](const PrintLayout::Printer &printer, QPaintDevice *) {
+        QVector<PrintLayout::Page> pages;
+        if (const auto rect = PrintLayout::PrintChartRect(size.width(), size.height(), printer)) {
+            PrintLayout::Page page;
+            page.picture = rect;
+            pages.append(page);
         }
-        paintPage(doc.canvas(), pages[i]);
+        return pages;
+    };
+}
+
+Outcome<int> print(QPrinter &printer, const QString &title, const Layout &layout, const QImage &picture)
+{
+    if (writesPdfFile(printer)) {
+        return writePdf(printer.outputFileName(), title, printer.pageLayout(), printer.resolution(), layout, picture);
     }
-    return doc.EndDoc();
-}
-
-int printProtocol(QPrinter &printer, const TStringAlignGrid &grid, const QString &title)
-{
-    const PrintLayout::Printer target = geometry(printer);
-    const auto pages = PrintLayout::PrintProtocolGrid(PrintLayout::protocolGrid(grid), target, textHeight(&printer));
-    return paintPages(printer, title, pages) ? int(pages.size()) : 0;
-}
-
-bool printTable(QPrinter &printer, const PrintLayout::Grid &grid, const TFontRecord &font)
-{
-    PrintLayout::Printer target = geometry(printer);
-    // The table starts at the printer's reach, whatever the page setup says.
-    target.marginLeft = target.marginTop = 0;
-    const auto page = PrintLayout::PrintTableGrid(grid, font, target, textHeight(&printer));
-    return paintPages(printer, kProtocolTitle, {page});
-}
-
-bool printChart(QPrinter &printer, const QImage &picture)
-{
-    const PrintLayout::Printer target = geometry(printer);
-    const auto rect = PrintLayout::PrintChartRect(picture.width(), picture.height(), target);
-    if (!rect) {
-        return false;
+    const QVector<PrintLayout::Page> pages = layout(geometry(printer), &printer);
+    if (pages.isEmpty()) {
+        return 0;
     }
     PrintDocument doc(printer);
-    if (!doc.BeginDoc(kChartTitle)) {
-        return false;
+    bool done = doc.BeginDoc(title);
+    for (int i = 0; done && i < pages.size(); ++i) {
+        if (i > 0) {
+            done = doc.NewPage();
+        }
+        if (done) {
+            paintPage(doc.canvas(), pages[i], picture);
+        }
     }
-    doc.canvas().drawImage(toQRect(*rect), picture);
-    return doc.EndDoc();
+    done = doc.EndDoc() && done;
+    if (!done) {
+        const QString file = printer.outputFileName();
+        if (!file.isEmpty()) {
+            return notCreated(file);
+        }
+        return Failure::make(Failure::Kind::NotWritable, QString(),
+                             QStringLiteral("Der Drucker ") + printer.printerName()
+                                 + QStringLiteral(" hat den Auftrag nicht angenommen"));
+    }
+    return int(pages.size());
+}
+
+Outcome<int> writePdf(const QString &path, const QString &title, const QPageLayout &page, int dpi,
+                      const Layout &layout, const QImage &picture)
+{
+    // Qt's PDF engine does not tell when a write fails: the document is made
+    // in memory, and the file is written by a writer that checks every step.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QVector<PrintLayout::Page> pages;
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(dpi);
+        writer.setTitle(title);
+        // The whole paper is the canvas, as on a printer with full page on.
+        writer.setPageLayout(QPageLayout(page.pageSize(), page.orientation(), QMarginsF(0, 0, 0, 0), page.units()));
+        pages = layout(measure(writer, page, QMarginsF(), true), &writer);
+        if (pages.isEmpty()) {
+            return 0;
+        }
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            return notCreated(path);
+        }
+        for (int i = 0; i < pages.size(); ++i) {
+            if (i > 0 && !writer.newPage()) {
+                return notCreated(path);
+            }
+            paintPage(painter, pages[i], picture);
+        }
+        if (!painter.end()) {
+            return notCreated(path);
+        }
+    }
+    const QByteArray bytes = buffer.data();
+    if (PdfFile::pageCount(bytes) != int(pages.size()) || !SafeFile::write(path, bytes)) {
+        return notCreated(path);
+    }
+    return int(pages.size());
+}
+
+Outcome<int> printProtocol(QPrinter &printer, const TStringAlignGrid &grid, const QString &title)
+{
+    return print(printer, title, protocolLayout(grid));
+}
+
+Outcome<int> printTable(QPrinter &printer, const PrintLayout::Grid &grid, const TFontRecord &font)
+{
+    return print(printer, kProtocolTitle, tableLayout(grid, font));
+}
+
+Outcome<int> printChart(QPrinter &printer, const QImage &picture)
+{
+    if (picture.isNull()) {
+        return 0;
+    }
+    return print(printer, kChartTitle, chartLayout(picture), picture);
 }
 
 } // namespace PrintPainter

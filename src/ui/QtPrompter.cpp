@@ -1,15 +1,20 @@
 #include "ui/QtPrompter.h"
 
+#include "ui/FolderChoiceDialog.h"
 #include "ui/FontRecords.h"
+#include "ui/GermanFileColumns.h"
 
 #include "common/FileDialog.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
+#include <QTreeView>
 #include <QWaitCondition>
 
 #include <memory>
@@ -162,17 +167,13 @@ QString QtPrompter::chooseFolder(const QString &caption, const QString &startDir
 {
     return onGui<QString>(
         [this, caption, startDir] {
-            // A folder name that does not exist yet is accepted too: the callers
-            // that write files offer to create it.
-            QFileDialog dialog(m_owner, caption, startDir);
-            dialog.setFileMode(QFileDialog::AnyFile);
-            dialog.setOption(QFileDialog::ShowDirsOnly);
-            dialog.setOption(QFileDialog::DontConfirmOverwrite);
-            dialog.setAcceptMode(QFileDialog::AcceptOpen);
-            if (execShown(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+            // A folder name that does not exist yet is returned as well: the
+            // callers that write files offer to create it.
+            FolderChoiceDialog dialog(m_owner, caption, startDir);
+            if (execShown(dialog) != QDialog::Accepted) {
                 return QString();
             }
-            return dialog.selectedFiles().front();
+            return dialog.chosenFolder();
         },
         QString());
 }
@@ -233,6 +234,21 @@ bool QtPrompter::fileDialogHere(FileDialog &dialog)
     // Qt's own dialog speaks the German texts loaded at start; a desktop's
     // native one would follow the machine's language instead.
     fd.setOption(QFileDialog::DontUseNativeDialog, true);
+    // Sizes and dates in German, whatever the machine's locale, in columns
+    // wide enough for them.
+    fd.setProxyModel(new GermanFileColumns(&fd));
+    fd.resize(fd.sizeHint().expandedTo(QSize(780, 460)));
+    if (auto *details = fd.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        GermanFileColumns::fitColumns(*details->header());
+    }
+    // Card files show in upper case ("SKMW0001.MWD"): the patterns match
+    // whatever the case, as on the card's own file system.
+    QDir::Filters entries = fd.filter();
+    entries.setFlag(QDir::CaseSensitive, false);
+    fd.setFilter(entries);
+    // The filters list the files of their patterns and show their
+    // descriptions as they stand ("Messwert - Datei (.mwd)").
+    fd.setOption(QFileDialog::HideNameFilterDetails, true);
     const QStringList filters = dialog.qtFilters();
     if (!filters.isEmpty()) {
         fd.setNameFilters(filters);
@@ -250,7 +266,10 @@ bool QtPrompter::fileDialogHere(FileDialog &dialog)
     }
     dialog.fileName = fd.selectedFiles().first();
     dialog.fileNames = fd.selectedFiles();
-    dialog.filterIndex = filters.indexOf(fd.selectedNameFilter()) + 1;
+    // Qt names the chosen filter by what it shows, the description.
+    const QString chosen = fd.selectedNameFilter();
+    const int shown = dialog.filterDescriptions().indexOf(chosen);
+    dialog.filterIndex = (shown >= 0 ? shown : int(filters.indexOf(chosen))) + 1;
     return true;
 }
 

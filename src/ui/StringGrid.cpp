@@ -130,10 +130,60 @@ public:
                 return;
             }
         }
-        QStyledItemDelegate::paint(painter, option, index);
+        if (!paintRunningOn(painter, option, index)) {
+            QStyledItemDelegate::paint(painter, option, index);
+        }
     }
 
 private:
+    // A text wider than its cell runs on into the empty cells to its right,
+    // as a spreadsheet shows it, instead of being cut at the cell's border.
+    bool paintRunningOn(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        if (opt.text.isEmpty() || m_view->m_model->isFixed(index)
+            || (opt.displayAlignment & Qt::AlignHorizontal_Mask & ~(Qt::AlignLeft | Qt::AlignLeading))) {
+            return false;
+        }
+        QStyle *style = m_view->style();
+        const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, m_view);
+        const int needed = opt.fontMetrics.horizontalAdvance(opt.text) + 2 * (textRect.left() - opt.rect.left()) + 2;
+        const QAbstractItemModel *model = index.model();
+        int width = opt.rect.width();
+        for (int c = index.column() + 1; c < model->columnCount() && width < needed; ++c) {
+            if (m_view->isColumnHidden(c) || !model->index(index.row(), c).data().toString().isEmpty()) {
+                break;
+            }
+            width += m_view->columnWidth(c);
+        }
+        if (width == opt.rect.width()) {
+            return false;
+        }
+        // The cell itself (background, selection, focus) without its text,
+        // then the text over the empty neighbours.
+        QStyleOptionViewItem cell = opt;
+        cell.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, m_view);
+        const QRect wide(textRect.left(), textRect.top(), textRect.width() + width - opt.rect.width(),
+                         textRect.height());
+        const QRect own = wide.intersected(opt.rect);
+        const QRect beyond(opt.rect.right() + 1, wide.top(), wide.right() - opt.rect.right(), wide.height());
+        const bool selected = opt.state & QStyle::State_Selected;
+        // In its own cell the text takes the cell's colours, beyond it those
+        // of the empty cells it runs over.
+        for (const auto &[clip, role] : {std::pair{own, selected ? QPalette::HighlightedText : QPalette::Text},
+                                         std::pair{beyond, QPalette::Text}}) {
+            painter->save();
+            painter->setClipRect(clip);
+            painter->setFont(opt.font);
+            painter->setPen(opt.palette.color(role));
+            painter->drawText(wide, int(opt.displayAlignment), opt.text);
+            painter->restore();
+        }
+        return true;
+    }
+
     // A cell drawn in its own colour still shows that it is selected (a
     // darker shade, the black text still readable on it) and that it is the
     // current cell (a frame): rows marked for deletion must be seen.
@@ -269,6 +319,9 @@ void StringGrid::currentChanged(const QModelIndex &current, const QModelIndex &p
         m_grid->setCurrentCell(current.column(), current.row());
     }
     QTableView::currentChanged(current, previous);
+    // A text running on into the cells to its right is drawn with its own
+    // cell: a change of the neighbours alone would wipe it.
+    viewport()->update();
     if (cell) {
         emit cellSelected(current.column(), current.row());
     }
@@ -277,6 +330,7 @@ void StringGrid::currentChanged(const QModelIndex &current, const QModelIndex &p
 void StringGrid::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
 {
     QTableView::selectionChanged(selected, deselected);
+    viewport()->update();
     syncSelection();
 }
 

@@ -6,11 +6,6 @@
 #include "ui/PlotPicture.h"
 #include "ui/PrintPainter.h"
 
-#include <QFile>
-#include <QTemporaryFile>
-
-#include <cstdio>
-
 namespace {
 
 constexpr int kPdfResolution = 1200;
@@ -19,12 +14,6 @@ QPageLayout defaultLayout()
 {
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                        QPageLayout::Millimeter);
-}
-
-// Replaces `target` by `from` in one step, an existing file included.
-bool replaceFile(const QString &from, const QString &target)
-{
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(target).constData()) == 0;
 }
 
 } // namespace
@@ -47,8 +36,12 @@ bool TPreviewPrinter::PageSetup()
 
 void TPreviewPrinter::Preview(const TStringAlignGrid &grid)
 {
-    Prompter::instance().printPreview(m_printer, Title,
-                                      [this, &grid](QPrinter &target) { PrintPainter::printProtocol(target, grid, Title); });
+    Prompter::instance().printPreview(m_printer, Title, [this, &grid](QPrinter &target) {
+        const Outcome<int> printed = PrintPainter::printProtocol(target, grid, Title);
+        if (!printed) {
+            Prompter::instance().showMessage(printed.failure().text);
+        }
+    });
 }
 
 bool TPreviewPrinter::PrintProtocolGrid(const TStringAlignGrid &grid)
@@ -60,34 +53,21 @@ bool TPreviewPrinter::PrintProtocolGrid(const TStringAlignGrid &grid)
     return true;
 }
 
-bool TPreviewPrinter::SavePdf(const TStringAlignGrid &grid, FileDialog &saveDialog)
+bool TPreviewPrinter::SavePdf(const TStringAlignGrid &grid, FileDialog &saveDialog, const QString &proposedName)
 {
     saveDialog.kind = FileDialog::Kind::Save;
-    saveDialog.fileName.clear();
+    saveDialog.fileName = proposedName;
     saveDialog.filter = pdfFilter();
     saveDialog.initialDir = AppPaths::folder(AppPaths::kMeasData);
     if (!Prompter::instance().runFileDialog(saveDialog)) {
         return false;
     }
     const QString path = AppPaths::forceExtension(saveDialog.fileName, QStringLiteral(".pdf"));
-
-    // The pages go to a temporary file beside the target, which replaces it
-    // only when the whole document was written.
-    QTemporaryFile temp(AppPaths::folderPart(path) + QStringLiteral("lvxXXXXXX.pdf.tmp"));
-    bool written = temp.open();
-    if (written) {
-        temp.close();
-        QPrinter pdf(QPrinter::HighResolution);
-        pdf.setOutputFormat(QPrinter::PdfFormat);
-        pdf.setResolution(kPdfResolution);
-        pdf.setPageLayout(m_confirmed.value_or(defaultLayout()));
-        pdf.setOutputFileName(temp.fileName());
-        written = PrintPainter::printProtocol(pdf, grid, Title) > 0 && replaceFile(temp.fileName(), path);
-    }
+    const Outcome<int> written = PrintPainter::writePdf(path, Title, m_confirmed.value_or(defaultLayout()),
+                                                        kPdfResolution, PrintPainter::protocolLayout(grid));
     if (!written) {
-        Prompter::instance().showMessage(PlotPicture::notCreatedMessage(path));
+        Prompter::instance().showMessage(written.failure().text);
         return false;
     }
-    temp.setAutoRemove(false);
     return true;
 }

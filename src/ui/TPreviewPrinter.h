@@ -34,11 +34,11 @@ public:
     // cancelled.
     bool PrintProtocolGrid(const TStringAlignGrid &grid);
 
-    // "Speichern als PDF - Datei": the save dialog, then the protocol's pages
-    // at 1200 dpi on the page setup last confirmed (else A4 portrait, margins
-    // 0), written to a temporary file that replaces the chosen one. True when
+    // "Speichern als PDF - Datei": the save dialog proposing `proposedName`,
+    // then the protocol's pages at 1200 dpi on the page setup last confirmed
+    // (else A4 portrait, margins 0), written whole or not at all. True when
     // the file was written; a failure shows its message.
-    bool SavePdf(const TStringAlignGrid &grid, FileDialog &saveDialog);
+    bool SavePdf(const TStringAlignGrid &grid, FileDialog &saveDialog, const QString &proposedName = QString());
 
     static QString pdfFilter() { return QStringLiteral("PDF-Datei(*.pdf)|*.pdf"); }
 

@@ -16,15 +16,13 @@ namespace {
 
 // A job the printer did not take (a file that cannot be written, a printer
 // that refuses): said, so that nothing looks printed that was not.
-bool jobDone(const QPrinter &printer, bool done)
+bool jobDone(const Outcome<int> &printed)
 {
-    if (!done) {
-        const QString file = printer.outputFileName();
-        Prompter::instance().showMessage(file.isEmpty() ? QStringLiteral("Der Drucker ") + printer.printerName()
-                                                              + QStringLiteral(" hat den Auftrag nicht angenommen")
-                                                        : PlotPicture::notCreatedMessage(file));
+    if (!printed) {
+        Prompter::instance().showMessage(printed.failure().text);
+        return false;
     }
-    return done;
+    return printed.value() > 0;
 }
 
 } // namespace
@@ -34,7 +32,7 @@ bool PrintTableGrid(QPrinter &printer, const PrintLayout::Grid &grid, const TFon
     if (!Prompter::instance().printDialog(printer, false)) {
         return false;
     }
-    return jobDone(printer, PrintPainter::printTable(printer, grid, font));
+    return jobDone(PrintPainter::printTable(printer, grid, font));
 }
 
 bool PrintTableGrid(QPrinter &printer, const StringGrid &grid)
@@ -78,7 +76,7 @@ bool PrintChart(QPrinter &printer, const QImage &plotPicture)
     // The picture passes the clipboard, as copying the plot always does; the
     // print takes it from here rather than reading it back.
     PlotPicture::toClipboard(plotPicture);
-    return jobDone(printer, PrintPainter::printChart(printer, plotPicture));
+    return jobDone(PrintPainter::printChart(printer, plotPicture));
 }
 
 } // namespace WindowPrinting

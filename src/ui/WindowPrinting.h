@@ -10,8 +10,9 @@ class StringGrid;
 namespace WindowPrinting {
 
 // "Drucken" of the table window: the print dialog `PrintDialog1` (no page
-// ranges: the table has one page), then the grid at 0.6 on one page, titled
-// "Messprotokoll". False when the dialog was cancelled or nothing printed.
+// ranges: every page is printed), then the grid at 0.6 on as many pages as
+// it needs, titled "Messprotokoll". False when the dialog was cancelled or
+// nothing printed; a print that failed says so.
 bool PrintTableGrid(QPrinter &printer, const PrintLayout::Grid &grid, const TFontRecord &font);
 // The same for a grid as its view shows it, in the view's font.
 bool PrintTableGrid(QPrinter &printer, const StringGrid &grid);

@@ -1,14 +1,17 @@
 // What the program sets up at start: no name appended to window titles, and
-// Qt's standard dialogs in German whatever the machine's locale.
+// Qt's standard dialogs and widgets in German whatever the machine's locale.
 #include "app/AppStart.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLocale>
+#include <QPageSetupDialog>
+#include <QPrinter>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -68,6 +71,35 @@ TEST(AppStart, FileDialogsSpeakGermanWhateverTheLocale)
     }
     dialog.reject();
     EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(AppStart, EveryWidgetSpeaksGermanWhateverTheLocale)
+{
+    KeepApplicationName keep;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    AppStart::prepare();
+    EXPECT_EQ(QLocale().language(), QLocale::German);
+
+    // The page setup's margins, as a person reads them: "0,00", not "0.00".
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageMargins(QMarginsF(12.5, 10, 10, 10), QPageLayout::Millimeter);
+    QPageSetupDialog dialog(&printer);
+    dialog.show();
+    QApplication::processEvents();
+    QStringList margins;
+    for (const QDoubleSpinBox *box : dialog.findChildren<QDoubleSpinBox *>()) {
+        if (box->isVisible()) {
+            margins << box->text();
+        }
+    }
+    dialog.reject();
+    ASSERT_FALSE(margins.isEmpty());
+    for (const QString &m : margins) {
+        EXPECT_FALSE(m.contains(QLatin1Char('.'))) << m.toStdString();
+    }
+    EXPECT_TRUE(margins.contains(QStringLiteral("12,50mm")) || margins.contains(QStringLiteral("12,50 mm")))
+        << margins.join(QLatin1String(" | ")).toStdString();
 }
 
 } // namespace

@@ -183,7 +183,7 @@ TEST(Frame, FirstStartWritesTheDefaultPlanPathAndLoadsIt)
     const QString expected = folder.path() + QStringLiteral("Kanaleinteilung/LVXRS232_Kanaele.dat");
     EXPECT_EQ(MainWindow::services(frame).settings().readString(QStringLiteral("Einstellung"), QStringLiteral("KanalDatei"),
                                                      QString()),
-              expected);
+              QStringLiteral("Kanaleinteilung/LVXRS232_Kanaele.dat"));
     EXPECT_EQ(frame.findChild<QLabel *>(QStringLiteral("feDateiName"))->text(), expected);
     auto *grid = frame.findChild<StringGrid *>(QStringLiteral("PieSG"));
     EXPECT_GT(grid->model()->rowCount(), 100);

@@ -68,7 +68,7 @@ TEST_F(ChannelPage, OpenRemembersThePlanAndShowsItsPath)
     EXPECT_EQ(find<QLabel>("feDateiName")->text(), path);
     EXPECT_EQ(MainWindow::services(*frame).settings().readString(QStringLiteral("Einstellung"), QStringLiteral("KanalDatei"),
                                                       QString()),
-              path);
+              QStringLiteral("Kanaleinteilung/andere.dat"));
     const auto run = prompter.dialogs().last();
     EXPECT_EQ(run.filter, QStringLiteral("Kanaleinteilung(*.dat)|*.dat"));
     EXPECT_EQ(run.initialDir, folder.path() + QStringLiteral("Kanaleinteilung"));
@@ -96,7 +96,7 @@ TEST_F(ChannelPage, SaveWritesTheGridAndRemembersTheName)
     EXPECT_EQ(find<QLabel>("feDateiName")->text(), path);
     EXPECT_EQ(MainWindow::services(*frame).settings().readString(QStringLiteral("Einstellung"), QStringLiteral("KanalDatei"),
                                                       QString()),
-              path);
+              QStringLiteral("Kanaleinteilung/neu.dat"));
 }
 
 TEST_F(ChannelPage, PopupInsertsAndDeletesAtTheSelection)

@@ -1,5 +1,6 @@
 #include "channels/core/Unit_GridHandling.h"
 #include "channels/core/Unit_Kanaleinteilung.h"
+#include "common/AppPaths.h"
 #include "common/FileDialog.h"
 #include "common/GermanFormat.h"
 #include "common/GridTextFile.h"
@@ -7,6 +8,10 @@
 #include "common/TextGrid.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -115,7 +120,8 @@ TEST(TKE, DefaultPlanFirstStartWritesTheKeyAndLoadsThePlan)
     QString name, path;
     TKE::LoadDefaultChannelPlan(settings, folder.path(), &name, &path, plan);
     const QString expected = folder.path() + QStringLiteral("Kanaleinteilung/LVXRS232_Kanaele.dat");
-    EXPECT_EQ(settings.readString(QStringLiteral("Einstellung"), QStringLiteral("KanalDatei"), QString()), expected);
+    EXPECT_EQ(settings.readString(QStringLiteral("Einstellung"), QStringLiteral("KanalDatei"), QString()),
+              QStringLiteral("Kanaleinteilung/LVXRS232_Kanaele.dat"));
     EXPECT_EQ(name, QStringLiteral("LVXRS232_Kanaele.dat"));
     EXPECT_EQ(path, expected);
     EXPECT_GT(plan.rowCount(), 100);
@@ -154,12 +160,72 @@ TEST(TKE, SaveForcesDatExtensionAndRemembersThePath)
         const QString written = folder.file(QLatin1String(c.written));
         EXPECT_EQ(label, written);
         EXPECT_FALSE(folder.read(QLatin1String(c.written)).isEmpty()) << c.written;
-        EXPECT_EQ(settings.readString(QStringLiteral("Einstellung"), QStringLiteral("KanalDatei"), QString()), written);
+        EXPECT_EQ(settings.readString(QStringLiteral("Einstellung"), QStringLiteral("KanalDatei"), QString()),
+                  QLatin1String(c.written));
         // The next save starts in the folder of the remembered plan, with its name preset.
         prompter.cancelFileDialog();
         TKE::SaveChannelPlan(dialog, folder.path(), label, settings, plan);
         EXPECT_EQ(prompter.dialogs().last().fileName, written);
         EXPECT_EQ(prompter.dialogs().last().initialDir, folder.path());
+    }
+}
+
+// A copied program folder works on its own plans: a plan inside the program
+// folder is remembered relative to it; one outside by its full path; a full
+// path written before is read as it stands.
+TEST(TKE, PlansInsideTheProgramFolderAreRememberedRelativeToIt)
+{
+    QTemporaryDir outside;
+    const QString own = outside.filePath(QStringLiteral("eigen.dat"));
+    QString copy;
+    {
+        TestFolder folder;
+        folder.installDefaultPlan();
+        IniSettings settings;
+        TextGrid plan(12, 2);
+        QString shown;
+        TKE::LoadDefaultChannelPlan(settings, folder.path(), nullptr, &shown, plan);
+        ASSERT_EQ(settings.readString(QStringLiteral("Einstellung"), QStringLiteral("KanalDatei"), QString()),
+                  QStringLiteral("Kanaleinteilung/LVXRS232_Kanaele.dat"));
+
+        // The folder copied elsewhere, then its plan changed in the copy only.
+        copy = outside.filePath(QStringLiteral("Kopie/"));
+        for (const char *file : {"lvxPCRS232.ini", "Kanaleinteilung/LVXRS232_Kanaele.dat"}) {
+            QDir().mkpath(AppPaths::folderPart(copy + QLatin1String(file)));
+            ASSERT_TRUE(QFile::copy(folder.file(QLatin1String(file)), copy + QLatin1String(file))) << file;
+        }
+        QFile changed(copy + QStringLiteral("Kanaleinteilung/LVXRS232_Kanaele.dat"));
+        ASSERT_TRUE(changed.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        changed.write("Titel\r\n1*Kopie*A\r\n");
+    }
+    {
+        const AppPaths::ScopedProgramFolder inCopy(copy);
+        IniSettings settings;
+        TextGrid plan(12, 2);
+        QString shown;
+        TKE::LoadDefaultChannelPlan(settings, copy, nullptr, &shown, plan);
+        EXPECT_EQ(shown, copy + QStringLiteral("Kanaleinteilung/LVXRS232_Kanaele.dat"));
+        EXPECT_EQ(plan.cell(1, 1), QStringLiteral("Kopie"));
+
+        // Saving proposes the remembered plan by its full path.
+        ScriptedPrompter prompter;
+        FileDialog dialog(FileDialog::Kind::Save);
+        prompter.cancelFileDialog();
+        QString label;
+        TKE::SaveChannelPlan(dialog, copy, label, settings, plan);
+        EXPECT_EQ(prompter.dialogs().last().fileName, shown);
+        EXPECT_EQ(prompter.dialogs().last().initialDir, copy + QStringLiteral("Kanaleinteilung/"));
+
+        // A plan outside the program folder keeps its full path, and such a
+        // path is read back as it stands.
+        prompter.chooseFile(own);
+        ASSERT_TRUE(TKE::SaveChannelPlan(dialog, copy, label, settings, plan));
+        EXPECT_EQ(settings.readString(QStringLiteral("Einstellung"), QStringLiteral("KanalDatei"), QString()), own);
+        TextGrid again(12, 2);
+        TKE::LoadDefaultChannelPlan(settings, copy, nullptr, &shown, again);
+        EXPECT_EQ(shown, own);
+        EXPECT_EQ(again.cell(1, 1), QStringLiteral("Kopie"));
+        EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.lastText().toStdString();
     }
 }
 

@@ -11,6 +11,8 @@
 #include "protocols/core/XLSfile.h"
 #include "orders/core/TMeasFile.h"
 #include "orders/core/Unit_MakeFileForMMC.h"
+#include "support/BigMeasFile.h"
+#include "support/ProcessPeak.h"
 #include "support/TestCard.h"
 #include "support/TestFolder.h"
 
@@ -120,6 +122,33 @@ TEST_F(CliFixture, ScanOrderThenInfoOfAMeasuredFile)
     EXPECT_EQ(files[1].toObject()["messpunkt"].toString(), QStringLiteral("Schule"));
     EXPECT_EQ(files[1].toObject()["gemessen"].toBool(), false);
     EXPECT_EQ(files[1].toObject()["anzahl_werte"].toInt(), 5);
+    // Frequencies are JSON numbers, as in the export.
+    for (const char *key : {"erste_frequenz_mhz", "letzte_frequenz_mhz", "raster_mhz"}) {
+        EXPECT_TRUE(files[0].toObject()[key].isDouble()) << key << json.out.toStdString();
+    }
+    EXPECT_DOUBLE_EQ(files[0].toObject()["erste_frequenz_mhz"].toDouble(), 470.0);
+    EXPECT_DOUBLE_EQ(files[0].toObject()["raster_mhz"].toDouble(), 2.0);
+}
+
+// The carriers alone order every channel of the plan, as "Alle" on the page.
+TEST_F(CliFixture, CarriersAloneOrderEveryChannelOfThePlan)
+{
+    const CliRun r = cli({"auftrag", "--punkte", points(), "--punkt", "Rathaus", "--plan", plan(), "--traeger",
+                          "bild,ton1", "--karte", card.path(), "--ersetzen"});
+    ASSERT_EQ(r.exit, 0) << r.err.toStdString();
+    TMeasFile file;
+    ASSERT_EQ(MFFM::ReadWholeMeasFile(card.filePath(QStringLiteral("skmw0001.mwd")), file, false),
+              MFFM::ReadResult::Ok);
+    QVector<int> codes;
+    for (const TMeasValue &v : std::as_const(file.values)) {
+        codes << v.frequency;
+    }
+    // E3: picture carrier 55,25 and sound carrier 60,75; K21 (digital): its centre 474,00.
+    EXPECT_EQ(codes, (QVector<int>{1105, 1215, 9480}));
+    EXPECT_EQ(file.header.shownText(TMeasHeader::Text::PlanName), QStringLiteral("Test.dat"));
+
+    const CliRun help = cli({"auftrag", "--help"});
+    EXPECT_TRUE(help.out.simplified().contains(QStringLiteral("allein für alle Kanäle"))) << help.out.toStdString();
 }
 
 TEST_F(CliFixture, AppendAndReplaceAnEarlierOrder)
@@ -160,6 +189,20 @@ TEST_F(CliFixture, ExitCodes)
         {{"auftrag", "--punkte", points(), "--plan", plan(), "--scan", "470", "478", "2", "--karte",
           empty.filePath("nicht-da"), "--ersetzen"}, 2, "existiert nicht"},
         {{"info", "--help"}, 0, ""},
+        // One date check for every command: no 31st of February.
+        {[&] {
+             QStringList a = scanOrder(card.path());
+             a[a.indexOf("09.12.2024")] = "31.02.2024";
+             return a;
+         }(),
+         2, "31.02.2024 ist kein Datum der Form TT.MM.JJJJ"},
+        {[&] {
+             QStringList a = scanOrder(card.path());
+             a[a.indexOf("09.12.2024")] = "9.12.2024";
+             return a;
+         }(),
+         2, "kein Datum"},
+        {{"karte", "datum", card.path(), "31.02.2024", "--alle"}, 2, "31.02.2024 ist kein Datum der Form TT.MM.JJJJ"},
     };
     for (const auto &c : cases) {
         const CliRun r = cli(c.args);
@@ -342,6 +385,40 @@ TEST_F(CliFixture, ExportAsCsvAndJson)
     }
 }
 
+// A file cut short: its values are exported and it is named once on stderr.
+// A file whose value count is inflated far beyond what it holds: the export
+// holds a piece at a time, so its memory does not grow with the file.
+TEST_F(CliFixture, ExportOfFilesCutShortOrOfAnyLength)
+{
+    ASSERT_EQ(cli(scanOrder(card.path())).exit, 0);
+    const QString path = card.filePath(QStringLiteral("skmw0001.mwd"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.resize(TMeasHeader::Size + 2 * TMeasValue::Size + 5));
+    }
+    const CliRun cut = cli({"export", "--plan", plan(), path, card.filePath(QStringLiteral("skmw0002.mwd"))});
+    ASSERT_EQ(cut.exit, 0) << cut.err.toStdString();
+    EXPECT_EQ(cut.out.count(QStringLiteral("\r\n")), 1 + 2 + 5) << cut.out.toStdString();
+    EXPECT_TRUE(cut.out.contains(path + ";Rathaus;472,00;")) << cut.out.toStdString();
+    EXPECT_FALSE(cut.out.contains(path + ";Rathaus;474,00;"));
+    const QString note = QStringLiteral("Hinweis: Die Messwertdatei ") + path
+                         + QStringLiteral(" enthält nur 2 von 5 angekündigten Messwerten; verwendet werden die vorhandenen.");
+    EXPECT_EQ(cut.err.count(note), 1) << cut.err.toStdString();
+    EXPECT_EQ(cut.err.count(QStringLiteral("Hinweis")), 1) << cut.err.toStdString();
+
+    // 1 MB and 24 MB of values, each file announcing 100 million of them.
+    const auto big = [&](const QString &name, int megabytes) {
+        const QString file = folder.file(QStringLiteral("Messdaten/") + name);
+        EXPECT_TRUE(writeBigMeasFile(file, megabytes, QStringLiteral("Test.dat")));
+        return file;
+    };
+    const long small = processPeakKb(QStringLiteral(LVX_CLI_EXE), {"export", "--plan", plan(), big("klein.mwd", 1)});
+    const long large = processPeakKb(QStringLiteral(LVX_CLI_EXE), {"export", "--plan", plan(), big("gross.mwd", 24)});
+    ASSERT_GT(small, 0);
+    ASSERT_GT(large, 0);
+    EXPECT_LT(large, small + 16 * 1024) << small << " KB for 1 MB, " << large << " KB for 24 MB";
+}
+
 TEST_F(CliFixture, ProtocolFilledAsTheCoreFillsIt)
 {
     ASSERT_EQ(cli(scanOrder(card.path())).exit, 0);
@@ -377,16 +454,19 @@ TEST_F(CliFixture, ProtocolFilledAsTheCoreFillsIt)
     EXPECT_EQ(r.out, out + ".xls\n");
     EXPECT_EQ(folder.read(QStringLiteral("Messdaten/protokoll.xls")), folder.read(QStringLiteral("Messdaten/erwartet.xls")));
 
-    const struct { QStringList args; int exit; const char *err; } cases[] = {
+    const struct { QStringList args; int exit; QString err; } cases[] = {
         {{"protokoll", "--design", designPath, "--plan", plan(), "--aus", out + ".pdf", files[0]}, 1, ".xls"},
         {{"protokoll", "--design", folder.file("fehlt.dpd"), "--plan", plan(), "--aus", out, files[0]}, 2, "fehlt.dpd"},
         {{"protokoll", "--design", designPath, "--aus", out, files[0]}, 2, "--plan angeben"},
         {{"protokoll", "--design", designPath, "--plan", plan(), "--aus", out, folder.file("fehlt.mwd")}, 2, "fehlt.mwd"},
+        {{"protokoll", "--design", designPath, "--plan", plan(), "--aus", folder.file("fehlt/p.xls"), files[0]},
+         3,
+         "Datei " + folder.file("fehlt/p.xls") + " konnte nicht angelegt werden"},
     };
     for (const auto &c : cases) {
         const CliRun run = cli(c.args);
         EXPECT_EQ(run.exit, c.exit) << c.args.join(' ').toStdString() << "\n" << run.err.toStdString();
-        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.err))) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(c.err)) << run.err.toStdString();
     }
 }
 

@@ -9,6 +9,8 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,6 +69,40 @@ TEST(OversizedListFiles, AreRefusedWithTheLoadMessage)
             EXPECT_EQ(listLabel, QStringLiteral("vorher.fql"));
         }
     }
+}
+
+// A file of zero bytes named as the plan in the settings, or chosen as a
+// frequency list, is no text of ours: the page's message, nothing changes.
+TEST(OversizedListFiles, ZeroByteFilesAreRefusedWithTheLoadMessage)
+{
+    TestFolder folder;
+    ScriptedPrompter prompter;
+    const QString zeros = folder.file(QStringLiteral("Kanaleinteilung/nullen.dat"));
+    {
+        QFile f(zeros);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(300) << 20)); // sparse: no disk space used
+    }
+    IniSettings settings(folder.file(QStringLiteral("lvxPCRS232.ini")));
+    settings.writeString(QStringLiteral("Einstellung"), QStringLiteral("KanalDatei"), zeros);
+    TextGrid planGrid(12, 1);
+    QString name;
+    QString shown;
+    TKE::LoadDefaultChannelPlan(settings, folder.path(), &name, &shown, planGrid);
+    EXPECT_EQ(prompter.texts(), QStringList{notLoaded(zeros)});
+    EXPECT_EQ(planGrid.rowCount(), 1);
+    EXPECT_TRUE(shown.isEmpty());
+
+    const QString list = folder.file(QStringLiteral("Frequenzlisten/nullen.fql"));
+    folder.write(QStringLiteral("Frequenzlisten/nullen.fql"), QByteArray("474,00\r\n") + QByteArray(4, '\0'));
+    FileDialog dialog(FileDialog::Kind::Open);
+    QStringList frequencies{QStringLiteral("474,00")};
+    QString listLabel = QStringLiteral("vorher.fql");
+    prompter.clear();
+    prompter.chooseFile(list);
+    EXPECT_FALSE(OrderLists::LoadFrequencyList(dialog, folder.path(), frequencies, listLabel));
+    EXPECT_EQ(prompter.texts(), QStringList{notLoaded(list)});
+    EXPECT_EQ(listLabel, QStringLiteral("vorher.fql"));
 }
 
 } // namespace

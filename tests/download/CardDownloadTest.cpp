@@ -200,11 +200,12 @@ TEST_F(Download, ShownFieldsAndPreviewChecks)
     card.writePoint(1, h);
     const auto fields = CardDownload::ReadShownFields(listing, 0);
     ASSERT_TRUE(fields);
-    EXPECT_EQ((*fields)[0].trimmed(), QStringLiteral("Vovazo"));
+    // Shown without the fill of the fixed-width fields.
+    EXPECT_EQ((*fields)[0], QStringLiteral("Vovazo"));
     EXPECT_EQ((*fields)[1], QStringLiteral("15.03.2004"));
-    EXPECT_EQ((*fields)[2].trimmed(), QStringLiteral("Eva"));
-    EXPECT_EQ((*fields)[4].trimmed(), QStringLiteral("Hauptstr."));
-    EXPECT_EQ((*fields)[9].trimmed(), QStringLiteral("Keller"));
+    EXPECT_EQ((*fields)[2], QStringLiteral("Eva"));
+    EXPECT_EQ((*fields)[4], QStringLiteral("Hauptstr."));
+    EXPECT_EQ((*fields)[9], QStringLiteral("Keller"));
 
     using K = CardDownload::PreviewKind;
     EXPECT_FALSE(CardDownload::PreviewPath(listing, QString(), K::Graph));

@@ -4,15 +4,18 @@
 #include "orders/core/Unit_Laufwerke.h"
 #include "support/HookedPrompter.h"
 #include "support/MainWindow.h"
+#include "support/RealDialogs.h"
 #include "support/TestCard.h"
 #include "support/TestFolder.h"
 #include "support/TmpfsCard.h"
 #include "ui/CheckListBox.h"
 #include "ui/DriveCombo.h"
 #include "ui/Frame.h"
+#include "ui/QtPrompter.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
 #include <QDir>
@@ -183,10 +186,10 @@ TEST_F(ReloadPage, ListingDrawsBothColoursAndAClickShowsTheFields)
 
     clickItem(2);
     EXPECT_EQ(edit(0)->text(), QStringLiteral("2"));
-    EXPECT_EQ(edit(1)->text().trimmed(), QStringLiteral("Vovazo"));
+    EXPECT_EQ(edit(1)->text(), QStringLiteral("Vovazo"));
     EXPECT_EQ(edit(2)->text(), QStringLiteral("15.03.2004"));
-    EXPECT_EQ(edit(9)->text().trimmed(), QStringLiteral("Bad Tölz"));
-    EXPECT_EQ(edit(10)->text().trimmed(), QStringLiteral("Dachboden"));
+    EXPECT_EQ(edit(9)->text(), QStringLiteral("Bad Tölz"));
+    EXPECT_EQ(edit(10)->text(), QStringLiteral("Dachboden"));
 
     // A file that cannot be read any more clears the fields.
     card.write(TestCard::fileName(1), QByteArray(10, 'x'));
@@ -266,6 +269,41 @@ TEST_F(ReloadPage, PreviewsCheckTheEntryAndComeBackHere)
     }
     EXPECT_EQ(windows.seen[0].first, Frame::WindowKind::Graph);
     EXPECT_EQ(windows.seen[1].first, Frame::WindowKind::Table);
+}
+
+// The target folder through the real folder choice: an existing folder
+// below "Messdaten" chosen by selecting it, as a technician does.
+TEST_F(ReloadPage, StoresIntoAnExistingFolderChosenInTheFolderDialog)
+{
+    card.fill(2);
+    choose(QLatin1Char('M'));
+    tick({0, 1});
+    nameItem(0)->setChecked(true);
+    const QString target = folder.file(QStringLiteral("Messdaten/Tag 1"));
+    ASSERT_TRUE(QDir().mkpath(target));
+
+    QtPrompter real(frame.get());
+    const Prompter::Scoped installed(&real);
+    QString startedIn;
+    QString end;
+    RealDialogs::Person person;
+    person
+        .then([&](QWidget *dialog) {
+            using namespace RealDialogs;
+            if (QComboBox *lookIn = comboLabelled(dialog, QStringLiteral("Suchen in:"))) {
+                startedIn = lookIn->currentText();
+            }
+            ASSERT_TRUE(waitUntilShown(dialog, {QStringLiteral("Tag 1")}));
+            ASSERT_TRUE(clickEntry(dialog, QStringLiteral("Tag 1")));
+            ASSERT_TRUE(clickButton(dialog, QStringLiteral("Auswählen")));
+        })
+        .then(RealDialogs::answerMessage(&end, QStringLiteral("OK")));
+    QTest::mouseClick(button("samwBtnSpeichern"), Qt::LeftButton);
+    EXPECT_EQ(person.stepsLeft(), 0);
+    EXPECT_EQ(QDir::cleanPath(QDir::fromNativeSeparators(startedIn)), QDir::cleanPath(folder.file(QStringLiteral("Messdaten"))));
+    EXPECT_EQ(QDir(target).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("Punkt 1.mwd"), QStringLiteral("Punkt 2.mwd")}));
+    EXPECT_EQ(end, CardDownload::kStored);
 }
 
 TEST_F(ReloadPage, StoreDeleteAndDateFromTheButtons)

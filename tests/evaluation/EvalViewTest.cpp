@@ -375,16 +375,18 @@ TEST(SpectrumViewSpinnerAndSliders, KeepTheirSpans)
     EXPECT_EQ(SpectrumView::SliderXFor(3000), 2150);
 }
 
-TEST_F(EvalView, HeaderTextsAsStored)
+// The header texts without the fill of their fixed-width fields: no gap
+// between the names, the house number right behind the street.
+TEST_F(EvalView, HeaderTextsWithoutTheirFill)
 {
     const TEvalState s = singleValues({{470, 50}});
     const HeaderTexts h = SpectrumView::Header(s.header);
-    EXPECT_EQ(h.name, QStringLiteral("Messpunkt 1").leftJustified(20));
+    EXPECT_EQ(h.name, QStringLiteral("Messpunkt 1"));
     EXPECT_EQ(h.date, QStringLiteral("01.02.2024"));
-    EXPECT_EQ(h.person, QStringLiteral("Max").leftJustified(30) + " " + QStringLiteral("Muster").leftJustified(30));
-    EXPECT_EQ(h.street, QStringLiteral("Hauptstraße").leftJustified(30) + "  " + QStringLiteral("12   "));
+    EXPECT_EQ(h.person, QStringLiteral("Max Muster"));
+    EXPECT_EQ(h.street, QStringLiteral("Hauptstraße  12"));
     EXPECT_EQ(h.postCode, QStringLiteral("12345"));
-    EXPECT_EQ(h.town, QStringLiteral("Musterstadt").leftJustified(30));
+    EXPECT_EQ(h.town, QStringLiteral("Musterstadt"));
 }
 
 namespace {
@@ -410,13 +412,10 @@ TEST_F(EvalView, TableHeaderBlockAndRows)
     ASSERT_EQ(grid.rowCount(), 7);
     EXPECT_EQ(rowTexts(grid, 0), (QStringList{"", "Messwertprotokoll", "", "", ""}));
     EXPECT_EQ(rowTexts(grid, 1), (QStringList{"", "", "", "", "bleibt"}));
-    EXPECT_EQ(rowTexts(grid, 2), (QStringList{"MP - Name:", QStringLiteral("Messpunkt 1").leftJustified(20), "", "Datum:",
-                                              "01.02.2024"}));
-    EXPECT_EQ(rowTexts(grid, 3), (QStringList{"Anschrift:", QStringLiteral("Hauptstraße").leftJustified(30),
-                                              "Nr.: 12    Etage: 3    ", "", ""}));
-    EXPECT_EQ(rowTexts(grid, 4), (QStringList{"", "PLZ: 12345", QStringLiteral("Musterstadt").leftJustified(30), "", ""}));
-    EXPECT_EQ(rowTexts(grid, 5), (QStringList{"Bearbeiter:", QStringLiteral("Max").leftJustified(30),
-                                              QStringLiteral("Muster").leftJustified(30), "", ""}));
+    EXPECT_EQ(rowTexts(grid, 2), (QStringList{"MP - Name:", "Messpunkt 1", "", "Datum:", "01.02.2024"}));
+    EXPECT_EQ(rowTexts(grid, 3), (QStringList{"Anschrift:", "Hauptstraße", "Nr.: 12 Etage: 3", "", ""}));
+    EXPECT_EQ(rowTexts(grid, 4), (QStringList{"", "PLZ: 12345", "Musterstadt", "", ""}));
+    EXPECT_EQ(rowTexts(grid, 5), (QStringList{"Bearbeiter:", "Max", "Muster", "", ""}));
     EXPECT_EQ(rowTexts(grid, 6), QStringList(5, QString()));
 
     // Carriers of K21 (analog E21 here) and of the digital channel.
@@ -556,5 +555,5 @@ TEST_F(EvalView, OrderedCarriersOfE21AndDvbtK21OfTheInstalledPlan)
     EXPECT_EQ(rowTexts(grid, 11), (QStringList{"E21", "Bildtraeger", "471,25", "60", ""}));
     EXPECT_EQ(rowTexts(grid, 12), (QStringList{"E21", "Tontraeger1", "476,75", "60", ""}));
     EXPECT_EQ(rowTexts(grid, 13), (QStringList{"DVB-T K21", "Mittenfrequenz", "474,00", "65", ""}));
-    EXPECT_EQ(rowTexts(grid, 2)[1], QStringLiteral("Handpunkt").leftJustified(20));
+    EXPECT_EQ(rowTexts(grid, 2)[1], QStringLiteral("Handpunkt"));
 }

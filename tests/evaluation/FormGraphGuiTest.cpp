@@ -137,7 +137,7 @@ TEST_F(FormGraph, MenuOpensAChildOnItsStartPage)
     ASSERT_EQ(MainWindow::mdiArea(frame)->subWindowList().size(), before + 1);
     auto *g = qobject_cast<TFormGraph *>(MainWindow::mdiArea(frame)->subWindowList().last()->widget());
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(g->windowTitle(), QStringLiteral("Graphische Auswertung "));
+    EXPECT_EQ(g->windowTitle(), QStringLiteral("Graphische Auswertung"));
     EXPECT_TRUE(child<QWidget>(g, "SeiteStart")->isVisible());
     EXPECT_FALSE(child<QWidget>(g, "sgaSeiteLVX")->isVisible());
     EXPECT_FALSE(child<QPushButton>(g, "btnZurueckReload")->isVisible());
@@ -599,10 +599,11 @@ TEST_F(FormGraph, GraphAusdruckenPrintsThePlotOnOnePage)
     QPrinter same(QPrinter::HighResolution);
     same.setOutputFormat(QPrinter::PdfFormat);
     const PrintLayout::Printer page = PrintPainter::geometry(same);
-    const auto rect = PrintLayout::PrintChartRect(picture.width(), picture.height(), page.pageWidth, page.pageHeight);
+    const auto rect = PrintLayout::PrintChartRect(picture.width(), picture.height(), page);
     ASSERT_TRUE(rect.has_value());
-    EXPECT_EQ(rect->left, 40);
-    EXPECT_EQ(rect->right, page.pageWidth - 40);
+    // 40 dots inside the paper's 10 mm border.
+    EXPECT_EQ(rect->left, page.offsetX + 40);
+    EXPECT_EQ(rect->right, page.pageWidth - page.offsetRight - 40);
 
     constexpr int kRender = 50;
     const QVector<QImage> pages = PdfCheck::render(pdf, kRender);

@@ -34,16 +34,17 @@ TEST(TTFormMPinfo, FilledFromAHeaderAndHiddenByOk)
             const char *label;
             QString text;
         } cases[] = {
-            {"fmgEdit1", "Messpunktname", QStringLiteral("Rathaus Süd").leftJustified(20)},
+            // Without the fill of the fixed-width fields.
+            {"fmgEdit1", "Messpunktname", QStringLiteral("Rathaus Süd")},
             {"fmgEdit2", "Datum:", QStringLiteral("01.02.2024")},
-            {"fmgEdit3", "Bearbeiter:  Vorname", QStringLiteral("Max").leftJustified(30)},
-            {"fmgEdit4", "Nachame", QStringLiteral("Muster").leftJustified(30)},
-            {"fmgEdit5", "Strasse", QStringLiteral("Hauptstraße").leftJustified(30)},
-            {"fmgEdit6", "Nr.", QStringLiteral("12   ")},
-            {"fmgEdit7", "Wohng. Nr.:", QStringLiteral("3    ")},
+            {"fmgEdit3", "Bearbeiter:  Vorname", QStringLiteral("Max")},
+            {"fmgEdit4", "Nachame", QStringLiteral("Muster")},
+            {"fmgEdit5", "Strasse", QStringLiteral("Hauptstraße")},
+            {"fmgEdit6", "Nr.", QStringLiteral("12")},
+            {"fmgEdit7", "Wohng. Nr.:", QStringLiteral("3")},
             {"fmgEdit8", "PLZ:", QStringLiteral("12345")},
-            {"fmgEdit9", "Ort", QStringLiteral("Musterstadt").leftJustified(30)},
-            {"fmgEdit10", "Bemerkungen", QStringLiteral("Zugang über den Hof").leftJustified(40)},
+            {"fmgEdit9", "Ort", QStringLiteral("Musterstadt")},
+            {"fmgEdit10", "Bemerkungen", QStringLiteral("Zugang über den Hof")},
             {"fmgEdit0", nullptr, QStringLiteral("3")},
         };
         for (const auto &c : cases) {

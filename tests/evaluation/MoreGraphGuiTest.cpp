@@ -226,9 +226,9 @@ TEST_F(MoreGraph, OeffnenAddsEachReadableFileOnce)
     EXPECT_EQ(dialog.initialDir, folder.file(QStringLiteral("Messdaten")));
     add(w, {b, c});
     auto *list = child<CheckListBox>(w, "fmgListMP");
-    EXPECT_EQ(list->itemTexts(), (QStringList{QStringLiteral("Rathaus").leftJustified(20),
-                                              QStringLiteral("Schule").leftJustified(20),
-                                              QStringLiteral("Kirche").leftJustified(20)}));
+    EXPECT_EQ(list->itemTexts(), (QStringList{QStringLiteral("Rathaus"),
+                                              QStringLiteral("Schule"),
+                                              QStringLiteral("Kirche")}));
     EXPECT_EQ(list->checkMarks(), (QVector<bool>{false, false, false}));
     auto *dirs = child<QListWidget>(w, "fmgDirList");
     ASSERT_EQ(dirs->count(), 3);
@@ -295,7 +295,7 @@ TEST_F(MoreGraph, StartMessagesLeaveThePlotAsItWas)
         EXPECT_EQ(prompter.texts(), c.messages);
         EXPECT_EQ(points(w->line1()), shown1);
         EXPECT_EQ(points(w->line2()), shown2);
-        EXPECT_EQ(w->line1()->name(), QStringLiteral("Vorher").leftJustified(20));
+        EXPECT_EQ(w->line1()->name(), QStringLiteral("Vorher"));
         EXPECT_EQ(w->plot()->frequencyRange(), axis);
     }
     Q_UNUSED(ab);
@@ -355,8 +355,8 @@ TEST_F(MoreGraph, ButtonsThroughCurvesDifferenceAndBack)
     EXPECT_EQ(points(w->line2()), (QVector<QPointF>{{474, 60}, {476, 55}, {478, 62}}));
     EXPECT_EQ(caption(w, "fmgBtnPoints"), QStringLiteral("Frequenzpunkte Aus"));
     EXPECT_EQ(colour(w, "fmgBtnPoints"), kRed);
-    EXPECT_EQ(label(w, "fmgNameMWertL1"), QStringLiteral("Pegel: ") + QStringLiteral("Vorher").leftJustified(20));
-    EXPECT_EQ(label(w, "fmgNameMWertL2"), QStringLiteral("Pegel: ") + QStringLiteral("Nachher").leftJustified(20));
+    EXPECT_EQ(label(w, "fmgNameMWertL1"), QStringLiteral("Pegel: ") + QStringLiteral("Vorher"));
+    EXPECT_EQ(label(w, "fmgNameMWertL2"), QStringLiteral("Pegel: ") + QStringLiteral("Nachher"));
 
     const struct {
         Prompter::Button answer;
@@ -373,7 +373,7 @@ TEST_F(MoreGraph, ButtonsThroughCurvesDifferenceAndBack)
         ASSERT_EQ(prompter.messages().size(), 1);
         EXPECT_EQ(prompter.messages()[0].text,
                   QStringLiteral("Soll Messpunkt %1 die Basis sein? (Wenn Nein, dann %2 )")
-                      .arg(QStringLiteral("Vorher").leftJustified(20), QStringLiteral("Nachher").leftJustified(20)));
+                      .arg(QStringLiteral("Vorher"), QStringLiteral("Nachher")));
         EXPECT_EQ(prompter.messages()[0].caption, QStringLiteral("Abfrage"));
         EXPECT_EQ(prompter.messages()[0].buttons, Prompter::Yes | Prompter::No);
         EXPECT_EQ(caption(w, "fmgBtnDiff"), QStringLiteral("Differenz Aus"));
@@ -614,9 +614,9 @@ TEST_F(MoreGraph, DoubleClickShowsTheInformationDialog)
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     ASSERT_TRUE(info->isVisible());
     EXPECT_EQ(info->edit(0)->text(), QStringLiteral("1"));
-    EXPECT_EQ(info->edit(1)->text(), QStringLiteral("Rathaus Süd").leftJustified(20));
+    EXPECT_EQ(info->edit(1)->text(), QStringLiteral("Rathaus Süd"));
     EXPECT_EQ(info->edit(2)->text(), QStringLiteral("24.12.2025"));
-    EXPECT_EQ(info->edit(10)->text(), QStringLiteral("Zugang über den Hof").leftJustified(40));
+    EXPECT_EQ(info->edit(10)->text(), QStringLiteral("Zugang über den Hof"));
     info->hide();
 
     // A file that went away: the messages, and no dialog with old data.

@@ -63,8 +63,8 @@ TEST_F(PointCompare, CurvesAndDifferenceOnlyWhereBothFilesReach)
     EXPECT_EQ(ys(s->curveA), (QVector<double>{61.5, 60}));
     EXPECT_EQ(xs(s->curveB), (QVector<double>{474, 478}));
     EXPECT_EQ(ys(s->curveB), (QVector<double>{60, 62}));
-    EXPECT_EQ(s->legendA, QStringLiteral("A").leftJustified(20));
-    EXPECT_EQ(s->legendB, QStringLiteral("B").leftJustified(20));
+    EXPECT_EQ(s->legendA, QStringLiteral("A"));
+    EXPECT_EQ(s->legendB, QStringLiteral("B"));
 
     const CompareDifference d = PointComparison::Difference(s->curveA, s->curveB, true);
     EXPECT_TRUE(d.anyCommon);
@@ -343,8 +343,8 @@ TEST_F(PointCompare, AddingFilesSkipsListedPathsExactly)
     const QString missing = folder.file(QStringLiteral("Messdaten/weg.mwd"));
 
     const QVector<ListedFile> added = PointComparison::AddFiles({star}, {a, star, missing, b, a});
-    EXPECT_EQ(added, (QVector<ListedFile>{{a, QStringLiteral("Eins").leftJustified(20)},
-                                          {b, QStringLiteral("Zwei").leftJustified(20)}}));
+    EXPECT_EQ(added, (QVector<ListedFile>{{a, QStringLiteral("Eins")},
+                                          {b, QStringLiteral("Zwei")}}));
     EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Die Messwertdatei konnte nicht geöffnet werden")});
 }
 

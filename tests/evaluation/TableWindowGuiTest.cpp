@@ -18,6 +18,7 @@
 
 #include "support/EvalFixtures.h"
 #include "support/PdfCheck.h"
+#include "support/PrintFixtures.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 
@@ -33,6 +34,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -429,19 +431,16 @@ TEST_F(TableWindow, PreviewLoadsAtOnceAndComesBackToItsPage)
     EXPECT_EQ(page(refused), QStringLiteral("SeiteStart"));
 }
 
-TEST_F(TableWindow, DruckenPrintsTheWholeTableOnOnePage)
+// 191 values: a table of 202 rows, three pages. Every row reaches the
+// paper, in order, with its frequency and its level.
+TEST_F(TableWindow, DruckenPrintsEveryRowOnAsManyPagesAsItNeeds)
 {
     TFormDaten *w = newWindow();
-    // 150 values: more rows than one page holds.
-    QVector<Value> vals;
-    for (int i = 0; i < 150; ++i) {
-        vals.append({470.0 + i * 0.25, 40.0 + i % 30, 0, 0});
-    }
-    write(mwd("lang.mwd"), Head{}, vals);
+    PrintFixtures::writeLongTable(mwd("lang.mwd"));
     open(w, mwd("lang.mwd"));
     child<QCheckBox>(w, "sgaBFcbAllFreq")->click();
     start(w);
-    ASSERT_EQ(w->table().rowCount(), 161);
+    ASSERT_EQ(w->table().rowCount(), 202);
     auto *grid = child<StringGrid>(w, "SortGrid");
     grid->setColumnWidth(1, 160);
     QToolButton *drucken = child<QToolButton>(w, "Drucken1");
@@ -466,47 +465,51 @@ TEST_F(TableWindow, DruckenPrintsTheWholeTableOnOnePage)
     editor->setText(QStringLiteral("Rathaus Süd"));
     prompter.confirmPrint(pdf);
     QTest::mouseClick(drucken, Qt::LeftButton);
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(w->table().cell(1, 2), QStringLiteral("Rathaus Süd"));
     const PrintLayout::Grid shown = WindowPrinting::tableGrid(*grid);
     EXPECT_EQ(shown.colWidths, (QVector<int>{100, 160, 100, 100, 100}));
-    EXPECT_EQ(shown.rowHeights, QVector<int>(161, 18));
+    EXPECT_EQ(shown.rowHeights, QVector<int>(202, 18));
     EXPECT_TRUE(shown.gridLines);
 
-    EXPECT_EQ(PdfCheck::info(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
-    EXPECT_EQ(PdfCheck::info(pdf, QStringLiteral("Title")), QStringLiteral("Messprotokoll"));
     QPrinter same(QPrinter::HighResolution);
     same.setOutputFormat(QPrinter::PdfFormat);
-    const PrintLayout::Page layout = PrintLayout::PrintTableGrid(
-        shown, WindowPrinting::tableFont(*grid), PrintPainter::geometry(same), PrintPainter::textHeight(&same));
-    ASSERT_GT(layout.lastRow, 20);
-    ASSERT_LT(layout.lastRow, 160);
-    EXPECT_EQ(layout.columns, (QVector<int>{0, 1, 2, 3, 4}));
-
-    // Every row on the page is in the text, in order; the next one is not.
-    const QString text = PdfCheck::pageTexts(pdf).value(0);
-    EXPECT_TRUE(text.contains(QStringLiteral("Messwertprotokoll")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Rathaus Süd")));
-    EXPECT_TRUE(text.contains(QStringLiteral("MP - Name:")));
-    qsizetype at = text.indexOf(QStringLiteral("Frequenz in"));
-    ASSERT_GE(at, 0);
-    for (int row = 11; row <= layout.lastRow; ++row) {
-        const QString freq = w->table().cell(0, row);
-        const qsizetype next = text.indexOf(freq, at);
-        EXPECT_GT(next, at) << "row " << row << " " << freq.toStdString();
-        at = std::max(at, next);
+    const auto layout = PrintPainter::tableLayout(shown, WindowPrinting::tableFont(*grid))(
+        PrintPainter::geometry(same), &same);
+    ASSERT_EQ(layout.size(), 3);
+    EXPECT_EQ(PdfCheck::info(pdf, QStringLiteral("Pages")), QStringLiteral("3"));
+    EXPECT_EQ(PdfCheck::info(pdf, QStringLiteral("Title")), QStringLiteral("Messprotokoll"));
+    const QStringList texts = PdfCheck::pageTexts(pdf);
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("Messwertprotokoll")));
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("Rathaus Süd")));
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("MP - Name:")));
+    // Every value row on the page the layout gives it, in order: its
+    // frequency, then its level on the same line.
+    for (int p = 0; p < 3; ++p) {
+        const QStringList lines = texts[p].split(QLatin1Char('\n'));
+        int line = 0;
+        for (int row = std::max(11, layout[p].firstRow); row <= layout[p].lastRow; ++row) {
+            const QRegularExpression shownRow(QStringLiteral("(^|\\s)%1\\s+%2(\\s|$)")
+                                                  .arg(QRegularExpression::escape(w->table().cell(0, row)),
+                                                       w->table().cell(1, row)));
+            while (line < lines.size() && !shownRow.match(lines[line]).hasMatch()) {
+                ++line;
+            }
+            EXPECT_LT(line, lines.size()) << "page " << p + 1 << " row " << row << " "
+                                          << w->table().cell(0, row).toStdString();
+        }
     }
-    EXPECT_FALSE(text.contains(w->table().cell(0, layout.lastRow + 1)));
+    EXPECT_EQ(layout.back().lastRow, 201);
 
-    // Ink in the title's cell, none right of the last column.
+    // Ink in the title's cell.
     constexpr int kRender = 50;
     const int dpi = PrintPainter::geometry(same).dpiX;
     const QVector<QImage> pages = PdfCheck::render(pdf, kRender);
-    ASSERT_EQ(pages.size(), 1);
-    const PrintLayout::Rect title = layout.texts.front().clip;
+    ASSERT_EQ(pages.size(), 3);
+    const PrintLayout::Rect title = layout[0].texts.front().clip;
     EXPECT_GT(PdfCheck::ink(pages[0], PdfCheck::scaled(title.left, title.top, title.right, title.bottom, dpi, kRender)),
               20);
-    const int right = int(qint64(layout.boxes.back().rect.right) * kRender / dpi) + 2;
-    EXPECT_EQ(PdfCheck::ink(pages[0], QRect(right, 0, pages[0].width() - right, pages[0].height())), 0);
     pages[0].save(QStringLiteral("/tmp/print-table-window.png"));
 
     // A file that cannot be written says so.

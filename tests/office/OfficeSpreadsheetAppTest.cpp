@@ -1,6 +1,7 @@
 #include "office/OfficeLock.h"
 #include "office/OfficeSpreadsheetApp.h"
 #include "support/OfficeWorkbooks.h"
+#include "support/TmpfsCard.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,6 +17,7 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -594,6 +596,222 @@ TEST(OfficeFailure, ProgramThatIsNoOfficeFailsToStart)
     const qint64 pid = app.officePid();
     EXPECT_FALSE(processExists(pid));
     EXPECT_TRUE(app.profileFolder().isEmpty());
+}
+
+// The office killed by its process number shortly before a call, while it
+// sits idle with a workbook open for writing: the call fails with the
+// office's message (Quit and the destructor just end it), nothing is thrown
+// out of the office layer, and nothing of the office stays behind.
+enum class CallAfterKill {
+    Quit, Destructor, Open, OpenForWriting, New, SheetCount, SheetName, Activate, ReadCell, WriteCell, Save,
+};
+
+struct KilledRun
+{
+    QString setUpError;
+    bool result = true;
+    QString error;
+    bool officeGone = false;
+    QStringList folder; // what the workbook's folder holds afterwards
+};
+
+KilledRun killThenCall(CallAfterKill call, int delayMs)
+{
+    KilledRun run;
+    QTemporaryDir dir;
+    const QString book = dir.filePath(QStringLiteral("mappe.xls"));
+    auto app = std::make_unique<OfficeSpreadsheetApp>();
+    QString text;
+    if (!app->Start() || !app->New() || !app->Activate(1) || !app->WriteCell(QStringLiteral("A1"), QStringLiteral("x"))
+        || !app->Save(book) || !app->Open(book, SpreadsheetApp::OpenMode::ForWriting) || !app->Activate(1)
+        || !app->ReadCell(QStringLiteral("A1"), text)) {
+        run.setUpError = app->errorText();
+        return run;
+    }
+    // A read must reach the office, not the block read made above.
+    app->setBlockReads(false);
+    const qint64 pid = app->officePid();
+    const QString profile = app->profileFolder();
+    ::kill(pid_t(pid), SIGKILL);
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    int count = 0;
+    switch (call) {
+    case CallAfterKill::Quit:
+        app->Quit();
+        break;
+    case CallAfterKill::Destructor:
+        app.reset();
+        break;
+    case CallAfterKill::Open:
+        run.result = app->Open(book);
+        break;
+    case CallAfterKill::OpenForWriting:
+        run.result = app->Open(book, SpreadsheetApp::OpenMode::ForWriting);
+        break;
+    case CallAfterKill::New:
+        run.result = app->New();
+        break;
+    case CallAfterKill::SheetCount:
+        run.result = app->SheetCount(count);
+        break;
+    case CallAfterKill::SheetName:
+        run.result = app->SheetName(1, text);
+        break;
+    case CallAfterKill::Activate:
+        run.result = app->Activate(1);
+        break;
+    case CallAfterKill::ReadCell:
+        run.result = app->ReadCell(QStringLiteral("A1"), text);
+        break;
+    case CallAfterKill::WriteCell:
+        run.result = app->WriteCell(QStringLiteral("B1"), QStringLiteral("y"));
+        break;
+    case CallAfterKill::Save:
+        run.result = app->Save(dir.filePath(QStringLiteral("neu.xls")));
+        break;
+    }
+    if (app) {
+        run.error = app->errorText();
+        app->Quit();
+        app.reset();
+    }
+    run.officeGone = !processExists(pid) && !QFileInfo::exists(profile);
+    run.folder = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    return run;
+}
+
+class OfficeKilledBeforeACall : public ::testing::TestWithParam<CallAfterKill>
+{
+};
+
+TEST_P(OfficeKilledBeforeACall, FailsWithTheMessageAndLeavesNothing)
+{
+    // One office per delay, all at once: a start takes seconds.
+    const int delays[] = {0, 5, 10, 20, 40};
+    std::vector<KilledRun> runs(std::size(delays));
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < std::size(delays); ++i) {
+        threads.emplace_back([&runs, &delays, i, call = GetParam()] { runs[i] = killThenCall(call, delays[i]); });
+    }
+    for (std::thread &t : threads) {
+        t.join();
+    }
+    const bool ends = GetParam() == CallAfterKill::Quit || GetParam() == CallAfterKill::Destructor;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << delays[i] << " ms after the kill");
+        const KilledRun &run = runs[i];
+        ASSERT_TRUE(run.setUpError.isEmpty()) << run.setUpError.toStdString();
+        if (!ends) {
+            EXPECT_FALSE(run.result);
+            EXPECT_EQ(run.error, SpreadsheetApp::diedMessage());
+        }
+        EXPECT_TRUE(run.officeGone);
+        EXPECT_EQ(run.folder, QStringList{QStringLiteral("mappe.xls")});
+    }
+}
+
+std::string callName(const ::testing::TestParamInfo<CallAfterKill> &info)
+{
+    const char *const names[] = {"Quit",       "Destructor", "Open",      "OpenForWriting", "New",       "SheetCount",
+                                 "SheetName",  "Activate",   "ReadCell",  "WriteCell",      "Save"};
+    return names[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCall, OfficeKilledBeforeACall,
+                         ::testing::Values(CallAfterKill::Quit, CallAfterKill::Destructor, CallAfterKill::Open,
+                                           CallAfterKill::OpenForWriting, CallAfterKill::New,
+                                           CallAfterKill::SheetCount, CallAfterKill::SheetName,
+                                           CallAfterKill::Activate, CallAfterKill::ReadCell,
+                                           CallAfterKill::WriteCell, CallAfterKill::Save),
+                         callName);
+
+// The office killed while it saves over the workbook (as soon as its
+// temporary file shows beside it): the temporary files it made and its lock
+// file are removed, files of other programs stay, and the workbook stays as
+// it was.
+TEST(OfficeFailure, KilledWhileSavingLeavesNoTemporaryFiles)
+{
+    QTemporaryDir dir;
+    const QString book = dir.filePath(QStringLiteral("mappe.xls"));
+    // Another program's temporary file, and one only named like the office's.
+    const QStringList foreign = {QStringLiteral("lu1abc.tmp"), QStringLiteral("notiz.txt")};
+    for (const QString &name : foreign) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    OfficeSpreadsheetApp app;
+    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(app.New());
+    ASSERT_TRUE(app.Activate(1));
+    ASSERT_TRUE(app.WriteCell(QStringLiteral("A1"), QStringLiteral("vorher")));
+    ASSERT_TRUE(app.Save(book));
+    QFile original(book);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray before = original.readAll();
+    original.close();
+
+    ASSERT_TRUE(app.Open(book, SpreadsheetApp::OpenMode::ForWriting));
+    ASSERT_TRUE(app.Activate(1));
+    for (int row = 1; row <= 3000; ++row) {
+        ASSERT_TRUE(app.WriteCell(QStringLiteral("A%1").arg(row), QStringLiteral("Zeile %1 mit etwas Text").arg(row)));
+    }
+    const qint64 pid = app.officePid();
+    const QString ours = QStringLiteral("lu%1*.tmp").arg(pid);
+    std::atomic<bool> saving{true};
+    std::atomic<bool> killed{false};
+    std::thread killer([&] {
+        while (saving) {
+            if (!QDir(dir.path()).entryList({ours}, QDir::Files).isEmpty()) {
+                ::kill(pid_t(pid), SIGKILL);
+                killed = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+    });
+    const bool saved = app.Save(book);
+    saving = false;
+    killer.join();
+    ASSERT_TRUE(killed) << "the office saved without a temporary file beside the workbook";
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(app.errorText(), SpreadsheetApp::diedMessage());
+    // Gone as soon as the death is noticed, before the application is quit.
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("lu*.tmp"), QStringLiteral(".~lock*")},
+                                         QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("lu1abc.tmp")});
+    app.Quit();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              (QStringList{QStringLiteral("lu1abc.tmp"), QStringLiteral("mappe.xls"), QStringLiteral("notiz.txt")}));
+    // Nor is the office's own temporary folder left.
+    EXPECT_EQ(QDir(QDir::tempPath()).entryList({ours}, QDir::AllEntries | QDir::Hidden), QStringList());
+    QFile after(book);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
+}
+
+// A workbook on a read-only volume cannot be opened for writing: the message
+// says that the folder cannot be written, not that the file is no workbook.
+TEST(OfficeFailure, WorkbookInAReadOnlyFolderForWriting)
+{
+    TmpfsCard volume;
+    QString why;
+    if (!volume.mount("4m", &why)) {
+        GTEST_SKIP() << why.toStdString();
+    }
+    const QString book = volume.path() + QStringLiteral("/punkte.xls");
+    OfficeSpreadsheetApp app;
+    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(app.New());
+    ASSERT_TRUE(app.Save(book)) << app.errorText().toStdString();
+    ASSERT_TRUE(app.New());
+    ASSERT_TRUE(volume.remountReadOnly(&why)) << why.toStdString();
+    EXPECT_FALSE(app.Open(book, SpreadsheetApp::OpenMode::ForWriting));
+    EXPECT_EQ(app.errorText(), SpreadsheetApp::folderNotWritableMessage(volume.path()));
+    // Reading it is still possible.
+    EXPECT_TRUE(app.Open(book)) << app.errorText().toStdString();
+    int count = 0;
+    EXPECT_TRUE(app.SheetCount(count));
+    EXPECT_TRUE(app.Quit());
 }
 
 } // namespace

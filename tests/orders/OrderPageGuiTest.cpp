@@ -752,20 +752,38 @@ TEST_F(OrderPage, ChannelListLoadErrors)
     EXPECT_EQ(checked(channels), QStringList({"E4"}));
     EXPECT_TRUE(box("slwCBtontraeger")->isChecked());
 
-    // Its plan is gone and none is chosen.
-    prompter.clear();
-    const QString gone = folder.file(QStringLiteral("weg/"));
-    folder.write(QStringLiteral("Kanallisten/fehlt.klt"),
-                 "Version*01\r\n" + (gone + "Nix.dat").toUtf8() + "*Kanalplan\r\n2*Masseinheit\r\n");
-    prompter.chooseFile(folder.file(QStringLiteral("Kanallisten/fehlt.klt")));
-    prompter.cancelFileDialog();
-    click("RxSpeedButton17");
-    EXPECT_EQ(prompter.texts(),
-              QStringList({"Die Kanaleinteilung " + gone + "Nix.dat existiert nicht im Standardpfad!",
-                           "Kanallist konnte nicht weiter ausgelesen werden, weil die Kanaleinteilung fehlt"}));
-    EXPECT_EQ(text("slwName_KE"), QStringLiteral("Test.dat"));
-    EXPECT_EQ(checked(channels), QStringList({"E4"}));
-    EXPECT_TRUE(find<QRadioButton>("rgMasseinheit0")->isChecked());
+    // Its plan is not in the plan folder and none is chosen; a plan path
+    // leading out of the program folder is looked up by its name there too,
+    // so no file but a plan of the plan folder is read as a plan.
+    const QString planFolder = folder.file(QStringLiteral("Kanaleinteilung/"));
+    folder.write(QStringLiteral("geheim.dat"), kPlan);
+    const struct {
+        QByteArray stored;
+        const char *name;
+    } elsewhere[] = {
+        {folder.file(QStringLiteral("weg/Nix.dat")).toUtf8(), "Nix.dat"},
+        {(planFolder + QStringLiteral("../geheim.dat")).toUtf8(), "geheim.dat"},
+        {"../../../../../../../../etc/passwd", "passwd"},
+        {"/etc/passwd", "passwd"},
+    };
+    for (const auto &e : elsewhere) {
+        prompter.clear();
+        folder.write(QStringLiteral("Kanallisten/fehlt.klt"),
+                     "Version*01\r\n" + e.stored + "*Kanalplan\r\n2*Masseinheit\r\n");
+        prompter.chooseFile(folder.file(QStringLiteral("Kanallisten/fehlt.klt")));
+        prompter.cancelFileDialog();
+        click("RxSpeedButton17");
+        EXPECT_EQ(prompter.texts(),
+                  QStringList({"Die Kanaleinteilung " + planFolder + QLatin1String(e.name)
+                                   + " existiert nicht im Standardpfad!",
+                               "Kanallist konnte nicht weiter ausgelesen werden, weil die Kanaleinteilung fehlt"}))
+            << e.stored.constData();
+        EXPECT_EQ(prompter.dialogs().last().initialDir, folder.path() + QStringLiteral("Kanaleinteilung"));
+        EXPECT_EQ(text("slwName_KE"), QStringLiteral("Test.dat"));
+        EXPECT_EQ(page->planGrid()->rowCount(), 13);
+        EXPECT_EQ(checked(channels), QStringList({"E4"}));
+        EXPECT_TRUE(find<QRadioButton>("rgMasseinheit0")->isChecked());
+    }
 
     // A unit that is no number: the plan is taken, nothing after it.
     prompter.clear();
@@ -782,7 +800,8 @@ TEST_F(OrderPage, ChannelListLoadErrors)
 
 TEST_F(OrderPage, ChannelListWhosePlanMovedRemembersTheNewPath)
 {
-    // A plan kept elsewhere, saved into a list, then moved into the standard folder.
+    // A plan kept elsewhere, saved into a list: loading the list looks for it
+    // in the plan folder, and the user chooses it where it is.
     QDir().mkpath(folder.file(QStringLiteral("Eigene")));
     const QString oldPath = folder.file(QStringLiteral("Eigene/Mein.dat"));
     folder.write(QStringLiteral("Eigene/Mein.dat"), kPlan);
@@ -792,14 +811,13 @@ TEST_F(OrderPage, ChannelListWhosePlanMovedRemembersTheNewPath)
     prompter.chooseFile(listPath);
     click("RxSpeedButton13");
     ASSERT_EQ(lines(listPath)[1], oldPath + QStringLiteral("*Kanalplan"));
-    const QString newPath = folder.file(QStringLiteral("Kanaleinteilung/Mein.dat"));
-    ASSERT_TRUE(QFile::rename(oldPath, newPath));
 
     prompter.chooseFile(listPath);
-    prompter.chooseFile(newPath);
+    prompter.chooseFile(oldPath);
     click("RxSpeedButton17");
     EXPECT_EQ(prompter.texts(),
-              QStringList({"Die Kanaleinteilung " + folder.file(QStringLiteral("Eigene/")) + "Mein.dat existiert nicht im Standardpfad!"}));
+              QStringList({"Die Kanaleinteilung " + folder.file(QStringLiteral("Kanaleinteilung/"))
+                           + "Mein.dat existiert nicht im Standardpfad!"}));
     const auto runs = prompter.dialogs();
     ASSERT_EQ(runs.size(), 4);
     EXPECT_EQ(runs[3].filter, QStringLiteral("Kanaleinteilung(*.dat)|*.dat"));
@@ -807,6 +825,15 @@ TEST_F(OrderPage, ChannelListWhosePlanMovedRemembersTheNewPath)
     EXPECT_EQ(text("slwName_KE"), QStringLiteral("Mein.dat"));
     EXPECT_EQ(checked(list("slwCLkanalNamen")), QStringList({"S3"}));
 
+    // Moved into the plan folder: found there at once, and remembered there.
+    const QString newPath = folder.file(QStringLiteral("Kanaleinteilung/Mein.dat"));
+    ASSERT_TRUE(QFile::rename(oldPath, newPath));
+    prompter.clear();
+    prompter.chooseFile(listPath);
+    click("RxSpeedButton17");
+    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.lastText().toStdString();
+    EXPECT_EQ(text("slwName_KE"), QStringLiteral("Mein.dat"));
+    EXPECT_EQ(checked(list("slwCLkanalNamen")), QStringList({"S3"}));
     prompter.chooseFile(listPath);
     click("RxSpeedButton13");
     EXPECT_EQ(lines(listPath)[1], newPath + QStringLiteral("*Kanalplan"));

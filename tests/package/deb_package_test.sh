@@ -83,7 +83,8 @@ start_in() {  # runs program $1 with a fresh HOME $2 until its settings file exi
 check_user_folder() {  # $1 home
     local user="$1/.local/share/lvx-mmc"
     [ -f "$user/lvxPCRS232.ini" ] || { cat "$1/out.log"; fail "no settings file in $user"; }
-    grep -q "^KanalDatei=$user/Kanaleinteilung/LVXRS232_Kanaele.dat\$" "$user/lvxPCRS232.ini" ||
+    # The plan in the per-user program folder, named relative to that folder.
+    grep -q "^KanalDatei=Kanaleinteilung/LVXRS232_Kanaele.dat\$" "$user/lvxPCRS232.ini" ||
         { cat "$user/lvxPCRS232.ini"; fail "settings do not name the user's plan"; }
     cmp -s "$src/data/Kanaleinteilung/LVXRS232_Kanaele.dat" "$user/Kanaleinteilung/LVXRS232_Kanaele.dat" ||
         fail "default plan not copied"

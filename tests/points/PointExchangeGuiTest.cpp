@@ -154,9 +154,7 @@ protected:
     QString writeBook(const QString &name, const FlatWorkbook &book) const
     {
         const QString path = folder.file(QStringLiteral("Messdaten/") + name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(book.fods());
+        EXPECT_TRUE(book.write(path));
         return path;
     }
 
@@ -349,7 +347,9 @@ TEST_F(PointWorkbooks, ExportWritesTheSelectionIntoNewAndExistingWorkbooks)
     dialog->expAuswahl->setPlainText(QStringLiteral("2\n4-9\n"));
     prompter.clear();
     dialog->expMPbtnImport->click();
-    EXPECT_EQ(prompter.texts(), QStringList());
+    // The export ends saying how many points went where.
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("Es wurden 3 Messpunkte nach ") + target + QStringLiteral(" exportiert.")});
     ASSERT_TRUE(QFileInfo::exists(target));
 
     OfficeSpreadsheetApp reader;
@@ -397,7 +397,8 @@ TEST_F(PointWorkbooks, ExportWritesTheSelectionIntoNewAndExistingWorkbooks)
     setMapping(m, 4, false, QString(), QString());
     prompter.clear();
     dialog->expMPbtnImport->click();
-    EXPECT_EQ(prompter.texts(), QStringList());
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("Es wurden 2 Messpunkte nach ") + existing + QStringLiteral(" exportiert.")});
     dialog->close();
     EXPECT_EQ(readBack(existing, 1, {"A1", "B3"}), (QStringList{"bleibt", ""}));
     EXPECT_EQ(readBack(existing, 2, {"B2", "B3", "B4"}), (QStringList{"Kopf", "E5", "E1"}));
@@ -481,6 +482,46 @@ TEST_F(PointWorkbooks, RfpNamesListedPerSheetAndTakenOver)
     dialog->close();
     EXPECT_TRUE(mainContent()->isEnabled());
     EXPECT_FALSE(processExists(pid));
+}
+
+// The office killed by its process number while the names of another sheet
+// are read: the message comes, and the list keeps the names and ticks of the
+// sheet read before (never the first half of the new sheet as if whole).
+TEST_F(PointWorkbooks, RfpNamesTheOfficeDiesInLeaveTheListAsItWas)
+{
+    OfficeKiller killer;
+    office.reset();
+    office.emplace(killer.factory());
+    FlatWorkbook book;
+    book.sheet(QStringLiteral("Punkte"))
+        .text(QStringLiteral("B4"), QStringLiteral("Name"))
+        .text(QStringLiteral("B6"), QStringLiteral("MP1"))
+        .text(QStringLiteral("B7"), QStringLiteral("MP2"));
+    book.sheet(QStringLiteral("Viele")).text(QStringLiteral("B4"), QStringLiteral("Name"));
+    for (int row = 6; row < 206; ++row) {
+        book.text(QStringLiteral("B%1").arg(row), QStringLiteral("Punkt %1").arg(row));
+    }
+    const QString path = writeBook(QStringLiteral("rfp.xls"), book);
+    TFormRFPMP *dialog = page->rfpDialog();
+    prompter.chooseFile(path);
+    click("RxSpeedButton5");
+    ASSERT_TRUE(dialog->isVisible()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
+    officeOf(dialog);
+    ASSERT_EQ(dialog->rfpmpList->itemTexts(), (QStringList{"MP1", "MP2"}));
+    dialog->rfpmpList->item(1)->setCheckState(Qt::Checked);
+
+    killer.killAtRead = 50;
+    prompter.clear();
+    dialog->rfpmpTabelle->setCurrentIndex(1);
+    dialog->rfpmpTabelleChange();
+    EXPECT_EQ(killer.killAtRead, 0) << "the office was not killed while reading";
+    EXPECT_EQ(prompter.texts(), QStringList{SpreadsheetApp::diedMessage()});
+    EXPECT_EQ(dialog->rfpmpList->itemTexts(), (QStringList{"MP1", "MP2"}));
+    EXPECT_EQ(dialog->rfpmpList->checkedTexts(), QStringList{"MP2"});
+    EXPECT_EQ(dialog->rfpmpTabelle->currentIndex(), 0);
+    EXPECT_TRUE(dialog->isEnabled());
+    dialog->close();
+    office.reset(); // the factory refers to the killer
 }
 
 TEST_F(PointWorkbooks, FailuresWhileShowingCloseTheDialog)

@@ -89,3 +89,11 @@ TEST(PointExchange, TakingOverNamesAppendsNewOnesAndReportsEachDuplicate)
 }
 
 } // namespace
+
+TEST(PointExchange, ExportConfirmationCountsThePoints)
+{
+    EXPECT_EQ(PointExchange::exportedMessage(1, QStringLiteral("/daten/ziel.xls")),
+              QStringLiteral("Es wurde 1 Messpunkt nach /daten/ziel.xls exportiert."));
+    EXPECT_EQ(PointExchange::exportedMessage(12, QStringLiteral("/daten/ziel.xls")),
+              QStringLiteral("Es wurden 12 Messpunkte nach /daten/ziel.xls exportiert."));
+}

@@ -4,6 +4,7 @@
 #include "common/TextGrid.h"
 #include "protocols/core/PrintLayout.h"
 #include "support/PdfCheck.h"
+#include "support/PrintFixtures.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 #include "ui/PrintPainter.h"
@@ -21,17 +22,6 @@
 
 namespace {
 
-void fillProtocol(TStringAlignGrid &grid, int rows)
-{
-    grid.setColCount(4);
-    grid.setRowCount(rows + 1);
-    for (int r = 1; r <= rows; ++r) {
-        grid.setRowHeight(r, 25);
-        grid.setCell(1, r, QStringLiteral("Zeile %1 Größe").arg(r, 2, 10, QLatin1Char('0')));
-        grid.setCell(2, r, QStringLiteral("%1 dBµV").arg(r));
-    }
-}
-
 int predictedPages(QPrinter &printer, const TStringAlignGrid &grid)
 {
     return int(PrintLayout::PrintProtocolGrid(PrintLayout::protocolGrid(grid), PrintPainter::geometry(printer),
@@ -48,7 +38,7 @@ struct PrintDialogs : ::testing::Test
     void SetUp() override
     {
         QDir().mkpath(folder.file(QStringLiteral("Messdaten")));
-        fillProtocol(grid, 60);
+        PrintFixtures::fillProtocol(grid, 60);
     }
 };
 
@@ -88,7 +78,7 @@ TEST_F(PrintDialogs, ProtocolPreviewPaintsThePagesTheLayoutPredicts)
     EXPECT_EQ(geometry.marginTop, 2362); // 50 mm at 1200 dpi
     EXPECT_EQ(geometry.marginLeft, 472);
     const int pages = predictedPages(printer.printer(), grid);
-    EXPECT_EQ(pages, 3); // 27 rows of 325 dots a page, then 6
+    EXPECT_EQ(pages, 3); // 26 rows of 325 dots a page, then 8
     EXPECT_EQ(PdfCheck::info(pdf, QStringLiteral("Pages")).toInt(), pages);
     EXPECT_EQ(PdfCheck::info(pdf, QStringLiteral("Title")), QStringLiteral("Messprotokoll"));
     const QStringList texts = PdfCheck::pageTexts(pdf);
@@ -117,7 +107,8 @@ TEST_F(PrintDialogs, ProtocolSavedAsPdfWithTheExtensionRule)
         const QString written = folder.file(QStringLiteral("Messdaten/") + QLatin1String(c.written));
         ASSERT_TRUE(QFile::exists(written));
         EXPECT_EQ(PdfCheck::info(written, QStringLiteral("Title")), QStringLiteral("Messprotokoll"));
-        // A4 portrait, margins 0, at 1200 dpi: rows 1–42 and 43–60.
+        // A4 portrait, margins 0 within the 10 mm border, at 1200 dpi: rows
+        // 1–40 and 41–60.
         EXPECT_EQ(PdfCheck::info(written, QStringLiteral("Pages")), QStringLiteral("2"));
         EXPECT_TRUE(PdfCheck::info(written, QStringLiteral("Page size")).startsWith(QStringLiteral("595 x 842")));
     }
@@ -211,7 +202,7 @@ TEST_F(PrintDialogs, ChartPrintsAfterItsDialogThroughTheClipboard)
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), picture.size());
     const QVector<QImage> pages = PdfCheck::render(pdf, 50);
     ASSERT_EQ(pages.size(), 1);
-    EXPECT_GT(PdfCheck::ink(pages[0], QRect(10, 10, 50, 50)), 2000);
+    EXPECT_GT(PdfCheck::ink(pages[0], QRect(25, 25, 50, 50)), 2000);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 #include "common/TextGrid.h"
 #include "protocols/core/PrintLayout.h"
 
+#include <QMap>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -227,19 +229,114 @@ TEST(PrintLayout, ProtocolCellsTakeTheirFontColourAndOutline)
     }
 }
 
-TEST(PrintLayout, ProtocolWiderThanThePageIsCutWithoutExtraPages)
+// 30 columns of 406 dots (12180) and 60 rows on a 4960-dot page: columns
+// 1–12 fit (to 4873), the next pages repeat column 1 and take 13–23 and
+// 24–30; each band of columns goes down its two pages of rows before the next
+// band starts. Every cell is on exactly one page, column 1 on all.
+TEST(PrintLayout, ProtocolWiderThanThePageContinuesOnColumnPages)
 {
     TStringAlignGrid grid;
-    fillProtocol(grid, 31, 10); // 30 columns of 406 dots: 12180 > 4960
+    fillProtocol(grid, 31, 61);
     FixedHeight h;
     const auto pages = PrintLayout::PrintProtocolGrid(PrintLayout::protocolGrid(grid), a4At600(), h.fn());
-    ASSERT_EQ(pages.size(), 1);
-    // Columns 1–13 start on the paper (column 13 at 4873); 14 would start at 5279.
-    EXPECT_EQ(pages[0].columns.size(), 13);
-    EXPECT_EQ(pages[0].columns.back(), 13);
-    for (const auto &b : pages[0].boxes) {
-        EXPECT_LT(b.rect.left, 4960);
+    ASSERT_EQ(pages.size(), 6);
+    QVector<int> band1, band2, band3;
+    for (int c = 1; c <= 12; ++c) {
+        band1 << c;
     }
+    band2 << 1;
+    for (int c = 13; c <= 23; ++c) {
+        band2 << c;
+    }
+    band3 << 1;
+    for (int c = 24; c <= 30; ++c) {
+        band3 << c;
+    }
+    const QVector<int> expectedColumns[] = {band1, band1, band2, band2, band3, band3};
+    QMap<QString, int> seen;
+    for (int p = 0; p < 6; ++p) {
+        SCOPED_TRACE(p);
+        const Page &page = pages[p];
+        EXPECT_EQ(page.columns, expectedColumns[p]);
+        EXPECT_EQ(page.firstRow, p % 2 == 0 ? 1 : 42);
+        EXPECT_EQ(page.lastRow, p % 2 == 0 ? 41 : 60);
+        for (const auto &b : page.boxes) {
+            EXPECT_LE(b.rect.right, 4960);
+        }
+        // The columns lie side by side from the left margin.
+        EXPECT_EQ(page.boxes.front().rect.left, 1);
+        EXPECT_EQ(page.boxes.back().rect.right, 1 + 406 * int(page.columns.size()));
+        EXPECT_EQ(page.strips.size(), page.columns.size());
+        for (const QString &t : pageTexts(page)) {
+            ++seen[t];
+        }
+    }
+    for (int c = 1; c <= 30; ++c) {
+        for (int r = 1; r <= 60; ++r) {
+            EXPECT_EQ(seen.value(QStringLiteral("%1,%2").arg(c).arg(r)), c == 1 ? 3 : 1) << c << "," << r;
+        }
+    }
+    EXPECT_FALSE(seen.contains(QStringLiteral("0,5")));
+}
+
+// The empty cells a design keeps right of and below its texts print where
+// they share a page with texts, but make no page of their own.
+TEST(PrintLayout, PagesOfOnlyEmptyCellsAreLeftOut)
+{
+    TStringAlignGrid grid;
+    fillProtocol(grid, 31, 61);
+    for (int c = 1; c <= 30; ++c) {
+        for (int r = 1; r <= 60; ++r) {
+            if (c > 14 || r > 41) {
+                grid.setCell(c, r, QString());
+            }
+        }
+    }
+    FixedHeight h;
+    auto pages = PrintLayout::PrintProtocolGrid(PrintLayout::protocolGrid(grid), a4At600(), h.fn());
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_EQ(pages[0].columns.size(), 12);
+    EXPECT_EQ(pages[1].columns.front(), 1);
+    EXPECT_EQ(pages[1].columns.back(), 23); // its empty columns 15–23 come along
+    EXPECT_EQ(pages[1].lastRow, 41);
+
+    // A text in the last row and the last column brings their pages back.
+    grid.setCell(30, 60, QStringLiteral("Ende"));
+    pages = PrintLayout::PrintProtocolGrid(PrintLayout::protocolGrid(grid), a4At600(), h.fn());
+    EXPECT_EQ(pages.size(), 6);
+}
+
+// A page that leaves no room for the first column beside the next one, and a
+// column wider than the page: each stands alone, the wide one cut at the edge
+// the printer reaches. The page setup's right margin and the printer's reach
+// at the right both count.
+TEST(PrintLayout, ColumnsEndWhereThePrinterReaches)
+{
+    TStringAlignGrid grid;
+    fillProtocol(grid, 5, 3);
+    grid.setColWidth(1, 300); // 1881 dots
+    grid.setColWidth(2, 700); // 4381 dots: with column 1 more than the page
+    grid.setColWidth(3, 900); // 5631 dots: more than any page
+    FixedHeight h;
+    Printer p = a4At600();
+    p.offsetRight = 60;
+    p.marginRight = 100;
+    const auto pages = PrintLayout::PrintProtocolGrid(PrintLayout::protocolGrid(grid), p, h.fn());
+    ASSERT_EQ(pages.size(), 4);
+    EXPECT_EQ(pages[0].columns, QVector<int>{1});
+    EXPECT_EQ(pages[1].columns, QVector<int>{2});
+    EXPECT_EQ(pages[2].columns, QVector<int>{3});
+    EXPECT_EQ(pages[3].columns, (QVector<int>{1, 4}));
+    EXPECT_EQ(pages[2].boxes.front().rect.right, 1 + 5631); // cut by the paper
+
+    // 12 columns of 406 dots end at 4873: with 88 dots less reach the 12th
+    // moves to the next page.
+    TStringAlignGrid wide;
+    fillProtocol(wide, 14, 3);
+    EXPECT_EQ(PrintLayout::PrintProtocolGrid(PrintLayout::protocolGrid(wide), a4At600(), h.fn())[0].columns.size(), 12);
+    Printer narrower = a4At600();
+    narrower.offsetRight = 88;
+    EXPECT_EQ(PrintLayout::PrintProtocolGrid(PrintLayout::protocolGrid(wide), narrower, h.fn())[0].columns.size(), 11);
 }
 
 TEST(PrintLayout, ProtocolRowTooHighForAPageStandsAloneCutAtTheBottom)
@@ -279,9 +376,10 @@ TEST(PrintLayout, EmptyProtocolIsOneEmptyPage)
     EXPECT_TRUE(pages[0].strips.isEmpty());
 }
 
-// A table of 200 rows of 24 pixels at 0.6: rows 125 dots apart from y 1; the
-// rows whose top lies on the 7016-dot page are rows 0–56.
-TEST(PrintLayout, TablePrintsOnOnePageWithTheRowsThatLieOnIt)
+// A table of 200 rows of 24 pixels at 0.6: rows 125 dots apart from y 1; a
+// page holds the rows that end on its 7016 dots, 56 of them: rows 0–55,
+// 56–111, 112–167 and 168–199 on four pages, each with every column.
+TEST(PrintLayout, TableContinuesOnFurtherPages)
 {
     TextGrid texts(3, 200);
     for (int r = 0; r < 200; ++r) {
@@ -297,42 +395,139 @@ TEST(PrintLayout, TablePrintsOnOnePageWithTheRowsThatLieOnIt)
     font.setSize(9);
     font.colour = 0x00112233;
     FixedHeight h;
-    const Page page = PrintLayout::PrintTableGrid(g, font, a4At600(), h.fn());
-    EXPECT_EQ(page.firstRow, 0);
-    EXPECT_EQ(page.lastRow, 56);
-    EXPECT_EQ(page.columns, (QVector<int>{0, 1, 2}));
-    ASSERT_EQ(page.boxes.size(), 3 * 57);
+    const auto pages = PrintLayout::PrintTableGrid(g, font, a4At600(), h.fn());
+    ASSERT_EQ(pages.size(), 4);
+    const int firsts[] = {0, 56, 112, 168};
+    const int lasts[] = {55, 111, 167, 199};
+    for (int p = 0; p < 4; ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(pages[p].firstRow, firsts[p]);
+        EXPECT_EQ(pages[p].lastRow, lasts[p]);
+        EXPECT_EQ(pages[p].columns, (QVector<int>{0, 1, 2}));
+        const int rows = lasts[p] - firsts[p] + 1;
+        ASSERT_EQ(pages[p].boxes.size(), 3 * rows);
+        // Every page starts at the top; its last row ends on the paper.
+        EXPECT_EQ(pages[p].boxes[0].rect.top, 1);
+        EXPECT_EQ(pages[p].boxes[rows - 1].rect.bottom, 1 + rows * 125);
+        EXPECT_LE(pages[p].boxes[rows - 1].rect.bottom, 7016);
+        EXPECT_EQ(pages[p].texts.front().text, QStringLiteral("0/%1").arg(firsts[p]));
+        EXPECT_EQ(pages[p].texts.back().text, QStringLiteral("2/%1").arg(lasts[p]));
+        EXPECT_EQ(pages[p].strips.size(), 3);
+    }
+    const Page &page = pages[0];
     // Column 0 from x 1 to 1 + d(65) = 326, column 1 to 326 + d(101) = 831.
     EXPECT_EQ(page.boxes[0].rect, (Rect{1, 1, 326, 126}));
-    EXPECT_EQ(page.boxes[57].rect, (Rect{326, 1, 831, 126}));
-    EXPECT_EQ(page.boxes[56].rect.top, 1 + 56 * 125);
+    EXPECT_EQ(page.boxes[56].rect, (Rect{326, 1, 831, 126}));
+    EXPECT_EQ(page.boxes[55].rect.top, 1 + 55 * 125);
     // Fixed row and column in the fixed colour, the rest in the grid's.
     EXPECT_EQ(page.boxes[0].fill, PrintLayout::kFixedColour);
     EXPECT_EQ(page.boxes[1].fill, PrintLayout::kFixedColour);
-    EXPECT_EQ(page.boxes[57].fill, PrintLayout::kFixedColour);
-    EXPECT_EQ(page.boxes[58].fill, PrintLayout::kWhite);
+    EXPECT_EQ(page.boxes[56].fill, PrintLayout::kFixedColour);
+    EXPECT_EQ(page.boxes[57].fill, PrintLayout::kWhite);
+    EXPECT_EQ(pages[1].boxes[0].fill, PrintLayout::kFixedColour);
+    EXPECT_EQ(pages[1].boxes[56].fill, PrintLayout::kWhite);
     for (const auto &b : page.boxes) {
         ASSERT_TRUE(b.pen.has_value());
         EXPECT_EQ(*b.pen, PrintLayout::kTableOutline);
     }
     // One font for all: the grid's, 9 → 8 points, in its colour, inset d(3) = 15.
-    EXPECT_EQ(page.texts.size(), 3 * 57);
+    EXPECT_EQ(page.texts.size(), 3 * 56);
     EXPECT_EQ(page.texts[0].font.size, 8);
     EXPECT_EQ(page.texts[0].font.colour, 0x00112233u);
     EXPECT_EQ(page.texts[0].x, 16);
     EXPECT_EQ(page.texts[0].y, 1 + (125 - 100) / 2);
-    EXPECT_EQ(page.texts.back().text, QStringLiteral("2/56"));
-    // No strip below the cut columns: it would lie beyond the paper.
-    EXPECT_TRUE(page.strips.isEmpty());
+    EXPECT_EQ(h.seen.size(), 1);
 
     // A short table gets its strips, and no outline without grid lines.
     texts.setRowCount(3);
     g.gridLines = false;
-    const Page small = PrintLayout::PrintTableGrid(g, font, a4At600(), h.fn());
-    EXPECT_EQ(small.lastRow, 2);
-    EXPECT_EQ(small.strips, (QVector<Rect>{{1, 377, 326, 476}, {326, 377, 831, 476}, {831, 377, 1156, 476}}));
-    for (const auto &b : small.boxes) {
+    const auto small = PrintLayout::PrintTableGrid(g, font, a4At600(), h.fn());
+    ASSERT_EQ(small.size(), 1);
+    EXPECT_EQ(small[0].lastRow, 2);
+    EXPECT_EQ(small[0].strips, (QVector<Rect>{{1, 377, 326, 476}, {326, 377, 831, 476}, {831, 377, 1156, 476}}));
+    for (const auto &b : small[0].boxes) {
         EXPECT_FALSE(b.pen.has_value());
+    }
+
+    // Wider than the page: the next page repeats column 0. At 600 dpi a
+    // column of 800 pixels is d(801) = 4005 dots.
+    g.colWidths = {64, 800, 800};
+    const auto wide = PrintLayout::PrintTableGrid(g, font, a4At600(), h.fn());
+    ASSERT_EQ(wide.size(), 2);
+    EXPECT_EQ(wide[0].columns, (QVector<int>{0, 1}));
+    EXPECT_EQ(wide[1].columns, (QVector<int>{0, 2}));
+    EXPECT_EQ(wide[1].texts[3].text, QStringLiteral("2/0"));
+    EXPECT_EQ(wide[1].texts[3].x, 326 + 15);
+}
+
+// A text wider than its cell runs on into the empty cells right of it, as far
+// as it needs, and stops at a cell with a text and at the end of the page; on
+// a page that repeats the first column, only when the cells between are
+// empty in the grid.
+TEST(PrintLayout, LongTextsRunOnIntoEmptyNeighbours)
+{
+    // Columns of 64 pixels (406 dots, text from x + 19 to x2 − 19); every
+    // character 100 dots wide.
+    TStringAlignGrid grid;
+    fillProtocol(grid, 14, 7);
+    auto put = [&](int row, const QStringList &cells) {
+        for (int c = 1; c < 14; ++c) {
+            grid.setCell(c, row, cells.value(c - 1));
+        }
+    };
+    put(1, {QStringLiteral("Empfangspegel")});                  // 1300 dots: to column 4
+    put(2, {QStringLiteral("Empfangspegel"), QString(), QStringLiteral("x")}); // stops before column 3
+    put(3, {QStringLiteral("ok"), QString(), QString(), QString(), QString(), QString(), QString(), QString(),
+            QString(), QString(), QString(), QString(), QStringLiteral("z")}); // fits; column 13 holds a text
+    put(4, {QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(),
+            QString(), QString(), QStringLiteral("Messprotokoll Ende")}); // column 12, the page's last
+    put(5, {QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ")});
+    put(6, {QStringLiteral("Langer Kopf der Tabelle"), QString(), QString(), QString(), QStringLiteral("x")});
+    FixedHeight h;
+    const PrintLayout::TextWidth width = [](const TFontRecord &, const QString &text) {
+        return int(text.size()) * 100;
+    };
+    const auto pages = PrintLayout::PrintProtocolGrid(PrintLayout::protocolGrid(grid), a4At600(), h.fn(), width);
+    ASSERT_EQ(pages.size(), 2);
+    auto textOf = [](const Page &page, const QString &text) -> const PrintLayout::Text * {
+        for (const auto &t : page.texts) {
+            if (t.text == text) {
+                return &t;
+            }
+        }
+        return nullptr;
+    };
+    auto clipRight = [&](int page, const QString &text, int row) {
+        for (const auto &t : pages[page].texts) {
+            if (t.text == text && t.clip.top == 2 + 162 * (row - 1)) {
+                return t.clip.right;
+            }
+        }
+        ADD_FAILURE() << text.toStdString() << " row " << row;
+        return 0;
+    };
+    // Text from 20 to 1320: through columns 2 and 3 (ending at 1219 − 19 =
+    // 1200) into column 4 (to 1606).
+    EXPECT_EQ(clipRight(0, QStringLiteral("Empfangspegel"), 1), 1625 - 19);
+    EXPECT_EQ(clipRight(0, QStringLiteral("Empfangspegel"), 2), 813 - 19);
+    EXPECT_EQ(clipRight(0, QStringLiteral("ok"), 3), 407 - 19);
+    // Column 12 is the page's last: the text is cut at its edge.
+    EXPECT_EQ(clipRight(0, QStringLiteral("Messprotokoll Ende"), 4), 4873 - 19);
+    // 2600 dots from 20: through column 7 (to 2843 − 19).
+    EXPECT_EQ(clipRight(0, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), 5), 2843 - 19);
+    // On the next page column 1 stands beside column 13: the text runs on
+    // into it, the cells between being empty, but not where column 5 holds one.
+    const auto *repeated = textOf(pages[1], QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+    ASSERT_NE(repeated, nullptr);
+    EXPECT_EQ(repeated->clip.right, 813 - 19);
+    EXPECT_EQ(clipRight(0, QStringLiteral("Langer Kopf der Tabelle"), 6), 1625 - 19);
+    const auto *stopped = textOf(pages[1], QStringLiteral("Langer Kopf der Tabelle"));
+    ASSERT_NE(stopped, nullptr);
+    EXPECT_EQ(stopped->clip.right, 407 - 19);
+    // Without a width every text keeps its own cell.
+    const auto plain = PrintLayout::PrintProtocolGrid(PrintLayout::protocolGrid(grid), a4At600(), h.fn());
+    for (const auto &t : plain[0].texts) {
+        EXPECT_EQ((t.clip.right + 19 - 1) % 406, 0) << t.text.toStdString();
     }
 }
 

@@ -69,14 +69,16 @@ TEST(PrintPdf, ProtocolReachesThePdfPageByPageAsLaidOut)
     pdfPrinter(printer, pdf);
     const PrintLayout::Printer geometry = PrintPainter::geometry(printer);
     EXPECT_EQ(geometry.dpiX, kDpi);
-    EXPECT_EQ(geometry.offsetX, 0);
+    // The paper keeps a 10 mm border, as far as a printer would not reach.
+    EXPECT_EQ(geometry.offsetX, 472);
+    EXPECT_EQ(geometry.offsetBottom, 472);
     EXPECT_EQ(geometry.marginTop, 0);
     EXPECT_NEAR(geometry.pageHeight, 14031, 3); // 297 mm
     const auto layout = PrintLayout::PrintProtocolGrid(PrintLayout::protocolGrid(grid), geometry,
                                                        PrintPainter::textHeight(&printer));
     ASSERT_GE(layout.size(), 2);
 
-    ASSERT_EQ(PrintPainter::printProtocol(printer, grid), layout.size());
+    ASSERT_EQ(PrintPainter::printProtocol(printer, grid).value(), layout.size());
 
     EXPECT_EQ(PdfCheck::info(pdf, QStringLiteral("Pages")).toInt(), layout.size());
     EXPECT_EQ(PdfCheck::info(pdf, QStringLiteral("Title")), QStringLiteral("Messprotokoll"));
@@ -110,7 +112,9 @@ TEST(PrintPdf, ProtocolReachesThePdfPageByPageAsLaidOut)
     }
 }
 
-TEST(PrintPdf, TableReachesOnePdfPage)
+// A table of 200 rows, more than a page holds: every row on the page the
+// layout gives it, in order, each with its texts.
+TEST(PrintPdf, TableReachesThePdfOnAsManyPagesAsItNeeds)
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("tabelle.pdf"));
@@ -130,39 +134,35 @@ TEST(PrintPdf, TableReachesOnePdfPage)
 
     QPrinter printer(QPrinter::HighResolution);
     pdfPrinter(printer, pdf);
-    const PrintLayout::Page layout = PrintLayout::PrintTableGrid(grid, font, PrintPainter::geometry(printer),
-                                                                 PrintPainter::textHeight(&printer));
-    ASSERT_GT(layout.lastRow, 20);
-    ASSERT_LT(layout.lastRow, 199);
-    ASSERT_TRUE(PrintPainter::printTable(printer, grid, font));
+    const auto layout = PrintPainter::tableLayout(grid, font)(PrintPainter::geometry(printer), &printer);
+    ASSERT_EQ(layout.size(), 4);
+    ASSERT_EQ(PrintPainter::printTable(printer, grid, font).value(), 4);
 
-    EXPECT_EQ(PdfCheck::info(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
+    EXPECT_EQ(PdfCheck::info(pdf, QStringLiteral("Pages")), QStringLiteral("4"));
     EXPECT_EQ(PdfCheck::info(pdf, QStringLiteral("Title")), QStringLiteral("Messprotokoll"));
     const QStringList pageTexts = PdfCheck::pageTexts(pdf);
-    ASSERT_EQ(pageTexts.size(), 1);
-    // Every row that lies wholly on the paper, in order; the last one may be
-    // cut at the paper's edge.
-    const int pageHeight = PrintPainter::geometry(printer).pageHeight;
-    QVector<int> expected;
-    for (int r = 0; r <= layout.lastRow && layout.boxes[r].rect.bottom <= pageHeight; ++r) {
-        expected.append(r);
-    }
-    QVector<int> found = PdfCheck::rowsOnPage(pageTexts[0]);
-    if (found.size() == expected.size() + 1 && found.last() == layout.lastRow) {
-        found.removeLast();
-    }
-    EXPECT_EQ(found, expected);
-    EXPECT_TRUE(pageTexts[0].contains(QStringLiteral("%1 dBµV").arg(expected.last())));
-    EXPECT_FALSE(pageTexts[0].contains(QStringLiteral("%1 dBµV").arg(layout.lastRow + 1)));
-
+    ASSERT_EQ(pageTexts.size(), 4);
     const QVector<QImage> pages = PdfCheck::render(pdf, kRenderDpi);
-    ASSERT_EQ(pages.size(), 1);
-    const auto &first = layout.boxes.front().rect;
-    EXPECT_GT(PdfCheck::ink(pages[0], PdfCheck::scaled(first.left, first.top, first.right, first.bottom, kDpi,
-                                                       kRenderDpi)),
-              20);
-    const int right = int(qint64(layout.boxes.back().rect.right) * kRenderDpi / kDpi) + 2;
-    EXPECT_EQ(PdfCheck::ink(pages[0], QRect(right, 0, pages[0].width() - right, pages[0].height())), 0);
+    ASSERT_EQ(pages.size(), 4);
+    for (int p = 0; p < 4; ++p) {
+        SCOPED_TRACE(p);
+        QVector<int> expected;
+        for (int r = layout[p].firstRow; r <= layout[p].lastRow; ++r) {
+            expected.append(r);
+            EXPECT_TRUE(pageTexts[p].contains(QStringLiteral("%1,00 MHz").arg(470 + r))) << r;
+            EXPECT_TRUE(pageTexts[p].contains(QStringLiteral("%1 dBµV").arg(r))) << r;
+        }
+        EXPECT_EQ(PdfCheck::rowsOnPage(pageTexts[p]), expected);
+        // Everything within the paper's border.
+        const int border = 10 * kRenderDpi * 10 / 254;
+        const QImage &page = pages[p];
+        EXPECT_EQ(PdfCheck::ink(page, QRect(0, 0, page.width(), border)), 0);
+        EXPECT_EQ(PdfCheck::ink(page, QRect(0, 0, border, page.height())), 0);
+        EXPECT_EQ(PdfCheck::ink(page, QRect(0, page.height() - border, page.width(), border)), 0);
+        EXPECT_GT(PdfCheck::ink(page, QRect(border, border, page.width() / 2, page.height() / 4)), 100);
+    }
+    EXPECT_EQ(layout.front().firstRow, 0);
+    EXPECT_EQ(layout.back().lastRow, 199);
     pages[0].save(QStringLiteral("/tmp/print-table.png"));
 }
 
@@ -185,9 +185,9 @@ TEST(PrintPdf, ChartIsStretchedIntoItsRectangle)
     QPrinter printer(QPrinter::HighResolution);
     pdfPrinter(printer, pdf);
     const PrintLayout::Printer geometry = PrintPainter::geometry(printer);
-    const auto rect = PrintLayout::PrintChartRect(800, 400, geometry.pageWidth, geometry.pageHeight);
+    const auto rect = PrintLayout::PrintChartRect(800, 400, geometry);
     ASSERT_TRUE(rect.has_value());
-    ASSERT_TRUE(PrintPainter::printChart(printer, picture));
+    ASSERT_EQ(PrintPainter::printChart(printer, picture).value(), 1);
 
     EXPECT_EQ(PdfCheck::info(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
     EXPECT_EQ(PdfCheck::info(pdf, QStringLiteral("Title")), QStringLiteral("Spectrum ausdrucken"));
@@ -203,7 +203,7 @@ TEST(PrintPdf, ChartIsStretchedIntoItsRectangle)
     // No picture, nothing printed.
     QPrinter other(QPrinter::HighResolution);
     pdfPrinter(other, dir.filePath(QStringLiteral("leer.pdf")));
-    EXPECT_FALSE(PrintPainter::printChart(other, QImage()));
+    EXPECT_EQ(PrintPainter::printChart(other, QImage()).value(), 0);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("leer.pdf"))));
 }
 

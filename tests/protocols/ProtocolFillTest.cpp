@@ -1,13 +1,18 @@
+#include "common/GermanFormat.h"
 #include "common/TStringAlignGrid.h"
 #include "common/TextGrid.h"
 #include "orders/core/Unit_ErrnoShowMessage.h"
 #include "orders/core/Unit_MakeFileForMMC.h"
 #include "protocols/core/ProtocolFill.h"
 #include "protocols/core/TProtocolDesign.h"
+#include "orders/core/MeasCodes.h"
+#include "support/EvalFixtures.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 
 #include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -256,12 +261,13 @@ TEST_F(Fill, ChannelValues)
         {"empty plan cell", "@D_0_2_2", singleValues({{0, 1, 0}}), "-"},
         {"channel outside the plan", "@D_0_5_0", singleValues({{9400, 410, 0}}), "-"},
         {"plan name starts with blanks", "@D_0_0_2", noPlan, "-"},
-        {"code below the first frequency", "@D_0_0_2", range, "-"},
+        {"single values beyond the header's first..last are found", "@D_0_0_2", range, "60"},
         {"mode 3", "@D_0_0_2", mode3, "-"},
         {"scan 22,5 → index 2", "@D_0_1_3", scan(5, 19), "30"},
         {"scan 27,5 → index 4", "@D_0_1_4", scan(5, 19), "50"},
         {"scan raster 0", "@D_0_1_3", scan(0, 19), "-"},
         {"scan shorter than its range", "@D_0_1_4", scan(5, 3), "-"},
+        {"scan code below its first frequency", "@D_0_1_2", scan(5, 19), "-"},
     };
     for (const Case &c : cases) {
         prompter.clear();
@@ -320,5 +326,86 @@ TEST_F(Fill, WithoutDesignNothingIsFilledButATwoByTwoDesignFills)
     prompter.clear();
     ASSERT_TRUE(fill(design(2, 2, {{1, 1, "@I_0_0"}}), {meas("a.mwd", named("Klein"))}));
     EXPECT_EQ(grid.cell(1, 1).trimmed(), QStringLiteral("Klein"));
+    EXPECT_TRUE(prompter.texts().isEmpty());
+}
+
+// An order of every channel of the installed plan lists its values in plan
+// order, so the header's first and last frequency are those of E2 and DAB 12D:
+// the UHF channels in between are filled all the same.
+TEST_F(Fill, EveryChannelOfAnOrderOfTheWholeInstalledPlanIsFilled)
+{
+    folder.installDefaultPlan();
+    const QVector<QStringList> plan = EvalFixtures::installedPlan();
+    OrderSnapshot order = EvalFixtures::orderFor(plan);
+    order.page = OrderSnapshot::FrequencyPage::Channels;
+    order.channelChecked.fill(true);
+    order.pictureOrCentre = true;
+    QTemporaryDir card;
+    const QStringList files =
+        EvalFixtures::orderAndMeasure(card.path(), order, [](std::uint16_t) { return std::uint16_t(530); });
+    ASSERT_EQ(files.size(), 1);
+    TMeasFile measured;
+    ASSERT_EQ(MFFM::ReadWholeMeasFile(files[0], measured, false), MFFM::ReadResult::Ok);
+    QSet<std::uint16_t> codes;
+    for (const TMeasValue &v : std::as_const(measured.values)) {
+        codes.insert(v.frequency);
+    }
+
+    // One picture/centre variable per plan row, one row each.
+    const int channels = int(plan.size()) - 1;
+    TStringAlignGrid g(2, channels + 1);
+    for (int c = 0; c < channels; ++c) {
+        g.setCell(1, c + 1, QStringLiteral("@D_0_%1_2").arg(c));
+    }
+    planLabel = QStringLiteral("LVXRS232_Kanaele.dat");
+    ASSERT_TRUE(ProtocolFill::FillProtocol(TProtocolDesign::fromGrid(g, planLabel), {files[0]}, folder.path(), grid,
+                                           planGrid, planLabel, &ProtocolFill::FixedPitchSize));
+    int filled = 0;
+    for (int c = 0; c < channels; ++c) {
+        const QStringList &row = plan[c + 1];
+        const QString carrier = row.value(row.value(2) == QLatin1String("A") ? 5 : 4);
+        double mhz = 0;
+        if (!GermanFormat::toDouble(carrier, &mhz) || !codes.contains(std::uint16_t(MeasCodes::frequencyCode(mhz)))) {
+            continue;
+        }
+        int offset = 0;
+        GermanFormat::toInt(row.value(10), &offset);
+        EXPECT_EQ(grid.cell(1, c + 1), QString::number(53 + offset)) << row.value(1).toStdString();
+        ++filled;
+    }
+    EXPECT_GT(filled, 150);
+    for (int c = 0; c < channels; ++c) {
+        if (plan[c + 1].value(1) == QLatin1String("E21")) {
+            EXPECT_EQ(grid.cell(1, c + 1), QStringLiteral("53")) << "471,25 MHz in UHF";
+        }
+    }
+}
+
+// A file cut short: filled with what it holds, and named once.
+TEST_F(Fill, FilesHoldingFewerValuesThanAnnouncedAreFilledAndNamedOnce)
+{
+    MeasSpec s;
+    s.values = {{9425, 600, 0}, {9640, 555, 0}, {9800, 400, 0}, {9900, 410, 0}};
+    const QString cut = meas("kurz.mwd", s);
+    const QString alsoCut = meas("auch.mwd", s);
+    const QString whole = meas("ganz.mwd", s);
+    for (const QString &path : {cut, alsoCut}) {
+        QFile f(path);
+        ASSERT_TRUE(f.resize(TMeasHeader::Size + 2 * TMeasValue::Size + 3));
+    }
+    const TProtocolDesign d = design(5, 3, {{1, 1, "@D_1_0_2"}, {1, 2, "@D_1_1_2"}});
+    ASSERT_TRUE(fill(d, {cut, whole}));
+    EXPECT_EQ(grid.cell(1, 1), QStringLiteral("60"));
+    EXPECT_EQ(grid.cell(1, 2), QStringLiteral("56")) << "the second value is still there";
+    EXPECT_EQ(grid.cell(2, 1), QStringLiteral("60"));
+    EXPECT_EQ(prompter.texts(), QStringList{ESM::FewerValuesText(cut, 2, 4)});
+    EXPECT_TRUE(prompter.texts().value(0).contains(QStringLiteral("nur 2 von 4")));
+
+    prompter.clear();
+    ASSERT_TRUE(fill(d, {cut, whole, alsoCut}));
+    EXPECT_EQ(prompter.texts(), QStringList{ESM::FewerValuesText(cut, 2, 4) + QLatin1Char('\n')
+                                            + ESM::FewerValuesText(alsoCut, 2, 4)});
+    prompter.clear();
+    ASSERT_TRUE(fill(d, {whole}));
     EXPECT_TRUE(prompter.texts().isEmpty());
 }

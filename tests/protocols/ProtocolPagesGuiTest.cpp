@@ -362,7 +362,7 @@ TEST_F(Pages, ProtocolFilesInfoAndPreviews)
     EXPECT_EQ(prompter.dialogs().last().initialDir, folder.path() + QStringLiteral("Messdaten"));
     EXPECT_FALSE(MainWindow::services(*frame).openDialog().multiSelect) << "multi-selection is switched off again";
     auto *list = find<CheckListBox>("empListMP");
-    EXPECT_EQ(list->itemTexts(), QStringList({QStringLiteral("Nord                "), QStringLiteral("Süd                 ")}));
+    EXPECT_EQ(list->itemTexts(), QStringList({QStringLiteral("Nord"), QStringLiteral("Süd")}));
     EXPECT_EQ(listItems("empDirList"), QStringList({a, b}));
     EXPECT_EQ(list->checkMarks(), QVector<bool>({false, false}));
 
@@ -397,7 +397,8 @@ TEST_F(Pages, ProtocolFilesInfoAndPreviews)
     const char *expected[] = {"1", "Süd", "03.04.2026", "Anna", "Meier", "Hauptstraße", "",
                               "", "", "Görlitz", "Dach"};
     for (int i = 0; i <= 10; ++i) {
-        EXPECT_EQ(find<QLineEdit>(qPrintable(QStringLiteral("empEdit%1").arg(i)))->text().trimmed(),
+        // Without the fill of the fixed-width fields: the edits show the start of each text.
+        EXPECT_EQ(find<QLineEdit>(qPrintable(QStringLiteral("empEdit%1").arg(i)))->text(),
                   QString::fromUtf8(expected[i]))
             << i;
     }

@@ -86,7 +86,7 @@ TEST_F(ProtocolPrint, DruckenPaintsThePreviewPageByPageAsLaidOut)
     ASSERT_EQ(prompter.printRuns().size(), 2);
     EXPECT_EQ(prompter.printRuns()[1].caption, QStringLiteral("Messprotokoll"));
     ASSERT_EQ(layout.size(), 2);
-    EXPECT_EQ(layout[0].lastRow, 42);
+    EXPECT_EQ(layout[0].lastRow, 40);
 
     EXPECT_EQ(PdfCheck::info(pdf, QStringLiteral("Pages")).toInt(), layout.size());
     EXPECT_EQ(PdfCheck::info(pdf, QStringLiteral("Title")), QStringLiteral("Messprotokoll"));
@@ -125,7 +125,8 @@ TEST_F(ProtocolPrint, SpeichernPdfWritesThePagesOrSaysWhyNot)
     ASSERT_EQ(dialogs.size(), 1);
     EXPECT_EQ(dialogs[0].filter, QStringLiteral("PDF-Datei(*.pdf)|*.pdf"));
     EXPECT_EQ(dialogs[0].initialDir, AppPaths::folder(AppPaths::kMeasData));
-    EXPECT_TRUE(dialogs[0].fileName.isEmpty());
+    // Nothing filled from a design yet: the protocol's own name.
+    EXPECT_EQ(dialogs[0].fileName, QStringLiteral("Messprotokoll.pdf"));
 
     const QString missing = folder.file(QStringLiteral("gibtsnicht/Protokoll.pdf"));
     prompter.chooseFile(missing);
@@ -133,6 +134,24 @@ TEST_F(ProtocolPrint, SpeichernPdfWritesThePagesOrSaysWhyNot)
     EXPECT_EQ(prompter.texts(),
               QStringList{QStringLiteral("Datei ") + missing + QStringLiteral(" konnte nicht angelegt werden")});
     EXPECT_FALSE(QFile::exists(missing));
+}
+
+// The name "Speichern als PDF - Datei" proposes, from the design opened on
+// the page and the files of the last filling.
+TEST(ProtocolPdfName, FromTheDesignAndTheMeasurementFile)
+{
+    struct Case { const char *design; QStringList files; const char *proposed; };
+    const Case cases[] = {
+        {"Abnahme.dpd", {QStringLiteral("/m/Rathaus_01.03.2024.mwd")}, "Abnahme - Rathaus_01.03.2024.pdf"},
+        {"Abnahme.dpd", {QStringLiteral("/m/a.mwd"), QStringLiteral("/m/b.mwd")}, "Abnahme.pdf"},
+        {"Abnahme.dpd", {}, "Abnahme.pdf"},
+        {"", {QStringLiteral("/m/Rathaus.mwd"), QStringLiteral("/m/b.mwd")}, "Rathaus.pdf"},
+        {"", {}, "Messprotokoll.pdf"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(TPageErstellMessprotokoll::ProposedPdfName(QLatin1String(c.design), c.files),
+                  QLatin1String(c.proposed));
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "common/FileDialog.h"
 #include "common/LeBytes.h"
 #include "common/TextGrid.h"
+#include "orders/core/Unit_MakeFileForMMC.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 
@@ -282,7 +283,8 @@ TEST(XLSfile, FileThatCannotBeCreatedGivesTheMessageAndNoFile)
     const QString missing = folder.file(QStringLiteral("Messdaten/fehlt/Protokoll"));
     prompter.chooseFile(missing);
     EXPECT_FALSE(SaveGridAsXls(dialog, *grid, QString(), xls));
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Cannot create file ") + missing + ".xls"});
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Datei ") + missing
+                                            + QStringLiteral(".xls konnte nicht angelegt werden")});
     EXPECT_FALSE(QFileInfo::exists(missing + ".xls"));
     EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("Messdaten/fehlt"))));
 }
@@ -297,7 +299,7 @@ TEST(XLSfile, NameTakenByAFolderGivesTheMessage)
     TXLSfile xls;
     xls.SetFileName(path);
     EXPECT_FALSE(xls.Write());
-    EXPECT_EQ(prompter.lastText(), QStringLiteral("Cannot create file ") + path);
+    EXPECT_EQ(prompter.lastText(), MFFM::NotCreatedMessage(path));
     EXPECT_TRUE(QFileInfo(path).isDir());
     EXPECT_EQ(QDir(folder.file(QStringLiteral("Messdaten"))).entryList(QDir::Files), QStringList());
 }
@@ -353,7 +355,7 @@ TEST(XLSfile, FullDiskKeepsTheOldFileAndLeavesNoHalfFile)
         }
     }
     EXPECT_FALSE(WriteGridAsXls(big, path, xls));
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Cannot create file ") + path});
+    EXPECT_EQ(prompter.texts(), QStringList{MFFM::NotCreatedMessage(path)});
     EXPECT_EQ(folder.read(QStringLiteral("Messdaten/karte/Protokoll.xls")).size(), 39);
     EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{QStringLiteral("Protokoll.xls")});
 }

@@ -115,7 +115,9 @@ TEST_F(ImportRFPValues, WritesOneFileOfHeaderAndRecordsPerPoint)
     EXPECT_EQ(files(), (QStringList{QStringLiteral("RFP_MP 7_09.12.2024.mwd"), QStringLiteral("RFP_MP 8_09.12.2024.mwd")}));
     EXPECT_EQ(r.written.size(), 2);
     EXPECT_EQ(r.notNumbers, 1);
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Hinweis: 1 Werte waren keine Zahlen und wurden als 0 gespeichert.")});
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Hinweis: 1 Wert war keine Zahl und wurde als 0 gespeichert.")});
+    EXPECT_EQ(RFPValueImport::NotNumbersMessage(3),
+              QStringLiteral("Hinweis: 3 Werte waren keine Zahlen und wurden als 0 gespeichert."));
     EXPECT_EQ(progress, (QStringList{QStringLiteral("0/2"), QStringLiteral("1/2"), QStringLiteral("2/2")}));
 
     TMeasHeader h = MFFM::ResetMeasHeader();
@@ -278,23 +280,45 @@ TEST_F(ImportRFPValues, SkipsPointsItCannotOrMayNotWrite)
     EXPECT_EQ(asked, QStringList{folder + QStringLiteral("/RFP_A_09.12.2024.mwd")});
     EXPECT_EQ(fileBytes(QStringLiteral("RFP_A_09.12.2024.mwd")), QByteArray("alt"));
     EXPECT_EQ(r.written, QStringList{folder + QStringLiteral("/RFP_B_09.12.2024.mwd")});
+    // One report at the end names every point not written and why.
     EXPECT_EQ(prompter.texts(),
-              (QStringList{QStringLiteral("Datei ") + folder + QStringLiteral("/RFP_MP 1/2_09.12.2024.mwd konnte nicht angelegt werden"),
-                           QStringLiteral("Datei ") + folder + QStringLiteral("/.. konnte nicht angelegt werden")}));
+              QStringList{QStringLiteral("Import beendet: 1 von 4 Messpunkten wurden gespeichert.\nNicht gespeichert:"
+                                         "\nA: die vorhandene Datei wurde nicht überschrieben"
+                                         "\nMP 1/2: der Dateiname ") +
+                          folder + QStringLiteral("/RFP_MP 1/2_09.12.2024.mwd ist nicht zulässig\n..: der Dateiname ") +
+                          folder + QStringLiteral("/.. ist nicht zulässig")});
     EXPECT_EQ(progress.last(), QStringLiteral("4/4"));
 
-    // "Ja" replaces the file; a full folder writes nothing and says nothing.
+    // "Ja" replaces the file, and nothing is left to report.
     answers << true;
     prompter.clear();
     s.points = {0};
     run(s);
     EXPECT_EQ(fileBytes(QStringLiteral("RFP_A_09.12.2024.mwd")).size(), 520);
-    const MFFM::ScopedFreeSpaceSource full([](const QString &) { return qint64(512 + 8 + MFFM::kMeasFileReserve); });
-    s.points = {2};
-    QFile::remove(folder + QStringLiteral("/RFP_B_09.12.2024.mwd"));
-    EXPECT_TRUE(run(s).written.isEmpty());
-    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/RFP_B_09.12.2024.mwd")));
     EXPECT_TRUE(prompter.texts().isEmpty());
+
+    // A full folder writes nothing, and the end says so (with the values
+    // that were no numbers in the same message).
+    const MFFM::ScopedFreeSpaceSource full([](const QString &) { return qint64(512 + 8 + MFFM::kMeasFileReserve); });
+    s.points = {2, 3};
+    s.grid[6 + 3][2] = QStringLiteral("keine Zahl");
+    hooks.fileName = testName;
+    QFile::remove(folder + QStringLiteral("/RFP_B_09.12.2024.mwd"));
+    const RFPValueImport::Result fullRun = run(s);
+    EXPECT_TRUE(fullRun.written.isEmpty());
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/RFP_B_09.12.2024.mwd")));
+    ASSERT_EQ(fullRun.notWritten.size(), 2);
+    for (const auto &n : fullRun.notWritten) {
+        EXPECT_EQ(n.why.kind, Failure::Kind::NoSpace);
+        EXPECT_TRUE(n.why.text.startsWith(MFFM::NotCreatedMessage(n.why.path) + QStringLiteral(": zu wenig freier Speicher")))
+            << n.why.text.toStdString();
+    }
+    EXPECT_EQ(fullRun.notWritten[0].point, QStringLiteral("B"));
+    EXPECT_EQ(fullRun.notWritten[1].point, QStringLiteral(".."));
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("Import beendet: 0 von 2 Messpunkten wurden gespeichert.\nNicht gespeichert:\nB: ") +
+                          fullRun.notWritten[0].why.text + QStringLiteral("\n..: ") + fullRun.notWritten[1].why.text +
+                          QStringLiteral("\n\n") + RFPValueImport::NotNumbersMessage(1)});
 }
 
 // "Ja" to replacing a file that the new one cannot take the place of: the
@@ -336,10 +360,12 @@ TEST_F(ImportRFPValues, AReplacementThatCannotBeWrittenKeepsTheOldFile)
     EXPECT_EQ(r.notWritten[0].why.path, path);
     EXPECT_TRUE(r.notWritten[0].why.text.startsWith(MFFM::NotCreatedMessage(path) + QStringLiteral(": zu wenig freier Speicher")))
         << r.notWritten[0].why.text.toStdString();
-    EXPECT_TRUE(prompter.texts().isEmpty()) << "a drive without room is named at the end, not here";
+    // Named in the one report at the end.
+    EXPECT_EQ(prompter.texts(), QStringList{RFPValueImport::NotWrittenMessage(0, 1, r.notWritten)});
+    prompter.clear();
     EXPECT_EQ(fileBytes(QStringLiteral("RFP_A_09.12.2024.mwd")), QByteArray("alt"));
 
-    // The free-space test passes, the volume itself runs out: the writer
+    // The free-space test passes, the volume itself runs out: the report
     // says so, and still the old file is as it was.
     const MFFM::ScopedFreeSpaceSource roomEnough([](const QString &) { return qint64(1) << 40; });
     QStringList mhz;
@@ -352,7 +378,8 @@ TEST_F(ImportRFPValues, AReplacementThatCannotBeWrittenKeepsTheOldFile)
     r = run(snapshot(mhz, {levels}, QString()));
     ASSERT_EQ(r.notWritten.size(), 1);
     EXPECT_EQ(r.notWritten[0].why.kind, Failure::Kind::NotWritable);
-    EXPECT_EQ(prompter.texts(), QStringList{MFFM::NotCreatedMessage(path)});
+    EXPECT_EQ(r.notWritten[0].why.text, MFFM::NotCreatedMessage(path));
+    EXPECT_EQ(prompter.texts(), QStringList{RFPValueImport::NotWrittenMessage(0, 1, r.notWritten)});
     EXPECT_EQ(fileBytes(QStringLiteral("RFP_A_09.12.2024.mwd")), QByteArray("alt"));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), before) << "no partial or temporary file";
 }

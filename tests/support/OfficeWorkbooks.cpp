@@ -110,6 +110,12 @@ FlatWorkbook &FlatWorkbook::formula(const QString &address, const QString &formu
     return put(address, {QStringLiteral("table:formula=\"of:%1\"").arg(escaped(formula)), QString()});
 }
 
+bool FlatWorkbook::write(const QString &path) const
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(fods()) >= 0 && f.flush();
+}
+
 QByteArray FlatWorkbook::fods() const
 {
     QString xml = QString::fromUtf8(kHead);
@@ -154,12 +160,10 @@ QString makeWorkbooks(const QVector<QPair<QString, FlatWorkbook>> &workbooks)
     }
     for (const auto &[xls, book] : workbooks) {
         const QString fods = xls + QStringLiteral(".fods");
-        QFile f(fods);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(book.fods()) < 0) {
+        if (!book.write(fods)) {
             app.Quit();
             return QStringLiteral("cannot write ") + fods;
         }
-        f.close();
         if (!app.Open(fods) || !app.Save(xls)) {
             const QString error = app.errorText();
             app.Quit();
@@ -178,4 +182,35 @@ bool processExists(qint64 pid)
 QStringList officeProfileFolders()
 {
     return QDir(QDir::tempPath()).entryList({QStringLiteral("lvx-office-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+namespace {
+
+class KilledOffice : public OfficeSpreadsheetApp
+{
+public:
+    explicit KilledOffice(OfficeKiller &killer) : m_killer(killer) { setBlockReads(false); }
+    bool Start() override
+    {
+        const bool ok = OfficeSpreadsheetApp::Start();
+        m_killer.pids << officePid();
+        return ok;
+    }
+    bool ReadCell(const QString &address, QString &text) override
+    {
+        if (m_killer.killAtRead > 0 && --m_killer.killAtRead == 0) {
+            ::kill(pid_t(officePid()), SIGKILL);
+        }
+        return OfficeSpreadsheetApp::ReadCell(address, text);
+    }
+
+private:
+    OfficeKiller &m_killer;
+};
+
+} // namespace
+
+SpreadsheetApp::Factory OfficeKiller::factory()
+{
+    return [this] { return std::make_unique<KilledOffice>(*this); };
 }

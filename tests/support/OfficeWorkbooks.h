@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/SpreadsheetApp.h"
 #include "support/QtPrinters.h"
 
 #include <QDate>
@@ -27,6 +28,9 @@ public:
     FlatWorkbook &formula(const QString &address, const QString &formula);
 
     QByteArray fods() const;
+    // Writes the flat text to `path`; under an .xls name too, as the office
+    // reads a file by its content. False when it cannot be written.
+    bool write(const QString &path) const;
 
 private:
     struct Cell
@@ -52,3 +56,16 @@ QString makeWorkbooks(const QVector<QPair<QString, FlatWorkbook>> &workbooks);
 bool processExists(qint64 pid);
 // The names of the office profile folders in the temporary folder.
 QStringList officeProfileFolders();
+
+// Office objects whose office is killed by its process number (SIGKILL) at a
+// chosen cell read, as a crash or a user's kill would end it. They read cell
+// by cell, so that the read at the kill is the first to fail.
+struct OfficeKiller
+{
+    // The office is killed just before the read this counts down to; 0: never.
+    int killAtRead = 0;
+    QVector<qint64> pids; // every office started
+
+    // Makes SpreadsheetApp::create() give such objects (keep it while they live).
+    SpreadsheetApp::Factory factory();
+};

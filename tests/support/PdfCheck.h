@@ -34,7 +34,11 @@ inline QVector<int> rowsOnPage(const QString &text)
     for (const QString &line : text.split(QLatin1Char('\n'))) {
         const int at = line.indexOf(QStringLiteral("Zeile "));
         if (at >= 0) {
-            rows.append(line.mid(at + 6, 2).toInt());
+            int end = at + 6;
+            while (end < line.size() && line[end].isDigit()) {
+                ++end;
+            }
+            rows.append(line.mid(at + 6, end - at - 6).toInt());
         }
     }
     return rows;

@@ -33,6 +33,20 @@ bool TmpfsCard::mount(const char *size, QString *why)
     return true;
 }
 
+bool TmpfsCard::remountReadOnly(QString *why)
+{
+    if (!m_mounted) {
+        *why = QStringLiteral("nothing mounted to make read-only");
+        return false;
+    }
+    if (::mount("lvxcard", QFile::encodeName(m_dir.path()).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr)
+        != 0) {
+        *why = QStringLiteral("mount -o remount,ro refused: ") + QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
 bool TmpfsCard::unmount()
 {
     if (!m_mounted || ::umount2(QFile::encodeName(m_dir.path()).constData(), 0) != 0) {

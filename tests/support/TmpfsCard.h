@@ -17,6 +17,9 @@ public:
     // Mounts a tmpfs of `size` (mount's notation: "256k", "225280"); false
     // with the reason in `why` when it cannot.
     bool mount(const char *size, QString *why);
+    // Makes the mounted volume read-only, as a locked card or a read-only
+    // share is; false with the reason in `why` when it cannot.
+    bool remountReadOnly(QString *why);
     // Unmounts as a user pulling the card would: the bare folder stays.
     bool unmount();
 

@@ -4,6 +4,10 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +77,76 @@ TEST(CheckListBox, DigitalItemsAreDrawnReadableOnTheirColour)
         const QRect box(r.left(), r.top(), 26, r.height());
         EXPECT_GE(bestContrast(image, box, ground), 4.5) << row;
     }
+}
+
+// Dark pixels (text, frames) in `rect` of `image`, per row from its top.
+QVector<int> inkPerRow(const QImage &image, const QRect &rect)
+{
+    QVector<int> rows;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        int ink = 0;
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            ink += qGray(image.pixel(x, y)) < 140 ? 1 : 0;
+        }
+        rows << ink;
+    }
+    return rows;
+}
+
+// The dots of a capital umlaut stand above the letter: an item row as high
+// as the font leaves them whole ("Ölberg", not "Olberg").
+TEST(CheckListBox, RowsShowTheDotsOfCapitalUmlauts)
+{
+    CheckListBox list;
+    list.resize(240, 140);
+    list.setItems({QStringLiteral("Ölberg"), QStringLiteral("Olberg"), QStringLiteral("Äußere Straße"),
+                   QStringLiteral("Aussere Strasse"), QStringLiteral("x")});
+    list.setCurrentRow(4); // no focus frame on the items compared
+    list.show();
+    QApplication::processEvents();
+    const QImage image = list.viewport()->grab().toImage();
+    for (int row : {0, 2}) {
+        const QRect with = list.visualItemRect(list.item(row)).adjusted(26, 0, 0, 0);
+        const QRect without = list.visualItemRect(list.item(row + 1)).adjusted(26, 0, 0, 0);
+        const QVector<int> a = inkPerRow(image, with);
+        const QVector<int> b = inkPerRow(image, without);
+        // The first row of the plain letter; the umlaut must have ink above it.
+        const qsizetype top = std::find_if(b.cbegin(), b.cend(), [](int ink) { return ink > 0; }) - b.cbegin();
+        ASSERT_LT(top, b.size()) << row;
+        int dots = 0;
+        for (qsizetype y = 0; y < top; ++y) {
+            dots += a[y];
+        }
+        EXPECT_GT(dots, 0) << list.item(row)->text().toStdString() << ": the dots are cut off";
+        EXPECT_GE(with.height(), list.fontMetrics().height() + 2);
+    }
+}
+
+// On a coloured list (the comparison window's yellow one) the check boxes
+// stay white boxes, as on every other list.
+TEST(CheckListBox, CheckBoxesStayWhiteOnAColouredList)
+{
+    CheckListBox list;
+    QPalette yellow = list.palette();
+    yellow.setColor(QPalette::Base, QColor(255, 255, 0));
+    list.setPalette(yellow);
+    list.resize(240, 100);
+    list.setItems({QStringLiteral("Vorher"), QStringLiteral("Nachher")}, {false, false});
+    list.setCurrentRow(-1);
+    list.show();
+    QApplication::processEvents();
+    const QImage image = list.viewport()->grab().toImage();
+    const QRect item = list.visualItemRect(list.item(0));
+    QStyleOptionViewItem option;
+    option.initFrom(&list);
+    option.rect = item;
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = list.item(0)->text();
+    const QRect box = list.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &list);
+    ASSERT_TRUE(box.isValid());
+    EXPECT_EQ(image.pixelColor(box.center()), QColor(Qt::white));
+    const QRect last = list.visualItemRect(list.item(1));
+    EXPECT_EQ(image.pixelColor(last.center().x(), last.bottom() + 10), QColor(255, 255, 0)) << "the list stays yellow";
 }
 
 TEST(CheckListBox, CheckingAllOrTheHighlightedItems)

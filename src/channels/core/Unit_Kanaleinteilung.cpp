@@ -27,11 +27,14 @@ QString TKE::notLoadedMessage(const QString &path)
 void TKE::LoadDefaultChannelPlan(IniSettings &settings, const QString &programFolder,
                                  QString *nameLabel, QString *pathLabel, TextGrid &grid)
 {
-    QString path = settings.readString(section(), planKey(), none());
-    if (path == none()) {
+    const QString value = settings.readString(section(), planKey(), none());
+    QString path;
+    if (value == none()) {
         path = programFolder + QLatin1String(AppPaths::kChannelPlans) + QLatin1Char('/')
                + QLatin1String(AppPaths::kDefaultPlanName);
-        settings.writeString(section(), planKey(), path);
+        settings.writeString(section(), planKey(), SettingsPlanValue(path, programFolder));
+    } else {
+        path = PlanPathFromSettings(value, programFolder);
     }
     if (QFileInfo(path).isFile() && GridTextFile::load(path, grid)) {
         if (nameLabel) {
@@ -61,7 +64,7 @@ bool TKE::OpenChannelPlan(FileDialog &dialog, const QString &programFolder, bool
         return false;
     }
     if (remember) {
-        settings.writeString(section(), planKey(), path);
+        settings.writeString(section(), planKey(), SettingsPlanValue(path, programFolder));
     }
     label = path;
     return true;
@@ -76,8 +79,9 @@ bool TKE::SaveChannelPlan(FileDialog &dialog, const QString &programFolder, QStr
     if (remembered == none()) {
         dialog.initialDir = programFolder + QLatin1String(AppPaths::kChannelPlans);
     } else {
-        dialog.initialDir = AppPaths::folderPart(remembered);
-        dialog.fileName = remembered;
+        const QString path = PlanPathFromSettings(remembered, programFolder);
+        dialog.initialDir = AppPaths::folderPart(path);
+        dialog.fileName = path;
     }
     if (!Prompter::instance().runFileDialog(dialog)) {
         return false;
@@ -88,7 +92,7 @@ bool TKE::SaveChannelPlan(FileDialog &dialog, const QString &programFolder, QStr
                                      + QStringLiteral(" konnte nicht angelegt werden"));
         return false;
     }
-    settings.writeString(section(), planKey(), path);
+    settings.writeString(section(), planKey(), SettingsPlanValue(path, programFolder));
     label = path;
     return true;
 }

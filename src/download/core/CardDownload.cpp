@@ -419,9 +419,10 @@ CardDownload::ListResult CardDownload::ListCardFiles(QChar letter, CardListing &
 std::array<QString, 10> CardDownload::ShownFields(const TMeasHeader &header)
 {
     using T = TMeasHeader::Text;
-    return {header.text(T::Name),   header.text(T::Date),    header.text(T::FirstName), header.text(T::LastName),
-            header.text(T::Street), header.text(T::HouseNo), header.text(T::FlatNo),    header.text(T::PostCode),
-            header.text(T::Town),   header.text(T::Remarks)};
+    return {header.shownText(T::Name),    header.shownText(T::Date),    header.shownText(T::FirstName),
+            header.shownText(T::LastName), header.shownText(T::Street),  header.shownText(T::HouseNo),
+            header.shownText(T::FlatNo),   header.shownText(T::PostCode), header.shownText(T::Town),
+            header.shownText(T::Remarks)};
 }
 
 std::optional<std::array<QString, 10>> CardDownload::ReadShownFields(const CardListing &listing, int index)

@@ -169,7 +169,7 @@ QVector<ListedFile> PointComparison::AddFiles(const QStringList &listedPaths, co
         if (!TGA::ReadMeasFile(path, info)) {
             continue;
         }
-        added.append({path, info.header.text(TMeasHeader::Text::Name)});
+        added.append({path, info.header.shownText(TMeasHeader::Text::Name)});
         listed.append(path);
     }
     return added;
@@ -303,8 +303,8 @@ std::optional<CompareStart> PointComparison::Start(const QStringList &paths, con
     s.hi = std::min(spanA->second, spanB->second);
     s.unitItems = *units;
     s.unitName = s.unitItems.value(s.unitIndex);
-    s.legendA = ha.text(TMeasHeader::Text::Name);
-    s.legendB = hb.text(TMeasHeader::Text::Name);
+    s.legendA = ha.shownText(TMeasHeader::Text::Name);
+    s.legendB = hb.shownText(TMeasHeader::Text::Name);
     Curves(s.slotA, s.slotB, s.lo, s.hi, s.unitName, s.curveA, s.curveB, s.levelTop);
     s.axes = StartAxes(s.lo, s.hi, s.levelTop, s.unitName);
     return s;

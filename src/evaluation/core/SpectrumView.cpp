@@ -233,11 +233,13 @@ HeaderTexts SpectrumView::Header(const TMeasHeader &header)
 {
     using T = TMeasHeader::Text;
     HeaderTexts h;
-    h.name = header.text(T::Name);
-    h.date = header.text(T::Date);
-    h.person = header.text(T::FirstName) + QLatin1Char(' ') + header.text(T::LastName);
-    h.street = header.text(T::Street) + QStringLiteral("  ") + header.text(T::HouseNo);
-    h.postCode = header.text(T::PostCode);
-    h.town = header.text(T::Town);
+    // Without the fill of the fixed-width fields: they would push the house
+    // number over "PLZ:" and leave gaps between the names.
+    h.name = header.shownText(T::Name);
+    h.date = header.shownText(T::Date);
+    h.person = header.shownText(T::FirstName) + QLatin1Char(' ') + header.shownText(T::LastName);
+    h.street = header.shownText(T::Street) + QStringLiteral("  ") + header.shownText(T::HouseNo);
+    h.postCode = header.shownText(T::PostCode);
+    h.town = header.shownText(T::Town);
     return h;
 }

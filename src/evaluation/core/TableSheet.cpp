@@ -11,18 +11,18 @@ void TableSheet::WriteHeaderBlock(const TMeasHeader &header, TextGrid &grid)
     grid.setRowCount(kHeaderRows);
     grid.setCell(1, 0, QStringLiteral("Messwertprotokoll"));
     grid.setCell(0, 2, QStringLiteral("MP - Name:"));
-    grid.setCell(1, 2, header.text(T::Name));
+    grid.setCell(1, 2, header.shownText(T::Name));
     grid.setCell(3, 2, QStringLiteral("Datum:"));
-    grid.setCell(4, 2, header.text(T::Date));
+    grid.setCell(4, 2, header.shownText(T::Date));
     grid.setCell(0, 3, QStringLiteral("Anschrift:"));
-    grid.setCell(1, 3, header.text(T::Street));
-    grid.setCell(2, 3, QStringLiteral("Nr.: ") + header.text(T::HouseNo) + QStringLiteral(" Etage: ")
-                           + header.text(T::FlatNo));
-    grid.setCell(1, 4, QStringLiteral("PLZ: ") + header.text(T::PostCode));
-    grid.setCell(2, 4, header.text(T::Town));
+    grid.setCell(1, 3, header.shownText(T::Street));
+    grid.setCell(2, 3, QStringLiteral("Nr.: ") + header.shownText(T::HouseNo) + QStringLiteral(" Etage: ")
+                           + header.shownText(T::FlatNo));
+    grid.setCell(1, 4, QStringLiteral("PLZ: ") + header.shownText(T::PostCode));
+    grid.setCell(2, 4, header.shownText(T::Town));
     grid.setCell(0, 5, QStringLiteral("Bearbeiter:"));
-    grid.setCell(1, 5, header.text(T::FirstName));
-    grid.setCell(2, 5, header.text(T::LastName));
+    grid.setCell(1, 5, header.shownText(T::FirstName));
+    grid.setCell(2, 5, header.shownText(T::LastName));
     grid.endUpdate();
 }
 

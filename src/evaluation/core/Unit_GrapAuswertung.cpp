@@ -117,12 +117,19 @@ std::uint16_t TGA::CarrierCode(const QString &cell)
 
 namespace {
 
+// The entry of a run outside the plan: "NONE" + the number of such entries
+// before it in the file.
+TEvalChannel outsideEntry(int *outside)
+{
+    TEvalChannel entry;
+    entry.name = QStringLiteral("NONE") + QString::number((*outside)++);
+    return entry;
+}
+
 // Splits the values into runs of equal channel rows and makes one entry per
-// run that has a row (row 0 is skipped): channelEntry(row) for rows of the
-// plan, "NONE" + number of such entries before for any other row.
-template<typename ChannelEntry>
-QVector<TEvalChannel> groupIntoChannels(const QVector<TMeasValue> &values, qsizetype channelCount,
-                                        ChannelEntry channelEntry)
+// run that has a row (row 0 is skipped): makeEntry(row, &outside).
+template<typename MakeEntry>
+QVector<TEvalChannel> groupIntoChannels(const QVector<TMeasValue> &values, MakeEntry makeEntry)
 {
     QVector<TEvalChannel> entries;
     int outside = 0;
@@ -136,14 +143,7 @@ QVector<TEvalChannel> groupIntoChannels(const QVector<TMeasValue> &values, qsize
             ++end;
         }
         if (row != 0) {
-            TEvalChannel entry;
-            // Row 255 is what the order builder writes for "in no channel" of a
-            // plan with 253 channels: never a plan row.
-            if (row < 255 && row <= channelCount) {
-                entry = channelEntry(row);
-            } else {
-                entry.name = QStringLiteral("NONE") + QString::number(outside++);
-            }
+            TEvalChannel entry = makeEntry(row, &outside);
             entry.firstValue = i;
             entry.lastValue = end;
             entries.append(entry);
@@ -153,12 +153,25 @@ QVector<TEvalChannel> groupIntoChannels(const QVector<TMeasValue> &values, qsize
     return entries;
 }
 
+// Row 255 is what the order builder writes for "in no channel" of a plan with
+// 253 channels: never a plan row.
+bool isPlanRow(int row, qsizetype channelCount)
+{
+    return row > 0 && row < 255 && row <= channelCount;
+}
+
 } // namespace
 
-TEvalChannel TGA::PlanChannel(const QVector<QStringList> &plan, int row)
+TEvalChannel TGA::ChannelEntry(int row, const QVector<QStringList> &plan, int *outside)
 {
-    const QStringList &cells = plan[row];
-    const auto cell = [&](int col) { return col < cells.size() ? cells[col] : QString(); };
+    const qsizetype channelCount = std::max<qsizetype>(plan.size() - 1, 0);
+    if (!isPlanRow(row, channelCount)) {
+        return outsideEntry(outside);
+    }
+    const auto cell = [&](int col) {
+        const QStringList &cells = plan[row];
+        return col < cells.size() ? cells[col] : QString();
+    };
     TEvalChannel entry;
     entry.name = cell(TKE::ColChannelName);
     entry.kind = cell(TKE::ColKind) == QLatin1String("D") ? TEvalChannel::Digital : TEvalChannel::Analog;
@@ -174,8 +187,9 @@ QVector<TEvalChannel> TGA::PlanChannels(const QVector<QStringList> &plan)
     QVector<TEvalChannel> channels;
     channels.reserve(plan.size());
     channels.append(TEvalChannel{}); // the title row
+    int outside = 0; // rows beyond 254 are no plan rows; they stay unused
     for (int row = 1; row < plan.size(); ++row) {
-        channels.append(PlanChannel(plan, row));
+        channels.append(ChannelEntry(row, plan, &outside));
     }
     return channels;
 }
@@ -183,15 +197,16 @@ QVector<TEvalChannel> TGA::PlanChannels(const QVector<QStringList> &plan)
 QVector<TEvalChannel> TGA::BuildChannelEntries(const QVector<TMeasValue> &values,
                                                const QVector<QStringList> &plan)
 {
-    return groupIntoChannels(values, std::max<qsizetype>(plan.size() - 1, 0),
-                             [&](int row) { return PlanChannel(plan, row); });
+    return groupIntoChannels(values, [&](int row, int *outside) { return ChannelEntry(row, plan, outside); });
 }
 
 QVector<TEvalChannel> TGA::BuildChannelEntries(const QVector<TMeasValue> &values,
                                                const QVector<TEvalChannel> &planChannels)
 {
-    return groupIntoChannels(values, std::max<qsizetype>(planChannels.size() - 1, 0),
-                             [&](int row) { return planChannels[row]; });
+    const qsizetype channelCount = std::max<qsizetype>(planChannels.size() - 1, 0);
+    return groupIntoChannels(values, [&](int row, int *outside) {
+        return isPlanRow(row, channelCount) ? planChannels[row] : outsideEntry(outside);
+    });
 }
 
 TScanLimits TGA::ScanLimits(const TMeasHeader &header)

@@ -169,9 +169,11 @@ public:
     // of one plan.
     static QVector<TEvalChannel> BuildChannelEntries(const QVector<TMeasValue> &values,
                                                      const QVector<TEvalChannel> &planChannels);
-    // Name, kind and carriers of plan row `row` (1 = first channel), as an
-    // entry without values; PlanChannels: one per row, entry 0 for the title row.
-    static TEvalChannel PlanChannel(const QVector<QStringList> &plan, int row);
+    // The entry of one run of values with channel row `row` (not 0): name,
+    // kind and carriers from the plan, or "NONE" + *outside for a row outside
+    // it (*outside then counts one up). First and last value are the caller's.
+    static TEvalChannel ChannelEntry(int row, const QVector<QStringList> &plan, int *outside);
+    // ChannelEntry of every plan row, entry 0 for the title row.
     static QVector<TEvalChannel> PlanChannels(const QVector<QStringList> &plan);
     // A plan frequency cell (MHz text) as a frequency code; 0 when empty, not
     // a number or not storable.

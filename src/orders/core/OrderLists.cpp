@@ -10,7 +10,6 @@
 #include "common/TextGrid.h"
 #include "common/Win1252.h"
 
-#include <QFile>
 
 #include <algorithm>
 
@@ -136,18 +135,20 @@ std::optional<OrderLists::LoadedChannelList> OrderLists::LoadChannelList(FileDia
         return out;
     }
 
-    // The plan the list was made for: its file name in its folder.
-    const QString stored = table.cell(0, 1);
+    // The plan the list was made for, by its file name in the plan folder:
+    // a path read from a file never leads anywhere else. A plan kept
+    // elsewhere is chosen in the dialog.
+    const QString planFolder = programFolder + QLatin1String(AppPaths::kChannelPlans) + QLatin1Char('/');
     QString label;
-    if (!TKE::FindChannelPlan(AppPaths::fileNamePart(stored), dialog, false, label, settings, plan,
-                              AppPaths::folderPart(stored), programFolder)) {
+    if (!TKE::FindChannelPlan(AppPaths::fileNamePart(table.cell(0, 1)), dialog, false, label, settings, plan,
+                              planFolder, programFolder)) {
         Prompter::instance().showMessage(
             QStringLiteral("Kanallist konnte nicht weiter ausgelesen werden, weil die Kanaleinteilung fehlt"));
         return out;
     }
     out.planLoaded = true;
-    // Found in its folder the label is the name; chosen in the dialog it is the path.
-    out.planPath = label.contains(QLatin1Char('/')) ? label : stored;
+    // Found in the plan folder the label is the name; chosen in the dialog it is the path.
+    out.planPath = label.contains(QLatin1Char('/')) ? label : planFolder + label;
     out.planLabel = AppPaths::fileNamePart(out.planPath);
     out.planItems = channelNames(plan);
 
@@ -227,17 +228,14 @@ bool OrderLists::LoadFrequencyList(FileDialog &dialog, const QString &programFol
     if (!Prompter::instance().runFileDialog(dialog)) {
         return false;
     }
-    QFile f(dialog.fileName);
-    const QByteArray content = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    const Outcome<QByteArray> content = GridTextFile::readText(dialog.fileName);
     // One frequency per line, so a list box of more lines than a grid may
     // have rows is no frequency list either.
-    if (!f.isOpen() || f.error() != QFileDevice::NoError
-        || GridTextFile::measure(content).rows > GridTextFile::kMaxRows) {
-        Prompter::instance().showMessage(QStringLiteral("Fehler: Die Datei ") + dialog.fileName
-                                         + QStringLiteral(" konnte nicht geladen werden!!"));
+    if (!content || GridTextFile::measure(*content).rows > GridTextFile::kMaxRows) {
+        Prompter::instance().showMessage(FileDialog::notLoadedMessage(dialog.fileName));
         return false;
     }
-    list = GridTextFile::lines(content);
+    list = GridTextFile::lines(*content);
     nameLabel = AppPaths::fileNamePart(dialog.fileName);
     return true;
 }

@@ -57,8 +57,10 @@ public:
                                 const ChannelListSettings &settings, const QStringList &items,
                                 const QVector<bool> &checked, QString &nameLabel);
 
-    // Loads a channel list (and the plan it names, into `plan`). Returns
-    // nothing when the dialog was cancelled.
+    // Loads a channel list (and the plan it names, into `plan`): the plan is
+    // looked up by its file name in the plan folder, whatever folder the list
+    // names, else chosen in the dialog. Returns nothing when the dialog was
+    // cancelled.
     static std::optional<LoadedChannelList> LoadChannelList(FileDialog &dialog, const QString &programFolder,
                                                             IniSettings &settings, TextGrid &plan);
 

@@ -10,4 +10,8 @@ struct TMeasFile
 {
     TMeasHeader header;
     QVector<TMeasValue> values;
+
+    // The reader takes the header's value count of the records present: a
+    // file cut short holds fewer than its header announces.
+    bool holdsFewerValues() const { return values.size() < qint64(header.valueCount()); }
 };

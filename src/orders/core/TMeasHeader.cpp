@@ -44,6 +44,17 @@ QString TMeasHeader::text(Text field) const
     return LeBytes::text(m_bytes, s.offset, s.width);
 }
 
+QString TMeasHeader::shownText(Text field) const
+{
+    QString t = text(field);
+    qsizetype end = t.size();
+    while (end > 0 && t.at(end - 1) == QLatin1Char(' ')) {
+        --end;
+    }
+    t.truncate(end);
+    return t;
+}
+
 void TMeasHeader::setText(Text field, const QString &value)
 {
     const Span s = span(field);

@@ -74,6 +74,9 @@ public:
 
     // Text up to the field's width or its first zero byte (trailing blanks kept).
     QString text(Text field) const;
+    // The same text without the blanks that fill the field: what a screen
+    // shows. The file's bytes and the protocol's cells keep the fill.
+    QString shownText(Text field) const;
     // Cut to the field's width, filled up with blanks.
     void setText(Text field, const QString &value);
 

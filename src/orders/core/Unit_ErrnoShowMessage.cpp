@@ -23,3 +23,10 @@ void ESM::ShowFileError(int code, const QString &path)
         Prompter::instance().showMessage(text);
     }
 }
+
+QString ESM::FewerValuesText(const QString &path, qint64 held, qint64 announced)
+{
+    return QStringLiteral("Hinweis: Die Messwertdatei ") + path + QStringLiteral(" enthält nur ")
+           + QString::number(held) + QStringLiteral(" von ") + QString::number(announced)
+           + QStringLiteral(" angekündigten Messwerten; verwendet werden die vorhandenen.");
+}

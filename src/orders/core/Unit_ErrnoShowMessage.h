@@ -16,4 +16,8 @@ public:
     static QString FileErrorText(int code, const QString &path);
     // Shows the message of `code` through the prompter (an "OK" box).
     static void ShowFileError(int code, const QString &path);
+
+    // The note on a file that holds fewer value records than its header
+    // announces (a copy cut short): which file, how many it holds of how many.
+    static QString FewerValuesText(const QString &path, qint64 held, qint64 announced);
 };

@@ -5,6 +5,7 @@
 #include "common/FileNameRules.h"
 #include "common/Prompter.h"
 #include "common/SafeFile.h"
+#include "orders/core/MeasFileStream.h"
 #include "orders/core/Unit_ErrnoShowMessage.h"
 #include "orders/core/Unit_Laufwerke.h"
 
@@ -265,40 +266,17 @@ std::optional<TMeasHeader> MFFM::ReadCheckedMeasHeader(const QString &path)
 
 MFFM::ReadResult MFFM::ReadWholeMeasFile(const QString &path, TMeasFile &out, bool report)
 {
-    const auto fail = [&](ReadResult r) {
-        if (report) {
-            ESM::ShowFileError(static_cast<int>(r), path);
-        }
-        return r;
-    };
-    QFile file(path);
-    // Unbuffered: the two reads go straight into their buffers.
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        return fail(ReadResult::CannotOpen);
+    MeasFileStream stream;
+    const ReadResult opened = stream.open(path, report);
+    if (opened != ReadResult::Ok) {
+        return opened;
     }
-    const qint64 size = file.size();
-    const qint64 present = size < TMeasHeader::Size ? 0 : (size - TMeasHeader::Size) / TMeasValue::Size;
-    if (present < 1) {
-        return fail(ReadResult::CannotOpen);
+    QVector<TMeasValue> values;
+    if (!stream.read(values, qsizetype(stream.valueCount()))) {
+        return ReadResult::NotLoaded;
     }
-    const std::optional<TMeasHeader> header = TMeasHeader::fromBytes(file.read(TMeasHeader::Size));
-    if (!header) {
-        return fail(ReadResult::NotLoaded);
-    }
-    if (header->version() != TMeasHeader::kVersion) {
-        return fail(ReadResult::WrongVersion);
-    }
-    const qint64 used = qMin<qint64>(present, header->valueCount());
-    const QByteArray bytes = file.read(used * TMeasValue::Size);
-    if (bytes.size() != used * TMeasValue::Size) {
-        return fail(ReadResult::NotLoaded);
-    }
-    out.header = *header;
-    out.values.resize(used);
-    TMeasValue *value = out.values.data();
-    for (qsizetype i = 0; i < used; ++i) {
-        value[i] = TMeasValue::decode(bytes, i * TMeasValue::Size);
-    }
+    out.header = stream.header();
+    out.values = std::move(values);
     return ReadResult::Ok;
 }
 

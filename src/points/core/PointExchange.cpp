@@ -289,6 +289,7 @@ bool PointExchange::Export(SpreadsheetApp &app, const TextGrid &list, const TFie
         prompter.showMessage(app.errorText());
         return false;
     }
+    prompter.showMessage(exportedMessage(int(entries.size()), target));
     return true;
 }
 
@@ -305,35 +306,45 @@ int PointExchange::FirstNameRow(SpreadsheetApp &app)
     return first;
 }
 
-bool PointExchange::ReadRfpNames(SpreadsheetApp &app, int sheet, QStringList &names)
+PointExchange::NamesRead PointExchange::ReadRfpNames(SpreadsheetApp &app, int sheet, QStringList &names)
 {
     names.clear();
     Prompter &prompter = Prompter::instance();
     if (!app.Activate(sheet)) {
         prompter.showMessage(app.errorText());
-        return false;
+        return NamesRead::Failed;
     }
     const int first = FirstNameRow(app);
     if (first == 0) {
         // An application that died is the message, not the sheet.
         int count = 0;
-        prompter.showMessage(app.SheetCount(count) ? rfpUnreadableMessage() : app.errorText());
-        return false;
+        if (!app.SheetCount(count)) {
+            prompter.showMessage(app.errorText());
+            return NamesRead::Failed;
+        }
+        prompter.showMessage(rfpUnreadableMessage());
+        return NamesRead::NoNameHeader;
     }
+    QStringList read;
     int replacedFields = 0;
     for (int row = first; row <= SpreadsheetApp::kMaxRows; ++row) {
         QString name;
-        if (!app.ReadCell(QStringLiteral("B") + QString::number(row), name) || name.isEmpty()) {
+        if (!app.ReadCell(QStringLiteral("B") + QString::number(row), name)) {
+            prompter.showMessage(app.errorText());
+            return NamesRead::Failed;
+        }
+        if (name.isEmpty()) {
             break;
         }
         bool changed = false;
-        names << StorableText(name, &changed);
+        read << StorableText(name, &changed);
         replacedFields += changed ? 1 : 0;
     }
     if (replacedFields > 0) {
         prompter.showMessage(replacedMessage(replacedFields));
     }
-    return true;
+    names = read;
+    return NamesRead::Done;
 }
 
 void PointExchange::TakeOverNames(const QStringList &names, TextGrid &list)
@@ -362,6 +373,13 @@ QString PointExchange::replacedMessage(int fields)
 QString PointExchange::noExportEntriesMessage()
 {
     return QStringLiteral("Fehler: Es wurden keine gültigen Messpunkte zum Exportieren ausgewählt!!");
+}
+
+QString PointExchange::exportedMessage(int points, const QString &target)
+{
+    return points == 1 ? QStringLiteral("Es wurde 1 Messpunkt nach ") + target + QStringLiteral(" exportiert.")
+                       : QStringLiteral("Es wurden ") + QString::number(points) + QStringLiteral(" Messpunkte nach ")
+                             + target + QStringLiteral(" exportiert.");
 }
 
 QString PointExchange::rfpUnreadableMessage()

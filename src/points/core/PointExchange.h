@@ -52,7 +52,7 @@ public:
     static bool Import(SpreadsheetApp &app, TextGrid &list, const TFieldMapping &mapping, int sheet,
                        bool all, int count, const AskDuplicate &ask);
     // "EXPORT": writes the selected entries into sheet `sheet` and saves the
-    // workbook as `target`.
+    // workbook as `target`; at the end says how many points went where.
     static bool Export(SpreadsheetApp &app, const TextGrid &list, const TFieldMapping &mapping, int sheet,
                        bool all, const QStringList &selection, const QString &target);
     // The entries (from 1) the selection lines name, in their order.
@@ -61,10 +61,13 @@ public:
     // The first row of names on the active sheet of a planning-tool workbook:
     // 6 below "Name" in B4, 8 below "Name" in B6 (B6 wins); 0 without one.
     static int FirstNameRow(SpreadsheetApp &app);
-    // Activates `sheet` and reads its names down column B. False (with the
-    // message shown) when the sheet has no name header or the application
-    // failed.
-    static bool ReadRfpNames(SpreadsheetApp &app, int sheet, QStringList &names);
+    // Activates `sheet` and reads its names down column B, up to the first
+    // empty cell. A cell the application cannot read is its failure, not the
+    // end of the names: half a list is never given as the sheet's. Every
+    // outcome but Done has its message shown; `names` holds only a whole
+    // list.
+    enum class NamesRead { Done, NoNameHeader, Failed };
+    static NamesRead ReadRfpNames(SpreadsheetApp &app, int sheet, QStringList &names);
     // "Übernehemen": appends each name that is not in the list yet; one
     // message per duplicate.
     static void TakeOverNames(const QStringList &names, TextGrid &list);
@@ -76,6 +79,7 @@ public:
 
     static QString replacedMessage(int fields);
     static QString noExportEntriesMessage();
+    static QString exportedMessage(int points, const QString &target);
     static QString rfpUnreadableMessage();
     static QString importDuplicateText(const QString &name, int row);
 };

@@ -68,23 +68,6 @@ bool isFixed(const Grid &grid, int col, int row)
     return col < grid.texts->fixedCols() || row < grid.texts->fixedRows();
 }
 
-// One cell: its box, then its text, centred on the line height.
-void addCell(Page &page, const QString &text, const TFontRecord &font, int h, const Rect &cell, int inset,
-             std::uint32_t fill, std::optional<std::uint32_t> pen)
-{
-    page.boxes.append(Box{cell, fill, pen});
-    if (text.isEmpty()) {
-        return;
-    }
-    Text t;
-    t.text = text;
-    t.font = font;
-    t.clip = Rect{cell.left + inset, cell.top + 1, cell.right - inset, cell.bottom - 1};
-    t.x = cell.left + inset;
-    t.y = cell.top + (cell.bottom - cell.top - h) / 2;
-    page.texts.append(t);
-}
-
 // The white strip of one text height below a column's last cell.
 void addStrip(Page &page, int x, int y, int x2, int h, int pageHeight)
 {
@@ -97,24 +80,30 @@ void addStrip(Page &page, int x, int y, int x2, int h, int pageHeight)
 struct Band
 {
     int first = 0;
-    int last = -1;  // last row on the page
+    int last = -1;    // last row on the page
     bool cut = false; // a single row too high for the page
 };
 
-// The protocol's rows per page: a row whose bottom + the reserve reaches the
-// page height − top margin starts the next page; a row that does not fit even
-// on an empty page stands alone.
-QVector<Band> protocolBands(const Grid &grid, const Printer &printer, int scalePercent)
+// The bottom edge a row must not pass: where the printer reaches, less the
+// page setup's bottom margin.
+int bottomEdge(const Printer &printer)
+{
+    return printer.pageHeight - printer.offsetBottom - printer.marginBottom;
+}
+
+// Rows first..last per page. A row starts the next page when `fits` says its
+// bottom is too low; a row that does not fit even on an empty page stands
+// alone. At least one band.
+QVector<Band> rowBands(const Grid &grid, const Printer &printer, int first, int last, int scalePercent,
+                       const std::function<bool(int bottom)> &fits)
 {
     QVector<Band> bands;
-    const int lastRow = grid.texts->rowCount() - 1;
     const int top = printer.offsetY + 1 + printer.marginTop;
-    const int limit = printer.pageHeight - printer.marginTop;
-    Band band{1, 0, false};
+    Band band{first, first - 1, false};
     int y = top;
-    for (int row = 1; row <= lastRow; ++row) {
+    for (int row = first; row <= last; ++row) {
         const int y2 = y + dots(sizeAt(grid.rowHeights, row) + 1, printer.dpiY, scalePercent);
-        if (y2 + kBottomReserve < limit) {
+        if (fits(y2)) {
             band.last = row;
             y = y2;
             continue;
@@ -136,6 +125,198 @@ QVector<Band> protocolBands(const Grid &grid, const Printer &printer, int scaleP
         bands.append(band);
     }
     return bands;
+}
+
+// Columns first..last per page, side by side from the left margin as long as
+// they end where the printer reaches. Every page after the first starts with
+// the first column again when it leaves room for another one. A column too
+// wide for an empty page stands alone. At least one band.
+QVector<QVector<int>> columnBands(const Grid &grid, const Printer &printer, int first, int last, int scalePercent)
+{
+    const int left = printer.offsetX + 1 + printer.marginLeft;
+    const int right = printer.pageWidth - printer.offsetRight - printer.marginRight;
+    auto width = [&](int col) { return dots(sizeAt(grid.colWidths, col) + 1, printer.dpiX, scalePercent); };
+    QVector<QVector<int>> bands;
+    int next = first;
+    while (next <= last) {
+        QVector<int> band;
+        int x = left;
+        if (next > first && x + width(first) + width(next) <= right) {
+            band.append(first);
+            x += width(first);
+        }
+        do {
+            band.append(next);
+            x += width(next);
+            ++next;
+        } while (next <= last && x + width(next) <= right);
+        bands.append(band);
+    }
+    if (bands.isEmpty()) {
+        bands.append(QVector<int>());
+    }
+    return bands;
+}
+
+// How a printout draws its cells.
+struct CellStyle
+{
+    // The cell's font as the screen shows it.
+    std::function<const TFontRecord &(int col, int row)> font;
+    // The outline of every cell; none: the printed font's colour.
+    std::optional<std::uint32_t> outline;
+    // The fill of a cell that is not fixed.
+    std::function<std::uint32_t(int col, int row)> fill;
+};
+
+// A column as placed on a page.
+struct Placed
+{
+    int col = 0;
+    int x = 0;
+    int x2 = 0;
+};
+
+// Whether a text in column `from` would run on into column `to` of the same
+// row: every cell after it up to `to` is empty. On a page that repeats the
+// first column, the columns between lie on other pages.
+bool emptyUpTo(const Grid &grid, int row, int from, int to)
+{
+    for (int col = from + 1; col <= to; ++col) {
+        if (!grid.texts->cell(col, row).isEmpty()) {
+            return false;
+        }
+    }
+    return to > from;
+}
+
+// The right end of a text's clip: its own cell, or, when the text is wider,
+// as far into the empty cells right of it on this page as it needs.
+int runOnRight(const Grid &grid, const QVector<Placed> &placed, int index, int row, int textRight, int inset)
+{
+    int right = placed[index].x2 - inset;
+    for (int q = index + 1; textRight > right && q < placed.size(); ++q) {
+        if (!emptyUpTo(grid, row, placed[q - 1].col, placed[q].col)) {
+            break;
+        }
+        right = placed[q].x2 - inset;
+    }
+    return right;
+}
+
+Page layPage(const Grid &grid, const Printer &printer, const Band &band, const QVector<int> &columns,
+             const CellStyle &style, FontCache &fonts, const TextWidth &width, int scalePercent)
+{
+    const int inset = dots(kInset, printer.dpiX, scalePercent);
+    const int bottom = bottomEdge(printer);
+    Page page;
+    page.firstRow = band.first;
+    page.lastRow = band.last;
+    page.columns = columns;
+
+    QVector<Placed> placed;
+    int x = printer.offsetX + 1 + printer.marginLeft;
+    for (int col : columns) {
+        const int x2 = x + dots(sizeAt(grid.colWidths, col) + 1, printer.dpiX, scalePercent);
+        placed.append(Placed{col, x, x2});
+        x = x2;
+    }
+
+    for (int p = 0; p < placed.size(); ++p) {
+        const Placed &column = placed[p];
+        int y = printer.offsetY + 1 + printer.marginTop;
+        int h = 0;
+        for (int row = band.first; row <= band.last; ++row) {
+            const FontCache::Entry &font = fonts.get(style.font(column.col, row));
+            h = font.height;
+            int y2 = y + dots(sizeAt(grid.rowHeights, row) + 1, printer.dpiY, scalePercent);
+            if (band.cut) {
+                y2 = std::min(y2, bottom);
+            }
+            std::optional<std::uint32_t> pen;
+            if (grid.gridLines) {
+                pen = style.outline.value_or(TFontRecord::plainColour(font.printed.colour));
+            }
+            const std::uint32_t fill = isFixed(grid, column.col, row) ? grid.fixedColour : style.fill(column.col, row);
+            const Rect cell{column.x, y, column.x2, y2};
+            page.boxes.append(Box{cell, fill, pen});
+            const QString text = grid.texts->cell(column.col, row);
+            if (!text.isEmpty()) {
+                Text t;
+                t.text = text;
+                t.font = font.printed;
+                t.x = cell.left + inset;
+                t.y = cell.top + (cell.bottom - cell.top - h) / 2;
+                int right = cell.right - inset;
+                // Measured only where the text could run on.
+                if (width && p + 1 < placed.size() && emptyUpTo(grid, row, column.col, placed[p + 1].col)) {
+                    right = runOnRight(grid, placed, p, row, t.x + width(font.printed, text), inset);
+                }
+                t.clip = Rect{cell.left + inset, cell.top + 1, right, cell.bottom - 1};
+                page.texts.append(t);
+            }
+            y = y2;
+        }
+        if (band.last >= band.first) {
+            addStrip(page, column.x, y, column.x2, h, printer.pageHeight);
+        }
+    }
+    return page;
+}
+
+bool anyText(const Grid &grid, int firstCol, int lastCol, int firstRow, int lastRow)
+{
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int col = firstCol; col <= lastCol; ++col) {
+            if (!grid.texts->cell(col, row).isEmpty()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Leaves out the pages that would show nothing: trailing bands of columns or
+// rows without a text in any of their cells. The empty cells a design keeps
+// right of and below its texts print only where they share a page with texts.
+void dropEmptyTail(const Grid &grid, QVector<Band> &rows, QVector<QVector<int>> &columns)
+{
+    if (rows.isEmpty() || columns.isEmpty() || columns.front().isEmpty()) {
+        return;
+    }
+    const int firstRow = rows.front().first;
+    const int lastRow = rows.back().last;
+    const int repeated = columns.front().front();
+    auto bandHasText = [&](const QVector<int> &band) {
+        for (int col : band) {
+            if (col != repeated && anyText(grid, col, col, firstRow, lastRow)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    while (columns.size() > 1 && !bandHasText(columns.back())) {
+        columns.removeLast();
+    }
+    const int firstCol = columns.front().front();
+    const int lastCol = columns.back().back();
+    while (rows.size() > 1 && !anyText(grid, firstCol, lastCol, rows.back().first, rows.back().last)) {
+        rows.removeLast();
+    }
+}
+
+// Every page: the column bands across, each with all row bands down.
+QVector<Page> layPages(const Grid &grid, const Printer &printer, QVector<Band> rows, QVector<QVector<int>> columns,
+                       const CellStyle &style, FontCache &fonts, const TextWidth &width, int scalePercent)
+{
+    dropEmptyTail(grid, rows, columns);
+    QVector<Page> pages;
+    for (const QVector<int> &band : columns) {
+        for (const Band &rowBand : rows) {
+            pages.append(layPage(grid, printer, rowBand, band, style, fonts, width, scalePercent));
+        }
+    }
+    return pages;
 }
 
 } // namespace
@@ -161,86 +342,36 @@ Grid protocolGrid(const TStringAlignGrid &grid)
 }
 
 QVector<Page> PrintProtocolGrid(const Grid &grid, const Printer &printer, const TextHeight &height,
-                                int scalePercent)
+                                const TextWidth &width, int scalePercent)
 {
     FontCache fonts(height, scalePercent);
-    const int inset = dots(kInset, printer.dpiX, scalePercent);
-    const int lastCol = grid.texts->colCount() - 1;
-    const int limitY = printer.pageHeight;
-
-    QVector<Page> pages;
-    for (const Band &band : protocolBands(grid, printer, scalePercent)) {
-        Page page;
-        page.firstRow = band.first;
-        page.lastRow = band.last;
-        int x = printer.offsetX + 1 + printer.marginLeft;
-        for (int col = 1; col <= lastCol && x < printer.pageWidth; ++col) {
-            const int x2 = x + dots(sizeAt(grid.colWidths, col) + 1, printer.dpiX, scalePercent);
-            page.columns.append(col);
-            int y = printer.offsetY + 1 + printer.marginTop;
-            int h = 0;
-            for (int row = band.first; row <= band.last; ++row) {
-                const FontCache::Entry &font = fonts.get(grid.font(col, row));
-                h = font.height;
-                int y2 = y + dots(sizeAt(grid.rowHeights, row) + 1, printer.dpiY, scalePercent);
-                if (band.cut) {
-                    y2 = std::min(y2, limitY);
-                }
-                std::optional<std::uint32_t> pen;
-                if (grid.gridLines) {
-                    pen = TFontRecord::plainColour(font.printed.colour);
-                }
-                std::uint32_t fill = grid.fixedColour;
-                if (!isFixed(grid, col, row)) {
-                    const auto own = grid.cellColour ? grid.cellColour(col, row) : std::nullopt;
-                    fill = own.value_or(kWhite);
-                }
-                addCell(page, grid.texts->cell(col, row), font.printed, h, Rect{x, y, x2, y2}, inset, fill, pen);
-                y = y2;
-            }
-            if (band.last >= band.first) {
-                addStrip(page, x, y, x2, h, limitY);
-            }
-            x = x2;
-        }
-        pages.append(page);
-    }
-    return pages;
+    const int limit = printer.pageHeight - printer.marginTop;
+    const int bottom = bottomEdge(printer);
+    const QVector<Band> rows = rowBands(grid, printer, 1, grid.texts->rowCount() - 1, scalePercent,
+                                        [&](int y2) { return y2 + kBottomReserve < limit && y2 <= bottom; });
+    const QVector<QVector<int>> columns = columnBands(grid, printer, 1, grid.texts->colCount() - 1, scalePercent);
+    CellStyle style;
+    style.font = grid.font;
+    style.fill = [&grid](int col, int row) {
+        const auto own = grid.cellColour ? grid.cellColour(col, row) : std::nullopt;
+        return own.value_or(kWhite);
+    };
+    return layPages(grid, printer, rows, columns, style, fonts, width, scalePercent);
 }
 
-Page PrintTableGrid(const Grid &grid, const TFontRecord &font, const Printer &printer, const TextHeight &height,
-                    int scalePercent)
+QVector<Page> PrintTableGrid(const Grid &grid, const TFontRecord &font, const Printer &printer,
+                             const TextHeight &height, const TextWidth &width, int scalePercent)
 {
     FontCache fonts(height, scalePercent);
-    const FontCache::Entry &printed = fonts.get(font);
-    const int h = printed.height;
-    const int inset = dots(kInset, printer.dpiX, scalePercent);
-    std::optional<std::uint32_t> pen;
-    if (grid.gridLines) {
-        pen = kTableOutline;
-    }
-
-    Page page;
-    page.firstRow = 0;
-    int x = printer.offsetX + 1;
-    for (int col = 0; col < grid.texts->colCount() && x < printer.pageWidth; ++col) {
-        const int x2 = x + dots(sizeAt(grid.colWidths, col) + 1, printer.dpiX, scalePercent);
-        page.columns.append(col);
-        int y = printer.offsetY + 1;
-        int row = 0;
-        for (; row < grid.texts->rowCount() && y < printer.pageHeight; ++row) {
-            const int y2 = y + dots(sizeAt(grid.rowHeights, row) + 1, printer.dpiY, scalePercent);
-            const std::uint32_t fill = isFixed(grid, col, row) ? grid.fixedColour : grid.gridColour;
-            addCell(page, grid.texts->cell(col, row), printed.printed, h, Rect{x, y, x2, y2}, inset, fill, pen);
-            y = y2;
-        }
-        page.lastRow = row - 1;
-        if (row > 0) {
-            addStrip(page, x, y, x2, h, printer.pageHeight);
-        }
-        x = x2;
-    }
-    return page;
+    const int bottom = bottomEdge(printer);
+    const QVector<Band> rows = rowBands(grid, printer, 0, grid.texts->rowCount() - 1, scalePercent,
+                                        [bottom](int y2) { return y2 <= bottom; });
+    const QVector<QVector<int>> columns = columnBands(grid, printer, 0, grid.texts->colCount() - 1, scalePercent);
+    CellStyle style;
+    style.font = [&font](int, int) -> const TFontRecord & { return font; };
+    style.outline = kTableOutline;
+    style.fill = [&grid](int, int) { return grid.gridColour; };
+    return layPages(grid, printer, rows, columns, style, fonts, width, scalePercent);
 }
 
 std::optional<Rect> PrintChartRect(int pictureWidth, int pictureHeight, int pageWidth, int pageHeight)

@@ -53,6 +53,8 @@ struct Printer
     int offsetBottom = 0;
     int marginLeft = 0; // from the page setup
     int marginTop = 0;
+    int marginRight = 0;
+    int marginBottom = 0;
 };
 
 // Left/top inclusive, right/bottom exclusive: a cell from x to x2 and the
@@ -90,6 +92,8 @@ struct Page
     int firstRow = 0;     // the grid rows on this page
     int lastRow = -1;
     QVector<int> columns; // the grid columns on this page, left to right
+    // The chart's picture, stretched into this rectangle.
+    std::optional<Rect> picture;
 };
 
 // A grid to print: texts, sizes in screen pixels, fonts and colours.
@@ -112,20 +116,34 @@ Grid protocolGrid(const TStringAlignGrid &grid);
 
 // The height in printer dots of kMeasureText in a font at its printed size.
 using TextHeight = std::function<int(const TFontRecord &font)>;
+// The width in printer dots of a text in a font at its printed size. Without
+// one, every text is taken to fit its cell.
+using TextWidth = std::function<int(const TFontRecord &font, const QString &text)>;
+
+// Nothing of a grid is left off the paper. Rows that do not fit continue on
+// further pages; columns that do not fit continue on further pages that
+// repeat the grid's first printed column on the left. The pages go down
+// first, then across: every row of the first columns, then every row of the
+// next ones. A text wider than its cell runs on into the empty cells right
+// of it on the same page, as a spreadsheet shows it (a repeated first
+// column's text also into the page's next columns when the cells between
+// them are empty). A row or column too large for an empty page gets a page
+// of its own and is cut at the edge the printer reaches. Pages that would
+// hold only empty cells right of or below all texts are left out.
 
 // The protocol: columns 1.. side by side from the margin, rows 1.. down the
-// page until the next bottom + 300 dots reaches the page height − top margin;
-// then the following rows continue on a new page. Row 0 and column 0 are not
-// printed; columns beyond the right edge are not printed and add no page. A
-// row too high for an empty page gets a page of its own, cut at the paper's
-// bottom. At least one page.
+// page until the next bottom + 300 dots reaches the page height − top margin
+// (or the edge the printer reaches); then the following rows continue on a
+// new page. Row 0 and column 0 are not printed. At least one page.
 QVector<Page> PrintProtocolGrid(const Grid &grid, const Printer &printer, const TextHeight &height,
-                                int scalePercent = kProtocolScale);
+                                const TextWidth &width = {}, int scalePercent = kProtocolScale);
 
-// The table: every row and column with the fixed ones, in the grid's font, on
-// one page; what lies beyond the paper is not printed.
-Page PrintTableGrid(const Grid &grid, const TFontRecord &font, const Printer &printer,
-                    const TextHeight &height, int scalePercent = kTableScale);
+// The table: every row and column with the fixed ones, in the grid's font,
+// rows down the page as long as they end where the printer reaches. At least
+// one page.
+QVector<Page> PrintTableGrid(const Grid &grid, const TFontRecord &font, const Printer &printer,
+                             const TextHeight &height, const TextWidth &width = {},
+                             int scalePercent = kTableScale);
 
 // Where the chart's picture goes on the page: 40 dots from the left, top and
 // right edges, its proportions kept; when that would pass 40 dots above the

@@ -10,6 +10,7 @@
 #include "evaluation/core/Unit_GrapAuswertung.h"
 #include "orders/core/MeasCodes.h"
 #include "orders/core/TMeasFile.h"
+#include "orders/core/Unit_ErrnoShowMessage.h"
 #include "protocols/core/ProtocolVariables.h"
 #include "protocols/core/TProtocolDesign.h"
 
@@ -176,18 +177,19 @@ QString ProtocolFill::PointFieldText(const TMeasHeader &header, int field)
 QString ProtocolFill::LevelText(const TMeasFile &file, double code, const QString &unit)
 {
     const TMeasHeader &h = file.header;
-    if (code < h.firstFrequency() || code > h.lastFrequency()) {
-        return QLatin1String(kNoValue);
-    }
     qsizetype index = -1;
     if (h.mode() == MeasCodes::kModeSingleValues) {
+        // Every value is searched: an order of channels lists its values in
+        // plan order, so the header's first and last frequency (the first and
+        // the last value) need not enclose the others.
         for (qsizetype i = 0; i < file.values.size(); ++i) {
             if (file.values[i].frequency == code) {
                 index = i;
                 break;
             }
         }
-    } else if (h.mode() == MeasCodes::kModeScan && h.raster() != 0) {
+    } else if (h.mode() == MeasCodes::kModeScan && h.raster() != 0 && code >= h.firstFrequency()
+               && code <= h.lastFrequency()) {
         index = GermanFormat::roundHalfEven((code - h.firstFrequency()) / h.raster());
     }
     if (index < 0 || index >= file.values.size()) {
@@ -214,6 +216,8 @@ bool ProtocolFill::FillProtocol(const TProtocolDesign &design, const QStringList
     TGA::ApplyDesign(design, grid);
     const QVector<Variable> variables = variablesOf(design);
     PlanState plan(programFolder, planGrid, planLabel);
+    // Files cut short are filled with what they hold, and named once at the end.
+    QStringList fewerValues;
     int k = -1;
     for (const QString &path : paths) {
         TMeasFile file;
@@ -221,6 +225,9 @@ bool ProtocolFill::FillProtocol(const TProtocolDesign &design, const QStringList
             grid.endUpdate();
             Prompter::instance().error(AbortMessage());
             return false;
+        }
+        if (file.holdsFewerValues()) {
+            fewerValues << ESM::FewerValuesText(path, file.values.size(), file.header.valueCount());
         }
         ++k;
         // Whether channel variables get values from this file, decided at its
@@ -266,5 +273,8 @@ bool ProtocolFill::FillProtocol(const TProtocolDesign &design, const QStringList
         }
     }
     grid.endUpdate();
+    if (!fewerValues.isEmpty()) {
+        Prompter::instance().showMessage(fewerValues.join(QLatin1Char('\n')));
+    }
     return true;
 }

@@ -37,6 +37,8 @@ public:
     // it (the label then holds its path), otherwise the plan already loaded
     // is used. No design: its message, nothing filled. A file that cannot be
     // read: the reader's message, then AbortMessage; what was filled stays.
+    // Files holding fewer values than their headers announce are filled with
+    // what they hold and named in one note at the end.
     // True when every file was filled.
     static bool FillProtocol(const TProtocolDesign &design, const QStringList &paths,
                              const QString &programFolder, TStringAlignGrid &grid, TextGrid &planGrid,
@@ -49,7 +51,8 @@ public:
 
     // The level text of a channel variable whose plan frequency is `code`
     // (frequency code, may lie between two codes), or "-". `unit` is the name
-    // of the file's stored level unit.
+    // of the file's stored level unit. Single values: the first value at the
+    // code, wherever it stands; a scan: the value its raster puts there.
     static QString LevelText(const TMeasFile &file, double code, const QString &unit);
 
     // Every character `size` pixels wide, the text |height| pixels high.

@@ -6,6 +6,7 @@
 #include "common/SafeFile.h"
 #include "common/TextGrid.h"
 #include "common/Win1252.h"
+#include "orders/core/Unit_MakeFileForMMC.h"
 
 #include <QBuffer>
 
@@ -203,7 +204,7 @@ bool TXLSfile::Write()
     // The whole file goes out at once: a file that cannot be created or a
     // disk that runs full leaves the old file (or none) under the name.
     if (bytes.isEmpty() || !SafeFile::write(m_fileName, bytes)) {
-        Prompter::instance().error(QStringLiteral("Cannot create file ") + m_fileName);
+        Prompter::instance().error(MFFM::NotCreatedMessage(m_fileName));
         return false;
     }
     return true;

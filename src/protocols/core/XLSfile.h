@@ -193,8 +193,8 @@ public:
     TCell *AddCell(std::uint16_t col, std::uint16_t row, TCellClass cellClass, TCellAttributes attributes);
     TStrCell *AddStrCell(std::uint16_t col, std::uint16_t row, const QString &text, TCellAttributes attributes);
     // Creates (or replaces) the file FileName with all records. The file is
-    // replaced only when written whole; on failure "Cannot create file <path>"
-    // is shown and the result is false. The records stay for the next Write.
+    // replaced only when written whole; on failure "Datei <path> konnte nicht
+    // angelegt werden" is shown and the result is false. The records stay for the next Write.
     bool Write();
     // The bytes Write puts into the file.
     QByteArray Bytes();

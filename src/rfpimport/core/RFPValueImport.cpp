@@ -77,8 +77,31 @@ QString RFPValueImport::ValueRangeMessage(const QString &text, const QString &po
 
 QString RFPValueImport::NotNumbersMessage(int count)
 {
+    if (count == 1) {
+        return QStringLiteral("Hinweis: 1 Wert war keine Zahl und wurde als 0 gespeichert.");
+    }
     return QStringLiteral("Hinweis: ") + QString::number(count) +
            QStringLiteral(" Werte waren keine Zahlen und wurden als 0 gespeichert.");
+}
+
+QString RFPValueImport::NotWrittenMessage(int written, int total, const QVector<Result::NotWritten> &notWritten)
+{
+    QString text = QStringLiteral("Import beendet: ") + QString::number(written) + QStringLiteral(" von ") +
+                   QString::number(total) + QStringLiteral(" Messpunkten wurden gespeichert.\nNicht gespeichert:");
+    for (const Result::NotWritten &n : notWritten) {
+        text += QStringLiteral("\n") + n.point + QStringLiteral(": ") + n.why.text;
+    }
+    return text;
+}
+
+QString RFPValueImport::DeclinedReason()
+{
+    return QStringLiteral("die vorhandene Datei wurde nicht überschrieben");
+}
+
+QString RFPValueImport::NameNotAllowedReason(const QString &path)
+{
+    return QStringLiteral("der Dateiname ") + path + QStringLiteral(" ist nicht zulässig");
 }
 
 bool RFPValueImport::RoundDecimal(const QString &text, int factor, qint64 *value)
@@ -292,7 +315,8 @@ RFPValueImport::Result RFPValueImport::ImportRFPValues(const RFPImportSnapshot &
 
         const QString path = hooks.fileName(folder, header, page.nameItems);
         if (!staysInFolder(path, cleanFolder)) {
-            prompter.warning(MFFM::NotCreatedMessage(path));
+            result.notWritten << Result::NotWritten{
+                name, Failure::make(Failure::Kind::Refused, path, NameNotAllowedReason(path))};
         } else if (!QFileInfo::exists(path) || hooks.askOverwrite(path)) {
             // Written beside the old file and renamed over it: when anything
             // fails, the file that was there stays as it was.
@@ -300,18 +324,25 @@ RFPValueImport::Result RFPValueImport::ImportRFPValues(const RFPImportSnapshot &
             if (saved) {
                 result.written << path;
             } else {
-                // A drive without room is not reported here; the point is
-                // named among those not written.
-                if (saved.failure().kind != Failure::Kind::NoSpace) {
-                    prompter.warning(saved.failure().text);
-                }
+                // Named with the others at the end, a drive without room too.
                 result.notWritten << Result::NotWritten{name, saved.failure()};
             }
+        } else {
+            result.notWritten << Result::NotWritten{name, Failure::make(Failure::Kind::Exists, path, DeclinedReason())};
         }
         report(n + 1);
     }
+    // One report at the end: what was not written and why, and the values
+    // stored as 0.
+    QStringList end;
+    if (!result.notWritten.isEmpty()) {
+        end << NotWrittenMessage(int(result.written.size()), int(page.points.size()), result.notWritten);
+    }
     if (result.notNumbers > 0) {
-        prompter.showMessage(NotNumbersMessage(result.notNumbers));
+        end << NotNumbersMessage(result.notNumbers);
+    }
+    if (!end.isEmpty()) {
+        prompter.showMessage(end.join(QStringLiteral("\n\n")));
     }
     return result;
 }

@@ -53,8 +53,9 @@ public:
     {
         QStringList written; // paths, in point order
         int notNumbers = 0;  // value cells stored as 0
-        // Points whose file could not be written, and why (the failure's
-        // text names the file and the reason).
+        // Points whose file was not written, and why (the failure's text
+        // names the file and the reason): a name that would leave the folder,
+        // an existing file not to be replaced, a writer's failure.
         struct NotWritten
         {
             QString point;
@@ -72,6 +73,11 @@ public:
     static QString FrequencyErrorMessage();
     static QString ValueRangeMessage(const QString &text, const QString &point, const QString &mhz);
     static QString NotNumbersMessage(int count);
+    // The end report of an import that left points out: how many of `total`
+    // were written, then one line per point not written with its reason.
+    static QString NotWrittenMessage(int written, int total, const QVector<Result::NotWritten> &notWritten);
+    static QString DeclinedReason();
+    static QString NameNotAllowedReason(const QString &path);
 
     static constexpr int kFirstPointRow = 6;
     static constexpr int kFirstValueCol = 2;

@@ -115,23 +115,38 @@ void TIRFP::InitImportGrid(TStringAlignGrid &grid)
 }
 
 bool TIRFP::OpenWorkbook(TStringAlignGrid &grid, FileDialog &dialog, const QString &measDataFolder,
-                         TableList &tables, Failure *failureOut)
+                         TableList &tables, Failure *failure)
+{
+    const QString path = ChooseWorkbook(dialog, measDataFolder);
+    if (path.isEmpty()) {
+        if (failure) {
+            *failure = Failure::Cancelled;
+        }
+        return false;
+    }
+    return ReadWorkbook(path, grid, tables, failure);
+}
+
+QString TIRFP::ChooseWorkbook(FileDialog &dialog, const QString &measDataFolder)
+{
+    dialog.kind = FileDialog::Kind::Open;
+    dialog.fileName.clear();
+    dialog.filter = fileFilter();
+    dialog.initialDir = measDataFolder;
+    if (!Prompter::instance().runFileDialog(dialog)) {
+        return QString();
+    }
+    return dialog.fileName;
+}
+
+bool TIRFP::ReadWorkbook(const QString &path, TStringAlignGrid &grid, TableList &tables, Failure *failureOut)
 {
     Failure failure = Failure::None;
+    const QString previous = workbookPath();
+    setWorkbookPath(path);
+    InitImportGrid(grid);
+    tables = TableList();
     const bool ok = [&] {
-        dialog.kind = FileDialog::Kind::Open;
-        dialog.fileName.clear();
-        dialog.filter = fileFilter();
-        dialog.initialDir = measDataFolder;
-        if (!Prompter::instance().runFileDialog(dialog)) {
-            failure = Failure::Cancelled;
-            return false;
-        }
-        const QString path = dialog.fileName;
-        setWorkbookPath(path);
-        InitImportGrid(grid);
-        tables = TableList();
-
         std::unique_ptr<SpreadsheetApp> app = newApp(failure);
         if (!app) {
             return false;
@@ -148,19 +163,28 @@ bool TIRFP::OpenWorkbook(TStringAlignGrid &grid, FileDialog &dialog, const QStri
             failure = Failure::NoTable;
             return false;
         }
+        QStringList names;
         for (int i = 1; i <= count; ++i) {
             QString name;
             if (!app->SheetName(i, name)) {
                 return officeFailed(*app, failure);
             }
-            tables.names << name;
+            names << name;
         }
+        tables.names = names;
         tables.current = 0;
         if (!app->Activate(1)) {
             return officeFailed(*app, failure);
         }
         return readActiveSheet(*app, grid, failure);
     }();
+    // A workbook whose sheets could not be listed (the office failed, or the
+    // file is no workbook) does not become the one opened last, and gives
+    // no sheets: the one before stays with its sheets.
+    if (!ok && !(failure == Failure::NoTable && !tables.names.isEmpty())) {
+        setWorkbookPath(previous);
+        tables = TableList();
+    }
     if (failureOut) {
         *failureOut = failure;
     }

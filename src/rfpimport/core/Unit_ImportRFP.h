@@ -36,9 +36,17 @@ public:
     static constexpr int kTitleColWidth = 110;
 
     static void InitImportGrid(TStringAlignGrid &grid);
-    // Lets the user choose a workbook, lists its sheets and reads the first.
+    // Lets the user choose a workbook, lists its sheets and reads the first:
+    // ChooseWorkbook, then ReadWorkbook.
     static bool OpenWorkbook(TStringAlignGrid &grid, FileDialog &dialog, const QString &measDataFolder,
                              TableList &tables, Failure *failure = nullptr);
+    // The open dialog for a planning-tool workbook; empty when cancelled.
+    static QString ChooseWorkbook(FileDialog &dialog, const QString &measDataFolder);
+    // Lists the sheets of the workbook at `path` into `tables` and reads the
+    // first into `grid`. The workbook becomes the one opened last when its
+    // sheets could be listed; otherwise the one before stays.
+    static bool ReadWorkbook(const QString &path, TStringAlignGrid &grid, TableList &tables,
+                             Failure *failure = nullptr);
     // Reads the chosen sheet of the workbook opened last.
     static bool ReadTable(TStringAlignGrid &grid, const TableList &tables, Failure *failure = nullptr);
     // "A" → "B", "Z" → "AA", "AZ" → "BA", "ZZ" → "AAA"; empty for three
