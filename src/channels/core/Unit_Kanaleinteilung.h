@@ -50,6 +50,10 @@ public:
     static bool FindChannelPlan(const QString &planName, FileDialog &dialog, bool remember,
                                 QString &label, IniSettings &settings, TextGrid &grid,
                                 const QString &folder, const QString &programFolder);
+    // Loads folder + planName without asking anybody. Only a plain file name
+    // is looked up (no "/", "\", "." or ".."); the failure says that the plan
+    // is not in the folder.
+    static Status LoadNamedPlan(const QString &planName, const QString &folder, TextGrid &grid);
     // The settings keep a plan inside the program folder by its path relative
     // to that folder ("Kanaleinteilung/X.dat"), so that a copied program
     // folder works on its own plans; any other plan by its full path.
