@@ -15,7 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     TextGrid grid(12, 1);
     const bool loaded = GridTextFile::load(path, grid);
     const GridTextFile::Shape shape = GridTextFile::measure(content);
-    const bool fits = shape.rows <= GridTextFile::kMaxRows && shape.columns <= GridTextFile::kMaxColumns;
+    // A zero byte refuses the file as no text of ours; else only its size does.
+    const bool fits = !content.contains('\0') && shape.rows <= GridTextFile::kMaxRows
+                      && shape.columns <= GridTextFile::kMaxColumns;
     if (loaded != fits) {
         std::abort();
     }
