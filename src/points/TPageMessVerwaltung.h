@@ -8,8 +8,6 @@
 
 class Frame;
 class QLabel;
-class QLineEdit;
-class QPushButton;
 class StringGrid;
 class TextGrid;
 class TFormAbfrage;

@@ -20,20 +20,14 @@
 void ExpMPUi::setupUi(QWidget *dialog)
 {
     using namespace WorkbookDialogParts;
-    const Common common = makeCommon(dialog, QStringLiteral("expMP"));
-    expMPfilename = common.fileName;
-    expMPTabelle = common.sheets;
-    fieldMapping = common.mapping;
-    expMPanzahlCP = common.allPoints;
+    makeCommon(dialog, QStringLiteral("expMP"), expMPfilename, expMPTabelle, fieldMapping, expMPanzahlCP);
     expAuswahl = hinted(named<QPlainTextEdit>("expAuswahl", dialog), QStringLiteral("Angabe:\n1\n2\n3\n4-8\n6"));
     expAuswahl->setFixedWidth(90);
-    expMPHinweis = named<QLabel>("expMPHinweis",
-                                 QStringLiteral("Hinweis: Die Spalte und Zeile angeben, in der der\n"
-                                                "erste Messpunktname bzw. die Infos nach dem Export \n"
-                                                "stehen sollen !!"),
-                                 dialog);
-    expMPbtnImport = button("expMPbtnImport", QStringLiteral("    EXPORT"), dialog);
-    expMPbtnClose = button("expMPbtnClose", QStringLiteral("   Schließen"), dialog);
+    makeFoot(dialog, QStringLiteral("expMP"),
+             QStringLiteral("Hinweis: Die Spalte und Zeile angeben, in der der\n"
+                            "erste Messpunktname bzw. die Infos nach dem Export \n"
+                            "stehen sollen !!"),
+             QStringLiteral("    EXPORT"), expMPHinweis, expMPbtnImport, expMPbtnClose);
 
     auto *middle = new QHBoxLayout;
     middle->addWidget(fieldMapping);

@@ -19,22 +19,16 @@
 void ImpMPUi::setupUi(QWidget *dialog)
 {
     using namespace WorkbookDialogParts;
-    const Common common = makeCommon(dialog, QStringLiteral("impMP"));
-    impMPfilename = common.fileName;
-    impMPTabelle = common.sheets;
-    fieldMapping = common.mapping;
-    impMPanzahlCP = common.allPoints;
+    makeCommon(dialog, QStringLiteral("impMP"), impMPfilename, impMPTabelle, fieldMapping, impMPanzahlCP);
     impMPanzahlSpin = hinted(named<QSpinBox>("impMPanzahlSpin", dialog),
                              QStringLiteral("Anzahl der Messpunkte, die importiert werden sollen"));
     impMPanzahlSpin->setRange(1, 100000);
     impMPanzahlSpin->setValue(1);
-    impMPHinweis = named<QLabel>("impMPHinweis",
-                                 QStringLiteral("Hinweis: Die Spalte und Zeile angeben, in der der\n"
-                                                "erste Messpunktname bzw. Infos stehen, welche\n"
-                                                "importiert werden sollen!!"),
-                                 dialog);
-    impMPbtnImport = button("impMPbtnImport", QStringLiteral("    IMPORT"), dialog);
-    impMPbtnClose = button("impMPbtnClose", QStringLiteral("   Schließen"), dialog);
+    makeFoot(dialog, QStringLiteral("impMP"),
+             QStringLiteral("Hinweis: Die Spalte und Zeile angeben, in der der\n"
+                            "erste Messpunktname bzw. Infos stehen, welche\n"
+                            "importiert werden sollen!!"),
+             QStringLiteral("    IMPORT"), impMPHinweis, impMPbtnImport, impMPbtnClose);
 
     auto *layout = new QVBoxLayout(dialog);
     layout->addLayout(fileAndSheetRows(dialog, impMPfilename, impMPTabelle));

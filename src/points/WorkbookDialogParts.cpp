@@ -1,7 +1,6 @@
 #include "points/WorkbookDialogParts.h"
 
 #include "points/FieldMappingPanel.h"
-#include "ui/NamedWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,21 +11,20 @@
 
 namespace WorkbookDialogParts {
 
-Common makeCommon(QWidget *dialog, const QString &prefix)
+void makeCommon(QWidget *dialog, const QString &prefix, QLabel *&fileName, QComboBox *&sheets,
+                FieldMappingPanel *&mapping, QCheckBox *&allPoints)
 {
-    Common c;
-    c.fileName = new QLabel(dialog);
-    c.fileName->setObjectName(prefix + QStringLiteral("filename"));
-    QFont bold = c.fileName->font();
+    fileName = new QLabel(dialog);
+    fileName->setObjectName(prefix + QStringLiteral("filename"));
+    QFont bold = fileName->font();
     bold.setBold(true);
-    c.fileName->setFont(bold);
-    c.sheets = new QComboBox(dialog);
-    c.sheets->setObjectName(prefix + QStringLiteral("Tabelle"));
-    c.sheets->setMinimumWidth(180);
-    c.mapping = new FieldMappingPanel(prefix, dialog);
-    c.allPoints = new QCheckBox(QStringLiteral("Alle Messpunkte"), dialog);
-    c.allPoints->setObjectName(prefix + QStringLiteral("anzahlCP"));
-    return c;
+    fileName->setFont(bold);
+    sheets = new QComboBox(dialog);
+    sheets->setObjectName(prefix + QStringLiteral("Tabelle"));
+    sheets->setMinimumWidth(180);
+    mapping = new FieldMappingPanel(prefix, dialog);
+    allPoints = new QCheckBox(QStringLiteral("Alle Messpunkte"), dialog);
+    allPoints->setObjectName(prefix + QStringLiteral("anzahlCP"));
 }
 
 QGridLayout *fileAndSheetRows(QWidget *dialog, QLabel *fileName, QComboBox *sheets)
@@ -38,11 +36,18 @@ QGridLayout *fileAndSheetRows(QWidget *dialog, QLabel *fileName, QComboBox *shee
     return rows;
 }
 
-QPushButton *button(const char *name, const QString &text, QWidget *dialog)
+void makeFoot(QWidget *dialog, const QString &prefix, const QString &hintText, const QString &runText, QLabel *&hint,
+              QPushButton *&run, QPushButton *&close)
 {
-    auto *b = named<QPushButton>(name, text, dialog);
-    b->setAutoDefault(false);
-    return b;
+    hint = new QLabel(hintText, dialog);
+    hint->setObjectName(prefix + QStringLiteral("Hinweis"));
+    run = new QPushButton(runText, dialog);
+    run->setObjectName(prefix + QStringLiteral("btnImport"));
+    close = new QPushButton(QStringLiteral("   Schließen"), dialog);
+    close->setObjectName(prefix + QStringLiteral("btnClose"));
+    for (QPushButton *b : {run, close}) {
+        b->setAutoDefault(false);
+    }
 }
 
 QHBoxLayout *buttonRow(QPushButton *run, QPushButton *close)

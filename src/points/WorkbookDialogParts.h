@@ -16,21 +16,18 @@ class QWidget;
 // names the dialog gives.
 namespace WorkbookDialogParts {
 
-// The controls both dialogs have, named after the dialog's `prefix`
+// Makes the controls both dialogs have, named after the dialog's `prefix`
 // ("impMP"): <prefix>filename, <prefix>Tabelle, the field mapping and
 // <prefix>anzahlCP "Alle Messpunkte".
-struct Common
-{
-    QLabel *fileName = nullptr;
-    QComboBox *sheets = nullptr;
-    FieldMappingPanel *mapping = nullptr;
-    QCheckBox *allPoints = nullptr;
-};
-Common makeCommon(QWidget *dialog, const QString &prefix);
+void makeCommon(QWidget *dialog, const QString &prefix, QLabel *&fileName, QComboBox *&sheets,
+                FieldMappingPanel *&mapping, QCheckBox *&allPoints);
 // The file name across the top, the sheet list below it with its label.
 QGridLayout *fileAndSheetRows(QWidget *dialog, QLabel *fileName, QComboBox *sheets);
-// A button that Enter in the dialog does not press.
-QPushButton *button(const char *name, const QString &text, QWidget *dialog);
+// Makes the hint <prefix>Hinweis with `hintText` and the buttons
+// <prefix>btnImport with `runText` and <prefix>btnClose "   Schließen",
+// which Enter in the dialog does not press.
+void makeFoot(QWidget *dialog, const QString &prefix, const QString &hintText, const QString &runText, QLabel *&hint,
+              QPushButton *&run, QPushButton *&close);
 // `run` on the left, `close` on the right.
 QHBoxLayout *buttonRow(QPushButton *run, QPushButton *close);
 
