@@ -4,9 +4,6 @@
 
 #include <QDialog>
 
-class QComboBox;
-class QLineEdit;
-class QPushButton;
 class SpinEdit;
 class TextGrid;
 

@@ -5,8 +5,6 @@
 
 class Frame;
 class QLabel;
-class QMenu;
-class QPushButton;
 class StringGrid;
 class TFormEditK;
 class TextGrid;

@@ -7,15 +7,7 @@
 #include <QColor>
 #include <QVector>
 
-class CheckListBox;
-class DriveCombo;
 class Frame;
-class QCheckBox;
-class QDateEdit;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QWidget;
 
 // "Messwerte von MMC  Karte herunterladen": lists the measurement files of a

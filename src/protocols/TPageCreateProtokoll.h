@@ -3,14 +3,7 @@
 #include "protocols/CreateProtokollUi.h"
 #include "ui/PageBase.h"
 
-class AlignGrid;
 class Frame;
-class QLabel;
-class QListWidget;
-class QMenu;
-class RadioGroup;
-class SpinEdit;
-class StringGrid;
 class TProtocolDesign;
 class TStringAlignGrid;
 class TextGrid;

@@ -6,16 +6,7 @@
 
 #include <QVector>
 
-class AlignGrid;
-class CheckListBox;
 class Frame;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QMenu;
-class QPushButton;
-class StringGrid;
 class TProtocolDesign;
 class TStringAlignGrid;
 class TXLSfile;

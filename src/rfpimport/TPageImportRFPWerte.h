@@ -5,16 +5,7 @@
 #include "rfpimport/ImportRFPWerteUi.h"
 #include "ui/PageBase.h"
 
-class AlignGrid;
-class CheckListBox;
 class Frame;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QListWidget;
-class QMenu;
-class QProgressBar;
-class QPushButton;
 class TStringAlignGrid;
 class TextGrid;
 
