@@ -11,6 +11,38 @@
 
 namespace Cli {
 
+QString exitCodesText()
+{
+    return QStringLiteral("Rückgabewerte: 0 erledigt, 1 falscher Aufruf, 2 fehlerhafte Eingabe (eine Datei, die "
+                          "sich nicht lesen lässt, ein abgelehnter Wert, eine nicht ersetzte Datei), 3 Schreiben auf "
+                          "Karte oder Platte abgelehnt (voll, schreibgeschützt, Karte beim Schreiben entfernt).");
+}
+
+int exitCode(const Failure &failure, CardUse use)
+{
+    switch (failure.kind) {
+    case Failure::Kind::NotWritable:
+    case Failure::Kind::NoSpace:
+        return WriteRefused;
+    case Failure::Kind::NoCard:
+        return use == CardUse::Written ? WriteRefused : BadInput;
+    case Failure::Kind::Missing:
+    case Failure::Kind::Unreadable:
+    case Failure::Kind::Malformed:
+    case Failure::Kind::Exists:
+    case Failure::Kind::Refused:
+    case Failure::Kind::Cancelled:
+        break;
+    }
+    return BadInput;
+}
+
+int fail(const Failure &failure, CardUse use)
+{
+    err(failure.caption.isEmpty() ? failure.text : failure.caption + QStringLiteral(": ") + failure.text);
+    return exitCode(failure, use);
+}
+
 void out(const QString &text)
 {
     std::fputs(text.toUtf8().constData(), stdout);
@@ -23,7 +55,7 @@ void err(const QString &text)
 
 bool parse(QCommandLineParser &parser, const QStringList &args, const QString &description, int &exit)
 {
-    parser.setApplicationDescription(description);
+    parser.setApplicationDescription(description + QStringLiteral("\n\n") + exitCodesText());
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Zeigt diese Hilfe."));

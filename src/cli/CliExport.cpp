@@ -222,7 +222,7 @@ int run(const QStringList &args)
     for (const QString &path : files) {
         MeasFileStream stream;
         if (stream.open(path) != MFFM::ReadResult::Ok) {
-            result = Cli::BadInput;
+            result = Cli::fail(stream.failure(), Cli::CardUse::Read);
             continue;
         }
         int selected = 0;
@@ -277,7 +277,7 @@ int run(const QStringList &args)
     for (const Checked &c : std::as_const(checked)) {
         MeasFileStream stream;
         if (stream.open(c.path) != MFFM::ReadResult::Ok) {
-            result = Cli::BadInput;
+            result = Cli::fail(stream.failure(), Cli::CardUse::Read);
             continue;
         }
         const TMeasHeader &h = stream.header();
@@ -304,7 +304,7 @@ int run(const QStringList &args)
         QHash<int, QByteArray> planNames;
         while (stream.remaining() > 0) {
             if (!stream.read(piece, kPieceValues)) {
-                result = Cli::BadInput;
+                result = Cli::fail(stream.failure(), Cli::CardUse::Read);
                 break;
             }
             for (const TMeasValue &v : std::as_const(piece)) {
