@@ -223,6 +223,12 @@ TEST(TGABuildChannelEntries, RunsOfChannelRows)
     EXPECT_EQ(e[2], (TEvalChannel{"E22", TEvalChannel::Analog, 9585, 9640, 9695, 0, 2, 2}));
     EXPECT_EQ(e[3], (TEvalChannel{"K23", TEvalChannel::Digital, 0, 0, 0, 0, 3, 3})); // empty centre
     EXPECT_EQ(e[4], (TEvalChannel{"NONE0", TEvalChannel::Analog, 0, 0, 0, 0, 4, 4}));
+    // The plan's rows read once give the same entries.
+    EXPECT_EQ(TGA::BuildChannelEntries(rows({1, 2, 3, 4, 6}), TGA::PlanChannels(plan)), e);
+    for (const auto &c : cases) {
+        EXPECT_EQ(TGA::BuildChannelEntries(c.values, TGA::PlanChannels(plan)), TGA::BuildChannelEntries(c.values, plan))
+            << c.what;
+    }
 }
 
 TEST(TGACarrierCode, PlanCellsAsFrequencyCodes)

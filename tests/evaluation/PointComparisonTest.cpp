@@ -306,7 +306,7 @@ TEST_F(PointCompare, ReadoutLooksUpEachSeriesAtTheSnappedFrequency)
     b.append(9520, 555); // 476: only B
     b.append(9560, 620);
     const std::optional<QString> keep;
-    const QString none = SpectrumView::NoValueText();
+    const QString none = SpectrumGeometry::NoValueText();
     const struct {
         const char *what;
         double mhz;

@@ -1,7 +1,10 @@
+#include "common/GridTextFile.h"
 #include "common/TextGrid.h"
 #include "points/core/PointExchange.h"
+#include "points/core/Unit_Messpunktverwaltung.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +52,30 @@ TEST(PointExchange, TextsAListFileCannotHoldAreReplaced)
         EXPECT_EQ(PointExchange::StorableText(QString::fromUtf8(c.in), &changed), QString::fromUtf8(c.out)) << c.in;
         EXPECT_EQ(changed, c.changed) << c.in;
     }
+}
+
+// A zero byte or another control character of a workbook cell would make
+// the saved list a file that no longer opens: each becomes a blank.
+TEST(PointExchange, ControlCharactersOfACellBecomeBlanksAndTheListOpensAgain)
+{
+    TestFolder folder;
+    bool changed = false;
+    const QString name = PointExchange::StorableText(
+        QStringLiteral("Rat") + QChar(0) + QStringLiteral("haus") + QChar(0x1B) + QStringLiteral("Süd") + QChar(0x7F),
+        &changed);
+    EXPECT_EQ(name, QStringLiteral("Rat haus Süd") + QChar(0x7F));
+    EXPECT_TRUE(changed);
+
+    TextGrid list;
+    TMV::NewList(list);
+    QStringList edits(TMV::FieldCount);
+    edits[TMV::Name] = name;
+    ASSERT_TRUE(TMV::AddEntry(edits, list));
+    const QString path = folder.file(QStringLiteral("Messpunktverwaltung/liste.mv1"));
+    ASSERT_TRUE(GridTextFile::save(path, list));
+    TextGrid back;
+    ASSERT_TRUE(TMV::LoadList(path, back));
+    EXPECT_EQ(back.cell(TMV::Name, 1), name);
 }
 
 TEST(PointExchange, MappingAddressesAndChecks)

@@ -116,19 +116,32 @@ bool TKE::FindChannelPlan(const QString &planName, FileDialog &dialog, bool reme
                           IniSettings &settings, TextGrid &grid, const QString &folder,
                           const QString &programFolder)
 {
+    const Status found = LoadNamedPlan(planName, folder, grid);
+    if (found) {
+        label = planName;
+        return true;
+    }
+    Prompter::instance().showMessage(found.failure().text);
+    return OpenChannelPlan(dialog, programFolder, remember, label, settings, grid);
+}
+
+Status TKE::LoadNamedPlan(const QString &planName, const QString &folder, TextGrid &grid)
+{
     // Only a plain file name is looked up: a name from a file must not lead
     // out of the folder.
     const bool plain = !planName.isEmpty() && !planName.contains(QLatin1Char('/'))
                        && !planName.contains(QLatin1Char('\\')) && planName != QLatin1String("..")
                        && planName != QLatin1String(".");
     const QString path = folder + planName;
-    if (plain && QFileInfo(path).isFile() && GridTextFile::load(path, grid)) {
-        label = planName;
-        return true;
+    const QString text = QStringLiteral("Die Kanaleinteilung ") + folder + planName
+                         + QStringLiteral(" existiert nicht im Standardpfad!");
+    if (!plain || !QFileInfo(path).isFile()) {
+        return Failure::make(Failure::Kind::Missing, path, text);
     }
-    Prompter::instance().showMessage(QStringLiteral("Die Kanaleinteilung ") + folder + planName
-                                     + QStringLiteral(" existiert nicht im Standardpfad!"));
-    return OpenChannelPlan(dialog, programFolder, remember, label, settings, grid);
+    if (!GridTextFile::load(path, grid)) {
+        return Failure::make(Failure::Kind::Unreadable, path, text);
+    }
+    return success();
 }
 
 QString TKE::TrimPlanName(const QString &field, int fieldLength)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Outcome.h"
+
 #include <QString>
 
 #include <optional>
@@ -48,6 +50,10 @@ public:
     static bool FindChannelPlan(const QString &planName, FileDialog &dialog, bool remember,
                                 QString &label, IniSettings &settings, TextGrid &grid,
                                 const QString &folder, const QString &programFolder);
+    // Loads folder + planName without asking anybody. Only a plain file name
+    // is looked up (no "/", "\", "." or ".."); the failure says that the plan
+    // is not in the folder.
+    static Status LoadNamedPlan(const QString &planName, const QString &folder, TextGrid &grid);
     // The settings keep a plan inside the program folder by its path relative
     // to that folder ("Kanaleinteilung/X.dat"), so that a copied program
     // folder works on its own plans; any other plan by its full path.
@@ -56,6 +62,10 @@ public:
     // program folder, a full path is taken as it is.
     static QString PlanPathFromSettings(const QString &value, const QString &programFolder);
 
+    // Loads folder + planName without asking anybody. Only a plain file name
+    // is looked up (no "/", "\", "." or ".."); the failure says that the plan
+    // is not in the folder.
+    static Status LoadNamedPlan(const QString &planName, const QString &folder, TextGrid &grid);
     // The plan's file name out of a measurement file's 40-character field.
     static QString TrimPlanName(const QString &field, int fieldLength);
 

@@ -53,7 +53,7 @@ void frequencyAxis(AxisSetup &axes, double first, double last)
         axes.freqMin = std::max(first - 1, 0.0);
         axes.freqMax = last + 1;
     }
-    axes.sliderX = SpectrumView::SliderXFor(first - 0.5);
+    axes.sliderX = SpectrumGeometry::SliderXFor(first - 0.5);
 }
 
 } // namespace
@@ -156,7 +156,8 @@ QString PointComparison::BaseQuestion(const QString &legendA, const QString &leg
            + QStringLiteral(" )");
 }
 
-QVector<ListedFile> PointComparison::AddFiles(const QStringList &listedPaths, const QStringList &chosen)
+QVector<ListedFile> PointComparison::AddFiles(const QStringList &listedPaths, const QStringList &chosen,
+                                              const EvalFiles::Reader &read)
 {
     QStringList listed = listedPaths;
     QVector<ListedFile> added;
@@ -165,14 +166,19 @@ QVector<ListedFile> PointComparison::AddFiles(const QStringList &listedPaths, co
         if (listed.contains(path, Qt::CaseSensitive)) {
             continue;
         }
-        TMeasFile info;
-        if (!TGA::ReadMeasFile(path, info)) {
+        const std::optional<TMeasFile> info = read(path);
+        if (!info) {
             continue;
         }
-        added.append({path, info.header.shownText(TMeasHeader::Text::Name)});
+        added.append({path, info->header.shownText(TMeasHeader::Text::Name)});
         listed.append(path);
     }
     return added;
+}
+
+QVector<ListedFile> PointComparison::AddFiles(const QStringList &listedPaths, const QStringList &chosen)
+{
+    return AddFiles(listedPaths, chosen, EvalFiles::standardReader());
 }
 
 std::optional<QStringList> PointComparison::UnitItems(const TMeasHeader &headerA, const QStringList &previousItems,
@@ -246,17 +252,17 @@ AxisSetup PointComparison::StartAxes(std::uint16_t lo, std::uint16_t hi, double 
     frequencyAxis(axes, mhzOf(lo), mhzOf(hi));
     axes.levelMin = unitName == TGA::LevelUnitName(TLevelUnit::DbMilliVolt) ? -65 : 0;
     axes.levelMax = levelTop + 5;
-    SpectrumView::LevelSliders(axes, axes.levelMin, axes.levelMax);
+    SpectrumGeometry::LevelSliders(axes, axes.levelMin, axes.levelMax);
     return axes;
 }
 
-std::optional<CompareStart> PointComparison::Start(const QStringList &paths, const QVector<bool> &checked,
-                                                   const QStringList &previousUnits, int previousUnitIndex)
+Outcome<CompareStart> PointComparison::Compare(const QStringList &paths, const QVector<bool> &checked,
+                                               const EvalFiles::Reader &read, const QStringList &previousUnits,
+                                               int previousUnitIndex)
 {
-    Prompter &prompter = Prompter::instance();
+    using Kind = Failure::Kind;
     if (paths.size() < 2) {
-        prompter.showMessage(TooFewFilesMessage());
-        return std::nullopt;
+        return Failure::make(Kind::Refused, QString(), TooFewFilesMessage());
     }
     QVector<qsizetype> picked;
     for (qsizetype i = 0; i < paths.size() && i < checked.size() && picked.size() < 2; ++i) {
@@ -265,39 +271,35 @@ std::optional<CompareStart> PointComparison::Start(const QStringList &paths, con
         }
     }
     if (picked.size() < 2) {
-        prompter.showMessage(TooFewCheckedMessage());
-        return std::nullopt;
+        return Failure::make(Kind::Refused, QString(), TooFewCheckedMessage());
     }
     CompareStart s;
     s.pathA = paths[picked[0]];
     s.pathB = paths[picked[1]];
     for (const auto &[path, slot] : {std::pair{s.pathA, &s.slotA}, std::pair{s.pathB, &s.slotB}}) {
-        if (!TGA::ReadMeasFile(path, *slot)) {
-            prompter.showMessage(NotReadMessage(path));
-            return std::nullopt;
+        std::optional<TMeasFile> file = read(path);
+        if (!file) {
+            return Failure::make(Kind::Unreadable, path, NotReadMessage(path));
         }
+        *slot = std::move(*file);
     }
     const TMeasHeader &ha = s.slotA.header;
     const TMeasHeader &hb = s.slotB.header;
     if (ha.deviceCode() != hb.deviceCode()) {
-        prompter.showMessage(DeviceMismatchMessage());
-        return std::nullopt;
+        return Failure::make(Kind::Refused, s.pathB, DeviceMismatchMessage());
     }
     if (ha.storedLevelUnit() != hb.storedLevelUnit()) {
-        prompter.showMessage(UnitMismatchMessage());
-        return std::nullopt;
+        return Failure::make(Kind::Refused, s.pathB, UnitMismatchMessage());
     }
     const std::optional<QStringList> units = UnitItems(ha, previousUnits, previousUnitIndex, &s.unitIndex);
     if (!units) {
-        prompter.showMessage(TGA::NotSupportedMessage());
-        return std::nullopt;
+        return Failure::make(Kind::Malformed, s.pathA, TGA::NotSupportedMessage());
     }
     // The common window: from the larger lowest to the smaller highest code.
     const auto spanA = codeSpan(s.slotA.values);
     const auto spanB = codeSpan(s.slotB.values);
     if (!spanA || !spanB || std::max(spanA->first, spanB->first) > std::min(spanA->second, spanB->second)) {
-        prompter.showMessage(NoCommonFrequencyMessage());
-        return std::nullopt;
+        return Failure::make(Kind::Refused, QString(), NoCommonFrequencyMessage());
     }
     s.lo = std::max(spanA->first, spanB->first);
     s.hi = std::min(spanA->second, spanB->second);
@@ -308,6 +310,17 @@ std::optional<CompareStart> PointComparison::Start(const QStringList &paths, con
     Curves(s.slotA, s.slotB, s.lo, s.hi, s.unitName, s.curveA, s.curveB, s.levelTop);
     s.axes = StartAxes(s.lo, s.hi, s.levelTop, s.unitName);
     return s;
+}
+
+std::optional<CompareStart> PointComparison::Start(const QStringList &paths, const QVector<bool> &checked,
+                                                   const QStringList &previousUnits, int previousUnitIndex)
+{
+    Outcome<CompareStart> s = Compare(paths, checked, EvalFiles::standardReader(), previousUnits, previousUnitIndex);
+    if (!s) {
+        Prompter::instance().showMessage(s.failure().text);
+        return std::nullopt;
+    }
+    return std::move(s).value();
 }
 
 CompareDifference PointComparison::Difference(const CompareSeries &a, const CompareSeries &b, bool aIsBase)
@@ -343,7 +356,7 @@ CompareDifference PointComparison::Difference(const CompareSeries &a, const Comp
     }
     d.axes.levelMin = d.dMin - 3;
     d.axes.levelMax = d.dMax + 3;
-    SpectrumView::LevelSliders(d.axes, d.dMin - 5, d.dMax + 5);
+    SpectrumGeometry::LevelSliders(d.axes, d.dMin - 5, d.dMax + 5);
     // The zero line spans the whole band, or further when the values do.
     const double lastCommon = d.anyCommon ? d.difference.xAt(d.difference.size() - 1) : 0;
     const double end = std::max(kZeroLineEnd, lastCommon);
@@ -367,13 +380,13 @@ CompareReadout PointComparison::Readout(double mhz, bool hasLegend, const Compar
         return GermanFormat::fixed(s.yAt(i), 0);
     };
     if (difference.isEmpty()) {
-        r.difference = SpectrumView::NoValueText();
+        r.difference = SpectrumGeometry::NoValueText();
     } else {
         r.difference = levelAt(difference);
     }
     if (line1.isEmpty()) {
-        r.levelA = SpectrumView::NoValueText();
-        r.levelB = SpectrumView::NoValueText();
+        r.levelA = SpectrumGeometry::NoValueText();
+        r.levelB = SpectrumGeometry::NoValueText();
     } else {
         r.levelA = levelAt(line1);
         r.levelB = levelAt(line2);

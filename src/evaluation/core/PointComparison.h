@@ -1,6 +1,9 @@
 #pragma once
 
-#include "evaluation/core/SpectrumView.h"
+#include "common/Outcome.h"
+#include "evaluation/core/EvalFiles.h"
+#include "evaluation/core/LegendBoxLayout.h"
+#include "evaluation/core/SpectrumGeometry.h"
 #include "evaluation/core/Unit_GrapAuswertung.h"
 
 #include <QRect>
@@ -78,17 +81,6 @@ struct CompareReadout
     bool operator==(const CompareReadout &) const = default;
 };
 
-// The legend box in the top right corner of the plot area.
-struct LegendBoxLayout
-{
-    QRect box;           // white, black one-pixel frame
-    int lineHeight = 0;  // h: text height of "|" + 2
-    int sampleLeft = 0;  // line and mark sample of each series
-    int sampleWidth = 0; // h + h / 2 + 1
-    int textLeft = 0;    // 2 pixels right of the sample
-    bool operator==(const LegendBoxLayout &) const = default;
-};
-
 // The comparison of two measurement points: the files of the list, "Start
 // Anzeige", the difference, the cursor read-out and the legend box, as data
 // the comparison window shows. Stateless.
@@ -110,10 +102,13 @@ public:
     // The zero line reaches at least this far (MHz).
     static constexpr double kZeroLineEnd = 2400;
 
-    // "Öffnen": the chosen files in order, each read (its reader's message on
-    // failure, and then left out) unless its path is already listed (exact
-    // comparison; the files added in this run count as listed). The files to
-    // append to the list.
+    // "Öffnen": the chosen files in order, each read with `read` (which tells
+    // the user why a file cannot be read; it is then left out) unless its
+    // path is already listed (exact comparison; the files added in this run
+    // count as listed). The files to append to the list.
+    static QVector<ListedFile> AddFiles(const QStringList &listedPaths, const QStringList &chosen,
+                                        const EvalFiles::Reader &read);
+    // The same with the program's reader.
     static QVector<ListedFile> AddFiles(const QStringList &listedPaths, const QStringList &chosen);
 
     // The unit radio group of A's header: the stored unit, and the ordered
@@ -123,10 +118,16 @@ public:
     static std::optional<QStringList> UnitItems(const TMeasHeader &headerA, const QStringList &previousItems,
                                                 int previousIndex, int *selected);
 
-    // "Start Anzeige" for the listed files and their check marks. Each check
-    // that fails shows its message and gives nothing, so the window keeps
-    // what it shows. The unit radio group shown before is `previousUnits`
-    // with `previousUnitIndex` selected.
+    // "Start Anzeige" for the listed files and their check marks, the files
+    // read with `read`: the two curves, or the failure of the first check
+    // that fails, with its message (after a file `read` could not read, the
+    // reader has told why). The unit radio group shown before is
+    // `previousUnits` with `previousUnitIndex` selected.
+    static Outcome<CompareStart> Compare(const QStringList &paths, const QVector<bool> &checked,
+                                         const EvalFiles::Reader &read, const QStringList &previousUnits = {},
+                                         int previousUnitIndex = -1);
+    // The same with the program's reader; a failure shows its message and
+    // gives nothing.
     static std::optional<CompareStart> Start(const QStringList &paths, const QVector<bool> &checked,
                                              const QStringList &previousUnits = {}, int previousUnitIndex = -1);
 

@@ -72,9 +72,9 @@ public:
     // message per duplicate.
     static void TakeOverNames(const QStringList &names, TextGrid &list);
 
-    // A text as a point list can hold it: line breaks, tabs and "*" become
-    // blanks, characters outside Windows-1252 "?". `changed` is set when
-    // something was replaced.
+    // A text as a point list can hold it: control characters (line breaks,
+    // tabs, zero bytes) and "*" become blanks, characters outside
+    // Windows-1252 "?". `changed` is set when something was replaced.
     static QString StorableText(const QString &text, bool *changed);
 
     static QString replacedMessage(int fields);

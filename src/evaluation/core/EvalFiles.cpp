@@ -1,0 +1,22 @@
+#include "evaluation/core/EvalFiles.h"
+
+EvalFiles EvalFiles::standard(FileDialog &planDialog, IniSettings &settings)
+{
+    EvalFiles files;
+    files.load = [&planDialog, &settings](const QString &path) {
+        return TGA::LoadMeasFile(path, planDialog, settings);
+    };
+    files.read = standardReader();
+    return files;
+}
+
+EvalFiles::Reader EvalFiles::standardReader()
+{
+    return [](const QString &path) -> std::optional<TMeasFile> {
+        TMeasFile file;
+        if (!TGA::ReadMeasFile(path, file)) {
+            return std::nullopt;
+        }
+        return file;
+    };
+}
