@@ -1,6 +1,9 @@
 #include "cli/CliCommon.h"
-#include "cli/CliPrompter.h"
+#include "channels/core/Unit_Kanaleinteilung.h"
 #include "common/GermanFormat.h"
+#include "common/GridTextFile.h"
+#include "common/TextGrid.h"
+#include "points/core/Unit_Messpunktverwaltung.h"
 
 #include <QCommandLineParser>
 #include <QDate>
@@ -13,9 +16,15 @@ namespace Cli {
 
 QString exitCodesText()
 {
-    return QStringLiteral("Rückgabewerte: 0 erledigt, 1 falscher Aufruf, 2 fehlerhafte Eingabe (eine Datei, die "
-                          "sich nicht lesen lässt, ein abgelehnter Wert, eine nicht ersetzte Datei), 3 Schreiben auf "
-                          "Karte oder Platte abgelehnt (voll, schreibgeschützt, Karte beim Schreiben entfernt).");
+    return QStringLiteral("Rückgabewerte:\n"
+                          "  0  erledigt\n"
+                          "  1  falscher Aufruf (unbekannter Befehl oder Option, fehlende oder widersprüchliche "
+                          "Angaben)\n"
+                          "  2  fehlerhafte Eingabe (eine Datei fehlt, lässt sich nicht lesen oder ist keine Datei "
+                          "ihrer Art; ein abgelehnter Wert; eine Karte, die sich nicht lesen lässt; eine Datei, die "
+                          "ohne --ueberschreiben nicht ersetzt wurde)\n"
+                          "  3  Schreiben auf Karte oder Platte abgelehnt (Ziel nicht anlegbar, voll, "
+                          "schreibgeschützt, Karte beim Schreiben entfernt)");
 }
 
 int exitCode(const Failure &failure, CardUse use)
@@ -39,7 +48,15 @@ int exitCode(const Failure &failure, CardUse use)
 
 int fail(const Failure &failure, CardUse use)
 {
-    err(failure.caption.isEmpty() ? failure.text : failure.caption + QStringLiteral(": ") + failure.text);
+    QString line = failure.caption.isEmpty() ? failure.text : failure.caption + QStringLiteral(": ") + failure.text;
+    // Some readers' messages leave the file to the dialog it came from; a
+    // script needs its name.
+    const bool aFileRead = failure.kind == Failure::Kind::Missing || failure.kind == Failure::Kind::Unreadable
+                           || failure.kind == Failure::Kind::Malformed;
+    if (aFileRead && !failure.path.isEmpty() && !failure.text.contains(failure.path)) {
+        line += QStringLiteral(" (") + failure.path + QLatin1Char(')');
+    }
+    err(line);
     return exitCode(failure, use);
 }
 
@@ -74,10 +91,30 @@ bool parse(QCommandLineParser &parser, const QStringList &args, const QString &d
     return true;
 }
 
-CliPrompter &prompter()
+namespace {
+
+Failure notLoaded(const QString &path, const QString &text)
 {
-    static CliPrompter instance;
-    return instance;
+    const QFileInfo info(path);
+    return Failure::make(info.exists() ? Failure::Kind::Unreadable : Failure::Kind::Missing, path, text);
+}
+
+} // namespace
+
+Status readPlan(const QString &path, TextGrid &grid)
+{
+    if (!GridTextFile::load(path, grid)) {
+        return notLoaded(path, TKE::notLoadedMessage(path));
+    }
+    return success();
+}
+
+Status readPointList(const QString &path, TextGrid &grid)
+{
+    if (!TMV::LoadList(path, grid)) {
+        return notLoaded(path, TMV::notLoadedMessage(path));
+    }
+    return success();
 }
 
 QString absolute(const QString &path)

@@ -8,8 +8,8 @@
 
 #include <optional>
 
-class CliPrompter;
 class QCommandLineParser;
+class TextGrid;
 
 // What every command of lvx-mmc-cli shares: exit codes, output, parsing.
 namespace Cli {
@@ -43,8 +43,10 @@ int fail(const Failure &failure, CardUse use);
 // with the exit code in `exit`, when the command must end now.
 bool parse(QCommandLineParser &parser, const QStringList &args, const QString &description, int &exit);
 
-// The prompter installed for the whole run.
-CliPrompter &prompter();
+// A channel plan file into `grid`, and a measurement point list file into
+// `grid` as the pages show it; the grid stays as it was on failure.
+Status readPlan(const QString &path, TextGrid &grid);
+Status readPointList(const QString &path, TextGrid &grid);
 
 // An absolute path for a file named on the command line.
 QString absolute(const QString &path);

@@ -2,11 +2,7 @@
 
 #include "channels/core/Unit_Kanaleinteilung.h"
 #include "cli/CliCommon.h"
-#include "cli/CliPrompter.h"
-#include "common/AppPaths.h"
-#include "common/FileDialog.h"
 #include "common/GermanFormat.h"
-#include "common/IniSettings.h"
 #include "common/TextGrid.h"
 #include "evaluation/core/EvalSelection.h"
 #include "evaluation/core/Unit_GrapAuswertung.h"
@@ -89,6 +85,15 @@ QByteArray jsonString(const QString &text)
     return out + '"';
 }
 
+QVector<QStringList> rowsOf(const TextGrid &grid)
+{
+    QVector<QStringList> rows;
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        rows << grid.rowCells(r);
+    }
+    return rows;
+}
+
 // The carrier of a channel entry a frequency code is: 1 picture carrier,
 // 2 centre frequency, 3 and 4 the sound carriers, 0 none.
 int carrierOf(const TEvalChannel &e, std::uint16_t code)
@@ -102,12 +107,14 @@ int carrierOf(const TEvalChannel &e, std::uint16_t code)
     return code == e.pictureCarrier ? 1 : code == e.soundCarrier1 ? 3 : code == e.soundCarrier2 ? 4 : 0;
 }
 
-// Plans named by files, loaded once each; nothing for a plan not found.
+// Plans named by files, loaded once each from the standard plan folder; a
+// plan not there is the one given with --plan, or none (the channels stay
+// "-"), said once.
 class PlanCache
 {
 public:
     // The plan that answers when a file's plan is not in the standard folder.
-    QString fallback;
+    std::optional<QVector<QStringList>> fallback;
 
     const std::optional<QVector<QStringList>> &plan(const QString &name)
     {
@@ -121,23 +128,16 @@ public:
 private:
     std::optional<QVector<QStringList>> load(const QString &name) const
     {
-        // The plan dialog of a missing plan is answered with the fallback, if any.
-        Cli::prompter().filesToChoose = fallback.isEmpty() ? QStringList() : QStringList{fallback};
-        FileDialog dialog;
-        IniSettings settings;
-        QString label;
         TextGrid grid(TKE::PlanColumns, 1);
-        if (!TKE::FindChannelPlan(name, dialog, false, label, settings, grid, TGA::StandardPlanFolder(),
-                                  AppPaths::programFolder())) {
-            Cli::prompter().filesToChoose.clear();
-            return std::nullopt;
+        const Status found = TKE::LoadNamedPlan(name, TGA::StandardPlanFolder(), grid);
+        if (!found) {
+            if (!fallback) {
+                Cli::err(QStringLiteral("Hinweis: ") + found.failure().text
+                         + QStringLiteral(" Die Kanäle bleiben leer; --plan nennt eine Kanaleinteilung."));
+            }
+            return fallback;
         }
-        Cli::prompter().filesToChoose.clear();
-        QVector<QStringList> rows;
-        for (int r = 0; r < grid.rowCount(); ++r) {
-            rows << grid.rowCells(r);
-        }
-        return rows;
+        return rowsOf(grid);
     }
     QHash<QString, std::optional<QVector<QStringList>>> m_plans;
 };
@@ -207,6 +207,16 @@ int run(const QStringList &args)
         return Cli::Usage;
     }
 
+    // A plan given that cannot be read refuses the export, as a bad file does.
+    PlanCache plans;
+    if (p.isSet(planOption)) {
+        TextGrid grid(TKE::PlanColumns, 1);
+        if (const Status read = Cli::readPlan(Cli::absolute(p.value(planOption)), grid); !read) {
+            return Cli::fail(read.failure(), Cli::CardUse::Read);
+        }
+        plans.fallback = rowsOf(grid);
+    }
+
     // Every file is checked before anything is written, so a refused file
     // leaves no half table behind. Only the headers are kept: the values are
     // read again, piece by piece, as they are written.
@@ -259,10 +269,6 @@ int run(const QStringList &args)
             head += h;
         }
         write(head + "\r\n");
-    }
-    PlanCache plans;
-    if (p.isSet(planOption)) {
-        plans.fallback = Cli::absolute(p.value(planOption));
     }
     const auto field = [&](const QString &text) { return f.json ? jsonString(text) : csvField(text, sep); };
     const QByteArray none = field(QStringLiteral("-"));

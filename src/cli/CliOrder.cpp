@@ -1,11 +1,8 @@
 #include "cli/CliOrder.h"
 
 #include "cli/CliCommon.h"
-#include "cli/CliPrompter.h"
 #include "common/AppPaths.h"
-#include "common/FileDialog.h"
 #include "common/GermanFormat.h"
-#include "common/GridTextFile.h"
 #include "common/TextGrid.h"
 #include "channels/core/Unit_Kanaleinteilung.h"
 #include "orders/core/OrderBuilder.h"
@@ -25,18 +22,6 @@ namespace {
 
 // The unit choice of the order page, by its texts.
 const QStringList kUnits = {QStringLiteral("dbµV"), QStringLiteral("dbmV"), QStringLiteral("dbµV/m")};
-
-// A channel plan file into `grid`.
-Status readPlan(const QString &path, TextGrid &grid)
-{
-    if (!QFileInfo(path).isFile()) {
-        return Failure::make(Failure::Kind::Missing, path, TKE::notLoadedMessage(path));
-    }
-    if (!GridTextFile::load(path, grid)) {
-        return Failure::make(Failure::Kind::Malformed, path, TKE::notLoadedMessage(path));
-    }
-    return success();
-}
 
 QStringList fileNames(const QString &folder)
 {
@@ -123,20 +108,16 @@ int run(const QStringList &args)
         return Cli::BadInput;
     }
 
-    CliPrompter &prompter = Cli::prompter();
     const QString folder = AppPaths::programFolder();
-    FileDialog dialog;
 
     OrderSnapshot order;
     order.date = p.isSet(date) ? p.value(date) : GermanFormat::shortDate(QDate::currentDate());
     order.unit = kUnits.first();
 
     // Points: the list as the order page loads it, all or the named ones checked.
-    TextGrid pointGrid(10, 1);
-    QString pointLabel;
-    prompter.filesToChoose = {Cli::absolute(p.value(points))};
-    if (!TMV::OpenList(dialog, folder, pointLabel, pointGrid)) {
-        return Cli::BadInput;
+    TextGrid pointGrid(TMV::FieldCount, 1);
+    if (const Status read = Cli::readPointList(Cli::absolute(p.value(points)), pointGrid); !read) {
+        return Cli::fail(read.failure(), Cli::CardUse::Written);
     }
     order.pointRows = pointGrid.rows();
     QSet<QString> wanted;
@@ -163,7 +144,7 @@ int run(const QStringList &args)
     // The plan; a channel list may bring its own.
     TextGrid planGrid(TKE::PlanColumns, 1);
     const QString planPath = Cli::absolute(p.value(plan));
-    if (const Status read = readPlan(planPath, planGrid); !read) {
+    if (const Status read = Cli::readPlan(planPath, planGrid); !read) {
         return Cli::fail(read.failure(), Cli::CardUse::Written);
     }
     order.planName = AppPaths::fileNamePart(planPath);
@@ -188,7 +169,7 @@ int run(const QStringList &args)
             const QString standard =
                 folder + QLatin1String(AppPaths::kChannelPlans) + QLatin1Char('/') + listPlan;
             if (!listPlan.isEmpty() && listPlan != QLatin1String("..") && QFileInfo(standard).isFile()) {
-                if (const Status read = readPlan(standard, planGrid); !read) {
+                if (const Status read = Cli::readPlan(standard, planGrid); !read) {
                     return Cli::fail(read.failure(), Cli::CardUse::Written);
                 }
                 order.planName = listPlan;

@@ -58,7 +58,8 @@ int run(const QStringList &args)
     }
     out = AppPaths::forceExtension(out, QLatin1String(kXlsExtension));
 
-    CliPrompter &prompter = Cli::prompter();
+    CliPrompter prompter;
+    const Prompter::Scoped installed(&prompter);
     const QString folder = AppPaths::programFolder();
     FileDialog dialog;
     IniSettings settings; // read only
