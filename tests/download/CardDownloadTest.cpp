@@ -84,16 +84,9 @@ protected:
         r.folder = disk();
         return r;
     }
-    // A store run into the disk folder; `said` gets what it said, then its end message.
     CardDownload::StoreResult store(const CardListing &listing, const CardDownload::StoreRequest &r)
     {
-        const Outcome<CardDownload::StoreResult> result = CardDownload::storeFiles(listing, r, answers);
-        EXPECT_TRUE(result);
-        if (!result) {
-            return {};
-        }
-        answers.said << (result->stop ? result->stop->text : CardDownload::StoreEndMessage(*result));
-        return *result;
+        return answers.store(listing, r);
     }
     static QString failureText(const Status &s) { return s ? QString() : s.failure().text; }
     static Items nameItem()

@@ -64,16 +64,9 @@ protected:
         EXPECT_TRUE(listing);
         return listing ? std::move(listing).value() : CardListing();
     }
-    // A store run; `answers.said` gets what it said, then its end message.
     CardDownload::StoreResult store(const CardListing &listing, const CardDownload::StoreRequest &r)
     {
-        const Outcome<CardDownload::StoreResult> result = CardDownload::storeFiles(listing, r, answers);
-        EXPECT_TRUE(result);
-        if (!result) {
-            return {};
-        }
-        answers.said << (result->stop ? result->stop->text : CardDownload::StoreEndMessage(*result));
-        return *result;
+        return answers.store(listing, r);
     }
     QByteArray readFile(const QString &path) const
     {

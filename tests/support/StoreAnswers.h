@@ -43,4 +43,17 @@ public:
         progressTotal = total;
     }
     void notStored(const Failure &why) override { said << why.text; }
+
+    // A store run with these answers; `said` gets what it said, then its end
+    // message (or the reason it stopped).
+    CardDownload::StoreResult store(const CardListing &listing, const CardDownload::StoreRequest &request)
+    {
+        const Outcome<CardDownload::StoreResult> result = CardDownload::storeFiles(listing, request, *this);
+        EXPECT_TRUE(result);
+        if (!result) {
+            return {};
+        }
+        said << (result->stop ? result->stop->text : CardDownload::StoreEndMessage(*result));
+        return *result;
+    }
 };
