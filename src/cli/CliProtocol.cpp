@@ -103,11 +103,18 @@ int run(const QStringList &args)
             return Cli::BadInput;
         }
     }
-    if (!ProtocolFill::FillProtocol(opened, paths, folder, grid, planGrid, planLabel, ProtocolFill::FixedPitchSize)) {
+    const Outcome<ProtocolFill::Filled> filled =
+        ProtocolFill::FillProtocol(opened, paths, folder, grid, planGrid, planLabel, ProtocolFill::FixedPitchSize);
+    if (!filled) {
+        prompter.showFailure(filled.failure());
         return Cli::BadInput;
     }
+    if (!filled->note.isEmpty()) {
+        prompter.showMessage(filled->note);
+    }
     TXLSfile xls;
-    if (!WriteGridAsXls(grid.text(), out, xls)) {
+    if (const Status written = WriteGridAsXls(grid.text(), out, xls); !written) {
+        Cli::err(written.failure().text);
         return Cli::WriteRefused;
     }
     Cli::out(out + QLatin1Char('\n'));

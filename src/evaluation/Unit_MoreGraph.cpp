@@ -295,7 +295,12 @@ void TFormMoreGraph::RxSpeedButton25Click()
         fmgListMP->clear();
     }
     const QStringList picked = dialog.fileNames.isEmpty() ? QStringList{dialog.fileName} : dialog.fileNames;
-    for (const ListedFile &f : PointComparison::AddFiles(paths, picked)) {
+    QVector<Failure> unread;
+    const QVector<ListedFile> added = PointComparison::AddFiles(paths, picked, &unread);
+    for (const Failure &failure : unread) {
+        Prompter::instance().showFailure(failure);
+    }
+    for (const ListedFile &f : added) {
         fmgListMP->addCheckItem(f.name, false);
         fmgDirList->addItem(f.path);
     }
@@ -329,9 +334,10 @@ void TFormMoreGraph::sgaStartGrapikClick()
     for (int i = 0; i < fmgDirList->count(); ++i) {
         paths << fmgDirList->item(i)->text();
     }
-    std::optional<CompareStart> s =
+    Outcome<CompareStart> s =
         PointComparison::Start(paths, fmgListMP->checkMarks(), rgMasseinheit1->items(), rgMasseinheit1->itemIndex());
     if (!s) {
+        Prompter::instance().showFailure(s.failure());
         return;
     }
     m_slotA = std::move(s->slotA);

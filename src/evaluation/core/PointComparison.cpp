@@ -1,7 +1,6 @@
 #include "evaluation/core/PointComparison.h"
 
 #include "common/GermanFormat.h"
-#include "common/Prompter.h"
 #include "orders/core/MeasCodes.h"
 
 #include <algorithm>
@@ -156,7 +155,8 @@ QString PointComparison::BaseQuestion(const QString &legendA, const QString &leg
            + QStringLiteral(" )");
 }
 
-QVector<ListedFile> PointComparison::AddFiles(const QStringList &listedPaths, const QStringList &chosen)
+QVector<ListedFile> PointComparison::AddFiles(const QStringList &listedPaths, const QStringList &chosen,
+                                              QVector<Failure> *unread)
 {
     QStringList listed = listedPaths;
     QVector<ListedFile> added;
@@ -165,11 +165,14 @@ QVector<ListedFile> PointComparison::AddFiles(const QStringList &listedPaths, co
         if (listed.contains(path, Qt::CaseSensitive)) {
             continue;
         }
-        TMeasFile info;
-        if (!TGA::ReadMeasFile(path, info)) {
+        const Outcome<TMeasFile> info = TGA::readMeasFile(path);
+        if (!info) {
+            if (unread) {
+                unread->append(info.failure());
+            }
             continue;
         }
-        added.append({path, info.header.shownText(TMeasHeader::Text::Name)});
+        added.append({path, info->header.shownText(TMeasHeader::Text::Name)});
         listed.append(path);
     }
     return added;
@@ -250,13 +253,12 @@ AxisSetup PointComparison::StartAxes(std::uint16_t lo, std::uint16_t hi, double 
     return axes;
 }
 
-std::optional<CompareStart> PointComparison::Start(const QStringList &paths, const QVector<bool> &checked,
-                                                   const QStringList &previousUnits, int previousUnitIndex)
+Outcome<CompareStart> PointComparison::Start(const QStringList &paths, const QVector<bool> &checked,
+                                             const QStringList &previousUnits, int previousUnitIndex)
 {
-    Prompter &prompter = Prompter::instance();
+    const auto refused = [](const QString &text) { return Failure::make(Failure::Kind::Refused, QString(), text); };
     if (paths.size() < 2) {
-        prompter.showMessage(TooFewFilesMessage());
-        return std::nullopt;
+        return refused(TooFewFilesMessage());
     }
     QVector<qsizetype> picked;
     for (qsizetype i = 0; i < paths.size() && i < checked.size() && picked.size() < 2; ++i) {
@@ -265,39 +267,35 @@ std::optional<CompareStart> PointComparison::Start(const QStringList &paths, con
         }
     }
     if (picked.size() < 2) {
-        prompter.showMessage(TooFewCheckedMessage());
-        return std::nullopt;
+        return refused(TooFewCheckedMessage());
     }
     CompareStart s;
     s.pathA = paths[picked[0]];
     s.pathB = paths[picked[1]];
     for (const auto &[path, slot] : {std::pair{s.pathA, &s.slotA}, std::pair{s.pathB, &s.slotB}}) {
-        if (!TGA::ReadMeasFile(path, *slot)) {
-            prompter.showMessage(NotReadMessage(path));
-            return std::nullopt;
+        Outcome<TMeasFile> read = TGA::readMeasFile(path);
+        if (!read) {
+            return Failure::make(read.failure().kind, path, NotReadMessage(path)).after(read.failure());
         }
+        *slot = std::move(*read);
     }
     const TMeasHeader &ha = s.slotA.header;
     const TMeasHeader &hb = s.slotB.header;
     if (ha.deviceCode() != hb.deviceCode()) {
-        prompter.showMessage(DeviceMismatchMessage());
-        return std::nullopt;
+        return refused(DeviceMismatchMessage());
     }
     if (ha.storedLevelUnit() != hb.storedLevelUnit()) {
-        prompter.showMessage(UnitMismatchMessage());
-        return std::nullopt;
+        return refused(UnitMismatchMessage());
     }
     const std::optional<QStringList> units = UnitItems(ha, previousUnits, previousUnitIndex, &s.unitIndex);
     if (!units) {
-        prompter.showMessage(TGA::NotSupportedMessage());
-        return std::nullopt;
+        return Failure::make(Failure::Kind::Malformed, s.pathA, TGA::NotSupportedMessage());
     }
     // The common window: from the larger lowest to the smaller highest code.
     const auto spanA = codeSpan(s.slotA.values);
     const auto spanB = codeSpan(s.slotB.values);
     if (!spanA || !spanB || std::max(spanA->first, spanB->first) > std::min(spanA->second, spanB->second)) {
-        prompter.showMessage(NoCommonFrequencyMessage());
-        return std::nullopt;
+        return refused(NoCommonFrequencyMessage());
     }
     s.lo = std::max(spanA->first, spanB->first);
     s.hi = std::min(spanA->second, spanB->second);

@@ -91,7 +91,8 @@ struct LegendBoxLayout
 
 // The comparison of two measurement points: the files of the list, "Start
 // Anzeige", the difference, the cursor read-out and the legend box, as data
-// the comparison window shows. Stateless.
+// the comparison window shows. Stateless; asks nobody: what stops an action
+// is returned as its failure for the window to show.
 class PointComparison
 {
 public:
@@ -110,11 +111,12 @@ public:
     // The zero line reaches at least this far (MHz).
     static constexpr double kZeroLineEnd = 2400;
 
-    // "Öffnen": the chosen files in order, each read (its reader's message on
-    // failure, and then left out) unless its path is already listed (exact
-    // comparison; the files added in this run count as listed). The files to
-    // append to the list.
-    static QVector<ListedFile> AddFiles(const QStringList &listedPaths, const QStringList &chosen);
+    // "Öffnen": the chosen files in order, each read unless its path is
+    // already listed (exact comparison; the files added in this run count as
+    // listed). The files to append to the list; a file that cannot be read is
+    // left out and its reader's failure added to `unread`, in order.
+    static QVector<ListedFile> AddFiles(const QStringList &listedPaths, const QStringList &chosen,
+                                        QVector<Failure> *unread = nullptr);
 
     // The unit radio group of A's header: the stored unit, and the ordered
     // unit selected when it differs (an ordered unit outside 1..4 counts as
@@ -123,12 +125,13 @@ public:
     static std::optional<QStringList> UnitItems(const TMeasHeader &headerA, const QStringList &previousItems,
                                                 int previousIndex, int *selected);
 
-    // "Start Anzeige" for the listed files and their check marks. Each check
-    // that fails shows its message and gives nothing, so the window keeps
-    // what it shows. The unit radio group shown before is `previousUnits`
-    // with `previousUnitIndex` selected.
-    static std::optional<CompareStart> Start(const QStringList &paths, const QVector<bool> &checked,
-                                             const QStringList &previousUnits = {}, int previousUnitIndex = -1);
+    // "Start Anzeige" for the listed files and their check marks. The first
+    // check that fails is the failure (a file that cannot be read: its
+    // reader's failure, then NotReadMessage), so the window keeps what it
+    // shows. The unit radio group shown before is `previousUnits` with
+    // `previousUnitIndex` selected.
+    static Outcome<CompareStart> Start(const QStringList &paths, const QVector<bool> &checked,
+                                       const QStringList &previousUnits = {}, int previousUnitIndex = -1);
 
     // A file's values in the window lo..hi (codes) as a curve, sorted by
     // frequency (equal frequencies in file order), levels in `unitName`.
