@@ -161,9 +161,9 @@ void BM_Compare_Baseline_BulkSetAndReplot(benchmark::State &state)
     plot->setLevelRange(s->axes.levelMin, s->axes.levelMax);
     const QVector<double> xA = s->curveA.x(), yA = s->curveA.y(), xB = s->curveB.x(), yB = s->curveB.y();
     for (auto _ : state) {
-        SpectrumPlot::setSortedPoints(w.window->line1(), xA, yA);
-        SpectrumPlot::setSortedPoints(w.window->line2(), xB, yB);
-        plot->replot();
+        w.window->line1()->setSortedPoints(xA, yA);
+        w.window->line2()->setSortedPoints(xB, yB);
+        plot->redraw();
     }
 }
 BENCHMARK(BM_Compare_Baseline_BulkSetAndReplot)->Unit(benchmark::kMillisecond);

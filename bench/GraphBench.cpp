@@ -89,10 +89,10 @@ void BM_Graph_ReplotAfterPan(benchmark::State &state)
     SpectrumPlot *plot = w.graph->plot();
     double shift = 1;
     for (auto _ : state) {
-        const QCPRange r = plot->frequencyRange();
+        const SpectrumPlot::Range r = plot->frequencyRange();
         plot->setFrequencyRange(r.lower + shift, r.upper + shift);
         shift = -shift;
-        plot->replot(QCustomPlot::rpImmediateRefresh);
+        plot->redrawNow();
     }
 }
 BENCHMARK(BM_Graph_ReplotAfterPan)->Unit(benchmark::kMillisecond);

@@ -11,7 +11,7 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}
         PATTERN ".keep" EXCLUDE)
 # Empty standard folders still belong to the installation.
 foreach(dir Kanaleinteilung Messpunktverwaltung Kanallisten Frequenzlisten Messdaten
-            Messdaten/RFP_DatenImport DesignProtokoll HTMLHelp)
+            Messdaten/RFP_DatenImport DesignProtokoll HTMLHelp Grenzwerte)
   install(DIRECTORY DESTINATION ${CMAKE_INSTALL_DATADIR}/lvx-mmc/${dir})
 endforeach()
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/lvx-mmc.desktop

@@ -1,6 +1,6 @@
 #include "app/TFormZentrale.h"
 
-#include "app/HelpViewer.h"
+#include "app/HelpWindow.h"
 #include "ui/Frame.h"
 #include "ui/FrameRegistry.h"
 #include "ui/PageBase.h"
@@ -376,5 +376,5 @@ void TFormZentrale::DesignProtokoll1Click()
 void TFormZentrale::RS232LVXPCToolHilfe1Click()
 {
     m_centralStack->setCurrentWidget(m_pageControl);
-    HelpViewer::open();
+    HelpWindow::open(this);
 }

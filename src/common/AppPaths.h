@@ -14,7 +14,10 @@ inline constexpr const char *kMeasData = "Messdaten";
 inline constexpr const char *kRfpImport = "Messdaten/RFP_DatenImport";
 inline constexpr const char *kProtocolDesigns = "DesignProtokoll";
 inline constexpr const char *kHelp = "HTMLHelp";
+inline constexpr const char *kLimitProfiles = "Grenzwerte";
 inline constexpr const char *kDefaultPlanName = "LVXRS232_Kanaele.dat";
+// The limit profile installed with the program and used until another is chosen.
+inline constexpr const char *kDefaultLimitProfileName = "EN 60728-1 Anschlussdose.grw";
 inline constexpr const char *kSettingsFileName = "lvxPCRS232.ini";
 
 // The program folder, ending in "/".

@@ -16,10 +16,13 @@ public:
     QString readString(const QString &section, const QString &key, const QString &def) const;
     void writeString(const QString &section, const QString &key, const QString &value);
 
-    // The one key of the program.
+    // The channel plan last opened or saved.
     static constexpr const char *kSection = "Einstellung";
     static constexpr const char *kChannelPlanKey = "KanalDatei";
     static constexpr const char *kNone = "NULL";
+    // The limit profile the checks use.
+    static constexpr const char *kLimitSection = "Grenzwerte";
+    static constexpr const char *kLimitProfileKey = "Profil";
 
 private:
     QString m_path;

@@ -32,6 +32,7 @@ const QStringList &standardFolders()
         QStringLiteral("Kanallisten"),     QStringLiteral("Frequenzlisten"),
         QStringLiteral("Messdaten"),       QStringLiteral("Messdaten/RFP_DatenImport"),
         QStringLiteral("DesignProtokoll"), QStringLiteral("HTMLHelp"),
+        QStringLiteral("Grenzwerte"),
     };
     return folders;
 }

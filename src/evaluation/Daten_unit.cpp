@@ -1,17 +1,16 @@
 #include "evaluation/Daten_unit.h"
 
-#include "common/AppPaths.h"
 #include "common/Prompter.h"
+#include "evaluation/EvalFormParts.h"
 #include "evaluation/EvalSelectionPage.h"
 #include "evaluation/core/TableSheet.h"
 #include "ui/Frame.h"
-#include "ui/SpeedButton.h"
 #include "ui/FrameRegistry.h"
+#include "ui/NamedWidgets.h"
 #include "ui/RadioGroup.h"
 #include "ui/StringGrid.h"
 #include "ui/WindowPrinting.h"
 
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -34,63 +33,49 @@ constexpr int kRowHeight = 18;
 
 } // namespace
 
-TFormDaten::TFormDaten(Frame &frame, QWidget *parent) : QWidget(parent), m_frame(frame)
+void DatenUi::setupUi(QWidget *form, TableSession &session)
 {
-    setObjectName(QStringLiteral("FormDaten"));
-    setWindowTitle(QStringLiteral("Tabellarische Auswertung"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    XLSfile1.setObjectName(QStringLiteral("XLSfile1"));
-    auto *layout = new QVBoxLayout(this);
-
-    // Task bar "Messwerte".
-    auto *bar = new QGroupBox(QStringLiteral("Messwerte"), this);
-    auto *barLayout = new QHBoxLayout(bar);
-    Dateioeffnen1 = SpeedButton::make(QStringLiteral("Dateioeffnen1"), QStringLiteral("Öffnen"), bar);
-    Speichern1 = SpeedButton::make(QStringLiteral("Speichern1"), QStringLiteral("Speichern als Excel - Datei"), bar);
-    Drucken1 = SpeedButton::make(QStringLiteral("Drucken1"), QStringLiteral("Drucken"), bar);
-    FD_DateiName = new QLabel(bar);
-    FD_DateiName->setObjectName(QStringLiteral("FD_DateiName"));
-    FD_DateiName->setFixedWidth(170);
-    btnZurueckReload = new QPushButton(QStringLiteral("Zurück"), bar);
-    btnZurueckReload->setObjectName(QStringLiteral("btnZurueckReload"));
-    btnZurueckReload->hide();
-    for (QWidget *w : {static_cast<QWidget *>(Dateioeffnen1), static_cast<QWidget *>(Speichern1),
-                       static_cast<QWidget *>(Drucken1), static_cast<QWidget *>(FD_DateiName),
-                       static_cast<QWidget *>(btnZurueckReload)}) {
-        barLayout->addWidget(w);
-    }
-    barLayout->addStretch(1);
-    layout->addWidget(bar);
+    auto *layout = new QVBoxLayout(form);
+    const EvalFormParts::TaskBar bar = EvalFormParts::taskBar(
+        form, QStringLiteral("Messwerte"),
+        {{"Dateioeffnen1", QStringLiteral("Öffnen")},
+         {"Speichern1", QStringLiteral("Speichern als Excel - Datei")},
+         {"Drucken1", QStringLiteral("Drucken")}},
+        "FD_DateiName");
+    Dateioeffnen1 = bar.buttons[0];
+    Speichern1 = bar.buttons[1];
+    Drucken1 = bar.buttons[2];
+    FD_DateiName = bar.fileName;
+    btnZurueckReload = bar.back;
+    layout->addWidget(bar.bar);
 
     // The selection page (or the start page) beside the table, so that the
     // channel list keeps its height.
-    auto *split = new QSplitter(Qt::Horizontal, this);
-    m_pages = new QStackedWidget(split);
-    SeiteStart = new QWidget(m_pages);
-    SeiteStart->setObjectName(QStringLiteral("SeiteStart"));
-    auto *startLayout = new QVBoxLayout(SeiteStart);
-    auto *startText = new QLabel(QStringLiteral("Bitte eine Messwert - Datei zum Auswerten öffen !"), SeiteStart);
-    startText->setWordWrap(true);
-    startLayout->addWidget(startText);
-    startLayout->addStretch(1);
-    m_selectionPage = new EvalSelectionPage({QStringLiteral("ges. Kanal mit "), false}, m_pages);
-    rgMasseinheit1 = new RadioGroup(QStringLiteral("Masseinheit"), 2, m_selectionPage);
-    rgMasseinheit1->setObjectName(QStringLiteral("rgMasseinheit1"));
-    m_selectionPage->extraArea()->addWidget(rgMasseinheit1);
-    m_pages->addWidget(SeiteStart);
-    m_pages->addWidget(m_selectionPage);
+    auto *split = new QSplitter(Qt::Horizontal, form);
+    pages = new QStackedWidget(split);
+    SeiteStart = EvalFormParts::startPage(pages);
+    sgaSeiteLVX = new EvalSelectionPage(session.choice(), QStringLiteral("ges. Kanal mit "), pages);
+    rgMasseinheit1 = named<RadioGroup>("rgMasseinheit1", QStringLiteral("Masseinheit"), 2, sgaSeiteLVX);
+    sgaSeiteLVX->extraArea()->addWidget(rgMasseinheit1);
+    pages->addWidget(SeiteStart);
+    pages->addWidget(sgaSeiteLVX);
     // Wide enough for every caption of the selection page, so none is cut.
-    const int pagesWidth = std::max(280, m_pages->minimumSizeHint().width());
-    m_pages->setMinimumWidth(pagesWidth);
-    split->addWidget(m_pages);
+    const int pagesWidth = std::max(280, pages->minimumSizeHint().width());
+    pages->setMinimumWidth(pagesWidth);
+    split->addWidget(pages);
+    split->addWidget(buildGrid(split, &session.table()));
+    split->setStretchFactor(0, 0);
+    split->setStretchFactor(1, 1);
+    split->setSizes({pagesWidth, 700});
+    layout->addWidget(split, 1);
+}
 
+StringGrid *DatenUi::buildGrid(QWidget *parent, TextGrid *table)
+{
     // The table: 5 columns, no fixed rows or columns; columns and rows are
     // resized through the headers and never moved, so what is saved is what
     // is shown.
-    m_grid.setFixedRows(0);
-    m_grid.setFixedCols(0);
-    SortGrid = new StringGrid(&m_grid, split);
-    SortGrid->setObjectName(QStringLiteral("SortGrid"));
+    SortGrid = named<StringGrid>("SortGrid", table, parent);
     SortGrid->setColumnWidths(QList<int>(TableSheet::kColumns, kColumnWidth));
     SortGrid->setDefaultRowHeight(kRowHeight);
     SortGrid->setShowGrid(true);
@@ -104,109 +89,117 @@ TFormDaten::TFormDaten(Frame &frame, QWidget *parent) : QWidget(parent), m_frame
         h->setSectionsMovable(false);
         h->setSectionsClickable(false);
     }
-    split->addWidget(SortGrid);
-    split->setStretchFactor(0, 0);
-    split->setStretchFactor(1, 1);
-    split->setSizes({pagesWidth, 700});
-    layout->addWidget(split, 1);
+    return SortGrid;
+}
 
-    connect(Dateioeffnen1, &QToolButton::clicked, this, &TFormDaten::Dateioeffnen1Click);
-    connect(Speichern1, &QToolButton::clicked, this, &TFormDaten::Speichern1Click);
-    connect(Drucken1, &QToolButton::clicked, this, &TFormDaten::Drucken1Click);
-    connect(btnZurueckReload, &QPushButton::clicked, this, &TFormDaten::btnZurueckReloadClick);
-    connect(m_selectionPage->startButton(), &QPushButton::clicked, this, &TFormDaten::sgaStartGrapikClick);
-    connect(SortGrid, &StringGrid::cellSelected, this, &TFormDaten::SortGridSelectCell);
+TFormDaten::TFormDaten(Frame &frame, QWidget *parent)
+    : QWidget(parent), m_frame(frame), m_session(EvalFormParts::programFiles(frame.openDialog(), frame.settings()))
+{
+    setObjectName(QStringLiteral("FormDaten"));
+    setWindowTitle(QStringLiteral("Tabellarische Auswertung"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    XLSfile1.setObjectName(QStringLiteral("XLSfile1"));
+    ui.setupUi(this, m_session);
+    connectControls();
 
     // FormCreate.
-    m_pages->setCurrentWidget(SeiteStart);
+    showUpdate(SessionUpdate::Page);
     resize(1000, 700);
     if (frame.previewFlag()) {
-        btnZurueckReload->show();
+        ui.btnZurueckReload->show();
         LoadMeasFile(frame.previewPath());
     }
 }
 
 TFormDaten::~TFormDaten() = default;
 
+void TFormDaten::connectControls()
+{
+    connect(ui.Dateioeffnen1, &QToolButton::clicked, this, &TFormDaten::Dateioeffnen1Click);
+    connect(ui.Speichern1, &QToolButton::clicked, this, &TFormDaten::Speichern1Click);
+    connect(ui.Drucken1, &QToolButton::clicked, this, &TFormDaten::Drucken1Click);
+    connect(ui.btnZurueckReload, &QPushButton::clicked, this, &TFormDaten::btnZurueckReloadClick);
+    connect(ui.sgaSeiteLVX->startButton(), &QPushButton::clicked, this, &TFormDaten::sgaStartGrapikClick);
+    connect(ui.SortGrid, &StringGrid::cellSelected, this, &TFormDaten::SortGridSelectCell);
+    connect(ui.rgMasseinheit1, &RadioGroup::changed, this,
+            [this](int index) { showUpdate(m_session.rgMasseinheit1Change(index)); });
+}
+
+void TFormDaten::showUpdate(const SessionUpdate &update)
+{
+    using P = SessionUpdate;
+    if (update.has(P::Page)) {
+        EvalFormParts::showPage(ui.pages, m_session.page(), ui.sgaSeiteLVX, ui.FD_DateiName, m_session.fileName());
+    } else if (update.has(P::Choice)) {
+        ui.sgaSeiteLVX->showChoice();
+    }
+    if (update.has(P::Units)) {
+        EvalFormParts::showUnits(ui.rgMasseinheit1, m_session.unitItems(), m_session.unitIndex());
+    }
+    for (const QString &message : update.messages) {
+        Prompter::instance().showMessage(message);
+    }
+}
+
 bool TFormDaten::LoadMeasFile(const QString &path)
 {
-    std::optional<TEvalState> loaded = TGA::LoadMeasFile(path, m_frame.openDialog(), m_frame.settings());
-    if (!loaded) {
-        return false;
-    }
-    m_state = std::move(loaded);
-    FD_DateiName->setText(m_state->fileName);
-    m_pages->setCurrentWidget(m_selectionPage);
-    rgMasseinheit1->setItems(m_state->unitItems, m_state->unitIndex);
-    SortGrid->finishEditing();
-    TableSheet::WriteHeaderBlock(m_state->header, m_grid);
-    FD_GridKE.assign(m_state->planRows, std::max(m_state->planColumns, 1));
-    m_selectionPage->showLoad(*m_state);
-    return true;
+    // What is being typed into a cell belongs to the grid before the header
+    // block is written anew.
+    ui.SortGrid->finishEditing();
+    const SessionUpdate update = m_session.LoadMeasFile(path);
+    showUpdate(update);
+    return update.parts != SessionUpdate::Nothing;
 }
 
 void TFormDaten::Dateioeffnen1Click()
 {
-    FileDialog &dialog = m_frame.openDialog();
-    dialog.fileName.clear();
-    dialog.filter = QStringLiteral("Messwert - Datei(.mwd)|*.mwd");
-    dialog.initialDir = AppPaths::folder(AppPaths::kMeasData);
-    dialog.filterIndex = 1;
-    dialog.mustExist = true;
-    if (!Prompter::instance().runFileDialog(dialog)) {
-        return;
-    }
-    if (LoadMeasFile(dialog.fileName)) {
-        m_selectionPage->afterOpen();
+    const QStringList chosen =
+        EvalFormParts::chooseMeasFiles(m_frame.openDialog(), QStringLiteral("Messwert - Datei(.mwd)|*.mwd"));
+    if (!chosen.isEmpty()) {
+        ui.SortGrid->finishEditing();
+        showUpdate(m_session.Dateioeffnen1Click(chosen.first()));
     }
 }
 
 void TFormDaten::sgaStartGrapikClick()
 {
-    if (!m_state) {
-        return;
-    }
-    SortGrid->finishEditing();
-    QString error;
-    if (!TableSheet::BuildTable(*m_state, m_selectionPage->input(), rgMasseinheit1->selectedText(), m_grid,
-                                &error)) {
-        Prompter::instance().showMessage(error);
-    }
+    ui.SortGrid->finishEditing();
+    showUpdate(m_session.sgaStartGrapikClick());
 }
 
 void TFormDaten::Speichern1Click()
 {
     // What is being typed into a cell belongs to the table.
-    SortGrid->finishEditing();
-    SaveGridAsXls(m_frame.saveDialog(), m_grid, FD_DateiName->text(), XLSfile1);
+    ui.SortGrid->finishEditing();
+    SaveGridAsXls(m_frame.saveDialog(), m_session.table(), m_session.fileName(), XLSfile1);
 }
 
 void TFormDaten::Drucken1Click()
 {
     // What is being typed into a cell belongs to the printout.
-    SortGrid->finishEditing();
+    ui.SortGrid->finishEditing();
     if (!m_printer) {
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     }
-    WindowPrinting::PrintTableGrid(*m_printer, *SortGrid);
+    WindowPrinting::PrintTableGrid(*m_printer, *ui.SortGrid);
 }
 
 void TFormDaten::SortGridSelectCell(int col, int row)
 {
-    SortGrid->setCellsEditable(TableSheet::IsEditableCell(col, row));
+    ui.SortGrid->setCellsEditable(TableSession::SortGridSelectCell(col, row));
 }
 
 void TFormDaten::btnZurueckReloadClick()
 {
     m_frame.returnFromPreview(Frame::WindowKind::Table);
-    btnZurueckReload->hide();
+    ui.btnZurueckReload->hide();
 }
 
 QList<int> TFormDaten::columnWidths() const
 {
     QList<int> out;
-    for (int c = 0; c < m_grid.colCount(); ++c) {
-        out << SortGrid->columnWidth(c);
+    for (int c = 0; c < m_session.table().colCount(); ++c) {
+        out << ui.SortGrid->columnWidth(c);
     }
     return out;
 }
@@ -214,9 +207,9 @@ QList<int> TFormDaten::columnWidths() const
 QList<int> TFormDaten::rowHeights() const
 {
     QList<int> out;
-    out.reserve(m_grid.rowCount());
-    for (int r = 0; r < m_grid.rowCount(); ++r) {
-        out << SortGrid->rowHeight(r);
+    out.reserve(m_session.table().rowCount());
+    for (int r = 0; r < m_session.table().rowCount(); ++r) {
+        out << ui.SortGrid->rowHeight(r);
     }
     return out;
 }

@@ -1,279 +1,229 @@
 #include "evaluation/EvalSelectionPage.h"
 
-#include "common/GermanFormat.h"
+#include "evaluation/core/EvalSelection.h"
+#include "evaluation/core/SelectionChoice.h"
 #include "ui/CheckListBox.h"
+#include "ui/NamedWidgets.h"
 #include "ui/SpinEdit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel *label(const QString &text, QWidget *parent, const QString &name = QString())
+void SelectionPageUi::setupUi(QWidget *page, const QString &wholeChannelCaption)
 {
-    auto *l = new QLabel(text, parent);
-    if (!name.isEmpty()) {
-        l->setObjectName(name);
-    }
-    return l;
-}
-
-QCheckBox *checkBox(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *box = new QCheckBox(text, parent);
-    box->setObjectName(name);
-    return box;
-}
-
-} // namespace
-
-EvalSelectionPage::EvalSelectionPage(const Options &options, QWidget *parent)
-    : QWidget(parent), m_options(options)
-{
-    setObjectName(QStringLiteral("sgaSeiteLVX"));
-    auto *layout = new QVBoxLayout(this);
+    page->setObjectName(QStringLiteral("sgaSeiteLVX"));
+    auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    sgaGroupKE = new QGroupBox(QStringLiteral("Name der aktuellen geladenen Kanaleinteilung"), this);
-    sgaGroupKE->setObjectName(QStringLiteral("sgaGroupKE"));
+    sgaGroupKE = named<QGroupBox>("sgaGroupKE", QStringLiteral("Name der aktuellen geladenen Kanaleinteilung"), page);
     auto *planLayout = new QVBoxLayout(sgaGroupKE);
-    slwName_KE = label(QString(), sgaGroupKE, QStringLiteral("slwName_KE"));
+    slwName_KE = named<QLabel>("slwName_KE", sgaGroupKE);
     slwName_KE->setWordWrap(true);
     planLayout->addWidget(slwName_KE);
     layout->addWidget(sgaGroupKE);
 
-    GraphControl = new QStackedWidget(this);
-    GraphControl->setObjectName(QStringLiteral("GraphControl"));
+    GraphControl = named<QStackedWidget>("GraphControl", page);
     layout->addWidget(GraphControl, 1);
+    GraphControl->addWidget(buildChannelPage());
+    sgaCBgesKanal->setText(wholeChannelCaption);
+    GraphControl->addWidget(buildFrequencyPage());
+    GraphControl->addWidget(buildScanPage());
 
-    // Channels.
-    GCseiteKS = new QWidget(GraphControl);
-    GCseiteKS->setObjectName(QStringLiteral("GCseiteKS"));
+    extra = new QVBoxLayout;
+    layout->addLayout(extra);
+    sgaStartGrapik = named<QPushButton>("sgaStartGrapik", QStringLiteral("Start Anzeige"), page);
+    layout->addWidget(sgaStartGrapik);
+}
+
+QWidget *SelectionPageUi::buildChannelPage()
+{
+    GCseiteKS = named<QWidget>("GCseiteKS", GraphControl);
     auto *ks = new QVBoxLayout(GCseiteKS);
-    sgaCLkanalNamen = new CheckListBox(GCseiteKS);
-    sgaCLkanalNamen->setObjectName(QStringLiteral("sgaCLkanalNamen"));
-    sgaCLkanalNamen->setColourRule([this](int item) -> std::optional<CheckListBox::ItemColours> {
-        if (item < 0 || item >= m_channels.size()) {
-            return std::nullopt;
-        }
-        const QColor back = m_channels[item].isDigital() ? QColor(255, 140, 140) : QColor(132, 192, 253);
-        return CheckListBox::ItemColours{back, Qt::black};
-    });
+    sgaCLkanalNamen = named<CheckListBox>("sgaCLkanalNamen", GCseiteKS);
     ks->addWidget(sgaCLkanalNamen, 1);
-    sgaCBalleNamen = checkBox(QStringLiteral("sgaCBalleNamen"), QStringLiteral("alle Kanäle"), GCseiteKS);
-    sgaCBbildMitte = checkBox(QStringLiteral("sgaCBbildMitte"),
-                              QStringLiteral("Bildträger (Analog) Mittenfrequenz (Digital)"), GCseiteKS);
-    sgaCBtontraeger = checkBox(QStringLiteral("sgaCBtontraeger"),
-                               QStringLiteral("Tonträger 1 ist nur bei analogen Kanälen vorhanden"), GCseiteKS);
-    sgaCBton2 = checkBox(QStringLiteral("sgaCBton2"),
-                         QStringLiteral("Tonträger 2 ist nur bei analogen Kanälen vorhanden"), GCseiteKS);
-    sgaCBgesKanal = checkBox(QStringLiteral("sgaCBgesKanal"), options.wholeChannelCaption, GCseiteKS);
+    sgaCBalleNamen = named<QCheckBox>("sgaCBalleNamen", QStringLiteral("alle Kanäle"), GCseiteKS);
+    sgaCBbildMitte = named<QCheckBox>("sgaCBbildMitte", QStringLiteral("Bildträger (Analog) Mittenfrequenz (Digital)"),
+                                      GCseiteKS);
+    sgaCBtontraeger = named<QCheckBox>("sgaCBtontraeger",
+                                       QStringLiteral("Tonträger 1 ist nur bei analogen Kanälen vorhanden"), GCseiteKS);
+    sgaCBton2 = named<QCheckBox>("sgaCBton2", QStringLiteral("Tonträger 2 ist nur bei analogen Kanälen vorhanden"),
+                                 GCseiteKS);
+    sgaCBgesKanal = named<QCheckBox>("sgaCBgesKanal", GCseiteKS);
     for (QCheckBox *box : {sgaCBalleNamen, sgaCBbildMitte, sgaCBtontraeger, sgaCBton2, sgaCBgesKanal}) {
         ks->addWidget(box);
     }
-    GraphControl->addWidget(GCseiteKS);
-
-    // Frequencies.
-    GCseiteBF = new QWidget(GraphControl);
-    GCseiteBF->setObjectName(QStringLiteral("GCseiteBF"));
-    auto *bf = new QVBoxLayout(GCseiteBF);
-    sgaBFclFreq = new CheckListBox(GCseiteBF);
-    sgaBFclFreq->setObjectName(QStringLiteral("sgaBFclFreq"));
-    bf->addWidget(sgaBFclFreq, 1);
-    sgaBFcbAllFreq = checkBox(QStringLiteral("sgaBFcbAllFreq"), QStringLiteral("Alle Frequenzen anzeigen"),
-                              GCseiteBF);
-    bf->addWidget(sgaBFcbAllFreq);
-    sgaPopUpFreq = new QMenu(sgaBFclFreq);
-    sgaPopUpFreq->setObjectName(QStringLiteral("sgaPopUpFreq"));
-    QAction *item1 = sgaPopUpFreq->addAction(QStringLiteral("Markierte Kanäle  Auswählen"));
-    item1->setObjectName(QStringLiteral("MenuItem1"));
-    QAction *item3 = sgaPopUpFreq->addAction(QStringLiteral("Markierte Kanäle NICHT auswählen"));
-    item3->setObjectName(QStringLiteral("MenuItem3"));
-    connect(item1, &QAction::triggered, this, &EvalSelectionPage::MenuItem1Click);
-    connect(item3, &QAction::triggered, this, &EvalSelectionPage::MenuItem3Click);
-    connect(sgaBFclFreq, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { sgaPopUpFreq->popup(sgaBFclFreq->viewport()->mapToGlobal(pos)); });
-    GraphControl->addWidget(GCseiteBF);
-
-    // Scan.
-    GCseiteSF = new QWidget(GraphControl);
-    GCseiteSF->setObjectName(QStringLiteral("GCseiteSF"));
-    auto *sf = new QGridLayout(GCseiteSF);
-    sgaLabelMinFreq = label(QString(), GCseiteSF, QStringLiteral("sgaLabelMinFreq"));
-    sgaLabelMaxFreq = label(QString(), GCseiteSF, QStringLiteral("sgaLabelMaxFreq"));
-    sgaSFraster = label(QString(), GCseiteSF, QStringLiteral("sgaSFraster"));
-    sgaSFminFreq = new SpinEdit(0, 3276.75, 0.05, 2, GCseiteSF);
-    sgaSFminFreq->setObjectName(QStringLiteral("sgaSFminFreq"));
-    sgaSFmaxFreq = new SpinEdit(0, 3276.75, 0.05, 2, GCseiteSF);
-    sgaSFmaxFreq->setObjectName(QStringLiteral("sgaSFmaxFreq"));
-    sf->addWidget(label(QStringLiteral("Der ausgewählte Scan geht von "), GCseiteSF), 0, 0);
-    sf->addWidget(sgaLabelMinFreq, 0, 1);
-    sf->addWidget(label(QStringLiteral("MHz bis:"), GCseiteSF), 0, 2);
-    sf->addWidget(sgaLabelMaxFreq, 1, 1);
-    sf->addWidget(label(QStringLiteral("MHz"), GCseiteSF), 1, 2);
-    sf->addWidget(label(QStringLiteral("bei Verwendeter Abstandsfrequenz von:"), GCseiteSF), 2, 0);
-    sf->addWidget(sgaSFraster, 2, 1);
-    sf->addWidget(label(QStringLiteral("MHz"), GCseiteSF), 2, 2);
-    sf->addWidget(label(QStringLiteral("Startfrequenz:"), GCseiteSF), 3, 0);
-    sf->addWidget(sgaSFminFreq, 3, 1);
-    sf->addWidget(label(QStringLiteral("Endfrequenz:"), GCseiteSF), 4, 0);
-    sf->addWidget(sgaSFmaxFreq, 4, 1);
-    sf->setRowStretch(5, 1);
-    GraphControl->addWidget(GCseiteSF);
-
-    m_extra = new QVBoxLayout;
-    layout->addLayout(m_extra);
-    sgaStartGrapik = new QPushButton(QStringLiteral("Start Anzeige"), this);
-    sgaStartGrapik->setObjectName(QStringLiteral("sgaStartGrapik"));
-    layout->addWidget(sgaStartGrapik);
-
-    connect(sgaCBalleNamen, &QCheckBox::toggled, this, &EvalSelectionPage::sgaCBalleNamenChange);
-    connect(sgaBFcbAllFreq, &QCheckBox::clicked, this, &EvalSelectionPage::sgaBFcbAllFreqClick);
-    connect(sgaCBgesKanal, &QCheckBox::toggled, this, &EvalSelectionPage::sgaCBgesKanalChange);
-    connect(sgaCLkanalNamen, &QListWidget::itemChanged, this, &EvalSelectionPage::sgaCLkanalNamenClickCheck);
-    connect(sgaSFminFreq, &QAbstractSpinBox::editingFinished, this, &EvalSelectionPage::sgaSFminFreqExit);
-    connect(sgaSFmaxFreq, &QAbstractSpinBox::editingFinished, this, &EvalSelectionPage::sgaSFmaxFreqExit);
+    return GCseiteKS;
 }
 
-void EvalSelectionPage::showLoad(const TEvalState &state)
+QWidget *SelectionPageUi::buildFrequencyPage()
 {
-    m_page = state.page;
-    m_channels = state.channels;
-    sgaGroupKE->setVisible(state.hasPlan);
-    switch (state.page) {
-    case TEvalPage::Channels: {
-        slwName_KE->setText(state.planLabel);
-        GraphControl->setCurrentWidget(GCseiteKS);
-        QStringList names;
-        for (const TEvalChannel &c : state.channels) {
-            names.append(c.name);
+    GCseiteBF = named<QWidget>("GCseiteBF", GraphControl);
+    auto *bf = new QVBoxLayout(GCseiteBF);
+    sgaBFclFreq = named<CheckListBox>("sgaBFclFreq", GCseiteBF);
+    bf->addWidget(sgaBFclFreq, 1);
+    sgaBFcbAllFreq = named<QCheckBox>("sgaBFcbAllFreq", QStringLiteral("Alle Frequenzen anzeigen"), GCseiteBF);
+    bf->addWidget(sgaBFcbAllFreq);
+    sgaPopUpFreq = named<QMenu>("sgaPopUpFreq", sgaBFclFreq);
+    sgaPopUpFreq->addAction(QStringLiteral("Markierte Kanäle  Auswählen"))->setObjectName(QStringLiteral("MenuItem1"));
+    sgaPopUpFreq->addAction(QStringLiteral("Markierte Kanäle NICHT auswählen"))
+        ->setObjectName(QStringLiteral("MenuItem3"));
+    return GCseiteBF;
+}
+
+QWidget *SelectionPageUi::buildScanPage()
+{
+    GCseiteSF = named<QWidget>("GCseiteSF", GraphControl);
+    auto *sf = new QGridLayout(GCseiteSF);
+    sgaLabelMinFreq = named<QLabel>("sgaLabelMinFreq", GCseiteSF);
+    sgaLabelMaxFreq = named<QLabel>("sgaLabelMaxFreq", GCseiteSF);
+    sgaSFraster = named<QLabel>("sgaSFraster", GCseiteSF);
+    sgaSFminFreq = named<SpinEdit>("sgaSFminFreq", 0, 3276.75, 0.05, 2, GCseiteSF);
+    sgaSFmaxFreq = named<SpinEdit>("sgaSFmaxFreq", 0, 3276.75, 0.05, 2, GCseiteSF);
+    const auto text = [this](const char *caption) { return new QLabel(QString::fromUtf8(caption), GCseiteSF); };
+    sf->addWidget(text("Der ausgewählte Scan geht von "), 0, 0);
+    sf->addWidget(sgaLabelMinFreq, 0, 1);
+    sf->addWidget(text("MHz bis:"), 0, 2);
+    sf->addWidget(sgaLabelMaxFreq, 1, 1);
+    sf->addWidget(text("MHz"), 1, 2);
+    sf->addWidget(text("bei Verwendeter Abstandsfrequenz von:"), 2, 0);
+    sf->addWidget(sgaSFraster, 2, 1);
+    sf->addWidget(text("MHz"), 2, 2);
+    sf->addWidget(text("Startfrequenz:"), 3, 0);
+    sf->addWidget(sgaSFminFreq, 3, 1);
+    sf->addWidget(text("Endfrequenz:"), 4, 0);
+    sf->addWidget(sgaSFmaxFreq, 4, 1);
+    sf->setRowStretch(5, 1);
+    return GCseiteSF;
+}
+
+EvalSelectionPage::EvalSelectionPage(SelectionChoice &choice, const QString &wholeChannelCaption, QWidget *parent)
+    : QWidget(parent), m_choice(choice)
+{
+    ui.setupUi(this, wholeChannelCaption);
+    ui.sgaCLkanalNamen->setColourRule([this](int item) -> std::optional<CheckListBox::ItemColours> {
+        if (item < 0 || item >= m_choice.channelNames().size()) {
+            return std::nullopt;
         }
-        sgaCLkanalNamen->setItems(names);
-        for (QCheckBox *box : {sgaCBalleNamen, sgaCBbildMitte, sgaCBtontraeger, sgaCBton2}) {
-            const QSignalBlocker block(box);
-            box->setChecked(false);
-        }
-        break;
+        const QColor back = m_choice.channelDigital(item) ? QColor(255, 140, 140) : QColor(132, 192, 253);
+        return CheckListBox::ItemColours{back, Qt::black};
+    });
+    connectControls();
+}
+
+template <typename Change> void EvalSelectionPage::change(Change &&apply)
+{
+    apply(m_choice);
+    showChoice();
+}
+
+void EvalSelectionPage::connectControls()
+{
+    using Carrier = SelectionChoice::Carrier;
+    connect(ui.sgaCBalleNamen, &QCheckBox::toggled, this,
+            [this](bool on) { change([on](SelectionChoice &c) { c.sgaCBalleNamenChange(on); }); });
+    connect(ui.sgaBFcbAllFreq, &QCheckBox::clicked, this,
+            [this](bool on) { change([on](SelectionChoice &c) { c.sgaBFcbAllFreqClick(on); }); });
+    connect(ui.sgaCBgesKanal, &QCheckBox::toggled, this,
+            [this](bool on) { change([on](SelectionChoice &c) { c.sgaCBgesKanalChange(on); }); });
+    const std::pair<QCheckBox *, Carrier> carriers[] = {{ui.sgaCBbildMitte, Carrier::PictureOrCentre},
+                                                        {ui.sgaCBtontraeger, Carrier::Sound1},
+                                                        {ui.sgaCBton2, Carrier::Sound2}};
+    for (const auto &[box, which] : carriers) {
+        connect(box, &QCheckBox::toggled, this,
+                [this, which](bool on) { change([=](SelectionChoice &c) { c.carrierBoxClick(which, on); }); });
     }
+    connect(ui.sgaCLkanalNamen, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
+        const int row = ui.sgaCLkanalNamen->row(item);
+        const bool on = item->checkState() == Qt::Checked;
+        change([=](SelectionChoice &c) { c.sgaCLkanalNamenClickCheck(row, on); });
+    });
+    connect(ui.sgaBFclFreq, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
+        const int row = ui.sgaBFclFreq->row(item);
+        const bool on = item->checkState() == Qt::Checked;
+        change([=](SelectionChoice &c) { c.sgaBFclFreqClickCheck(row, on); });
+    });
+    QAction *item1 = ui.sgaPopUpFreq->findChild<QAction *>(QStringLiteral("MenuItem1"));
+    QAction *item3 = ui.sgaPopUpFreq->findChild<QAction *>(QStringLiteral("MenuItem3"));
+    connect(item1, &QAction::triggered, this, [this] {
+        const QVector<int> rows = ui.sgaBFclFreq->highlightedRows();
+        change([&rows](SelectionChoice &c) { c.MenuItem1Click(rows); });
+    });
+    connect(item3, &QAction::triggered, this, [this] {
+        const QVector<int> rows = ui.sgaBFclFreq->highlightedRows();
+        change([&rows](SelectionChoice &c) { c.MenuItem3Click(rows); });
+    });
+    ui.sgaBFclFreq->setPopupMenu(ui.sgaPopUpFreq);
+    connect(ui.sgaSFminFreq, &SpinEdit::textChanged, this, [this](const QString &text) { m_choice.scanStartTyped(text); });
+    connect(ui.sgaSFmaxFreq, &SpinEdit::textChanged, this, [this](const QString &text) { m_choice.scanEndTyped(text); });
+    connect(ui.sgaSFminFreq, &QAbstractSpinBox::editingFinished, this,
+            [this] { change([](SelectionChoice &c) { c.sgaSFminFreqExit(); }); });
+    connect(ui.sgaSFmaxFreq, &QAbstractSpinBox::editingFinished, this,
+            [this] { change([](SelectionChoice &c) { c.sgaSFmaxFreqExit(); }); });
+}
+
+void EvalSelectionPage::showLoad()
+{
+    ui.sgaGroupKE->setVisible(m_choice.hasPlan());
+    switch (m_choice.page()) {
+    case TEvalPage::Channels:
+        ui.slwName_KE->setText(m_choice.planLabel());
+        ui.GraphControl->setCurrentWidget(ui.GCseiteKS);
+        ui.sgaCLkanalNamen->setItems(m_choice.channelNames());
+        break;
     case TEvalPage::Frequencies:
-        GraphControl->setCurrentWidget(GCseiteBF);
-        sgaBFcbAllFreq->setChecked(false);
-        sgaBFclFreq->setItems(state.frequencyItems);
+        ui.GraphControl->setCurrentWidget(ui.GCseiteBF);
+        ui.sgaBFclFreq->setItems(m_choice.frequencyItems());
         break;
     case TEvalPage::Scan:
-        GraphControl->setCurrentWidget(GCseiteSF);
-        sgaLabelMinFreq->setText(state.scan.minText);
-        sgaLabelMaxFreq->setText(state.scan.maxText);
-        sgaSFraster->setText(state.scan.rasterText);
-        for (SpinEdit *edit : {sgaSFminFreq, sgaSFmaxFreq}) {
-            edit->setLimits(state.scan.min, state.scan.max, state.scan.raster);
+        ui.GraphControl->setCurrentWidget(ui.GCseiteSF);
+        ui.sgaLabelMinFreq->setText(m_choice.scan().minText);
+        ui.sgaLabelMaxFreq->setText(m_choice.scan().maxText);
+        ui.sgaSFraster->setText(m_choice.scan().rasterText);
+        for (SpinEdit *edit : {ui.sgaSFminFreq, ui.sgaSFmaxFreq}) {
+            edit->setLimits(m_choice.scan().min, m_choice.scan().max, m_choice.scan().raster);
         }
-        sgaSFminFreq->setValue(state.scan.min);
-        sgaSFmaxFreq->setValue(state.scan.max);
         break;
     case TEvalPage::Start:
         break;
     }
+    showChoice();
 }
 
-void EvalSelectionPage::afterOpen()
+void EvalSelectionPage::showChoice()
 {
-    if (sgaCBgesKanal->isChecked()) {
-        sgaCBgesKanal->setChecked(false);
-        for (QCheckBox *box : {sgaCBbildMitte, sgaCBtontraeger, sgaCBton2}) {
-            box->setChecked(false);
+    using Carrier = SelectionChoice::Carrier;
+    const struct {
+        QCheckBox *box;
+        bool checked;
+    } boxes[] = {
+        {ui.sgaCBalleNamen, m_choice.allChannels()},
+        {ui.sgaCBbildMitte, m_choice.carrier(Carrier::PictureOrCentre)},
+        {ui.sgaCBtontraeger, m_choice.carrier(Carrier::Sound1)},
+        {ui.sgaCBton2, m_choice.carrier(Carrier::Sound2)},
+        {ui.sgaCBgesKanal, m_choice.wholeChannels()},
+        {ui.sgaBFcbAllFreq, m_choice.allFrequencies()},
+    };
+    for (const auto &b : boxes) {
+        const QSignalBlocker block(b.box);
+        b.box->setChecked(b.checked);
+    }
+    for (QCheckBox *box : {ui.sgaCBbildMitte, ui.sgaCBtontraeger, ui.sgaCBton2}) {
+        box->setEnabled(m_choice.carriersEnabled());
+    }
+    ui.sgaCLkanalNamen->setCheckMarks(m_choice.input().channelChecked);
+    ui.sgaBFclFreq->setCheckMarks(m_choice.input().frequencyChecked);
+    for (const auto &[edit, text] : {std::pair{ui.sgaSFminFreq, m_choice.scanStartText()},
+                                     std::pair{ui.sgaSFmaxFreq, m_choice.scanEndText()}}) {
+        if (edit->text() != text) {
+            const QSignalBlocker block(edit);
+            edit->lineEdit()->setText(text);
         }
-    }
-}
-
-SelectionInput EvalSelectionPage::input() const
-{
-    SelectionInput in;
-    in.page = m_page;
-    in.channelChecked = sgaCLkanalNamen->checkMarks();
-    in.wholeChannels = sgaCBgesKanal->isChecked();
-    in.pictureOrCentre = sgaCBbildMitte->isChecked();
-    in.sound1 = sgaCBtontraeger->isChecked();
-    in.sound2 = sgaCBton2->isChecked();
-    in.frequencyChecked = sgaBFclFreq->checkMarks();
-    // An empty spin edit counts as its limit: nothing.
-    if (sgaSFminFreq->hasValue()) {
-        in.scanStart = sgaSFminFreq->value();
-    }
-    if (sgaSFmaxFreq->hasValue()) {
-        in.scanEnd = sgaSFmaxFreq->value();
-    }
-    return in;
-}
-
-void EvalSelectionPage::sgaCBalleNamenChange()
-{
-    sgaCLkanalNamen->setAllChecked(sgaCBalleNamen->isChecked());
-}
-
-void EvalSelectionPage::sgaBFcbAllFreqClick()
-{
-    sgaBFclFreq->setAllChecked(sgaBFcbAllFreq->isChecked());
-}
-
-void EvalSelectionPage::sgaCBgesKanalChange()
-{
-    const bool carriers = !sgaCBgesKanal->isChecked();
-    for (QCheckBox *box : {sgaCBbildMitte, sgaCBtontraeger, sgaCBton2}) {
-        box->setEnabled(carriers);
-    }
-}
-
-void EvalSelectionPage::sgaCLkanalNamenClickCheck()
-{
-    if (!m_options.ukwRule) {
-        return;
-    }
-    for (int i = 0; i < sgaCLkanalNamen->count(); ++i) {
-        QListWidgetItem *item = sgaCLkanalNamen->item(i);
-        if (item->text() == QLatin1String("UKW")) {
-            if (item->checkState() == Qt::Checked) {
-                sgaCBgesKanal->setChecked(true);
-                sgaCBgesKanalChange();
-            }
-            return;
-        }
-    }
-}
-
-void EvalSelectionPage::MenuItem1Click()
-{
-    sgaBFclFreq->setHighlightedChecked(true);
-}
-
-void EvalSelectionPage::MenuItem3Click()
-{
-    sgaBFclFreq->setHighlightedChecked(false);
-}
-
-double EvalSelectionPage::rasterOfLabel() const
-{
-    double raster = 0;
-    GermanFormat::toDouble(sgaSFraster->text(), &raster);
-    return raster;
-}
-
-void EvalSelectionPage::sgaSFminFreqExit()
-{
-    if (!sgaSFminFreq->text().isEmpty() && sgaSFmaxFreq->value() <= sgaSFminFreq->value()) {
-        sgaSFminFreq->setValue(sgaSFmaxFreq->value() - rasterOfLabel());
-    }
-}
-
-void EvalSelectionPage::sgaSFmaxFreqExit()
-{
-    if (!sgaSFmaxFreq->text().isEmpty() && sgaSFmaxFreq->value() <= sgaSFminFreq->value()) {
-        sgaSFmaxFreq->setValue(sgaSFminFreq->value() + rasterOfLabel());
     }
 }

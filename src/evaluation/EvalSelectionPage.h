@@ -1,7 +1,5 @@
 #pragma once
 
-#include "evaluation/core/EvalSelection.h"
-
 #include <QWidget>
 
 class CheckListBox;
@@ -12,83 +10,71 @@ class QMenu;
 class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
+class SelectionChoice;
 class SpinEdit;
 
-// The selection page of the graph and the table window (`sgaSeiteLVX`): the
-// plan group, the three hidden-tab pages for channels, frequencies and a scan,
-// and "Start Anzeige". It shows what a load prepared and tells which values
-// the user chose; what is made of the choice is the window's business.
+// The controls of the selection page `sgaSeiteLVX`, made and laid out by
+// setupUi: the plan group, the three hidden-tab pages for channels,
+// frequencies and a scan, room for the window's own controls, and "Start
+// Anzeige".
+struct SelectionPageUi
+{
+    void setupUi(QWidget *page, const QString &wholeChannelCaption);
+
+    QGroupBox *sgaGroupKE = nullptr;
+    QLabel *slwName_KE = nullptr;
+    QStackedWidget *GraphControl = nullptr;
+    QWidget *GCseiteKS = nullptr;
+    QWidget *GCseiteBF = nullptr;
+    QWidget *GCseiteSF = nullptr;
+    CheckListBox *sgaCLkanalNamen = nullptr;
+    QCheckBox *sgaCBalleNamen = nullptr;
+    QCheckBox *sgaCBbildMitte = nullptr;
+    QCheckBox *sgaCBtontraeger = nullptr;
+    QCheckBox *sgaCBton2 = nullptr;
+    QCheckBox *sgaCBgesKanal = nullptr;
+    CheckListBox *sgaBFclFreq = nullptr;
+    QMenu *sgaPopUpFreq = nullptr;
+    QCheckBox *sgaBFcbAllFreq = nullptr;
+    QLabel *sgaLabelMinFreq = nullptr;
+    QLabel *sgaLabelMaxFreq = nullptr;
+    QLabel *sgaSFraster = nullptr;
+    SpinEdit *sgaSFminFreq = nullptr;
+    SpinEdit *sgaSFmaxFreq = nullptr;
+    QPushButton *sgaStartGrapik = nullptr;
+    QVBoxLayout *extra = nullptr;
+
+private:
+    QWidget *buildChannelPage();
+    QWidget *buildFrequencyPage();
+    QWidget *buildScanPage();
+};
+
+// The selection page of the graph and the table window: it shows what the
+// window's SelectionChoice keeps and forwards every change the user makes to
+// it. What "Start Anzeige" makes of the choice is the window's business.
 class EvalSelectionPage : public QWidget
 {
     Q_OBJECT
 public:
-    struct Options
-    {
-        QString wholeChannelCaption; // "ges. Kanal " (graph) or "ges. Kanal mit " (table)
-        bool ukwRule = true;         // a checked "UKW" item checks the whole-channel box
-    };
+    // `wholeChannelCaption`: "ges. Kanal " (graph) or "ges. Kanal mit " (table).
+    EvalSelectionPage(SelectionChoice &choice, const QString &wholeChannelCaption, QWidget *parent = nullptr);
 
-    EvalSelectionPage(const Options &options, QWidget *parent = nullptr);
-
-    // Steps 8 and 9 of a completed load: the plan group, the page and its
-    // lists and boxes.
-    void showLoad(const TEvalState &state);
-    // "Öffnen" after a completed load: a checked whole-channel box is
-    // unchecked together with the three carrier boxes.
-    void afterOpen();
-
-    TEvalPage page() const { return m_page; }
-
-    // The user's choice on the visible page.
-    SelectionInput input() const;
+    // A completed load: the plan group, the page and its lists, then the choice.
+    void showLoad();
+    // The check marks, boxes and spin edits as the choice keeps them.
+    void showChoice();
 
     // Room below the pages for the window's own controls (the table window's
     // unit group).
-    QVBoxLayout *extraArea() const { return m_extra; }
-
-    QPushButton *startButton() const { return sgaStartGrapik; }
-    CheckListBox *channelList() const { return sgaCLkanalNamen; }
-    CheckListBox *frequencyList() const { return sgaBFclFreq; }
-    SpinEdit *scanStart() const { return sgaSFminFreq; }
-    SpinEdit *scanEnd() const { return sgaSFmaxFreq; }
-
-    // Handlers.
-    void sgaCBalleNamenChange();
-    void sgaBFcbAllFreqClick();
-    void sgaCBgesKanalChange();
-    void sgaCLkanalNamenClickCheck();
-    void MenuItem1Click();
-    void MenuItem3Click();
-    void sgaSFminFreqExit();
-    void sgaSFmaxFreqExit();
+    QVBoxLayout *extraArea() const { return ui.extra; }
+    QPushButton *startButton() const { return ui.sgaStartGrapik; }
 
 private:
-    double rasterOfLabel() const;
+    void connectControls();
+    // Forwards a change of the choice, then shows the choice.
+    template <typename Change> void change(Change &&apply);
 
-    Options m_options;
-    TEvalPage m_page = TEvalPage::Start;
-    QVector<TEvalChannel> m_channels;
-
-    QGroupBox *sgaGroupKE;
-    QLabel *slwName_KE;
-    QStackedWidget *GraphControl;
-    QWidget *GCseiteKS;
-    QWidget *GCseiteBF;
-    QWidget *GCseiteSF;
-    CheckListBox *sgaCLkanalNamen;
-    QCheckBox *sgaCBalleNamen;
-    QCheckBox *sgaCBbildMitte;
-    QCheckBox *sgaCBtontraeger;
-    QCheckBox *sgaCBton2;
-    QCheckBox *sgaCBgesKanal;
-    CheckListBox *sgaBFclFreq;
-    QMenu *sgaPopUpFreq;
-    QCheckBox *sgaBFcbAllFreq;
-    QLabel *sgaLabelMinFreq;
-    QLabel *sgaLabelMaxFreq;
-    QLabel *sgaSFraster;
-    SpinEdit *sgaSFminFreq;
-    SpinEdit *sgaSFmaxFreq;
-    QPushButton *sgaStartGrapik;
-    QVBoxLayout *m_extra;
+    SelectionChoice &m_choice;
+    SelectionPageUi ui;
 };

@@ -2,21 +2,20 @@
 
 #include "common/AppPaths.h"
 #include "common/Prompter.h"
+#include "evaluation/core/PlotNavigation.h"
 #include "ui/CursorLine.h"
 #include "ui/Frame.h"
+#include "ui/NamedWidgets.h"
 #include "ui/PlotPicture.h"
 #include "ui/SpectrumPlot.h"
 #include "ui/WindowPrinting.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QMouseEvent>
 #include <QPrinter>
 #include <QSlider>
 #include <QToolButton>
@@ -27,91 +26,85 @@ namespace {
 constexpr int kZoomInCursor = 8;
 constexpr int kZoomOutCursor = 9;
 
-QToolButton *toolButton(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text);
-    return b;
-}
-
 } // namespace
 
-SpectrumPanel::SpectrumPanel(Frame &frame, const Options &options, QWidget *parent)
-    : QWidget(parent), m_frame(frame), m_options(options)
+SpectrumPanel::SpectrumPanel(Frame &frame, PlotNavigation &navigation, const QString &plotName,
+                             const QString &cursorName, QWidget *parent)
+    : QWidget(parent), m_frame(frame), m_navigation(navigation), m_plot(new SpectrumPlot(this))
 {
-    if (!m_options.spinner) {
-        m_options.spinner = [](bool up, double min, double max) {
-            return std::pair{min, up ? SpectrumView::SpinnerUp(min, max) : SpectrumView::SpinnerDown(min, max)};
-        };
-    }
+    m_plot->setObjectName(plotName);
+    m_plot->setPanning(true);
+    m_plot->setCursorLineName(cursorName);
+    buildSliders(m_plot);
+    buildZoomGroups();
+    connectControls();
+}
+
+SpectrumPanel::~SpectrumPanel()
+{
+    restoreCursor();
+}
+
+void SpectrumPanel::buildSliders(QWidget *plotArea)
+{
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(2);
-
-    m_plot = new SpectrumPlot(this);
-    m_plot->setObjectName(options.plotName);
-    m_plot->setMouseTracking(true);
-    m_plot->setPanning(true);
-    m_plot->installEventFilter(this);
-    grid->addWidget(m_plot, 0, 0);
-
-    m_sliderBox = new QGroupBox(this);
-    m_sliderBox->setObjectName(QStringLiteral("LMDGroupBox3"));
+    grid->addWidget(plotArea, 0, 0);
+    m_sliderBox = named<QGroupBox>("LMDGroupBox3", this);
     m_sliderBox->setFixedWidth(34);
     m_sliderBox->installEventFilter(this);
-    m_slider = new QSlider(Qt::Vertical, m_sliderBox);
-    m_slider->setObjectName(QStringLiteral("sgaSlider"));
+    m_slider = named<QSlider>("sgaSlider", Qt::Vertical, m_sliderBox);
     // The top end is the slider's minimum, as the level axis minimum is
     // computed from it (maximum + minimum − position).
     m_slider->setInvertedAppearance(true);
     m_slider->setInvertedControls(true);
     grid->addWidget(m_sliderBox, 0, 1);
-
-    m_sliderX = new QSlider(Qt::Horizontal, this);
-    m_sliderX->setObjectName(QStringLiteral("sgaSliderX"));
-    m_sliderX->setRange(0, int(SpectrumView::kFreqAxisLimit));
+    m_sliderX = named<QSlider>("sgaSliderX", Qt::Horizontal, this);
+    m_sliderX->setRange(0, int(SpectrumGeometry::kFreqAxisLimit));
     grid->addWidget(m_sliderX, 1, 0);
+}
 
-    m_cursor = new CursorLine(m_plot);
-    m_cursor->setObjectName(options.cursorName);
-    m_cursor->hide();
-
-    // "Zoom X-Achse" and "Zoom Y-Achse" for the window's bottom bar.
-    m_zoomX = new QGroupBox(QStringLiteral("Zoom X-Achse"), this);
-    m_zoomX->setObjectName(QStringLiteral("ZoomXAchse"));
+void SpectrumPanel::buildZoomGroups()
+{
+    m_zoomX = named<QGroupBox>("ZoomXAchse", QStringLiteral("Zoom X-Achse"), this);
     auto *zx = new QHBoxLayout(m_zoomX);
-    m_zoomPlus = toolButton(QStringLiteral("sgaZoomPlus"), QStringLiteral("Zoom ++"), m_zoomX);
-    m_zoomMinus = toolButton(QStringLiteral("sgaZoomMinus"), QStringLiteral("Zoom --"), m_zoomX);
+    m_zoomPlus = named<QToolButton>("sgaZoomPlus", m_zoomX);
+    m_zoomPlus->setText(QStringLiteral("Zoom ++"));
+    m_zoomMinus = named<QToolButton>("sgaZoomMinus", m_zoomX);
+    m_zoomMinus->setText(QStringLiteral("Zoom --"));
     m_zoomPlus->setCheckable(true);
     m_zoomMinus->setCheckable(true);
-    m_zoomFactor = new QComboBox(m_zoomX);
-    m_zoomFactor->setObjectName(QStringLiteral("sgaZoomFaktor"));
-    m_zoomFactor->addItems({QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("6"), QStringLiteral("8")});
+    m_zoomFactor = named<QComboBox>("sgaZoomFaktor", m_zoomX);
+    m_zoomFactor->addItems(PlotNavigation::ZoomFactors());
     m_zoomFactor->setCurrentIndex(0);
     zx->addWidget(m_zoomPlus);
     zx->addWidget(m_zoomMinus);
     zx->addWidget(m_zoomFactor);
-    m_zoomY = new QGroupBox(QStringLiteral("Zoom Y-Achse"), this);
-    m_zoomY->setObjectName(QStringLiteral("ZoomYAchse"));
+
+    m_zoomY = named<QGroupBox>("ZoomYAchse", QStringLiteral("Zoom Y-Achse"), this);
     auto *zy = new QVBoxLayout(m_zoomY);
-    auto *spinner = new QWidget(m_zoomY);
-    spinner->setObjectName(QStringLiteral("VrSpinner1"));
+    auto *spinner = named<QWidget>("VrSpinner1", m_zoomY);
     auto *sp = new QVBoxLayout(spinner);
     sp->setContentsMargins(0, 0, 0, 0);
     sp->setSpacing(0);
-    QToolButton *up = toolButton(QStringLiteral("VrSpinner1Up"), QString(), spinner);
-    QToolButton *down = toolButton(QStringLiteral("VrSpinner1Down"), QString(), spinner);
-    up->setArrowType(Qt::UpArrow);
-    down->setArrowType(Qt::DownArrow);
-    sp->addWidget(up);
-    sp->addWidget(down);
+    m_spinnerUp = named<QToolButton>("VrSpinner1Up", spinner);
+    m_spinnerDown = named<QToolButton>("VrSpinner1Down", spinner);
+    m_spinnerUp->setArrowType(Qt::UpArrow);
+    m_spinnerDown->setArrowType(Qt::DownArrow);
+    sp->addWidget(m_spinnerUp);
+    sp->addWidget(m_spinnerDown);
     zy->addWidget(spinner);
+}
 
+void SpectrumPanel::connectControls()
+{
     connect(m_zoomPlus, &QToolButton::clicked, this, &SpectrumPanel::sgaZoomPlusClick);
     connect(m_zoomMinus, &QToolButton::clicked, this, &SpectrumPanel::sgaZoomMinusClick);
-    connect(up, &QToolButton::clicked, this, &SpectrumPanel::VrSpinner1UpClick);
-    connect(down, &QToolButton::clicked, this, &SpectrumPanel::VrSpinner1DownClick);
+    connect(m_zoomFactor, &QComboBox::currentIndexChanged, this,
+            [this](int index) { m_navigation.sgaZoomFaktorChange(index); });
+    connect(m_spinnerUp, &QToolButton::clicked, this, &SpectrumPanel::VrSpinner1UpClick);
+    connect(m_spinnerDown, &QToolButton::clicked, this, &SpectrumPanel::VrSpinner1DownClick);
     connect(m_slider, &QSlider::valueChanged, this, [this] {
         if (!m_settingSliders) {
             sgaSliderScroll();
@@ -123,29 +116,14 @@ SpectrumPanel::SpectrumPanel(Frame &frame, const Options &options, QWidget *pare
         }
     });
     // The horizontal slider follows panning.
-    connect(m_plot->xAxis, qOverload<const QCPRange &>(&QCPAxis::rangeChanged), this,
-            [this](const QCPRange &range) { setSliderX(SpectrumView::SliderXFor(range.lower)); });
-    connect(m_cursor, &CursorLine::clicked, this, &SpectrumPanel::CursorImageClick);
-    connect(m_cursor, &CursorLine::pressed, this, &SpectrumPanel::MouseDown);
-    connect(m_cursor, &CursorLine::moved, this, &SpectrumPanel::moveCursorTo);
-    connect(m_plot, &QCustomPlot::mousePress, this, [this](QMouseEvent *e) { MouseDown(e->button()); });
-    connect(m_plot, &QCustomPlot::mouseMove, this, [this](QMouseEvent *e) {
-        m_shift = e->modifiers().testFlag(Qt::ShiftModifier);
-        moveCursorTo(e->position().toPoint());
-    });
+    connect(m_plot, &SpectrumPlot::frequencyRangeDragged, this, &SpectrumPanel::panTo);
+    connect(m_plot, &SpectrumPlot::zoomAsked, this, &SpectrumPanel::CursorImageClick);
+    connect(m_plot, &SpectrumPlot::buttonPressed, this, &SpectrumPanel::MouseDown);
 }
 
-SpectrumPanel::~SpectrumPanel()
+CursorLine *SpectrumPanel::cursorLine() const
 {
-    restoreCursor();
-}
-
-QLineEdit *SpectrumPanel::readoutEdit(const QString &name, QWidget *parent)
-{
-    auto *e = new QLineEdit(SpectrumView::NoValueText(), parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    return e;
+    return m_plot->cursorLine();
 }
 
 void SpectrumPanel::watchKeys(QWidget *form)
@@ -154,143 +132,114 @@ void SpectrumPanel::watchKeys(QWidget *form)
     form->installEventFilter(this);
 }
 
-void SpectrumPanel::applyAxes(const AxisSetup &axes)
+void SpectrumPanel::showNavigation()
 {
-    m_plot->setFrequencyRange(axes.freqMin, axes.freqMax);
-    m_plot->setLevelRange(axes.levelMin, axes.levelMax);
+    const PlotNavigation &nav = m_navigation;
+    m_plot->setFrequencyRange(nav.frequency().lower, nav.frequency().upper);
+    m_plot->setLevelRange(nav.level().lower, nav.level().upper);
     m_settingSliders = true;
-    m_sliderX->setValue(axes.sliderX);
-    m_slider->setRange(axes.levelSliderMin, axes.levelSliderMax);
-    m_slider->setValue(axes.levelSliderPos);
+    m_sliderX->setValue(nav.sliderX());
+    m_slider->setRange(nav.levelSliderMin(), nav.levelSliderMax());
+    m_slider->setValue(nav.levelSliderPos());
     m_settingSliders = false;
+    m_zoomPlus->setChecked(nav.zoomMode() == PlotNavigation::ZoomMode::In);
+    m_zoomMinus->setChecked(nav.zoomMode() == PlotNavigation::ZoomMode::Out);
+    if (m_zoomFactor->currentIndex() != nav.zoomFactorIndex()) {
+        const QSignalBlocker block(m_zoomFactor);
+        m_zoomFactor->setCurrentIndex(nav.zoomFactorIndex());
+    }
+    showZoomCursor();
 }
 
-void SpectrumPanel::setSliderX(int pos)
+void SpectrumPanel::redrawNavigation()
 {
-    m_settingSliders = true;
-    m_sliderX->setValue(pos);
-    m_settingSliders = false;
+    showNavigation();
+    m_plot->redraw();
 }
 
-SpectrumView::ZoomMode SpectrumPanel::zoomMode() const
+void SpectrumPanel::panTo(double lower, double upper)
 {
-    if (m_zoomPlus->isChecked()) {
-        return SpectrumView::ZoomMode::In;
-    }
-    if (m_zoomMinus->isChecked()) {
-        return SpectrumView::ZoomMode::Out;
-    }
-    return SpectrumView::ZoomMode::None;
-}
-
-void SpectrumPanel::moveCursorTo(const QPoint &pos)
-{
-    const bool inside = m_plot->inPlotArea(pos);
-    if (inside && !m_shift) {
-        m_cursor->place(pos.x(), m_plot->plotArea());
-        m_cursor->show();
-    }
-    emit mouseMoved(pos, inside, inside ? m_plot->frequencyAt(pos.x()) : 0.0);
+    m_navigation.XYPlotPanned(lower, upper);
+    showNavigation();
 }
 
 void SpectrumPanel::CursorImageClick()
 {
-    const QString centre = m_options.cursorFrequencyText ? m_options.cursorFrequencyText() : QString();
-    const QCPRange range = m_plot->frequencyRange();
-    const auto zoomed = SpectrumView::Zoom(zoomMode(), m_zoomFactor->currentText(), range.lower, range.upper, centre);
-    if (!zoomed) {
-        return;
+    if (m_navigation.CursorImageClick()) {
+        redrawNavigation();
     }
-    m_plot->setFrequencyRange(zoomed->min, zoomed->max);
-    setSliderX(zoomed->sliderX);
-    m_plot->replot();
 }
 
 void SpectrumPanel::MouseDown(Qt::MouseButton button)
 {
-    if (button != Qt::RightButton) {
-        return;
+    if (button == Qt::RightButton) {
+        m_navigation.XYPlotMouseDown(true);
+        showNavigation();
     }
-    restoreCursor();
-    m_zoomPlus->setChecked(false);
-    m_zoomMinus->setChecked(false);
 }
 
-void SpectrumPanel::setZoomCursor(int number)
+void SpectrumPanel::showZoomCursor()
 {
-    if (m_cursorOverridden) {
-        QApplication::changeOverrideCursor(m_frame.cursor(number));
-    } else {
-        QApplication::setOverrideCursor(m_frame.cursor(number));
-        m_cursorOverridden = true;
+    const PlotNavigation::ZoomMode mode = m_navigation.zoomMode();
+    const int wanted = mode == PlotNavigation::ZoomMode::In    ? kZoomInCursor
+                       : mode == PlotNavigation::ZoomMode::Out ? kZoomOutCursor
+                                                               : 0;
+    if (wanted == m_cursorShown) {
+        return;
     }
+    if (wanted == 0) {
+        restoreCursor();
+    } else if (m_cursorShown != 0) {
+        QApplication::changeOverrideCursor(m_frame.cursor(wanted));
+    } else {
+        QApplication::setOverrideCursor(m_frame.cursor(wanted));
+    }
+    m_cursorShown = wanted;
 }
 
 void SpectrumPanel::restoreCursor()
 {
-    if (m_cursorOverridden) {
+    if (m_cursorShown != 0) {
         QApplication::restoreOverrideCursor();
-        m_cursorOverridden = false;
+        m_cursorShown = 0;
     }
 }
 
 void SpectrumPanel::sgaZoomPlusClick()
 {
-    // The button has already toggled itself.
-    if (m_zoomPlus->isChecked()) {
-        m_zoomMinus->setChecked(false);
-        setZoomCursor(kZoomInCursor);
-    } else {
-        restoreCursor();
-    }
+    m_navigation.sgaZoomPlusClick();
+    showNavigation();
 }
 
 void SpectrumPanel::sgaZoomMinusClick()
 {
-    if (m_zoomMinus->isChecked()) {
-        m_zoomPlus->setChecked(false);
-        setZoomCursor(kZoomOutCursor);
-    } else {
-        restoreCursor();
-    }
+    m_navigation.sgaZoomMinusClick();
+    showNavigation();
 }
 
 void SpectrumPanel::VrSpinner1UpClick()
 {
-    const QCPRange r = m_plot->levelRange();
-    const auto [min, max] = m_options.spinner(true, r.lower, r.upper);
-    m_plot->setLevelRange(min, max);
-    m_plot->replot();
+    m_navigation.VrSpinner1UpClick();
+    redrawNavigation();
 }
 
 void SpectrumPanel::VrSpinner1DownClick()
 {
-    const QCPRange r = m_plot->levelRange();
-    const auto [min, max] = m_options.spinner(false, r.lower, r.upper);
-    m_plot->setLevelRange(min, max);
-    m_plot->replot();
+    m_navigation.VrSpinner1DownClick();
+    redrawNavigation();
 }
 
 void SpectrumPanel::sgaSliderScroll()
 {
-    if (m_options.levelSliderNeedsHeight && m_sliderBox->height() <= 10) {
-        return;
+    if (m_navigation.sgaSliderScroll(m_slider->value(), m_sliderBox->height())) {
+        redrawNavigation();
     }
-    const QCPRange r = m_plot->levelRange();
-    const auto [min, max] =
-        SpectrumView::SliderLevel(m_slider->value(), m_slider->minimum(), m_slider->maximum(), r.lower, r.upper);
-    m_plot->setLevelRange(min, max);
-    m_plot->replot();
 }
 
 void SpectrumPanel::sgaSliderXScroll()
 {
-    const QCPRange r = m_plot->frequencyRange();
-    const FreqRange moved = SpectrumView::SliderX(m_sliderX->value(), r.lower, r.upper);
-    m_settingSliders = true;
-    m_plot->setFrequencyRange(moved.min, moved.max);
-    m_settingSliders = false;
-    m_plot->replot();
+    m_navigation.sgaSliderXScroll(m_sliderX->value());
+    redrawNavigation();
 }
 
 void SpectrumPanel::LMDGroupBox3Resize()
@@ -301,35 +250,14 @@ void SpectrumPanel::LMDGroupBox3Resize()
     }
 }
 
-void SpectrumPanel::setShiftHeld(bool held)
-{
-    m_shift = held;
-    if (held) {
-        m_cursor->hide();
-    } else if (m_cursor->height() > 0) {
-        m_cursor->show();
-    }
-}
-
-void SpectrumPanel::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    if (m_cursor->isVisible()) {
-        m_cursor->place(m_cursor->x(), m_plot->plotArea());
-    }
-}
-
 bool SpectrumPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_form && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Shift) {
-            setShiftHeld(event->type() == QEvent::KeyPress);
+            m_plot->setShiftHeld(event->type() == QEvent::KeyPress);
         }
     } else if (watched == m_sliderBox && event->type() == QEvent::Resize) {
         LMDGroupBox3Resize();
-    } else if (watched == m_plot && event->type() == QEvent::Resize) {
-        // The plot's layout follows its new size before the cursor is placed.
-        m_plot->replot(QCustomPlot::rpQueuedReplot);
     }
     return QWidget::eventFilter(watched, event);
 }

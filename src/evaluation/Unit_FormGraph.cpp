@@ -1,11 +1,12 @@
 #include "evaluation/Unit_FormGraph.h"
 
-#include "common/AppPaths.h"
 #include "common/Prompter.h"
+#include "evaluation/EvalFormParts.h"
 #include "evaluation/EvalSelectionPage.h"
 #include "evaluation/SpectrumPanel.h"
 #include "ui/Frame.h"
 #include "ui/FrameRegistry.h"
+#include "ui/NamedWidgets.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpeedButton.h"
 #include "ui/SpectrumPlot.h"
@@ -24,93 +25,59 @@
 
 namespace {
 
-const QColor kTeal(0, 128, 128);
-const QColor kRed(255, 0, 0);
-const QColor kGreen(0, 128, 0);
-
-QVector<QPointF> pointsOf(const QVector<double> &x, const QVector<double> &y)
-{
-    QVector<QPointF> out;
-    out.reserve(x.size());
-    for (qsizetype i = 0; i < x.size() && i < y.size(); ++i) {
-        out.append(QPointF(x[i], y[i]));
-    }
-    return out;
-}
-
 [[maybe_unused]] const bool registered = FrameRegistry::addWindow(
     Frame::WindowKind::Graph, [](Frame &frame) -> QWidget * { return new TFormGraph(frame); });
 
 } // namespace
 
-TFormGraph::TFormGraph(Frame &frame, QWidget *parent) : QWidget(parent), m_frame(frame)
+void FormGraphUi::setupUi(QWidget *form, Frame &frame, GraphSession &session)
 {
-    setObjectName(QStringLiteral("FormGraph"));
-    setWindowTitle(QStringLiteral("Graphische Auswertung"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto *layout = new QVBoxLayout(this);
-
-    // Task bar "Messwerte".
-    auto *bar = new QGroupBox(QStringLiteral("Messwerte"), this);
-    auto *barLayout = new QHBoxLayout(bar);
-    RxSpeedButton1 = SpeedButton::make(QStringLiteral("RxSpeedButton1"), QStringLiteral("Öffnen"), bar);
-    RxSpeedButton2 = SpeedButton::make(QStringLiteral("RxSpeedButton2"), QStringLiteral(" Speichern als Bild"), bar);
-    RxSpeedButton3 = SpeedButton::make(QStringLiteral("RxSpeedButton3"), QStringLiteral("Graph ausdrucken"), bar);
-    FG_DateiName = new QLabel(bar);
-    FG_DateiName->setObjectName(QStringLiteral("FG_DateiName"));
-    FG_DateiName->setFixedWidth(170);
-    btnZurueckReload = new QPushButton(QStringLiteral("Zurück"), bar);
-    btnZurueckReload->setObjectName(QStringLiteral("btnZurueckReload"));
-    btnZurueckReload->hide();
-    for (QWidget *w : {static_cast<QWidget *>(RxSpeedButton1), static_cast<QWidget *>(RxSpeedButton2),
-                       static_cast<QWidget *>(RxSpeedButton3), static_cast<QWidget *>(FG_DateiName),
-                       static_cast<QWidget *>(btnZurueckReload)}) {
-        barLayout->addWidget(w);
-    }
-    barLayout->addStretch(1);
-    layout->addWidget(bar);
+    auto *layout = new QVBoxLayout(form);
+    const EvalFormParts::TaskBar bar = EvalFormParts::taskBar(
+        form, QStringLiteral("Messwerte"),
+        {{"RxSpeedButton1", QStringLiteral("Öffnen")},
+         {"RxSpeedButton2", QStringLiteral(" Speichern als Bild")},
+         {"RxSpeedButton3", QStringLiteral("Graph ausdrucken")}},
+        "FG_DateiName");
+    RxSpeedButton1 = bar.buttons[0];
+    RxSpeedButton2 = bar.buttons[1];
+    RxSpeedButton3 = bar.buttons[2];
+    FG_DateiName = bar.fileName;
+    btnZurueckReload = bar.back;
+    layout->addWidget(bar.bar);
 
     // Selection page (or start page) beside the plot.
     auto *middle = new QHBoxLayout;
-    m_pages = new QStackedWidget(this);
-    SeiteStart = new QWidget(m_pages);
-    SeiteStart->setObjectName(QStringLiteral("SeiteStart"));
-    auto *startLayout = new QVBoxLayout(SeiteStart);
-    auto *startText = new QLabel(QStringLiteral("Bitte eine Messwert - Datei zum Auswerten öffen !"), SeiteStart);
-    startText->setWordWrap(true);
-    startLayout->addWidget(startText);
-    startLayout->addStretch(1);
-    m_selectionPage = new EvalSelectionPage({QStringLiteral("ges. Kanal "), true}, m_pages);
-    m_pages->addWidget(SeiteStart);
-    m_pages->addWidget(m_selectionPage);
+    pages = new QStackedWidget(form);
+    SeiteStart = EvalFormParts::startPage(pages);
+    sgaSeiteLVX = new EvalSelectionPage(session.choice(), QStringLiteral("ges. Kanal "), pages);
+    pages->addWidget(SeiteStart);
+    pages->addWidget(sgaSeiteLVX);
     // Wide enough for every caption of the selection page, so none is cut.
-    m_pages->setFixedWidth(std::max(260, m_pages->minimumSizeHint().width()));
-    middle->addWidget(m_pages);
-
-    SpectrumPanel::Options options;
-    options.plotName = QStringLiteral("XYPlot");
-    options.cursorName = QStringLiteral("sgaCursorImage");
-    options.cursorFrequencyText = [this] { return sgaEditFreqWert->text(); };
-    m_panel = new SpectrumPanel(frame, options, this);
-    m_panel->watchKeys(this);
-    middle->addWidget(m_panel, 1);
+    pages->setFixedWidth(std::max(260, pages->minimumSizeHint().width()));
+    middle->addWidget(pages);
+    panel = new SpectrumPanel(frame, session.navigation(), QStringLiteral("XYPlot"),
+                              QStringLiteral("sgaCursorImage"), form);
+    middle->addWidget(panel, 1);
     layout->addLayout(middle, 1);
 
-    SpectrumPlot *xy = m_panel->plot();
-    sp_AnaLines = xy->addSpectralLines(QColor(0, 0, 255));
-    sp_DigiLines = xy->addSpectralLines(QColor(255, 0, 0));
-    sp_XYLine = xy->addLineSeries(QColor(0, 128, 0), 2, QCPScatterStyle::ssSquare, QColor(0, 255, 0));
-    xy->setMarksVisible(sp_XYLine, false);
+    XYPlot = panel->plot();
+    sp_AnaLines = XYPlot->addSpectralLines(QColor(0, 0, 255));
+    sp_DigiLines = XYPlot->addSpectralLines(QColor(255, 0, 0));
+    sp_XYLine = XYPlot->addLineSeries(QColor(0, 128, 0), 2, PlotSeries::Mark::Square, QColor(0, 255, 0));
+    XYPlot->setMarksVisible(sp_XYLine, false);
+    layout->addLayout(buildBottomBar(form));
+}
 
-    // Bottom bar.
+QHBoxLayout *FormGraphUi::buildBottomBar(QWidget *form)
+{
     auto *bottom = new QHBoxLayout;
-    auto *cursorBox = new QGroupBox(QStringLiteral("Cursor - Messwertanzeige"), this);
+    auto *cursorBox = new QGroupBox(QStringLiteral("Cursor - Messwertanzeige"), form);
     auto *cb = new QGridLayout(cursorBox);
-    sgaEditCHname = SpectrumPanel::readoutEdit(QStringLiteral("sgaEditCHname"), cursorBox);
-    sgaEditFreqWert = SpectrumPanel::readoutEdit(QStringLiteral("sgaEditFreqWert"), cursorBox);
-    sgaEditPegelWert = SpectrumPanel::readoutEdit(QStringLiteral("sgaEditPegelWert"), cursorBox);
-    sgaLabelEinheit = new QLabel(cursorBox);
-    sgaLabelEinheit->setObjectName(QStringLiteral("sgaLabelEinheit"));
+    sgaEditCHname = EvalFormParts::readoutEdit("sgaEditCHname", cursorBox);
+    sgaEditFreqWert = EvalFormParts::readoutEdit("sgaEditFreqWert", cursorBox);
+    sgaEditPegelWert = EvalFormParts::readoutEdit("sgaEditPegelWert", cursorBox);
+    sgaLabelEinheit = named<QLabel>("sgaLabelEinheit", cursorBox);
     cb->addWidget(new QLabel(QStringLiteral("Kanal"), cursorBox), 0, 0);
     cb->addWidget(new QLabel(QStringLiteral("Frequenz"), cursorBox), 0, 1);
     cb->addWidget(new QLabel(QStringLiteral("Pegel"), cursorBox), 0, 3);
@@ -121,245 +88,172 @@ TFormGraph::TFormGraph(Frame &frame, QWidget *parent) : QWidget(parent), m_frame
     cb->addWidget(sgaLabelEinheit, 1, 4);
     bottom->addWidget(cursorBox, 2);
 
-    rgMasseinheit1 = new RadioGroup(QStringLiteral("Masseinheit"), 1, this);
-    rgMasseinheit1->setObjectName(QStringLiteral("rgMasseinheit1"));
+    rgMasseinheit1 = named<RadioGroup>("rgMasseinheit1", QStringLiteral("Masseinheit"), 1, form);
     bottom->addWidget(rgMasseinheit1);
-    bottom->addWidget(m_panel->zoomXGroup());
-    bottom->addWidget(m_panel->zoomYGroup());
+    bottom->addWidget(panel->zoomXGroup());
+    bottom->addWidget(panel->zoomYGroup());
+    sgaBtnLabel = SpeedButton::make(QStringLiteral("sgaBtnLabel"), QString(), form);
+    sgaBtnHuell = SpeedButton::make(QStringLiteral("sgaBtnHuell"), QString(), form);
+    sgaBtnSpektr = SpeedButton::make(QStringLiteral("sgaBtnSpektr"), QString(), form);
+    bottom->addWidget(EvalFormParts::switchGroup(form, {sgaBtnLabel, sgaBtnHuell, sgaBtnSpektr}));
+    return bottom;
+}
 
-    auto *extra = new QGroupBox(QStringLiteral("Zusatzfunktionen"), this);
-    auto *ex = new QVBoxLayout(extra);
-    sgaBtnLabel = SpeedButton::make(QStringLiteral("sgaBtnLabel"), QStringLiteral("Label An"), extra);
-    sgaBtnHuell = SpeedButton::make(QStringLiteral("sgaBtnHuell"), QStringLiteral("Hüllkurve Ein"), extra);
-    sgaBtnSpektr = SpeedButton::make(QStringLiteral("sgaBtnSpektr"), QStringLiteral("Spektrallinien Aus"), extra);
-    for (QToolButton *b : {sgaBtnLabel, sgaBtnHuell, sgaBtnSpektr}) {
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        ex->addWidget(b);
-    }
-    SpeedButton::setCaptionColour(sgaBtnLabel, kGreen);
-    SpeedButton::setCaptionColour(sgaBtnHuell, kTeal);
-    SpeedButton::setCaptionColour(sgaBtnSpektr, kRed);
-    bottom->addWidget(extra);
-    layout->addLayout(bottom);
-
-    connect(RxSpeedButton1, &QToolButton::clicked, this, &TFormGraph::RxSpeedButton1Click);
-    connect(RxSpeedButton2, &QToolButton::clicked, this, &TFormGraph::RxSpeedButton2Click);
-    connect(RxSpeedButton3, &QToolButton::clicked, this, &TFormGraph::RxSpeedButton3Click);
-    connect(btnZurueckReload, &QPushButton::clicked, this, &TFormGraph::btnZurueckReloadClick);
-    connect(m_selectionPage->startButton(), &QPushButton::clicked, this, &TFormGraph::sgaStartGrapikClick);
-    connect(sgaBtnHuell, &QToolButton::clicked, this, &TFormGraph::sgaBtnHuellClick);
-    connect(sgaBtnSpektr, &QToolButton::clicked, this, &TFormGraph::sgaBtnSpektrClick);
-    connect(sgaBtnLabel, &QToolButton::clicked, this, &TFormGraph::sgaBtnLabelClick);
-    connect(rgMasseinheit1, &RadioGroup::changed, this, &TFormGraph::rgMasseinheit1Change);
-    connect(m_panel, &SpectrumPanel::mouseMoved, this, &TFormGraph::XYPlotMouseMove);
+TFormGraph::TFormGraph(Frame &frame, QWidget *parent)
+    : QWidget(parent), m_frame(frame), m_session(EvalFormParts::programFiles(frame.openDialog(), frame.settings()))
+{
+    setObjectName(QStringLiteral("FormGraph"));
+    setWindowTitle(QStringLiteral("Graphische Auswertung"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    ui.setupUi(this, frame, m_session);
+    ui.panel->watchKeys(this);
+    connectControls();
 
     // FormCreate.
-    m_pages->setCurrentWidget(SeiteStart);
-    setHeaderTexts();
+    showUpdate(SessionUpdate::Everything);
     resize(1000, 700);
     if (frame.previewFlag()) {
-        btnZurueckReload->show();
+        ui.btnZurueckReload->show();
         LoadMeasFile(frame.previewPath());
     }
 }
 
-SpectrumPlot *TFormGraph::plot() const
+void TFormGraph::connectControls()
 {
-    return m_panel->plot();
+    connect(ui.RxSpeedButton1, &QToolButton::clicked, this, &TFormGraph::RxSpeedButton1Click);
+    connect(ui.RxSpeedButton2, &QToolButton::clicked, this, &TFormGraph::RxSpeedButton2Click);
+    connect(ui.RxSpeedButton3, &QToolButton::clicked, this, &TFormGraph::RxSpeedButton3Click);
+    connect(ui.btnZurueckReload, &QPushButton::clicked, this, &TFormGraph::btnZurueckReloadClick);
+    connect(ui.sgaSeiteLVX->startButton(), &QPushButton::clicked, this, &TFormGraph::sgaStartGrapikClick);
+    connect(ui.sgaBtnHuell, &QToolButton::clicked, this, &TFormGraph::sgaBtnHuellClick);
+    connect(ui.sgaBtnSpektr, &QToolButton::clicked, this, &TFormGraph::sgaBtnSpektrClick);
+    connect(ui.sgaBtnLabel, &QToolButton::clicked, this, &TFormGraph::sgaBtnLabelClick);
+    connect(ui.rgMasseinheit1, &RadioGroup::changed, this, &TFormGraph::rgMasseinheit1Change);
+    connect(ui.XYPlot, &SpectrumPlot::cursorMoved, this, &TFormGraph::XYPlotMouseMove);
 }
 
-QString TFormGraph::unitName() const
+void TFormGraph::showSeries()
 {
-    return sgaLabelEinheit->text();
+    const PlotPoints &lines = m_session.lines();
+    ui.sp_AnaLines->setPoints(lines.anaX, lines.anaY);
+    ui.sp_DigiLines->setPoints(lines.digiX, lines.digiY);
+    ui.sp_XYLine->setPoints(m_session.envelope().x, m_session.envelope().y);
 }
 
-void TFormGraph::clearPlot()
+void TFormGraph::showUpdate(const SessionUpdate &update)
 {
-    for (QCPGraph *g : {sp_AnaLines, sp_DigiLines, sp_XYLine}) {
-        g->data()->clear();
+    using P = SessionUpdate;
+    if (update.has(P::Page)) {
+        EvalFormParts::showPage(ui.pages, m_session.page(), ui.sgaSeiteLVX, ui.FG_DateiName, m_session.fileName());
+    } else if (update.has(P::Choice)) {
+        ui.sgaSeiteLVX->showChoice();
     }
-    m_selection.clear();
-}
-
-void TFormGraph::resetReadouts()
-{
-    for (QLineEdit *e : {sgaEditCHname, sgaEditFreqWert, sgaEditPegelWert}) {
-        e->setText(SpectrumView::NoValueText());
+    if (update.has(P::Series)) {
+        showSeries();
     }
-}
-
-void TFormGraph::setHeaderTexts()
-{
-    HeaderTexts h;
-    if (m_state) {
-        h = SpectrumView::Header(m_state->header);
+    if (update.has(P::Axes)) {
+        ui.panel->showNavigation();
     }
-    m_panel->plot()->setHeaderTexts({
-        {5, 43, QStringLiteral("Messp.-Name: "), true},
-        {200, 43, QStringLiteral("Datum: "), true},
-        {5, 30, QStringLiteral("Bearbeiter: "), true},
-        {5, 17, QStringLiteral("Strasse: "), true},
-        {250, 17, QStringLiteral("PLZ: "), true},
-        {330, 17, QStringLiteral("Ort: "), true},
-        {95, 43, h.name, false},
-        {250, 43, h.date, false},
-        {95, 30, h.person, false},
-        {95, 17, h.street, false},
-        {285, 17, h.postCode, false},
-        {355, 17, h.town, false},
-    });
-    m_panel->plot()->setUnitText(unitName());
+    if (update.has(P::Readout)) {
+        const CursorReadout &r = m_session.readout();
+        ui.sgaEditCHname->setText(r.channel);
+        ui.sgaEditFreqWert->setText(r.frequency);
+        ui.sgaEditPegelWert->setText(r.level);
+    }
+    if (update.has(P::Switches)) {
+        EvalFormParts::showSwitch(ui.sgaBtnHuell, m_session.huellButton());
+        EvalFormParts::showSwitch(ui.sgaBtnSpektr, m_session.spektrButton());
+        EvalFormParts::showSwitch(ui.sgaBtnLabel, m_session.labelButton());
+        ui.XYPlot->setLineLabelsVisible(m_session.labelsShown());
+    }
+    if (update.has(P::Units)) {
+        EvalFormParts::showUnits(ui.rgMasseinheit1, m_session.unitItems(), m_session.unitIndex());
+        ui.sgaLabelEinheit->setText(m_session.unitName());
+        ui.XYPlot->setUnitText(m_session.unitName());
+    }
+    if (update.has(P::Header)) {
+        const HeaderTexts h = m_session.header();
+        ui.XYPlot->setHeaderTexts({
+            {5, 43, QStringLiteral("Messp.-Name: "), true},
+            {200, 43, QStringLiteral("Datum: "), true},
+            {5, 30, QStringLiteral("Bearbeiter: "), true},
+            {5, 17, QStringLiteral("Strasse: "), true},
+            {250, 17, QStringLiteral("PLZ: "), true},
+            {330, 17, QStringLiteral("Ort: "), true},
+            {95, 43, h.name, false},
+            {250, 43, h.date, false},
+            {95, 30, h.person, false},
+            {95, 17, h.street, false},
+            {285, 17, h.postCode, false},
+            {355, 17, h.town, false},
+        });
+    }
+    if (update.parts & (P::Series | P::Axes | P::Switches | P::Units | P::Header)) {
+        ui.XYPlot->redraw();
+    }
+    for (const QString &message : update.messages) {
+        Prompter::instance().showMessage(message);
+    }
 }
 
 bool TFormGraph::LoadMeasFile(const QString &path)
 {
-    std::optional<TEvalState> loaded = TGA::LoadMeasFile(path, m_frame.openDialog(), m_frame.settings());
-    if (!loaded) {
-        return false;
-    }
-    m_state = std::move(loaded);
-    FG_DateiName->setText(m_state->fileName);
-    m_pages->setCurrentWidget(m_selectionPage);
-    clearPlot();
-    m_selectionPage->showLoad(*m_state);
-    {
-        const QSignalBlocker block(rgMasseinheit1);
-        rgMasseinheit1->setItems(m_state->unitItems, m_state->unitIndex);
-    }
-    rgMasseinheit1Change();
-    resetReadouts();
-    setHeaderTexts();
-    m_panel->plot()->replot();
-    return true;
+    const SessionUpdate update = m_session.LoadMeasFile(path);
+    showUpdate(update);
+    return update.parts != SessionUpdate::Nothing;
 }
 
 void TFormGraph::RxSpeedButton1Click()
 {
-    FileDialog &dialog = m_frame.openDialog();
-    dialog.fileName.clear();
-    dialog.filter = QStringLiteral("Messwert - Datei (.mwd)|*.mwd");
-    dialog.initialDir = AppPaths::folder(AppPaths::kMeasData);
-    dialog.filterIndex = 1;
-    dialog.mustExist = true;
-    if (!Prompter::instance().runFileDialog(dialog)) {
-        return;
-    }
-    if (LoadMeasFile(dialog.fileName)) {
-        m_selectionPage->afterOpen();
+    const QStringList chosen =
+        EvalFormParts::chooseMeasFiles(m_frame.openDialog(), QStringLiteral("Messwert - Datei (.mwd)|*.mwd"));
+    if (!chosen.isEmpty()) {
+        showUpdate(m_session.RxSpeedButton1Click(chosen.first()));
     }
 }
 
 void TFormGraph::RxSpeedButton2Click()
 {
-    m_panel->savePicture();
+    ui.panel->savePicture();
 }
 
 void TFormGraph::RxSpeedButton3Click()
 {
-    m_panel->printChart();
+    ui.panel->printChart();
 }
 
 void TFormGraph::sgaStartGrapikClick()
 {
-    if (!m_state) {
-        return;
-    }
-    sgaBtnHuell->setText(QStringLiteral("Hüllkurve Ein"));
-    SpeedButton::setCaptionColour(sgaBtnHuell, kTeal);
-    sgaBtnSpektr->setText(QStringLiteral("Spektrallinien Aus"));
-    SpeedButton::setCaptionColour(sgaBtnSpektr, kRed);
-    clearPlot();
-
-    QString error;
-    m_selection = EvalSelection::GraphSelection(*m_state, m_selectionPage->input(), &error);
-    if (!error.isEmpty()) {
-        m_selection.clear();
-        m_panel->plot()->replot();
-        Prompter::instance().showMessage(error);
-        return;
-    }
-    const PlotPoints points = EvalSelection::Points(*m_state, m_selection, unitName());
-    SpectrumPlot::setPoints(sp_AnaLines, pointsOf(points.anaX, points.anaY));
-    SpectrumPlot::setPoints(sp_DigiLines, pointsOf(points.digiX, points.digiY));
-    m_panel->applyAxes(SpectrumView::Axes(points, unitName()));
-    m_panel->plot()->replot();
+    showUpdate(m_session.sgaStartGrapikClick());
 }
 
 void TFormGraph::sgaBtnHuellClick()
 {
-    if (sgaBtnHuell->text() != QStringLiteral("Hüllkurve Ein")) {
-        SpeedButton::setCaptionColour(sgaBtnHuell, kTeal);
-        sgaBtnHuell->setText(QStringLiteral("Hüllkurve Ein"));
-        sp_XYLine->data()->clear();
-        m_panel->plot()->replot();
-        return;
-    }
-    if (m_selection.isEmpty() || !m_state) {
-        Prompter::instance().showMessage(
-            QStringLiteral("Fehler: Erst muss der Button \"Start Anzeige\" gedrückt werden!!"));
-        return;
-    }
-    SpeedButton::setCaptionColour(sgaBtnHuell, kRed);
-    sgaBtnHuell->setText(QStringLiteral("Hüllkurve Aus"));
-    const EnvelopePoints env = EvalSelection::Envelope(*m_state, m_selection, unitName());
-    SpectrumPlot::setPoints(sp_XYLine, pointsOf(env.x, env.y));
-    m_panel->plot()->replot();
+    showUpdate(m_session.sgaBtnHuellClick());
 }
 
 void TFormGraph::sgaBtnSpektrClick()
 {
-    if (sgaBtnSpektr->text() == QLatin1String("Spektrallinien Aus")) {
-        SpeedButton::setCaptionColour(sgaBtnSpektr, kGreen);
-        sgaBtnSpektr->setText(QStringLiteral("Spektrallinien Ein"));
-        sp_AnaLines->data()->clear();
-        sp_DigiLines->data()->clear();
-        m_panel->plot()->replot();
-        return;
-    }
-    if (!m_selection.isEmpty()) {
-        sgaStartGrapikClick();
-    }
+    showUpdate(m_session.sgaBtnSpektrClick());
 }
 
 void TFormGraph::sgaBtnLabelClick()
 {
-    SpectrumPlot *xy = m_panel->plot();
-    if (sgaBtnLabel->text() == QLatin1String("Label An")) {
-        xy->setLineLabelsVisible(true);
-        sgaBtnLabel->setText(QStringLiteral("Label Aus"));
-        SpeedButton::setCaptionColour(sgaBtnLabel, kRed);
-    } else {
-        xy->setLineLabelsVisible(false);
-        sgaBtnLabel->setText(QStringLiteral("Label An"));
-        SpeedButton::setCaptionColour(sgaBtnLabel, kGreen);
-    }
-    xy->replot();
+    showUpdate(m_session.sgaBtnLabelClick());
 }
 
 void TFormGraph::XYPlotMouseMove(const QPoint &pos, bool inPlotArea, double mhz)
 {
-    m_lastMouse = pos;
-    if (!m_state || m_selection.isEmpty() || !inPlotArea) {
-        return;
-    }
-    const std::optional<CursorReadout> r = SpectrumView::Readout(*m_state, m_selection, mhz, unitName());
-    if (!r) {
-        return;
-    }
-    sgaEditCHname->setText(r->channel);
-    sgaEditFreqWert->setText(r->frequency);
-    sgaEditPegelWert->setText(r->level);
+    showUpdate(m_session.XYPlotMouseMove(pos, inPlotArea, mhz));
 }
 
-void TFormGraph::rgMasseinheit1Change()
+void TFormGraph::rgMasseinheit1Change(int index)
 {
-    sgaLabelEinheit->setText(rgMasseinheit1->selectedText());
-    m_panel->plot()->setUnitText(rgMasseinheit1->selectedText());
-    m_panel->plot()->replot();
+    showUpdate(m_session.rgMasseinheit1Change(index));
 }
 
 void TFormGraph::btnZurueckReloadClick()
 {
     m_frame.returnFromPreview(Frame::WindowKind::Graph);
-    btnZurueckReload->hide();
+    ui.btnZurueckReload->hide();
 }

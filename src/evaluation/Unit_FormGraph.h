@@ -1,17 +1,13 @@
 #pragma once
 
-#include "evaluation/core/EvalSelection.h"
-#include "evaluation/core/SpectrumView.h"
+#include "evaluation/core/GraphSession.h"
 
-#include <QImage>
-#include <QPoint>
 #include <QWidget>
-
-#include <optional>
 
 class EvalSelectionPage;
 class Frame;
-class QCPGraph;
+class PlotSeries;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -21,9 +17,43 @@ class RadioGroup;
 class SpectrumPanel;
 class SpectrumPlot;
 
+// The controls of "Graphische Auswertung ", made and laid out by setupUi:
+// the task bar, the start or selection page beside the plot, the bottom bar
+// with the cursor read-out, the unit, the zoom groups and "Zusatzfunktionen".
+struct FormGraphUi
+{
+    void setupUi(QWidget *form, Frame &frame, GraphSession &session);
+
+    QToolButton *RxSpeedButton1 = nullptr;
+    QToolButton *RxSpeedButton2 = nullptr;
+    QToolButton *RxSpeedButton3 = nullptr;
+    QLabel *FG_DateiName = nullptr;
+    QPushButton *btnZurueckReload = nullptr;
+    QStackedWidget *pages = nullptr;
+    QWidget *SeiteStart = nullptr;
+    EvalSelectionPage *sgaSeiteLVX = nullptr;
+    SpectrumPanel *panel = nullptr;
+    SpectrumPlot *XYPlot = nullptr;
+    PlotSeries *sp_AnaLines = nullptr;
+    PlotSeries *sp_DigiLines = nullptr;
+    PlotSeries *sp_XYLine = nullptr;
+    QLineEdit *sgaEditCHname = nullptr;
+    QLineEdit *sgaEditFreqWert = nullptr;
+    QLineEdit *sgaEditPegelWert = nullptr;
+    QLabel *sgaLabelEinheit = nullptr;
+    RadioGroup *rgMasseinheit1 = nullptr;
+    QToolButton *sgaBtnLabel = nullptr;
+    QToolButton *sgaBtnHuell = nullptr;
+    QToolButton *sgaBtnSpektr = nullptr;
+
+private:
+    QHBoxLayout *buildBottomBar(QWidget *form);
+};
+
 // "Graphische Auswertung ": the values of one measurement file as a spectrum,
 // one vertical line per value (blue analog, red digital), optionally joined
-// by an envelope; cursor read-out, zoom, panning, unit switch, picture.
+// by an envelope; cursor read-out, zoom, panning, unit switch, picture. The
+// window forwards every action to its GraphSession and draws what changed.
 class TFormGraph : public QWidget
 {
     Q_OBJECT
@@ -44,47 +74,26 @@ public:
     void sgaBtnSpektrClick();
     void sgaBtnLabelClick();
     void XYPlotMouseMove(const QPoint &pos, bool inPlotArea, double mhz);
-    void rgMasseinheit1Change();
+    void rgMasseinheit1Change(int index);
     void btnZurueckReloadClick();
 
     // What the window holds.
-    const std::optional<TEvalState> &state() const { return m_state; }
-    const QVector<TValueRange> &selection() const { return m_selection; }
-    SpectrumPanel *panel() const { return m_panel; }
-    SpectrumPlot *plot() const;
-    QCPGraph *anaLines() const { return sp_AnaLines; }
-    QCPGraph *digiLines() const { return sp_DigiLines; }
-    QCPGraph *envelope() const { return sp_XYLine; }
+    const GraphSession &session() const { return m_session; }
+    const std::optional<TEvalState> &state() const { return m_session.state(); }
+    const QVector<TValueRange> &selection() const { return m_session.selection(); }
+    SpectrumPanel *panel() const { return ui.panel; }
+    SpectrumPlot *plot() const { return ui.XYPlot; }
+    PlotSeries *anaLines() const { return ui.sp_AnaLines; }
+    PlotSeries *digiLines() const { return ui.sp_DigiLines; }
+    PlotSeries *envelope() const { return ui.sp_XYLine; }
 
 private:
-    QString unitName() const;
-    void clearPlot();
-    void resetReadouts();
-    void setHeaderTexts();
+    void connectControls();
+    // Draws what `update` says changed, then shows its messages.
+    void showUpdate(const SessionUpdate &update);
+    void showSeries();
 
     Frame &m_frame;
-    std::optional<TEvalState> m_state;
-    QVector<TValueRange> m_selection;
-    QPoint m_lastMouse;
-
-    QToolButton *RxSpeedButton1;
-    QToolButton *RxSpeedButton2;
-    QToolButton *RxSpeedButton3;
-    QLabel *FG_DateiName;
-    QPushButton *btnZurueckReload;
-    QStackedWidget *m_pages;
-    QWidget *SeiteStart;
-    EvalSelectionPage *m_selectionPage;
-    SpectrumPanel *m_panel;
-    QCPGraph *sp_AnaLines;
-    QCPGraph *sp_DigiLines;
-    QCPGraph *sp_XYLine;
-    QLineEdit *sgaEditCHname;
-    QLineEdit *sgaEditFreqWert;
-    QLineEdit *sgaEditPegelWert;
-    QLabel *sgaLabelEinheit;
-    RadioGroup *rgMasseinheit1;
-    QToolButton *sgaBtnLabel;
-    QToolButton *sgaBtnHuell;
-    QToolButton *sgaBtnSpektr;
+    GraphSession m_session;
+    FormGraphUi ui;
 };

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "evaluation/core/PointComparison.h"
+#include "evaluation/core/CompareSession.h"
 
-#include <QImage>
-#include <QPoint>
 #include <QWidget>
 
 class CheckListBox;
 class Frame;
-class QCPGraph;
+class PlotSeries;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -18,9 +17,60 @@ class RadioGroup;
 class SpectrumPanel;
 class SpectrumPlot;
 
+// The controls of "Grapischer Vergleich von Messpunkten", made and laid out
+// by setupUi: picture and print above, the file list beside the plot, the
+// bottom bar with the read-outs, the unit, the zoom groups and
+// "Zusatzfunktionen".
+struct MoreGraphUi
+{
+    void setupUi(QWidget *form, Frame &frame, CompareSession &session);
+
+    QToolButton *RxSpeedButton2 = nullptr;
+    QToolButton *RxSpeedButton3 = nullptr;
+    CheckListBox *fmgListMP = nullptr;
+    QListWidget *fmgDirList = nullptr;
+    QToolButton *RxSpeedButton25 = nullptr;
+    QPushButton *sgaStartGrapik = nullptr;
+    SpectrumPanel *panel = nullptr;
+    SpectrumPlot *fmgXYPlot = nullptr;
+    PlotSeries *fmg_XYLine1 = nullptr;
+    PlotSeries *fmg_XYLine2 = nullptr;
+    PlotSeries *fmg_XYLineDiff = nullptr;
+    PlotSeries *fmg_Nulllinie = nullptr;
+    QLineEdit *fmgEditFreqWert = nullptr;
+    QLineEdit *fmgEditPegelWertL1 = nullptr;
+    QLineEdit *fmgEditPegelWertL2 = nullptr;
+    QLineEdit *fmgEditPegelWertDiff = nullptr;
+    QLabel *fmgNameMWertL1 = nullptr;
+    QLabel *fmgNameMWertL2 = nullptr;
+    QLabel *fmgNameMWertDiff = nullptr;
+    QLabel *fmgLabelEinheitL1 = nullptr;
+    QLabel *fmgLabelEinheitL2 = nullptr;
+    QLabel *fmgLabelEinheitDiff = nullptr;
+    RadioGroup *rgMasseinheit1 = nullptr;
+    QToolButton *fmgBtnDiff = nullptr;
+    QToolButton *fmgBtnPoints = nullptr;
+
+    // The three level read-outs of A, B and the difference, in this order:
+    // edit, caption label, unit label.
+    struct LevelReadout
+    {
+        QLineEdit *edit;
+        QLabel *caption;
+        QLabel *unit;
+    };
+    QVector<LevelReadout> levelReadouts() const;
+
+private:
+    QWidget *buildFileList(QWidget *form);
+    void buildSeries();
+    QHBoxLayout *buildBottomBar(QWidget *form);
+};
+
 // "Grapischer Vergleich von Messpunkten": two measurement files of the list
 // as two level curves over frequency and, on request, their difference in
-// dB at the frequencies both hold.
+// dB at the frequencies both hold. The window forwards every action to its
+// CompareSession and draws what changed.
 class TFormMoreGraph : public QWidget
 {
     Q_OBJECT
@@ -33,64 +83,30 @@ public:
     void sgaStartGrapikClick();
     void fmgBtnDiffClick();
     void fmgBtnPointsClick();
-    void rgMasseinheit1Change();
+    void rgMasseinheit1Change(int index);
     void fmgXYPlotMouseMove(const QPoint &pos, bool inPlotArea, double mhz);
     void fmgXYPlotDrawEnd();
     void RxSpeedButton2Click();
     void RxSpeedButton3Click();
 
-    SpectrumPanel *panel() const { return m_panel; }
-    SpectrumPlot *plot() const;
-    QCPGraph *line1() const { return fmg_XYLine1; }
-    QCPGraph *line2() const { return fmg_XYLine2; }
-    QCPGraph *lineDiff() const { return fmg_XYLineDiff; }
-    QCPGraph *zeroLine() const { return fmg_Nulllinie; }
+    const CompareSession &session() const { return m_session; }
+    SpectrumPanel *panel() const { return ui.panel; }
+    SpectrumPlot *plot() const { return ui.fmgXYPlot; }
+    PlotSeries *line1() const { return ui.fmg_XYLine1; }
+    PlotSeries *line2() const { return ui.fmg_XYLine2; }
+    PlotSeries *lineDiff() const { return ui.fmg_XYLineDiff; }
+    PlotSeries *zeroLine() const { return ui.fmg_Nulllinie; }
     // The legend box as last drawn; nothing when it was left out.
-    const std::optional<LegendBoxLayout> &legendBox() const { return m_legendBox; }
+    const std::optional<LegendBoxLayout> &legendBox() const;
 
 private:
-    QString unitName() const;
-    // The three unit labels show the selected unit.
-    void showUnitLabels();
-    // The plot's unit text follows the difference button, then it redraws.
-    void replot();
-    void setSeries(QCPGraph *graph, CompareSeries &shown, CompareSeries points);
-    void setMarksVisible(bool visible);
+    void connectControls();
+    // Draws what `update` says changed, then shows its messages.
+    void showUpdate(const SessionUpdate &update);
+    void showSeries();
+    void showInfo();
 
     Frame &m_frame;
-    // The three read slots: the information dialog's and the two compared files'.
-    TMeasFile m_infoSlot;
-    TMeasFile m_slotA;
-    TMeasFile m_slotB;
-    // What the three data series hold, as the core compares it.
-    CompareSeries m_shown1, m_shown2, m_shownDiff, m_shownZero;
-    bool m_hasLegend = false;
-    bool m_diffGreen = true;
-    bool m_pointsRed = true;
-    std::optional<LegendBoxLayout> m_legendBox;
-
-    CheckListBox *fmgListMP;
-    QListWidget *fmgDirList;
-    QToolButton *RxSpeedButton25;
-    QPushButton *sgaStartGrapik;
-    QToolButton *RxSpeedButton2;
-    QToolButton *RxSpeedButton3;
-    QToolButton *fmgBtnDiff;
-    QToolButton *fmgBtnPoints;
-    SpectrumPanel *m_panel;
-    QCPGraph *fmg_XYLine1;
-    QCPGraph *fmg_XYLine2;
-    QCPGraph *fmg_XYLineDiff;
-    QCPGraph *fmg_Nulllinie;
-    QLineEdit *fmgEditFreqWert;
-    QLineEdit *fmgEditPegelWertL1;
-    QLineEdit *fmgEditPegelWertL2;
-    QLineEdit *fmgEditPegelWertDiff;
-    QLabel *fmgNameMWertL1;
-    QLabel *fmgNameMWertL2;
-    QLabel *fmgNameMWertDiff;
-    QLabel *fmgLabelEinheitL1;
-    QLabel *fmgLabelEinheitL2;
-    QLabel *fmgLabelEinheitDiff;
-    RadioGroup *rgMasseinheit1;
+    CompareSession m_session;
+    MoreGraphUi ui;
 };

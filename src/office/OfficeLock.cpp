@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -50,16 +51,48 @@ bool processRuns(pid_t pid)
 }
 
 // The office's named pipes live in /tmp whatever TMPDIR says.
-QString pipeSocketPath(const QString &pipeName)
+const QString kPipeFolder = QStringLiteral("/tmp/");
+const QString kPipePrefix = QStringLiteral("OSL_PIPE_");
+
+// What lstat says of a path, without following a link at its end.
+bool ownEntry(const QString &path, mode_t type)
 {
-    return QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(::getuid()).arg(pipeName);
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && (st.st_mode & S_IFMT) == type
+        && st.st_uid == ::getuid();
 }
 
-bool isOurProfile(const QString &path)
+// A path this program may remove as one of its office's pipes: a socket of
+// this user right in /tmp, named as the office names its pipes. The notes
+// naming them lie in /tmp too: no name leads through a folder or a link.
+bool isOwnPipe(const QString &path)
+{
+    if (!path.startsWith(kPipeFolder)) {
+        return false;
+    }
+    const QString name = path.mid(kPipeFolder.size());
+    return name.startsWith(kPipePrefix) && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0))
+        && ownEntry(path, S_IFSOCK);
+}
+
+QString pipeSocketPath(const QString &pipeName)
+{
+    return kPipeFolder + kPipePrefix + QStringLiteral("%1_%2").arg(::getuid()).arg(pipeName);
+}
+
+// Where this program makes its profile folders: in the temporary folder,
+// with the program's prefix.
+bool isOurProfileName(const QString &path)
 {
     const QFileInfo info(path);
-    return info.fileName().startsWith(kPrefix)
-        && QDir(info.absolutePath()) == QDir(QDir::tempPath());
+    return info.fileName().startsWith(kPrefix) && QDir(info.absolutePath()) == QDir(QDir::tempPath());
+}
+
+// A profile folder this program made: so named, and a folder of this user,
+// not a link to one.
+bool isOurProfile(const QString &path)
+{
+    return isOurProfileName(path) && ownEntry(QFileInfo(path).absoluteFilePath(), S_IFDIR);
 }
 
 } // namespace
@@ -140,31 +173,37 @@ bool officeAlive(const QString &profile)
 
 void removeProfile(const QString &profile, const QString &pipeName)
 {
-    if (!pipeName.isEmpty()) {
+    if (!pipeName.isEmpty() && isOwnPipe(pipeSocketPath(pipeName))) {
         QFile::remove(pipeSocketPath(pipeName));
     }
+    // Only a folder of this program is read: anyone may put a folder of
+    // that name into the temporary folder.
+    if (profile.isEmpty() || !isOurProfile(profile)) {
+        return;
+    }
     QFile sockets(profile + QLatin1Char('/') + kSocketsName);
-    if (!profile.isEmpty() && sockets.open(QIODevice::ReadOnly)) {
-        const QByteArray pipePrefix = QByteArrayLiteral("/tmp/OSL_PIPE_");
+    if (sockets.open(QIODevice::ReadOnly)) {
         for (const QByteArray &path : sockets.readAll().split('\n')) {
-            if (path.startsWith(pipePrefix) && !path.contains("/..")) {
-                QFile::remove(QFile::decodeName(path));
+            const QString socket = QFile::decodeName(path);
+            if (isOwnPipe(socket)) {
+                QFile::remove(socket);
             }
         }
     }
-    if (!profile.isEmpty() && isOurProfile(profile)) {
-        QDir(profile).removeRecursively();
-    }
+    QDir(profile).removeRecursively();
 }
 
 int removeStaleProfiles()
 {
     int removed = 0;
     const QDir temp(QDir::tempPath());
-    const QFileInfoList folders =
-        temp.entryInfoList({kPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    const QFileInfoList folders = temp.entryInfoList({kPrefix + QLatin1Char('*')},
+                                                     QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
     for (const QFileInfo &folder : folders) {
         const QString profile = folder.absoluteFilePath();
+        if (!isOurProfile(profile)) {
+            continue; // another user's, or a link to somewhere else
+        }
         Note note;
         if (readNote(profile, &note)) {
             if (officeAlive(profile)) {
@@ -198,10 +237,13 @@ QString lockOwnerProfile(const QString &lockFile)
     }
     const QString url = content.section(QLatin1Char(','), -1);
     const QUrl parsed(url);
-    if (!parsed.isLocalFile()) {
+    // The office writes its profile as an absolute file URL; anything else
+    // names no profile of ours.
+    const QString path = parsed.isLocalFile() ? parsed.toLocalFile() : QString();
+    if (!QDir::isAbsolutePath(path)) {
         return QString();
     }
-    return QDir::cleanPath(parsed.toLocalFile());
+    return QDir::cleanPath(path);
 }
 
 bool takeOver(const QString &workbook, const QString &ownProfile)
@@ -214,7 +256,7 @@ bool takeOver(const QString &workbook, const QString &ownProfile)
     if (!owner.isEmpty() && owner == QDir::cleanPath(ownProfile)) {
         return true;
     }
-    if (!owner.isEmpty() && isOurProfile(owner) && !officeAlive(owner)) {
+    if (!owner.isEmpty() && isOurProfileName(owner) && !officeAlive(owner)) {
         return QFile::remove(lock);
     }
     return false;

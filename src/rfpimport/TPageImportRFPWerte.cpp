@@ -385,6 +385,15 @@ void TPageImportRFPWerte::VrShadowButton1Click()
             imprfpProgress->setValue(done);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         };
-        RFPValueImport::ImportRFPValues(takeSnapshot(), hooks);
+        const Outcome<RFPValueImport::Result> imported = RFPValueImport::importValues(takeSnapshot(), hooks);
+        if (!imported) {
+            // A cancelled folder choice says nothing.
+            if (imported.failure().kind != Failure::Kind::Cancelled) {
+                Prompter::instance().showFailure(imported.failure());
+            }
+        } else if (const QString report = RFPValueImport::EndReport(*imported); !report.isEmpty()) {
+            // One report at the end.
+            Prompter::instance().showMessage(report);
+        }
     });
 }

@@ -4,6 +4,7 @@
 #include "ui/FontRecords.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -36,11 +37,19 @@ public:
                                        : selected ? option.palette.color(QPalette::Highlight)
                                                   : option.palette.color(QPalette::Base));
         painter->setClipRect(option.rect);
-        painter->setFont(FontRecords::toQFont(font));
-        painter->setPen(selected && !fixed ? option.palette.color(QPalette::HighlightedText)
-                                           : FontRecords::colour(font));
-        painter->drawText(option.rect.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                          grid.cell(col, row));
+        const QColor selectedText = option.palette.color(QPalette::HighlightedText);
+        const QString text = grid.cell(col, row);
+        if (!text.isEmpty()) {
+            painter->setFont(FontRecords::toQFont(font));
+            painter->setPen(selected && !fixed ? selectedText : FontRecords::colour(font));
+            // A text that passes the cell's border is drawn on by the empty
+            // cells it runs on into (fixed cells keep theirs inside).
+            painter->drawText(option.rect.adjusted(2, 0, fixed ? -2 : 0, 0), kTextFlags, text);
+        } else if (const RunningText running = fixed ? RunningText{} : runningInto(col, row, option.rect)) {
+            painter->setFont(FontRecords::toQFont(*running.font));
+            painter->setPen(selected ? selectedText : FontRecords::colour(*running.font));
+            painter->drawText(running.rect, kTextFlags | Qt::TextDontClip, running.text);
+        }
         if (option.state & QStyle::State_HasFocus && !fixed) {
             QPen pen(option.palette.color(QPalette::Text));
             pen.setStyle(Qt::DotLine);
@@ -78,6 +87,43 @@ public:
     }
 
 private:
+    static constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+    // How far to the left an empty cell looks for a text running into it.
+    static constexpr int kLongestRun = 4000;
+
+    struct RunningText
+    {
+        QString text;
+        const TFontRecord *font = nullptr;
+        QRect rect; // where the text is drawn, from its own cell on
+        explicit operator bool() const { return font != nullptr; }
+    };
+
+    // A text wider than its cell runs on into the empty cells right of it,
+    // as a spreadsheet shows it (and as the printout does): the text of the
+    // nearest cell left of the empty cell (col, row), when it reaches into it.
+    RunningText runningInto(int col, int row, const QRect &cell) const
+    {
+        const TStringAlignGrid &grid = *m_view->alignGrid();
+        for (int c = col - 1; c >= grid.text().fixedCols(); --c) {
+            const int left = m_view->columnViewportPosition(c);
+            if (cell.left() - left > kLongestRun) {
+                break;
+            }
+            QString text = grid.cell(c, row);
+            if (text.isEmpty()) {
+                continue;
+            }
+            const TFontRecord &font = grid.shownFont(c, row);
+            const QRect from(left + 2, cell.top(), cell.right() - left, cell.height());
+            if (left + 2 + QFontMetrics(FontRecords::toQFont(font)).horizontalAdvance(text) <= cell.left()) {
+                break;
+            }
+            return {std::move(text), &font, from};
+        }
+        return {};
+    }
+
     AlignGrid *m_view;
 };
 

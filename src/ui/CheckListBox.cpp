@@ -167,6 +167,17 @@ void CheckListBox::setCheckMarks(const QVector<bool> &checked)
     viewport()->update();
 }
 
+QVector<int> CheckListBox::highlightedRows() const
+{
+    QVector<int> rows;
+    for (int i = 0; i < count(); ++i) {
+        if (item(i)->isSelected()) {
+            rows.append(i);
+        }
+    }
+    return rows;
+}
+
 void CheckListBox::setHighlightedChecked(bool checked)
 {
     const QSignalBlocker block(this);

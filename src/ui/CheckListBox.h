@@ -45,6 +45,8 @@ public:
     QStringList checkedTexts() const;
     // The first highlighted item, -1 when none is.
     int firstHighlighted() const;
+    // The highlighted items, in list order.
+    QVector<int> highlightedRows() const;
 
     // Checks or unchecks every item, or every highlighted one, or sets each
     // item's mark. Set by the program: no itemChanged signals.

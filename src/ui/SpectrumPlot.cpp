@@ -1,6 +1,11 @@
 #include "ui/SpectrumPlot.h"
 
 #include "common/GermanFormat.h"
+#include "ui/CursorLine.h"
+
+#include <qcustomplot.h>
+
+#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -70,7 +75,27 @@ QFont eightPoint(bool bold)
     return font;
 }
 
+QCPScatterStyle::ScatterShape shapeOf(PlotSeries::Mark mark)
+{
+    switch (mark) {
+    case PlotSeries::Mark::Square:
+        return QCPScatterStyle::ssSquare;
+    case PlotSeries::Mark::Triangle:
+        return QCPScatterStyle::ssTriangle;
+    case PlotSeries::Mark::Diamond:
+        return QCPScatterStyle::ssDiamond;
+    case PlotSeries::Mark::None:
+        break;
+    }
+    return QCPScatterStyle::ssNone;
+}
+
 } // namespace
+
+struct PlotSeries::Graph
+{
+    QCPGraph *graph = nullptr;
+};
 
 // The x-value labels of the spectral lines: one layerable for all of them,
 // drawing only the lines in view and leaving out a label that would overlap
@@ -78,9 +103,10 @@ QFont eightPoint(bool bold)
 class LineLabelLayer : public QCPLayerable
 {
 public:
-    LineLabelLayer(SpectrumPlot *plot, const QString &layer) : QCPLayerable(plot, layer), m_plot(plot) {}
+    LineLabelLayer(QCustomPlot *plot, const QString &layer) : QCPLayerable(plot, layer), m_plot(plot) {}
 
     bool shown = false;
+    QVector<QCPGraph *> spectral;
 
 protected:
     void applyDefaultAntialiasingHint(QCPPainter *painter) const override { painter->setAntialiasing(false); }
@@ -95,7 +121,7 @@ protected:
         painter->setFont(eightPoint(false));
         const QFontMetrics metrics(painter->font());
         const QCPRange range = m_plot->xAxis->range();
-        for (QCPGraph *graph : m_plot->m_spectral) {
+        for (QCPGraph *graph : std::as_const(spectral)) {
             if (!graph->visible()) {
                 continue;
             }
@@ -123,14 +149,18 @@ protected:
     }
 
 private:
-    SpectrumPlot *m_plot;
+    QCustomPlot *m_plot;
 };
 
 // The unit name in the top margin and the header texts in the bottom band.
 class PlotTexts : public QCPLayerable
 {
 public:
-    PlotTexts(SpectrumPlot *plot, const QString &layer) : QCPLayerable(plot, layer), m_plot(plot) {}
+    PlotTexts(QCustomPlot *plot, const QString &layer) : QCPLayerable(plot, layer), m_plot(plot) {}
+
+    QVector<SpectrumPlot::HeaderText> headerTexts;
+    QString unitText;
+    int topMargin = 20;
 
 protected:
     void applyDefaultAntialiasingHint(QCPPainter *painter) const override { painter->setAntialiasing(false); }
@@ -142,118 +172,166 @@ protected:
             painter->setFont(eightPoint(bold));
             painter->drawText(QRect(x, y, 2000, 100), Qt::AlignLeft | Qt::AlignTop, text);
         };
-        if (!m_plot->m_unitText.isEmpty()) {
-            put(5, m_plot->m_topMargin - 15, m_plot->m_unitText, true);
+        if (!unitText.isEmpty()) {
+            put(5, topMargin - 15, unitText, true);
         }
         const int h = m_plot->viewport().height();
-        for (const SpectrumPlot::HeaderText &t : m_plot->m_headerTexts) {
+        for (const SpectrumPlot::HeaderText &t : std::as_const(headerTexts)) {
             put(t.x, h - t.fromBottom, t.text, t.bold);
         }
     }
 
 private:
-    SpectrumPlot *m_plot;
+    QCustomPlot *m_plot;
 };
 
-SpectrumPlot::SpectrumPlot(QWidget *parent) : QCustomPlot(parent)
+// The legend box in the top right corner of the plot area: a line and mark
+// sample of each series and its legend, where the placer puts it.
+class LegendLayer : public QCPLayerable
 {
-    setNoAntialiasingOnDrag(true);
-    setNotAntialiasedElements(QCP::aeAll);
-    setBackground(Qt::white);
-    axisRect()->setBackground(Qt::white);
+public:
+    LegendLayer(QCustomPlot *plot, const QString &layer) : QCPLayerable(plot, layer), m_plot(plot) {}
 
-    const QPen silver(QColor(192, 192, 192), 0, Qt::SolidLine);
-    QSharedPointer<QCPAxisTicker> xTicker(new GermanTicker);
-    xTicker->setTickCount(10);
-    QSharedPointer<QCPAxisTicker> yTicker(new GermanTicker);
-    yTicker->setTickCount(11);
-    xAxis->setTicker(xTicker);
-    yAxis->setTicker(yTicker);
-    for (QCPAxis *axis : {xAxis, yAxis}) {
-        axis->grid()->setPen(silver);
-        axis->grid()->setVisible(true);
-        axis->grid()->setZeroLinePen(silver);
-        axis->setTickLabelFont(eightPoint(false));
-        axis->setLabelFont(eightPoint(false));
-        // Ticks outside, so nothing covers the lines' feet.
-        axis->setTickLength(0, 4);
-        axis->setSubTickLength(0, 2);
+    QVector<QCPGraph *> series;
+    SpectrumPlot::LegendPlacer placer;
+    std::optional<LegendBoxLayout> drawn;
+
+protected:
+    void applyDefaultAntialiasingHint(QCPPainter *painter) const override { painter->setAntialiasing(false); }
+
+    void draw(QCPPainter *painter) override
+    {
+        drawn.reset();
+        if (!placer || series.isEmpty()) {
+            return;
+        }
+        painter->setFont(eightPoint(false));
+        const QFontMetrics metrics(painter->font());
+        QVector<int> widths;
+        for (const QCPGraph *g : std::as_const(series)) {
+            widths.append(metrics.horizontalAdvance(g->name()));
+        }
+        drawn = placer(widths, metrics.height(), m_plot->axisRect()->rect());
+        if (!drawn) {
+            return;
+        }
+        const LegendBoxLayout &layout = *drawn;
+        painter->setPen(QPen(Qt::black, 0));
+        painter->setBrush(Qt::white);
+        painter->drawRect(layout.box.adjusted(0, 0, -1, -1));
+        const int h = layout.lineHeight;
+        for (qsizetype i = 0; i < series.size(); ++i) {
+            const QCPGraph *g = series[i];
+            const int top = layout.box.top() + int(i) * h;
+            const int middle = top + h / 2;
+            painter->setPen(g->pen());
+            painter->drawLine(QPoint(layout.sampleLeft, middle), QPoint(layout.sampleLeft + layout.sampleWidth, middle));
+            QCPScatterStyle mark = g->scatterStyle();
+            if (!mark.isNone()) {
+                mark.applyTo(painter, g->pen());
+                mark.drawShape(painter, QPointF(layout.sampleLeft + layout.sampleWidth / 2.0, middle));
+            }
+            painter->setPen(Qt::black);
+            painter->setBrush(Qt::NoBrush);
+            painter->drawText(QRect(layout.textLeft, top, 4000, h), Qt::AlignLeft | Qt::AlignVCenter, g->name());
+            painter->setBrush(Qt::white);
+        }
     }
-    xAxis->setLabel(QStringLiteral("Frequenz in MHz"));
-    // The black frame around the plot area.
-    for (QCPAxis *axis : {xAxis2, yAxis2}) {
-        axis->setVisible(true);
-        axis->setTicks(false);
-        axis->setTickLabels(false);
+
+private:
+    QCustomPlot *m_plot;
+};
+
+// The plotting library's widget inside the spectrum plot, with the layers
+// the plot adds to it.
+class PlotCanvas : public QCustomPlot
+{
+public:
+    explicit PlotCanvas(SpectrumPlot *owner) : QCustomPlot(owner)
+    {
+        setNoAntialiasingOnDrag(true);
+        setNotAntialiasedElements(QCP::aeAll);
+        setBackground(Qt::white);
+        axisRect()->setBackground(Qt::white);
+        setMouseTracking(true);
+
+        const QPen silver(QColor(192, 192, 192), 0, Qt::SolidLine);
+        QSharedPointer<QCPAxisTicker> xTicker(new GermanTicker);
+        xTicker->setTickCount(10);
+        QSharedPointer<QCPAxisTicker> yTicker(new GermanTicker);
+        yTicker->setTickCount(11);
+        xAxis->setTicker(xTicker);
+        yAxis->setTicker(yTicker);
+        for (QCPAxis *axis : {xAxis, yAxis}) {
+            axis->grid()->setPen(silver);
+            axis->grid()->setVisible(true);
+            axis->grid()->setZeroLinePen(silver);
+            axis->setTickLabelFont(eightPoint(false));
+            axis->setLabelFont(eightPoint(false));
+            // Ticks outside, so nothing covers the lines' feet.
+            axis->setTickLength(0, 4);
+            axis->setSubTickLength(0, 2);
+        }
+        xAxis->setLabel(QStringLiteral("Frequenz in MHz"));
+        // The black frame around the plot area.
+        for (QCPAxis *axis : {xAxis2, yAxis2}) {
+            axis->setVisible(true);
+            axis->setTicks(false);
+            axis->setTickLabels(false);
+        }
+
+        axisRect()->setAutoMargins(QCP::msLeft | QCP::msRight | QCP::msBottom);
+        axisRect()->setMargins(QMargins(0, 20, 0, 0));
+        axisRect()->setMinimumMargins(QMargins(10, 0, 15, 0));
+
+        band = new QCPLayoutElement(this);
+        plotLayout()->addElement(1, 0, band);
+        plotLayout()->setRowSpacing(0);
+
+        addLayer(QStringLiteral("lineLabels"), layer(QStringLiteral("main")), limAbove);
+        addLayer(QStringLiteral("texts"), layer(QStringLiteral("lineLabels")), limAbove);
+        labels = new LineLabelLayer(this, QStringLiteral("lineLabels"));
+        texts = new PlotTexts(this, QStringLiteral("texts"));
+        legend = new LegendLayer(this, QStringLiteral("texts"));
+        setCurrentLayer(QStringLiteral("main"));
     }
 
-    axisRect()->setAutoMargins(QCP::msLeft | QCP::msRight | QCP::msBottom);
-    axisRect()->setMargins(QMargins(0, m_topMargin, 0, 0));
-    axisRect()->setMinimumMargins(QMargins(10, 0, 15, 0));
+    QCPLayoutElement *band;
+    LineLabelLayer *labels;
+    PlotTexts *texts;
+    LegendLayer *legend;
+};
 
-    m_band = new QCPLayoutElement(this);
-    plotLayout()->addElement(1, 0, m_band);
-    plotLayout()->setRowSpacing(0);
-    setHeaderBandHeight(50);
-
-    addLayer(QStringLiteral("lineLabels"), layer(QStringLiteral("main")), limAbove);
-    addLayer(QStringLiteral("texts"), layer(QStringLiteral("lineLabels")), limAbove);
-    m_labels = new LineLabelLayer(this, QStringLiteral("lineLabels"));
-    m_texts = new PlotTexts(this, QStringLiteral("texts"));
-    setCurrentLayer(QStringLiteral("main"));
-
-    connect(this, &QCustomPlot::afterReplot, this, &SpectrumPlot::drawEnd);
+PlotSeries::PlotSeries(std::unique_ptr<Graph> graph, bool spectral, Mark mark)
+    : m_graph(std::move(graph)), m_spectral(spectral), m_mark(mark)
+{
 }
 
-QCPGraph *SpectrumPlot::addSpectralLines(const QColor &colour)
-{
-    auto *graph = new SpectralLineGraph(xAxis, yAxis);
-    graph->setLineStyle(QCPGraph::lsImpulse);
-    graph->setPen(QPen(colour, 0));
-    graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
-    m_spectral.append(graph);
-    return graph;
-}
+PlotSeries::~PlotSeries() = default;
 
-QCPGraph *SpectrumPlot::addLineSeries(const QColor &colour, int width, QCPScatterStyle::ScatterShape mark,
-                                      const QColor &markColour)
+void PlotSeries::setPoints(const QVector<double> &x, const QVector<double> &y)
 {
-    QCPGraph *graph = addGraph(xAxis, yAxis);
-    graph->setLineStyle(QCPGraph::lsLine);
-    graph->setPen(QPen(colour, width));
-    QCPScatterStyle style(mark, QPen(markColour), QBrush(markColour), 6);
-    graph->setScatterStyle(style);
-    graph->setProperty("lvxMark", int(mark));
-    return graph;
-}
-
-bool SpectrumPlot::isSpectralLines(const QCPGraph *graph) const
-{
-    return m_spectral.contains(const_cast<QCPGraph *>(graph));
-}
-
-void SpectrumPlot::setPoints(QCPGraph *graph, QVector<QPointF> points)
-{
-    std::stable_sort(points.begin(), points.end(),
-                     [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); });
+    const qsizetype n = std::min(x.size(), y.size());
     QVector<QCPGraphData> data;
-    data.reserve(points.size());
-    for (const QPointF &p : points) {
-        data.append(QCPGraphData(p.x(), p.y()));
+    data.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        data.append(QCPGraphData(x[i], y[i]));
     }
-    graph->data()->set(data, true);
+    std::stable_sort(data.begin(), data.end(),
+                     [](const QCPGraphData &a, const QCPGraphData &b) { return a.key < b.key; });
+    m_graph->graph->data()->set(data, true);
 }
 
-void SpectrumPlot::setSortedPoints(QCPGraph *graph, const QVector<double> &x, const QVector<double> &y)
+void PlotSeries::setSortedPoints(const QVector<double> &x, const QVector<double> &y)
 {
-    graph->setData(x, y, true);
+    m_graph->graph->setData(x, y, true);
 }
 
-void SpectrumPlot::appendPoint(QCPGraph *graph, double x, double y)
+void PlotSeries::appendPoint(double x, double y)
 {
     // Appending behind the last point keeps the container sorted without a
     // search; an earlier frequency goes before the first larger one.
-    auto data = graph->data();
+    auto data = m_graph->graph->data();
     if (data->isEmpty() || (data->constEnd() - 1)->key <= x) {
         data->add(QCPGraphData(x, y));
         return;
@@ -265,53 +343,164 @@ void SpectrumPlot::appendPoint(QCPGraph *graph, double x, double y)
     data->set(all, true);
 }
 
-int SpectrumPlot::pointCount(const QCPGraph *graph)
+void PlotSeries::clear()
 {
-    return graph->data()->size();
+    m_graph->graph->data()->clear();
 }
 
-QPointF SpectrumPlot::point(const QCPGraph *graph, int i)
+int PlotSeries::pointCount() const
 {
-    const auto it = graph->data()->at(i);
+    return m_graph->graph->data()->size();
+}
+
+QPointF PlotSeries::point(int i) const
+{
+    const auto it = m_graph->graph->data()->at(i);
     return QPointF(it->key, it->value);
 }
 
-void SpectrumPlot::setMarksVisible(QCPGraph *graph, bool visible)
+QVector<QPointF> PlotSeries::points() const
 {
+    QVector<QPointF> out;
+    out.reserve(pointCount());
+    for (auto it = m_graph->graph->data()->constBegin(); it != m_graph->graph->data()->constEnd(); ++it) {
+        out.append(QPointF(it->key, it->value));
+    }
+    return out;
+}
+
+void PlotSeries::setName(const QString &name)
+{
+    m_graph->graph->setName(name);
+}
+
+QString PlotSeries::name() const
+{
+    return m_graph->graph->name();
+}
+
+QColor PlotSeries::colour() const
+{
+    return m_graph->graph->pen().color();
+}
+
+PlotSeries::Mark PlotSeries::mark() const
+{
+    return m_mark;
+}
+
+SpectrumPlot::SpectrumPlot(QWidget *parent) : QWidget(parent), m_canvas(new PlotCanvas(this))
+{
+    setHeaderBandHeight(50);
+    m_cursor = new CursorLine(m_canvas);
+    m_cursor->hide();
+
+    connect(m_canvas, &QCustomPlot::afterReplot, this, &SpectrumPlot::drawEnd);
+    connect(m_canvas, &QCustomPlot::mousePress, this, [this](QMouseEvent *e) { emit buttonPressed(e->button()); });
+    connect(m_canvas, &QCustomPlot::mouseMove, this, [this](QMouseEvent *e) {
+        moveCursorTo(e->position().toPoint(), e->modifiers().testFlag(Qt::ShiftModifier));
+    });
+    connect(m_canvas->xAxis, qOverload<const QCPRange &>(&QCPAxis::rangeChanged), this,
+            [this](const QCPRange &range) {
+                if (!m_settingRange) {
+                    emit frequencyRangeDragged(range.lower, range.upper);
+                }
+            });
+    connect(m_cursor, &CursorLine::clicked, this, &SpectrumPlot::zoomAsked);
+    connect(m_cursor, &CursorLine::pressed, this, &SpectrumPlot::buttonPressed);
+    connect(m_cursor, &CursorLine::moved, this, [this](const QPoint &pos) { moveCursorTo(pos, m_shift); });
+}
+
+SpectrumPlot::~SpectrumPlot() = default;
+
+PlotSeries *SpectrumPlot::addSpectralLines(const QColor &colour)
+{
+    auto *graph = new SpectralLineGraph(m_canvas->xAxis, m_canvas->yAxis);
+    graph->setLineStyle(QCPGraph::lsImpulse);
+    graph->setPen(QPen(colour, 0));
+    graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
+    m_canvas->labels->spectral.append(graph);
+    auto inner = std::make_unique<PlotSeries::Graph>();
+    inner->graph = graph;
+    m_series.push_back(std::unique_ptr<PlotSeries>(new PlotSeries(std::move(inner), true, PlotSeries::Mark::None)));
+    return m_series.back().get();
+}
+
+PlotSeries *SpectrumPlot::addLineSeries(const QColor &colour, int width, PlotSeries::Mark mark,
+                                        const QColor &markColour)
+{
+    QCPGraph *graph = m_canvas->addGraph(m_canvas->xAxis, m_canvas->yAxis);
+    graph->setLineStyle(QCPGraph::lsLine);
+    graph->setPen(QPen(colour, width));
+    graph->setScatterStyle(QCPScatterStyle(shapeOf(mark), QPen(markColour), QBrush(markColour), 6));
+    auto inner = std::make_unique<PlotSeries::Graph>();
+    inner->graph = graph;
+    m_series.push_back(std::unique_ptr<PlotSeries>(new PlotSeries(std::move(inner), false, mark)));
+    return m_series.back().get();
+}
+
+void SpectrumPlot::setPoints(PlotSeries *series, const QVector<QPointF> &points)
+{
+    QVector<double> x, y;
+    x.reserve(points.size());
+    y.reserve(points.size());
+    for (const QPointF &p : points) {
+        x.append(p.x());
+        y.append(p.y());
+    }
+    series->setPoints(x, y);
+}
+
+void SpectrumPlot::setMarksVisible(PlotSeries *series, bool visible)
+{
+    QCPGraph *graph = series->m_graph->graph;
     QCPScatterStyle style = graph->scatterStyle();
-    style.setShape(visible ? QCPScatterStyle::ScatterShape(graph->property("lvxMark").toInt())
-                           : QCPScatterStyle::ssNone);
+    style.setShape(visible ? shapeOf(series->mark()) : QCPScatterStyle::ssNone);
     graph->setScatterStyle(style);
 }
 
-bool SpectrumPlot::marksVisible(const QCPGraph *graph) const
+bool SpectrumPlot::marksVisible(const PlotSeries *series) const
 {
-    return graph->scatterStyle().shape() != QCPScatterStyle::ssNone;
+    return series->m_graph->graph->scatterStyle().shape() != QCPScatterStyle::ssNone;
 }
 
 void SpectrumPlot::setLineLabelsVisible(bool visible)
 {
-    m_labels->shown = visible;
+    m_canvas->labels->shown = visible;
 }
 
 bool SpectrumPlot::lineLabelsVisible() const
 {
-    return m_labels->shown;
+    return m_canvas->labels->shown;
+}
+
+SpectrumPlot::Range SpectrumPlot::frequencyRange() const
+{
+    const QCPRange r = m_canvas->xAxis->range();
+    return {r.lower, r.upper};
+}
+
+SpectrumPlot::Range SpectrumPlot::levelRange() const
+{
+    const QCPRange r = m_canvas->yAxis->range();
+    return {r.lower, r.upper};
 }
 
 void SpectrumPlot::setFrequencyRange(double lower, double upper)
 {
-    xAxis->setRange(lower, upper);
+    m_settingRange = true;
+    m_canvas->xAxis->setRange(lower, upper);
+    m_settingRange = false;
 }
 
 void SpectrumPlot::setLevelRange(double lower, double upper)
 {
-    yAxis->setRange(lower, upper);
+    m_canvas->yAxis->setRange(lower, upper);
 }
 
 QRect SpectrumPlot::plotArea() const
 {
-    return axisRect()->rect();
+    return m_canvas->axisRect()->rect();
 }
 
 bool SpectrumPlot::inPlotArea(const QPoint &pos) const
@@ -319,47 +508,177 @@ bool SpectrumPlot::inPlotArea(const QPoint &pos) const
     return plotArea().contains(pos);
 }
 
+double SpectrumPlot::frequencyAt(double x) const
+{
+    return m_canvas->xAxis->pixelToCoord(x);
+}
+
+double SpectrumPlot::levelAt(double y) const
+{
+    return m_canvas->yAxis->pixelToCoord(y);
+}
+
+double SpectrumPlot::pixelOfFrequency(double f) const
+{
+    return m_canvas->xAxis->coordToPixel(f);
+}
+
+double SpectrumPlot::pixelOfLevel(double level) const
+{
+    return m_canvas->yAxis->coordToPixel(level);
+}
+
 void SpectrumPlot::setTopMargin(int pixels)
 {
-    m_topMargin = pixels;
-    QMargins m = axisRect()->margins();
+    m_canvas->texts->topMargin = pixels;
+    QMargins m = m_canvas->axisRect()->margins();
     m.setTop(pixels);
-    axisRect()->setMargins(m);
+    m_canvas->axisRect()->setMargins(m);
+}
+
+int SpectrumPlot::topMargin() const
+{
+    return m_canvas->texts->topMargin;
 }
 
 void SpectrumPlot::setHeaderBandHeight(int pixels)
 {
-    m_band->setMinimumSize(0, pixels);
-    m_band->setMaximumSize(QWIDGETSIZE_MAX, pixels);
-    m_band->setVisible(pixels > 0);
+    m_canvas->band->setMinimumSize(0, pixels);
+    m_canvas->band->setMaximumSize(QWIDGETSIZE_MAX, pixels);
+    m_canvas->band->setVisible(pixels > 0);
 }
 
 int SpectrumPlot::headerBandHeight() const
 {
-    return m_band->maximumSize().height();
+    return m_canvas->band->maximumSize().height();
 }
 
 void SpectrumPlot::setHeaderTexts(const QVector<HeaderText> &texts)
 {
-    m_headerTexts = texts;
+    m_canvas->texts->headerTexts = texts;
+}
+
+const QVector<SpectrumPlot::HeaderText> &SpectrumPlot::headerTexts() const
+{
+    return m_canvas->texts->headerTexts;
 }
 
 void SpectrumPlot::setUnitText(const QString &text)
 {
-    m_unitText = text;
+    m_canvas->texts->unitText = text;
+}
+
+QString SpectrumPlot::unitText() const
+{
+    return m_canvas->texts->unitText;
+}
+
+void SpectrumPlot::setLegend(const QVector<PlotSeries *> &series, LegendPlacer placer)
+{
+    m_canvas->legend->series.clear();
+    for (PlotSeries *s : series) {
+        m_canvas->legend->series.append(s->m_graph->graph);
+    }
+    m_canvas->legend->placer = std::move(placer);
+}
+
+const std::optional<LegendBoxLayout> &SpectrumPlot::legendBox() const
+{
+    return m_canvas->legend->drawn;
 }
 
 void SpectrumPlot::setPanning(bool on)
 {
-    setInteraction(QCP::iRangeDrag, on);
-    axisRect()->setRangeDrag(Qt::Horizontal);
-    axisRect()->setRangeZoom(Qt::Orientations());
-    setCursor(on ? Qt::OpenHandCursor : Qt::ArrowCursor);
+    m_canvas->setInteraction(QCP::iRangeDrag, on);
+    m_canvas->axisRect()->setRangeDrag(Qt::Horizontal);
+    m_canvas->axisRect()->setRangeZoom(Qt::Orientations());
+    m_canvas->setCursor(on ? Qt::OpenHandCursor : Qt::ArrowCursor);
+    m_cursor->setCursor(m_canvas->cursor());
+}
+
+void SpectrumPlot::setCursorLineName(const QString &name)
+{
+    m_cursor->setObjectName(name);
+}
+
+CursorLine *SpectrumPlot::cursorLine() const
+{
+    return m_cursor;
+}
+
+void SpectrumPlot::setShiftHeld(bool held)
+{
+    m_shift = held;
+    if (held) {
+        m_cursor->hide();
+    } else if (m_cursor->height() > 0) {
+        m_cursor->show();
+    }
+}
+
+void SpectrumPlot::moveCursorTo(const QPoint &pos, bool shiftModifier)
+{
+    m_shift = shiftModifier;
+    const bool inside = inPlotArea(pos);
+    if (inside && !m_shift) {
+        m_cursor->place(pos.x(), plotArea());
+        m_cursor->show();
+    }
+    emit cursorMoved(pos, inside, inside ? frequencyAt(pos.x()) : 0.0);
+}
+
+void SpectrumPlot::syncCanvasSize() const
+{
+    // A plot resized before it is shown gets its resize event only then; the
+    // canvas follows at once.
+    if (m_canvas->size() != size()) {
+        m_canvas->setGeometry(rect());
+        m_canvas->setViewport(rect());
+    }
+}
+
+void SpectrumPlot::redraw()
+{
+    syncCanvasSize();
+    m_canvas->replot();
+}
+
+void SpectrumPlot::redrawNow()
+{
+    syncCanvasSize();
+    m_canvas->replot(QCustomPlot::rpImmediateRefresh);
+}
+
+void SpectrumPlot::redrawLater()
+{
+    m_canvas->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void SpectrumPlot::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_canvas->setGeometry(rect());
+    // The plot's layout follows its new size before the cursor is placed.
+    m_canvas->replot(QCustomPlot::rpQueuedReplot);
+    if (m_cursor->isVisible()) {
+        m_cursor->place(m_cursor->x(), plotArea());
+    }
+}
+
+void SpectrumPlot::mousePressEvent(QMouseEvent *event)
+{
+    emit buttonPressed(event->button());
+}
+
+void SpectrumPlot::mouseMoveEvent(QMouseEvent *event)
+{
+    moveCursorTo(event->position().toPoint(), event->modifiers().testFlag(Qt::ShiftModifier));
 }
 
 QImage SpectrumPlot::renderPicture()
 {
-    return toPixmap(width(), height()).toImage().convertToFormat(QImage::Format_RGB32);
+    syncCanvasSize();
+    return m_canvas->toPixmap(width(), height()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 QString SpectrumPlot::formatValue(double value)

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -65,10 +64,6 @@ TEST(AppStart, FileDialogsSpeakGermanWhateverTheLocale)
     EXPECT_TRUE(labels.contains(QStringLiteral("Suchen in:"))) << labels.join(QLatin1String(" | ")).toStdString();
     EXPECT_FALSE(labels.contains(QStringLiteral("Look in:")));
 
-    if (const QByteArray dir = qgetenv("LVX_SHOT_DIR"); !dir.isEmpty()) {
-        QDir().mkpath(QString::fromLocal8Bit(dir));
-        dialog.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/save-dialog.png"));
-    }
     dialog.reject();
     EXPECT_FALSE(dialog.isVisible());
 }

@@ -13,6 +13,7 @@
 #include "orders/core/Unit_MakeFileForMMC.h"
 #include "support/BigMeasFile.h"
 #include "support/ProcessPeak.h"
+#include "support/Sanitizers.h"
 #include "support/TestCard.h"
 #include "support/TestFolder.h"
 
@@ -406,6 +407,9 @@ TEST_F(CliFixture, ExportOfFilesCutShortOrOfAnyLength)
     EXPECT_EQ(cut.err.count(note), 1) << cut.err.toStdString();
     EXPECT_EQ(cut.err.count(QStringLiteral("Hinweis")), 1) << cut.err.toStdString();
 
+    if (kAddressSanitizer) {
+        GTEST_SKIP() << kNoMemoryFiguresUnderAsan;
+    }
     // 1 MB and 24 MB of values, each file announcing 100 million of them.
     const auto big = [&](const QString &name, int megabytes) {
         const QString file = folder.file(QStringLiteral("Messdaten/") + name);

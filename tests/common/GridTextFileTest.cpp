@@ -1,6 +1,7 @@
 #include "common/GridTextFile.h"
 #include "common/TextGrid.h"
 #include "common/Win1252.h"
+#include "support/Sanitizers.h"
 #include "support/TestFolder.h"
 
 #include <QFile>
@@ -238,6 +239,9 @@ LoadCost costOfLoading(const QString &path)
 
 TEST(GridTextFile, MemoryGrowsWithTheFileNotWithRowsTimesTheWidestLine)
 {
+    if (kAddressSanitizer) {
+        GTEST_SKIP() << kNoMemoryFiguresUnderAsan;
+    }
     TestFolder folder;
     const struct {
         const char *what;
@@ -309,6 +313,9 @@ TEST(GridTextFile, ZeroBytesAndFilesBeyondTheLargestAreRefusedUnread)
         ASSERT_TRUE(f.resize(qint64(300) << 20));
     }
     refusedUnchanged("300 MB of zero bytes");
+    if (kAddressSanitizer) {
+        GTEST_SKIP() << kNoMemoryFiguresUnderAsan;
+    }
     const LoadCost cost = costOfLoading(path);
     ASSERT_GE(cost.growthKb, 0) << "the child failed";
     EXPECT_FALSE(cost.loaded);

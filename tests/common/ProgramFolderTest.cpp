@@ -41,6 +41,7 @@ TEST(ProgramFolder, UnwritableFolderGivesAPerUserFolderLaidOutFromTheInstallatio
     const QString share = prefix + QStringLiteral("/share/lvx-mmc");
     writeFile(share + "/Kanaleinteilung/LVXRS232_Kanaele.dat", "plan");
     writeFile(share + "/HTMLHelp/lvx_mmc_help.html", "hilfe");
+    writeFile(share + "/Grenzwerte/EN 60728-1 Anschlussdose.grw", "grenzwerte");
     const QString exe = prefix + QStringLiteral("/bin");
 
     struct Case { QString xdg; QString expected; };
@@ -54,6 +55,7 @@ TEST(ProgramFolder, UnwritableFolderGivesAPerUserFolderLaidOutFromTheInstallatio
         EXPECT_EQ(folder, c.expected) << c.xdg.toStdString();
         EXPECT_EQ(readFile(folder + "Kanaleinteilung/LVXRS232_Kanaele.dat"), "plan");
         EXPECT_EQ(readFile(folder + "HTMLHelp/lvx_mmc_help.html"), "hilfe");
+        EXPECT_EQ(readFile(folder + "Grenzwerte/EN 60728-1 Anschlussdose.grw"), "grenzwerte");
         for (const QString &name : ProgramFolder::standardFolders()) {
             EXPECT_TRUE(QFileInfo(folder + name).isDir()) << name.toStdString();
         }

@@ -91,10 +91,10 @@ TEST(CompareShots, CurvesAndDifference)
     // the mouse, snapped to 50 kHz, is the point's frequency exactly; at this
     // scale one pixel is about 0,17 MHz, so not every point can be met. The
     // cursor goes to the first point of `series` a pixel meets, from 480 MHz.
-    const auto cursorOnAPoint = [&](QCPGraph *series) -> QString {
+    const auto cursorOnAPoint = [&](PlotSeries *series) -> QString {
         SpectrumPlot *plot = w->plot();
         QApplication::processEvents();
-        plot->replot(QCustomPlot::rpImmediateRefresh); // the axes as they are drawn now
+        plot->redrawNow(); // the axes as they are drawn now
         for (int i = 0; i < SpectrumPlot::pointCount(series); ++i) {
             const double mhz = SpectrumPlot::point(series, i).x();
             if (mhz < 480) {

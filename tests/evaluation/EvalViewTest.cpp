@@ -3,16 +3,13 @@
 // part and the header block, on measurement files written by the card file
 // writer and loaded as a window loads them.
 #include "evaluation/core/EvalSelection.h"
-#include "evaluation/core/SpectrumView.h"
+#include "evaluation/core/SpectrumGeometry.h"
 #include "evaluation/core/TableSheet.h"
 
-#include "common/FileDialog.h"
 #include "common/GermanFormat.h"
-#include "common/IniSettings.h"
 #include "common/TextGrid.h"
 
 #include "support/EvalFixtures.h"
-#include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 
 #include <QTemporaryDir>
@@ -41,10 +38,8 @@ protected:
     }
     TEvalState load(const QString &path)
     {
-        FileDialog dialog;
-        IniSettings settings;
-        const auto s = TGA::LoadMeasFile(path, dialog, settings);
-        EXPECT_TRUE(s) << prompter.texts().join("\n").toStdString();
+        const Outcome<TEvalState> s = TGA::loadMeasFile(path, TGA::standardPlanLookup());
+        EXPECT_TRUE(s) << (s ? std::string() : s.failure().text.toStdString());
         return s ? *s : TEvalState();
     }
     TEvalState singleValues(const QVector<Value> &vals) { return loaded(Head{}, vals); }
@@ -80,7 +75,6 @@ protected:
     }
 
     TestFolder folder;
-    ScriptedPrompter prompter;
     int files = 0;
 };
 
@@ -208,7 +202,7 @@ TEST_F(EvalView, AxesAfterStartAnzeige)
         const auto sel = EvalSelection::GraphSelection(s, allFrequencies(s), nullptr);
         const PlotPoints pts = EvalSelection::Points(s, sel, c.unit);
         EXPECT_EQ(pts.count(), c.vals.size());
-        const AxisSetup a = SpectrumView::Axes(pts, c.unit);
+        const AxisSetup a = SpectrumGeometry::Axes(pts, c.unit);
         EXPECT_NEAR(a.freqMin, c.freqMin, 1e-9);
         EXPECT_NEAR(a.freqMax, c.freqMax, 1e-9);
         EXPECT_DOUBLE_EQ(a.levelMin, c.levelMin);
@@ -218,7 +212,7 @@ TEST_F(EvalView, AxesAfterStartAnzeige)
         EXPECT_EQ(a.levelSliderMax, GermanFormat::roundHalfAway(c.levelMax));
         EXPECT_EQ(a.levelSliderPos, a.levelSliderMax);
     }
-    EXPECT_EQ(SpectrumView::LevelBottom(QStringLiteral("µW/m^2")), 0);
+    EXPECT_EQ(SpectrumGeometry::LevelBottom(QStringLiteral("µW/m^2")), 0);
 }
 
 TEST_F(EvalView, EnvelopeJoinsThePointsByFrequency)
@@ -237,7 +231,7 @@ TEST_F(EvalView, EnvelopeJoinsThePointsByFrequency)
     EXPECT_DOUBLE_EQ(pts.anaY[0], 60 - 3 - 60);
 }
 
-TEST(SpectrumViewCursor, SnapsToTheRaster)
+TEST(SpectrumGeometryCursor, SnapsToTheRaster)
 {
     const struct {
         double f;
@@ -249,9 +243,9 @@ TEST(SpectrumViewCursor, SnapsToTheRaster)
         {470.22, "470,20", 9404}, {470.26, "470,25", 9405},
     };
     for (const auto &c : cases) {
-        const QString s = SpectrumView::SnapText(c.f);
+        const QString s = SpectrumGeometry::SnapText(c.f);
         EXPECT_EQ(s, QLatin1String(c.snapped)) << c.f;
-        EXPECT_EQ(SpectrumView::SnapCode(s), c.code) << c.f;
+        EXPECT_EQ(SpectrumGeometry::SnapCode(s), c.code) << c.f;
     }
 }
 
@@ -273,7 +267,7 @@ TEST_F(EvalView, CursorReadout)
         SCOPED_TRACE(c.what);
         const TEvalState s = singleValues({{469.0, 50}, {c.next, 61}});
         const auto sel = EvalSelection::GraphSelection(s, allFrequencies(s), nullptr);
-        const auto r = SpectrumView::Readout(s, sel, c.at, uV);
+        const auto r = SpectrumGeometry::Readout(s, sel, c.at, uV);
         ASSERT_TRUE(r);
         EXPECT_EQ(r->frequency, c.freq);
         EXPECT_EQ(r->level, c.level);
@@ -282,12 +276,12 @@ TEST_F(EvalView, CursorReadout)
     }
     // Nothing selected: the edits keep their texts.
     const TEvalState s = singleValues({{470, 50}});
-    EXPECT_FALSE(SpectrumView::Readout(s, {}, 470, uV));
+    EXPECT_FALSE(SpectrumGeometry::Readout(s, {}, 470, uV));
     // The unit switch applies at once: 700 − 30 tenths are 67 dBµV, 7 dBmV.
     const TEvalState u = singleValues({{470, 70, -3}});
     const auto one = QVector<TValueRange>{{0, 0, -1}};
-    EXPECT_EQ(SpectrumView::Readout(u, one, 470, uV)->level, QStringLiteral("67"));
-    EXPECT_EQ(SpectrumView::Readout(u, one, 470, mV)->level, QStringLiteral("7"));
+    EXPECT_EQ(SpectrumGeometry::Readout(u, one, 470, uV)->level, QStringLiteral("67"));
+    EXPECT_EQ(SpectrumGeometry::Readout(u, one, 470, mV)->level, QStringLiteral("7"));
 }
 
 TEST_F(EvalView, CursorOnCarriersOfAnalogAndDigitalChannelsOfTheSameBand)
@@ -308,7 +302,7 @@ TEST_F(EvalView, CursorOnCarriersOfAnalogAndDigitalChannelsOfTheSameBand)
         {480.0, "##", "480,00", "##"},
     };
     for (const auto &c : cases) {
-        const auto r = SpectrumView::Readout(p, sel, c.at, uV);
+        const auto r = SpectrumGeometry::Readout(p, sel, c.at, uV);
         ASSERT_TRUE(r);
         EXPECT_EQ(r->channel, QLatin1String(c.channel)) << c.at;
         EXPECT_EQ(r->frequency, QLatin1String(c.freq)) << c.at;
@@ -316,12 +310,12 @@ TEST_F(EvalView, CursorOnCarriersOfAnalogAndDigitalChannelsOfTheSameBand)
     }
     // The first value of that code in selection order wins.
     const auto whole = EvalSelection::GraphSelection(p, channels(p, true, false, false, false), nullptr);
-    EXPECT_EQ(SpectrumView::Readout(p, whole, 474, uV)->channel, QStringLiteral("E21"));
+    EXPECT_EQ(SpectrumGeometry::Readout(p, whole, 474, uV)->channel, QStringLiteral("E21"));
 }
 
-TEST(SpectrumViewZoom, ByClickingTheCursorLine)
+TEST(SpectrumGeometryZoom, ByClickingTheCursorLine)
 {
-    using Z = SpectrumView::ZoomMode;
+    using Z = SpectrumGeometry::ZoomMode;
     const struct {
         const char *what;
         Z mode;
@@ -344,7 +338,7 @@ TEST(SpectrumViewZoom, ByClickingTheCursorLine)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const auto r = SpectrumView::Zoom(c.mode, QLatin1String(c.factor), c.min, c.max, QLatin1String(c.cursor));
+        const auto r = SpectrumGeometry::Zoom(c.mode, QLatin1String(c.factor), c.min, c.max, QLatin1String(c.cursor));
         ASSERT_EQ(r.has_value(), c.result.has_value());
         if (r) {
             EXPECT_DOUBLE_EQ(r->min, c.result->min);
@@ -354,25 +348,25 @@ TEST(SpectrumViewZoom, ByClickingTheCursorLine)
     }
 }
 
-TEST(SpectrumViewSpinnerAndSliders, KeepTheirSpans)
+TEST(SpectrumGeometrySpinnerAndSliders, KeepTheirSpans)
 {
     const struct {
         double min, max, down;
     } cases[] = {{10, 70, 69}, {10, 12, 12}, {10, 11.5, 11.4}, {10, 11, 11}, {10, 10.5, 10.5}, {10, 12.5, 11.5}};
     for (const auto &c : cases) {
-        EXPECT_DOUBLE_EQ(SpectrumView::SpinnerDown(c.min, c.max), c.down) << c.min << ".." << c.max;
-        EXPECT_DOUBLE_EQ(SpectrumView::SpinnerUp(c.min, c.max), c.max + 1);
+        EXPECT_DOUBLE_EQ(SpectrumGeometry::SpinnerDown(c.min, c.max), c.down) << c.min << ".." << c.max;
+        EXPECT_DOUBLE_EQ(SpectrumGeometry::SpinnerUp(c.min, c.max), c.max + 1);
     }
-    const FreqRange x = SpectrumView::SliderX(300, 469.6, 478.4);
+    const FreqRange x = SpectrumGeometry::SliderX(300, 469.6, 478.4);
     EXPECT_EQ(x.min, 300);
     EXPECT_NEAR(x.max, 308.8, 1e-9);
     EXPECT_EQ(x.sliderX, 300);
-    const auto [lo, hi] = SpectrumView::SliderLevel(50, 10, 71, 10, 71);
+    const auto [lo, hi] = SpectrumGeometry::SliderLevel(50, 10, 71, 10, 71);
     EXPECT_DOUBLE_EQ(lo, 31);
     EXPECT_DOUBLE_EQ(hi, 92);
-    EXPECT_EQ(SpectrumView::SliderXFor(469.1), 469);
-    EXPECT_EQ(SpectrumView::SliderXFor(-5), 0);
-    EXPECT_EQ(SpectrumView::SliderXFor(3000), 2150);
+    EXPECT_EQ(SpectrumGeometry::SliderXFor(469.1), 469);
+    EXPECT_EQ(SpectrumGeometry::SliderXFor(-5), 0);
+    EXPECT_EQ(SpectrumGeometry::SliderXFor(3000), 2150);
 }
 
 // The header texts without the fill of their fixed-width fields: no gap
@@ -380,7 +374,7 @@ TEST(SpectrumViewSpinnerAndSliders, KeepTheirSpans)
 TEST_F(EvalView, HeaderTextsWithoutTheirFill)
 {
     const TEvalState s = singleValues({{470, 50}});
-    const HeaderTexts h = SpectrumView::Header(s.header);
+    const HeaderTexts h = SpectrumGeometry::Header(s.header);
     EXPECT_EQ(h.name, QStringLiteral("Messpunkt 1"));
     EXPECT_EQ(h.date, QStringLiteral("01.02.2024"));
     EXPECT_EQ(h.person, QStringLiteral("Max Muster"));
@@ -523,10 +517,8 @@ TEST_F(EvalView, OrderedCarriersOfE21AndDvbtK21OfTheInstalledPlan)
         return std::uint16_t(code == 9480 ? 550 : 600); // 474,00: 55 dB, others 60 dB
     });
     ASSERT_EQ(files.size(), 1);
-    FileDialog dialog;
-    IniSettings settings;
-    const auto s = TGA::LoadMeasFile(files[0], dialog, settings);
-    ASSERT_TRUE(s);
+    const Outcome<TEvalState> s = TGA::loadMeasFile(files[0], TGA::standardPlanLookup());
+    ASSERT_TRUE(s) << s.failure().text.toStdString();
     QStringList names;
     for (const TEvalChannel &e : s->channels) {
         names << e.name;
@@ -542,7 +534,7 @@ TEST_F(EvalView, OrderedCarriersOfE21AndDvbtK21OfTheInstalledPlan)
     // K21's level offset of 10 dB is added.
     EXPECT_DOUBLE_EQ(pts.digiY[0], 65.0);
 
-    const auto r = SpectrumView::Readout(*s, sel, 474.0, uV);
+    const auto r = SpectrumGeometry::Readout(*s, sel, 474.0, uV);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->channel, QStringLiteral("DVB-T K21"));
     EXPECT_EQ(r->frequency, QStringLiteral("474,00"));

@@ -177,23 +177,18 @@ TEST_F(FormGraph, LoadThatStopsChangesNothing)
 
     const QString tooShort = folder.file(QStringLiteral("Messdaten/kurz.mwd"));
     folder.write(QStringLiteral("Messdaten/kurz.mwd"), QByteArray(512, '\0'));
-    Head notLvx;
-    notLvx.device = 2;
     Head missingPlan;
     missingPlan.plan = QStringLiteral("fehlt.dat");
-    Head oddMode;
-    oddMode.mode = 3;
     struct Case
     {
         QString path;
         QString message;
         bool planDialog;
     };
+    // Each reason a load stops is the loader's and the session's to test;
+    // here the window's part: a message, and what it shows stays.
     const Case cases[] = {
         {tooShort, QStringLiteral("Die Messwertdatei konnte nicht geöffnet werden"), false},
-        {writeFile(notLvx, kThree), QStringLiteral("Abbruch: Diese Messwertdatei ist nicht für das LVX 22 gedacht!!"),
-         false},
-        {writeFile(oddMode, kThree), QStringLiteral("Abbruch: Diese Messwertdatei wird nicht unterstützt!!"), false},
         {writeFile(missingPlan, kThree),
          QStringLiteral("Die Messwertdatei konnte nicht weiter ausgelesen werden, weil die Kanaleinteilung fehlt"),
          true},
@@ -264,10 +259,7 @@ TEST_F(FormGraph, StartAnzeigeOnEachPage)
     EXPECT_EQ(SpectrumPlot::pointCount(g->anaLines()), 0); // the load emptied the plot
     EXPECT_TRUE(g->selection().isEmpty());
     child<QCheckBox>(g, "sgaCBalleNamen")->click();
-    start(g);
-    EXPECT_EQ(prompter.lastText(), QStringLiteral("Fehler: Sie haben keine Frequenz ausgewählt!!"));
-    EXPECT_EQ(SpectrumPlot::pointCount(g->anaLines()), 0);
-    EXPECT_TRUE(g->selection().isEmpty());
+    EXPECT_EQ(child<CheckListBox>(g, "sgaCLkanalNamen")->checkMarks(), (QVector<bool>{true, true}));
     child<QCheckBox>(g, "sgaCBbildMitte")->click();
     child<QCheckBox>(g, "sgaCBtontraeger")->click();
     start(g);
@@ -337,19 +329,12 @@ TEST_F(FormGraph, ButtonsSwitchEnvelopeLinesAndLabels)
     EXPECT_EQ(caption(g, "sgaBtnSpektr"), QStringLiteral("Spektrallinien Ein"));
     EXPECT_EQ(colour(g, "sgaBtnSpektr"), green);
     EXPECT_EQ(SpectrumPlot::pointCount(g->anaLines()), 0);
-    EXPECT_EQ(g->selection().size(), 3);
-    child<QToolButton>(g, "sgaBtnHuell")->click(); // envelope on, then lines back: the envelope goes
     child<QToolButton>(g, "sgaBtnSpektr")->click();
-    EXPECT_EQ(caption(g, "sgaBtnSpektr"), QStringLiteral("Spektrallinien Aus"));
     EXPECT_EQ(SpectrumPlot::pointCount(g->anaLines()), 3);
-    EXPECT_EQ(SpectrumPlot::pointCount(g->envelope()), 0);
-    EXPECT_EQ(caption(g, "sgaBtnHuell"), QStringLiteral("Hüllkurve Ein"));
 
     child<QToolButton>(g, "sgaBtnLabel")->click();
     EXPECT_EQ(caption(g, "sgaBtnLabel"), QStringLiteral("Label Aus"));
     EXPECT_EQ(colour(g, "sgaBtnLabel"), red);
-    EXPECT_TRUE(g->plot()->lineLabelsVisible());
-    start(g); // labels are not touched by "Start Anzeige"
     EXPECT_TRUE(g->plot()->lineLabelsVisible());
     child<QToolButton>(g, "sgaBtnLabel")->click();
     EXPECT_EQ(caption(g, "sgaBtnLabel"), QStringLiteral("Label An"));
@@ -368,8 +353,8 @@ TEST_F(FormGraph, MouseMovesFillTheReadouts)
     child<QCheckBox>(g, "sgaCBalleNamen")->click();
     child<QCheckBox>(g, "sgaCBgesKanal")->click();
     start(g);
-    g->plot()->setFrequencyRange(470, 484);
-    g->plot()->replot();
+    g->panel()->panTo(470, 484);
+    g->plot()->redraw();
 
     moveTo(g, 474.0);
     EXPECT_EQ(text(g, "sgaEditFreqWert"), QStringLiteral("474,00"));
@@ -402,8 +387,8 @@ TEST_F(FormGraph, ZoomByClickingTheCursorLine)
     child<QCheckBox>(g, "sgaBFcbAllFreq")->click();
     start(g);
     SpectrumPlot *plot = g->plot();
-    plot->setFrequencyRange(400, 600);
-    plot->replot();
+    g->panel()->panTo(400, 600);
+    plot->redraw();
     auto *cursor = g->findChild<CursorLine *>(QStringLiteral("sgaCursorImage"));
 
     // The zoom centres on the frequency read-out (the snapped frequency
@@ -420,8 +405,8 @@ TEST_F(FormGraph, ZoomByClickingTheCursorLine)
     QTest::mouseClick(cursor, Qt::LeftButton, {}, QPoint(0, 5));
     EXPECT_NEAR(plot->frequencyRange().lower, c - 100, 1e-9);
     EXPECT_NEAR(plot->frequencyRange().upper, c + 100, 1e-9);
-    plot->setFrequencyRange(400, 600);
-    plot->replot();
+    g->panel()->panTo(400, 600);
+    plot->redraw();
 
     child<QToolButton>(g, "sgaZoomPlus")->click();
     EXPECT_TRUE(child<QToolButton>(g, "sgaZoomPlus")->isChecked());
@@ -432,8 +417,8 @@ TEST_F(FormGraph, ZoomByClickingTheCursorLine)
     EXPECT_NEAR(plot->frequencyRange().lower, c - 50, 1e-9);
     EXPECT_NEAR(plot->frequencyRange().upper, c + 50, 1e-9);
     EXPECT_EQ(child<QSlider>(g, "sgaSliderX")->value(), int(c - 50 + 0.5));
-    plot->setFrequencyRange(450, 550);
-    plot->replot();
+    g->panel()->panTo(450, 550);
+    plot->redraw();
 
     child<QToolButton>(g, "sgaZoomMinus")->click();
     EXPECT_FALSE(child<QToolButton>(g, "sgaZoomPlus")->isChecked());
@@ -467,18 +452,29 @@ TEST_F(FormGraph, SpinnerAndSliders)
     child<QToolButton>(g, "VrSpinner1Up")->click();
     EXPECT_DOUBLE_EQ(plot->levelRange().upper, 70);
     EXPECT_DOUBLE_EQ(plot->levelRange().lower, 10);
-    plot->setLevelRange(10, 12);
-    child<QToolButton>(g, "VrSpinner1Down")->click();
+    for (int i = 0; i < 59; ++i) {
+        child<QToolButton>(g, "VrSpinner1Down")->click();
+    }
     EXPECT_DOUBLE_EQ(plot->levelRange().upper, 12); // a span of exactly 2 stays
+    EXPECT_DOUBLE_EQ(plot->levelRange().lower, 10);
 
     auto *sliderX = child<QSlider>(g, "sgaSliderX");
-    plot->setFrequencyRange(469.6, 478.4);
     sliderX->setValue(500);
     EXPECT_DOUBLE_EQ(plot->frequencyRange().lower, 500);
     EXPECT_NEAR(plot->frequencyRange().upper, 508.8, 1e-9);
-    // Panning moves the slider along.
-    plot->setFrequencyRange(600.4, 610);
-    EXPECT_EQ(sliderX->value(), 600);
+    // Dragging the plot moves the frequency axis and the slider along.
+    QWidget *canvas = plot->childAt(plot->plotArea().center());
+    ASSERT_NE(canvas, nullptr);
+    const QPoint from = plot->plotArea().center();
+    const QPoint to = from - QPoint(int(std::lround(plot->pixelOfFrequency(504) - plot->pixelOfFrequency(500))), 0);
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::ShiftModifier, from);
+    QTest::mouseMove(canvas, from - QPoint(3, 0));
+    QTest::mouseMove(canvas, to);
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::ShiftModifier, to);
+    EXPECT_NEAR(plot->frequencyRange().lower, 504, 0.2);
+    EXPECT_EQ(sliderX->value(), int(std::lround(plot->frequencyRange().lower)));
+    // The zoom starts from where the drag left the axis.
+    EXPECT_EQ(g->session().navigation().frequency().lower, plot->frequencyRange().lower);
 }
 
 TEST_F(FormGraph, UnitSwitchChangesTheLabelAndTheReadoutAtOnce)

@@ -160,7 +160,7 @@ TEST(GraphShots, TotalScanWithEnvelopeReadoutAndZoom)
     frame.grab().save(dir + QStringLiteral("/graph-totalscan.png"));
 
     // Zoomed to channel 21 with labels.
-    g->plot()->setFrequencyRange(466, 490);
+    g->panel()->panTo(466, 490);
     g->findChild<QToolButton *>(QStringLiteral("sgaBtnLabel"))->click();
     g->findChild<QToolButton *>(QStringLiteral("sgaBtnHuell"))->click();
     QApplication::processEvents();

@@ -175,6 +175,21 @@ QStringList lettersOf(const QVector<TLW::Drive> &drives)
     return out;
 }
 
+// A folder written two ways in the table is one folder: one drive, the later
+// line's mount, as for any folder mounted twice.
+TEST(DriveTable, OneFolderWrittenTwoWaysIsOneDrive)
+{
+    const QString mounts = QStringLiteral("/dev/sda1 / ext4 rw 0 0\n"
+                                          "/dev/sdb1 /mnt/a ext4 rw 0 0\n"
+                                          "/dev/sdc1 /mnt/a/ vfat rw 0 0\n"
+                                          "/dev/sdd1 //mnt//b/./ ext4 rw 0 0\n");
+    TLW::MountProbe probe;
+    probe.isRemovableDevice = [](const QString &dev) { return dev == QLatin1String("/dev/sdc1"); };
+    probe.isFolder = [](const QString &) { return true; };
+    EXPECT_EQ(lettersOf(TLW::DrivesFromMounts(mounts, probe)),
+              (QStringList{QStringLiteral("D /mnt/a/"), QStringLiteral("C /"), QStringLiteral("E /mnt/b/")}));
+}
+
 TEST(DriveTable, LettersStayWithTheirMountsForTheWholeRun)
 {
     TLW::MountProbe probe;

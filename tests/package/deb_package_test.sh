@@ -40,6 +40,8 @@ dpkg -x "$deb" "$root"
 cmp -s "$src/data/Kanaleinteilung/LVXRS232_Kanaele.dat" \
     "$root/usr/share/lvx-mmc/Kanaleinteilung/LVXRS232_Kanaele.dat" || fail "default plan"
 [ -f "$root/usr/share/lvx-mmc/HTMLHelp/lvx_mmc_help.html" ] || fail "help"
+cmp -s "$src/data/Grenzwerte/EN 60728-1 Anschlussdose.grw" \
+    "$root/usr/share/lvx-mmc/Grenzwerte/EN 60728-1 Anschlussdose.grw" || fail "default limit profile"
 for d in Messpunktverwaltung Kanallisten Frequenzlisten Messdaten/RFP_DatenImport DesignProtokoll; do
     [ -d "$root/usr/share/lvx-mmc/$d" ] || fail "folder $d"
 done
@@ -86,6 +88,8 @@ check_user_folder() {  # $1 home
         { cat "$user/lvxPCRS232.ini"; fail "settings do not name the user's plan"; }
     cmp -s "$src/data/Kanaleinteilung/LVXRS232_Kanaele.dat" "$user/Kanaleinteilung/LVXRS232_Kanaele.dat" ||
         fail "default plan not copied"
+    cmp -s "$src/data/Grenzwerte/EN 60728-1 Anschlussdose.grw" "$user/Grenzwerte/EN 60728-1 Anschlussdose.grw" ||
+        fail "default limit profile not copied"
     for d in Messpunktverwaltung Kanallisten Frequenzlisten Messdaten/RFP_DatenImport DesignProtokoll HTMLHelp; do
         [ -d "$user/$d" ] || fail "user folder lacks $d"
     done

@@ -1,7 +1,9 @@
+#include "common/GridTextFile.h"
 #include "common/TextGrid.h"
 #include "points/core/PointExchange.h"
+#include "points/core/Unit_Messpunktverwaltung.h"
 #include "support/QtPrinters.h"
-#include "support/ScriptedPrompter.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +53,30 @@ TEST(PointExchange, TextsAListFileCannotHoldAreReplaced)
     }
 }
 
+// A zero byte or another control character of a workbook cell would make
+// the saved list a file that no longer opens: each becomes a blank.
+TEST(PointExchange, ControlCharactersOfACellBecomeBlanksAndTheListOpensAgain)
+{
+    TestFolder folder;
+    bool changed = false;
+    const QString name = PointExchange::StorableText(
+        QStringLiteral("Rat") + QChar(0) + QStringLiteral("haus") + QChar(0x1B) + QStringLiteral("Süd") + QChar(0x7F),
+        &changed);
+    EXPECT_EQ(name, QStringLiteral("Rat haus Süd") + QChar(0x7F));
+    EXPECT_TRUE(changed);
+
+    TextGrid list;
+    TMV::NewList(list);
+    QStringList edits(TMV::FieldCount);
+    edits[TMV::Name] = name;
+    ASSERT_TRUE(TMV::AddEntry(edits, list));
+    const QString path = folder.file(QStringLiteral("Messpunktverwaltung/liste.mv1"));
+    ASSERT_TRUE(GridTextFile::save(path, list));
+    TextGrid back;
+    ASSERT_TRUE(TMV::LoadList(path, back));
+    EXPECT_EQ(back.cell(TMV::Name, 1), name);
+}
+
 TEST(PointExchange, MappingAddressesAndChecks)
 {
     TFieldMapping m;
@@ -71,18 +97,22 @@ TEST(PointExchange, MappingAddressesAndChecks)
 
 TEST(PointExchange, TakingOverNamesAppendsNewOnesAndReportsEachDuplicate)
 {
-    ScriptedPrompter prompter;
     TextGrid list(10, 1);
     list.setCell(0, 0, QStringLiteral("Index"));
     list.setCell(1, 0, QStringLiteral("Messpunkt - Name"));
     list.setFixedRows(0);
-    PointExchange::TakeOverNames({}, list);
+    EXPECT_TRUE(PointExchange::TakeOverNames({}, list).isEmpty());
     EXPECT_EQ(list.rowCount(), 1);
     EXPECT_EQ(list.fixedRows(), 0);
-    PointExchange::TakeOverNames({QStringLiteral("MP1"), QStringLiteral("MP*"), QStringLiteral("MP2")}, list);
-    // "MP*" is a pattern: it matches MP1 and is not taken.
-    EXPECT_EQ(prompter.texts(),
-              QStringList{QStringLiteral("Fehler: Der Messpunktname ist bereits bei Index - Nummer 1 vorhanden!")});
+    const QVector<Failure> duplicates =
+        PointExchange::TakeOverNames({QStringLiteral("MP1"), QStringLiteral("MP*"), QStringLiteral("MP2"),
+                                      QStringLiteral("MP2")},
+                                     list);
+    // "MP*" is a pattern: it matches MP1 and is not taken; the second MP2
+    // finds the first.
+    ASSERT_EQ(duplicates.size(), 2);
+    EXPECT_EQ(duplicates[0].text, QStringLiteral("Fehler: Der Messpunktname ist bereits bei Index - Nummer 1 vorhanden!"));
+    EXPECT_EQ(duplicates[1].text, QStringLiteral("Fehler: Der Messpunktname ist bereits bei Index - Nummer 2 vorhanden!"));
     ASSERT_EQ(list.rowCount(), 3);
     EXPECT_EQ(list.fixedRows(), 1);
     EXPECT_EQ(list.rowCells(2).mid(0, 3), (QStringList{"2", "MP2", ""}));

@@ -141,6 +141,13 @@ QStringList orderAndMeasure(const QString &cardFolder, OrderSnapshot order,
         return OrderBuilder::BuildOrder(order);
     }();
     EXPECT_EQ(result, OrderBuilder::Result::Finished);
+    return measureCard(root, [&levelOf](const QString &, std::uint16_t code) { return levelOf(code); });
+}
+
+QStringList measureCard(const QString &cardFolder,
+                        const std::function<std::uint16_t(const QString &fileName, std::uint16_t code)> &levelOf)
+{
+    const QString root = QDir(cardFolder).absolutePath() + QLatin1Char('/');
     QStringList paths;
     for (const QString &name : QDir(root).entryList({QStringLiteral("*.mwd")}, QDir::Files, QDir::Name)) {
         const QString path = root + name;
@@ -150,7 +157,7 @@ QStringList orderAndMeasure(const QString &cardFolder, OrderSnapshot order,
             continue;
         }
         for (TMeasValue &v : file.values) {
-            v.level = levelOf(v.frequency);
+            v.level = levelOf(name, v.frequency);
         }
         file.header.setStatusBits(MeasCodes::kMeasuredBit);
         if (file.values.isEmpty()) {

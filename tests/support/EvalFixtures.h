@@ -73,5 +73,10 @@ OrderSnapshot orderFor(const QVector<QStringList> &plan);
 // when the order does not finish.
 QStringList orderAndMeasure(const QString &cardFolder, OrderSnapshot order,
                             const std::function<std::uint16_t(std::uint16_t code)> &levelOf);
+// The meter working through the order on `cardFolder`: every measurement
+// file gets the level levelOf(file name, frequency code) in tenths at each of
+// its values and the measured bit. The paths of the files, sorted by name.
+QStringList measureCard(const QString &cardFolder,
+                        const std::function<std::uint16_t(const QString &fileName, std::uint16_t code)> &levelOf);
 
 } // namespace EvalFixtures

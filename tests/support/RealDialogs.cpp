@@ -103,7 +103,7 @@ QAbstractItemView *listShowing(QWidget *dialog, const QString &name, QModelIndex
 
 // Clicks the entry shown as `name` once, or twice as the window system
 // sends a double click (a click, then the second press as a double click).
-bool clickOnEntry(QWidget *dialog, const QString &name, bool twice)
+bool clickOnEntry(QWidget *dialog, const QString &name, bool twice, Qt::KeyboardModifiers modifiers = {})
 {
     QModelIndex index;
     QAbstractItemView *view = listShowing(dialog, name, &index);
@@ -112,7 +112,7 @@ bool clickOnEntry(QWidget *dialog, const QString &name, bool twice)
     }
     view->scrollTo(index);
     const QPoint at = view->visualRect(index).center();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, at);
     if (twice) {
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
     }
@@ -269,9 +269,9 @@ QStringList columnTitles(QWidget *dialog)
     return out;
 }
 
-bool clickEntry(QWidget *dialog, const QString &name)
+bool clickEntry(QWidget *dialog, const QString &name, Qt::KeyboardModifiers modifiers)
 {
-    return clickOnEntry(dialog, name, false);
+    return clickOnEntry(dialog, name, false, modifiers);
 }
 
 bool doubleClickEntry(QWidget *dialog, const QString &name)
@@ -301,7 +301,16 @@ void typeInto(QLineEdit *field, const QString &text)
     field->setFocus();
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(field, Qt::Key_Delete);
-    QTest::keyClicks(field, text);
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(field, char(c.unicode()));
+        } else {
+            // QTest knows keys of ASCII characters only: "ü" and "ß" come as
+            // a keyboard sends them, the key with its text.
+            const Qt::Key key = c.unicode() <= 0xFF ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
+            QTest::sendKeyEvent(QTest::Click, field, key, QString(c), Qt::NoModifier);
+        }
+    }
 }
 
 QStringList comboEntries(const QComboBox *combo)

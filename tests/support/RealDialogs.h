@@ -59,8 +59,9 @@ QStringList rowTexts(QWidget *dialog, const QString &name);
 QStringList columnTitles(QWidget *dialog);
 
 // Clicks the entry shown as `name`: in the main list, else in the first
-// other list of the dialog that shows it (the font dialog's lists).
-bool clickEntry(QWidget *dialog, const QString &name);
+// other list of the dialog that shows it (the font dialog's lists). With
+// Ctrl held the entry is added to the entries already selected.
+bool clickEntry(QWidget *dialog, const QString &name, Qt::KeyboardModifiers modifiers = {});
 bool doubleClickEntry(QWidget *dialog, const QString &name);
 
 // A caption as a person reads it: without the "&" of a shortcut.

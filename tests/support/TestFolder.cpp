@@ -10,7 +10,7 @@ TestFolder::TestFolder()
     EXPECT_TRUE(m_dir.isValid());
     for (const char *sub : {AppPaths::kChannelPlans, AppPaths::kPointLists, AppPaths::kChannelLists,
                             AppPaths::kFrequencyLists, AppPaths::kMeasData, AppPaths::kRfpImport,
-                            AppPaths::kProtocolDesigns, AppPaths::kHelp}) {
+                            AppPaths::kProtocolDesigns, AppPaths::kHelp, AppPaths::kLimitProfiles}) {
         QDir().mkpath(path() + QLatin1String(sub));
     }
     m_programFolder.emplace(path());

@@ -28,7 +28,7 @@ bool isWhiteOrGrid(QRgb c)
 struct Plot
 {
     SpectrumPlot plot;
-    QCPGraph *lines;
+    PlotSeries *lines;
 
     Plot(double bottom, double top, double level)
     {
@@ -37,7 +37,7 @@ struct Plot
         SpectrumPlot::setPoints(lines, {{474.0, level}});
         plot.setFrequencyRange(470, 478.3);
         plot.setLevelRange(bottom, top);
-        plot.replot();
+        plot.redraw();
     }
 };
 
@@ -153,7 +153,7 @@ TEST(SpectrumPlotGuiTest, HeaderBandAndUnitTextAreInThePicture)
 
     p.plot.setHeaderTexts({{5, 43, QStringLiteral("Messp.-Name: "), true}});
     p.plot.setUnitText(QStringLiteral("dbµV"));
-    p.plot.replot();
+    p.plot.redraw();
     const QImage withTexts = p.plot.renderPicture();
     const auto darkIn = [](const QImage &img, const QRect &r) {
         int n = 0;
@@ -182,10 +182,10 @@ TEST(SpectrumPlotGuiTest, LineLabelsOnlyForLinesInView)
     }
     SpectrumPlot::setPoints(p.lines, many);
     p.plot.setFrequencyRange(450, 460);
-    p.plot.replot();
+    p.plot.redraw();
     const QImage off = p.plot.renderPicture();
     p.plot.setLineLabelsVisible(true);
-    p.plot.replot();
+    p.plot.redraw();
     const QImage on = p.plot.renderPicture();
     EXPECT_TRUE(p.plot.lineLabelsVisible());
     EXPECT_NE(off, on);
@@ -209,22 +209,23 @@ TEST(SpectrumPlotGuiTest, LineLabelsOnlyForLinesInView)
 TEST(SpectrumPlotGuiTest, LineSeriesKeepEqualFrequenciesInOrderAndToggleMarks)
 {
     SpectrumPlot plot;
-    QCPGraph *line = plot.addLineSeries(Qt::green, 2, QCPScatterStyle::ssSquare, QColor(0, 255, 0));
+    PlotSeries *line = plot.addLineSeries(Qt::green, 2, PlotSeries::Mark::Square, QColor(0, 255, 0));
     SpectrumPlot::setPoints(line, {{478, 1}, {470, 2}, {474, 3}, {470, 4}});
     ASSERT_EQ(SpectrumPlot::pointCount(line), 4);
     EXPECT_EQ(SpectrumPlot::point(line, 0), QPointF(470, 2));
     EXPECT_EQ(SpectrumPlot::point(line, 1), QPointF(470, 4));
     EXPECT_EQ(SpectrumPlot::point(line, 3), QPointF(478, 1));
-    SpectrumPlot::appendPoint(line, 472, 5);
-    SpectrumPlot::appendPoint(line, 480, 6);
+    line->appendPoint(472, 5);
+    line->appendPoint(480, 6);
     EXPECT_EQ(SpectrumPlot::point(line, 2), QPointF(472, 5));
     EXPECT_EQ(SpectrumPlot::point(line, 5), QPointF(480, 6));
     EXPECT_TRUE(plot.marksVisible(line));
     plot.setMarksVisible(line, false);
     EXPECT_FALSE(plot.marksVisible(line));
     plot.setMarksVisible(line, true);
-    EXPECT_EQ(line->scatterStyle().shape(), QCPScatterStyle::ssSquare);
-    EXPECT_FALSE(plot.isSpectralLines(line));
+    EXPECT_EQ(line->mark(), PlotSeries::Mark::Square);
+    EXPECT_TRUE(plot.marksVisible(line));
+    EXPECT_FALSE(line->isSpectralLines());
 }
 
 TEST(SpectrumPlotGuiTest, PixelsMapToAxisValuesInsideThePlotArea)
@@ -269,7 +270,7 @@ TEST(SpectrumPlotGuiTest, SavedBmpReadsBackAsTheRenderedImage)
 {
     Plot p(-70, 5, -20);
     p.plot.resize(803, 411); // rows that need padding
-    p.plot.replot();
+    p.plot.redraw();
     const QImage image = p.plot.renderPicture();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plot.bmp"));

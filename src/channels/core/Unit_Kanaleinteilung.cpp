@@ -171,6 +171,16 @@ bool TKE::FindChannelPlan(const QString &planName, FileDialog &dialog, bool reme
     return OpenChannelPlan(dialog, programFolder, remember, label, settings, grid);
 }
 
+Status TKE::LoadNamedPlan(const QString &planName, const QString &folder, TextGrid &grid)
+{
+    Outcome<GridTextFile::Content> plan = findChannelPlan(planName, folder);
+    if (!plan) {
+        return plan.failure();
+    }
+    GridTextFile::fill(std::move(*plan), grid);
+    return success();
+}
+
 QString TKE::TrimPlanName(const QString &field, int fieldLength)
 {
     const QString text = field.left(fieldLength);

@@ -86,6 +86,8 @@ public:
     // program folder, a full path is taken as it is.
     static QString PlanPathFromSettings(const QString &value, const QString &programFolder);
 
+    // findChannelPlan into `grid` (left as it was on failure).
+    static Status LoadNamedPlan(const QString &planName, const QString &folder, TextGrid &grid);
     // The plan's file name out of a measurement file's 40-character field.
     static QString TrimPlanName(const QString &field, int fieldLength);
 

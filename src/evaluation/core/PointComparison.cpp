@@ -52,7 +52,7 @@ void frequencyAxis(AxisSetup &axes, double first, double last)
         axes.freqMin = std::max(first - 1, 0.0);
         axes.freqMax = last + 1;
     }
-    axes.sliderX = SpectrumView::SliderXFor(first - 0.5);
+    axes.sliderX = SpectrumGeometry::SliderXFor(first - 0.5);
 }
 
 } // namespace
@@ -156,7 +156,7 @@ QString PointComparison::BaseQuestion(const QString &legendA, const QString &leg
 }
 
 QVector<ListedFile> PointComparison::AddFiles(const QStringList &listedPaths, const QStringList &chosen,
-                                              QVector<Failure> *unread)
+                                              const EvalFiles::Reader &read, QVector<Failure> *unread)
 {
     QStringList listed = listedPaths;
     QVector<ListedFile> added;
@@ -165,7 +165,7 @@ QVector<ListedFile> PointComparison::AddFiles(const QStringList &listedPaths, co
         if (listed.contains(path, Qt::CaseSensitive)) {
             continue;
         }
-        const Outcome<TMeasFile> info = TGA::readMeasFile(path);
+        const Outcome<TMeasFile> info = read(path);
         if (!info) {
             if (unread) {
                 unread->append(info.failure());
@@ -176,6 +176,12 @@ QVector<ListedFile> PointComparison::AddFiles(const QStringList &listedPaths, co
         listed.append(path);
     }
     return added;
+}
+
+QVector<ListedFile> PointComparison::AddFiles(const QStringList &listedPaths, const QStringList &chosen,
+                                              QVector<Failure> *unread)
+{
+    return AddFiles(listedPaths, chosen, EvalFiles::standardReader(), unread);
 }
 
 std::optional<QStringList> PointComparison::UnitItems(const TMeasHeader &headerA, const QStringList &previousItems,
@@ -249,16 +255,17 @@ AxisSetup PointComparison::StartAxes(std::uint16_t lo, std::uint16_t hi, double 
     frequencyAxis(axes, mhzOf(lo), mhzOf(hi));
     axes.levelMin = unitName == TGA::LevelUnitName(TLevelUnit::DbMilliVolt) ? -65 : 0;
     axes.levelMax = levelTop + 5;
-    SpectrumView::LevelSliders(axes, axes.levelMin, axes.levelMax);
+    SpectrumGeometry::LevelSliders(axes, axes.levelMin, axes.levelMax);
     return axes;
 }
 
-Outcome<CompareStart> PointComparison::Start(const QStringList &paths, const QVector<bool> &checked,
-                                             const QStringList &previousUnits, int previousUnitIndex)
+Outcome<CompareStart> PointComparison::Compare(const QStringList &paths, const QVector<bool> &checked,
+                                               const EvalFiles::Reader &read, const QStringList &previousUnits,
+                                               int previousUnitIndex)
 {
-    const auto refused = [](const QString &text) { return Failure::make(Failure::Kind::Refused, QString(), text); };
+    using Kind = Failure::Kind;
     if (paths.size() < 2) {
-        return refused(TooFewFilesMessage());
+        return Failure::make(Kind::Refused, QString(), TooFewFilesMessage());
     }
     QVector<qsizetype> picked;
     for (qsizetype i = 0; i < paths.size() && i < checked.size() && picked.size() < 2; ++i) {
@@ -267,35 +274,35 @@ Outcome<CompareStart> PointComparison::Start(const QStringList &paths, const QVe
         }
     }
     if (picked.size() < 2) {
-        return refused(TooFewCheckedMessage());
+        return Failure::make(Kind::Refused, QString(), TooFewCheckedMessage());
     }
     CompareStart s;
     s.pathA = paths[picked[0]];
     s.pathB = paths[picked[1]];
     for (const auto &[path, slot] : {std::pair{s.pathA, &s.slotA}, std::pair{s.pathB, &s.slotB}}) {
-        Outcome<TMeasFile> read = TGA::readMeasFile(path);
-        if (!read) {
-            return Failure::make(read.failure().kind, path, NotReadMessage(path)).after(read.failure());
+        Outcome<TMeasFile> file = read(path);
+        if (!file) {
+            return Failure::make(file.failure().kind, path, NotReadMessage(path)).after(file.failure());
         }
-        *slot = std::move(*read);
+        *slot = std::move(*file);
     }
     const TMeasHeader &ha = s.slotA.header;
     const TMeasHeader &hb = s.slotB.header;
     if (ha.deviceCode() != hb.deviceCode()) {
-        return refused(DeviceMismatchMessage());
+        return Failure::make(Kind::Refused, s.pathB, DeviceMismatchMessage());
     }
     if (ha.storedLevelUnit() != hb.storedLevelUnit()) {
-        return refused(UnitMismatchMessage());
+        return Failure::make(Kind::Refused, s.pathB, UnitMismatchMessage());
     }
     const std::optional<QStringList> units = UnitItems(ha, previousUnits, previousUnitIndex, &s.unitIndex);
     if (!units) {
-        return Failure::make(Failure::Kind::Malformed, s.pathA, TGA::NotSupportedMessage());
+        return Failure::make(Kind::Malformed, s.pathA, TGA::NotSupportedMessage());
     }
     // The common window: from the larger lowest to the smaller highest code.
     const auto spanA = codeSpan(s.slotA.values);
     const auto spanB = codeSpan(s.slotB.values);
     if (!spanA || !spanB || std::max(spanA->first, spanB->first) > std::min(spanA->second, spanB->second)) {
-        return refused(NoCommonFrequencyMessage());
+        return Failure::make(Kind::Refused, QString(), NoCommonFrequencyMessage());
     }
     s.lo = std::max(spanA->first, spanB->first);
     s.hi = std::min(spanA->second, spanB->second);
@@ -306,6 +313,12 @@ Outcome<CompareStart> PointComparison::Start(const QStringList &paths, const QVe
     Curves(s.slotA, s.slotB, s.lo, s.hi, s.unitName, s.curveA, s.curveB, s.levelTop);
     s.axes = StartAxes(s.lo, s.hi, s.levelTop, s.unitName);
     return s;
+}
+
+Outcome<CompareStart> PointComparison::Start(const QStringList &paths, const QVector<bool> &checked,
+                                             const QStringList &previousUnits, int previousUnitIndex)
+{
+    return Compare(paths, checked, EvalFiles::standardReader(), previousUnits, previousUnitIndex);
 }
 
 CompareDifference PointComparison::Difference(const CompareSeries &a, const CompareSeries &b, bool aIsBase)
@@ -341,7 +354,7 @@ CompareDifference PointComparison::Difference(const CompareSeries &a, const Comp
     }
     d.axes.levelMin = d.dMin - 3;
     d.axes.levelMax = d.dMax + 3;
-    SpectrumView::LevelSliders(d.axes, d.dMin - 5, d.dMax + 5);
+    SpectrumGeometry::LevelSliders(d.axes, d.dMin - 5, d.dMax + 5);
     // The zero line spans the whole band, or further when the values do.
     const double lastCommon = d.anyCommon ? d.difference.xAt(d.difference.size() - 1) : 0;
     const double end = std::max(kZeroLineEnd, lastCommon);
@@ -365,13 +378,13 @@ CompareReadout PointComparison::Readout(double mhz, bool hasLegend, const Compar
         return GermanFormat::fixed(s.yAt(i), 0);
     };
     if (difference.isEmpty()) {
-        r.difference = SpectrumView::NoValueText();
+        r.difference = SpectrumGeometry::NoValueText();
     } else {
         r.difference = levelAt(difference);
     }
     if (line1.isEmpty()) {
-        r.levelA = SpectrumView::NoValueText();
-        r.levelB = SpectrumView::NoValueText();
+        r.levelA = SpectrumGeometry::NoValueText();
+        r.levelB = SpectrumGeometry::NoValueText();
     } else {
         r.levelA = levelAt(line1);
         r.levelB = levelAt(line2);

@@ -1,6 +1,9 @@
 #pragma once
 
-#include "evaluation/core/SpectrumView.h"
+#include "common/Outcome.h"
+#include "evaluation/core/EvalFiles.h"
+#include "evaluation/core/LegendBoxLayout.h"
+#include "evaluation/core/SpectrumGeometry.h"
 #include "evaluation/core/Unit_GrapAuswertung.h"
 
 #include <QRect>
@@ -78,17 +81,6 @@ struct CompareReadout
     bool operator==(const CompareReadout &) const = default;
 };
 
-// The legend box in the top right corner of the plot area.
-struct LegendBoxLayout
-{
-    QRect box;           // white, black one-pixel frame
-    int lineHeight = 0;  // h: text height of "|" + 2
-    int sampleLeft = 0;  // line and mark sample of each series
-    int sampleWidth = 0; // h + h / 2 + 1
-    int textLeft = 0;    // 2 pixels right of the sample
-    bool operator==(const LegendBoxLayout &) const = default;
-};
-
 // The comparison of two measurement points: the files of the list, "Start
 // Anzeige", the difference, the cursor read-out and the legend box, as data
 // the comparison window shows. Stateless; asks nobody: what stops an action
@@ -111,10 +103,14 @@ public:
     // The zero line reaches at least this far (MHz).
     static constexpr double kZeroLineEnd = 2400;
 
-    // "Öffnen": the chosen files in order, each read unless its path is
-    // already listed (exact comparison; the files added in this run count as
-    // listed). The files to append to the list; a file that cannot be read is
-    // left out and its reader's failure added to `unread`, in order.
+    // "Öffnen": the chosen files in order, each read with `read` unless its
+    // path is already listed (exact comparison; the files added in this run
+    // count as listed). The files to append to the list; a file that cannot
+    // be read is left out and its reader's failure added to `unread`, in
+    // order.
+    static QVector<ListedFile> AddFiles(const QStringList &listedPaths, const QStringList &chosen,
+                                        const EvalFiles::Reader &read, QVector<Failure> *unread = nullptr);
+    // The same with the program's reader.
     static QVector<ListedFile> AddFiles(const QStringList &listedPaths, const QStringList &chosen,
                                         QVector<Failure> *unread = nullptr);
 
@@ -125,11 +121,15 @@ public:
     static std::optional<QStringList> UnitItems(const TMeasHeader &headerA, const QStringList &previousItems,
                                                 int previousIndex, int *selected);
 
-    // "Start Anzeige" for the listed files and their check marks. The first
-    // check that fails is the failure (a file that cannot be read: its
-    // reader's failure, then NotReadMessage), so the window keeps what it
-    // shows. The unit radio group shown before is `previousUnits` with
-    // `previousUnitIndex` selected.
+    // "Start Anzeige" for the listed files and their check marks, the files
+    // read with `read`: the two curves, or the failure of the first check
+    // that fails (a file that cannot be read: NotReadMessage after its
+    // reader's failure), so the window keeps what it shows. The unit radio
+    // group shown before is `previousUnits` with `previousUnitIndex` selected.
+    static Outcome<CompareStart> Compare(const QStringList &paths, const QVector<bool> &checked,
+                                         const EvalFiles::Reader &read, const QStringList &previousUnits = {},
+                                         int previousUnitIndex = -1);
+    // The same with the program's reader.
     static Outcome<CompareStart> Start(const QStringList &paths, const QVector<bool> &checked,
                                        const QStringList &previousUnits = {}, int previousUnitIndex = -1);
 

@@ -147,32 +147,61 @@ std::uint16_t TGA::CarrierCode(const QString &cell)
     return MeasCodes::fitsFrequencyCode(code) ? static_cast<std::uint16_t>(code) : 0;
 }
 
+namespace {
+
+// Name, kind and carrier codes of one plan row; first and last value 0.
+TEvalChannel planRowChannel(const QStringList &cells)
+{
+    const auto cell = [&](int col) { return col < cells.size() ? cells[col] : QString(); };
+    TEvalChannel c;
+    c.name = cell(TKE::ColChannelName);
+    c.kind = cell(TKE::ColKind) == QLatin1String("D") ? TEvalChannel::Digital : TEvalChannel::Analog;
+    c.pictureCarrier = TGA::CarrierCode(cell(TKE::ColPictureCarrier));
+    c.centreFrequency = TGA::CarrierCode(cell(TKE::ColCentreFreq));
+    c.soundCarrier1 = TGA::CarrierCode(cell(TKE::ColSoundCarrier1));
+    c.soundCarrier2 = TGA::CarrierCode(cell(TKE::ColSoundCarrier2));
+    return c;
+}
+
+// Row 255 is what the order builder writes for "in no channel" of a plan with
+// 253 channels: never a plan row.
+bool isPlanRow(int row, qsizetype channelCount)
+{
+    return row > 0 && row < 255 && row <= channelCount;
+}
+
+} // namespace
+
 TEvalChannel TGA::ChannelEntry(int row, const QVector<QStringList> &plan, int *outside)
 {
-    const qsizetype channelCount = std::max<qsizetype>(plan.size() - 1, 0);
-    const auto cell = [&](int col) {
-        const QStringList &cells = plan[row];
-        return col < cells.size() ? cells[col] : QString();
-    };
-    TEvalChannel entry;
-    // Row 255 is what the order builder writes for "in no channel" of a plan
-    // with 253 channels: never a plan row.
-    if (row > 0 && row < 255 && row <= channelCount) {
-        entry.name = cell(TKE::ColChannelName);
-        entry.kind = cell(TKE::ColKind) == QLatin1String("D") ? TEvalChannel::Digital : TEvalChannel::Analog;
-        entry.pictureCarrier = CarrierCode(cell(TKE::ColPictureCarrier));
-        entry.centreFrequency = CarrierCode(cell(TKE::ColCentreFreq));
-        entry.soundCarrier1 = CarrierCode(cell(TKE::ColSoundCarrier1));
-        entry.soundCarrier2 = CarrierCode(cell(TKE::ColSoundCarrier2));
-    } else {
-        entry.name = QStringLiteral("NONE") + QString::number((*outside)++);
+    if (isPlanRow(row, std::max<qsizetype>(plan.size() - 1, 0))) {
+        return planRowChannel(plan[row]);
     }
+    TEvalChannel entry;
+    entry.name = QStringLiteral("NONE") + QString::number((*outside)++);
     return entry;
+}
+
+QVector<TEvalChannel> TGA::PlanChannels(const QVector<QStringList> &plan)
+{
+    QVector<TEvalChannel> channels;
+    channels.reserve(std::max<qsizetype>(plan.size() - 1, 0));
+    for (qsizetype row = 1; row < plan.size(); ++row) {
+        channels.append(planRowChannel(plan[row]));
+    }
+    return channels;
 }
 
 QVector<TEvalChannel> TGA::BuildChannelEntries(const QVector<TMeasValue> &values,
                                                const QVector<QStringList> &plan)
 {
+    return BuildChannelEntries(values, PlanChannels(plan));
+}
+
+QVector<TEvalChannel> TGA::BuildChannelEntries(const QVector<TMeasValue> &values,
+                                               const QVector<TEvalChannel> &planChannels)
+{
+    const qsizetype channelCount = planChannels.size();
     QVector<TEvalChannel> entries;
     int outside = 0;
     qsizetype i = 0;
@@ -184,7 +213,12 @@ QVector<TEvalChannel> TGA::BuildChannelEntries(const QVector<TMeasValue> &values
             ++end;
         }
         if (row != 0) {
-            TEvalChannel entry = ChannelEntry(row, plan, &outside);
+            TEvalChannel entry;
+            if (isPlanRow(row, channelCount)) {
+                entry = planChannels[row - 1];
+            } else {
+                entry.name = QStringLiteral("NONE") + QString::number(outside++);
+            }
             entry.firstValue = i;
             entry.lastValue = end;
             entries.append(entry);

@@ -180,6 +180,13 @@ public:
     // kind and carriers from the plan, or "NONE" + *outside for a row outside
     // it (*outside then counts one up). First and last value are the caller's.
     static TEvalChannel ChannelEntry(int row, const QVector<QStringList> &plan, int *outside);
+    // The same with the plan's channels read once (PlanChannels): for many
+    // files of one plan.
+    static QVector<TEvalChannel> BuildChannelEntries(const QVector<TMeasValue> &values,
+                                                     const QVector<TEvalChannel> &planChannels);
+    // Rows 1.. of `plan` (row 0 its title row) as channel entries: name, kind
+    // and carrier codes; first and last value 0.
+    static QVector<TEvalChannel> PlanChannels(const QVector<QStringList> &plan);
     // A plan frequency cell (MHz text) as a frequency code; 0 when empty, not
     // a number or not storable.
     static std::uint16_t CarrierCode(const QString &cell);

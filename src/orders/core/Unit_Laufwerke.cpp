@@ -360,7 +360,8 @@ QVector<TLW::Drive> TLW::DrivesFromMounts(const QString &mountsText, const Mount
         if (f.size() < 3) {
             continue;
         }
-        byPoint.insert(unescapeMountField(f[1]), {unescapeMountField(f[0]), f[2]});
+        // One folder is one key however the line writes it ("/mnt/a/").
+        byPoint.insert(QDir::cleanPath(unescapeMountField(f[1])), {unescapeMountField(f[0]), f[2]});
     }
 
     // The mounts that are drives, in the order of their mount points.

@@ -133,8 +133,9 @@ QString PointExchange::StorableText(const QString &text, bool *changed)
     bool replaced = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t') || c == QLatin1Char('*')
-            || c == QChar(0x2028) || c == QChar(0x2029)) {
+        // Control characters (line breaks, tabs, a zero byte that would make
+        // the whole file unreadable) and the separator become blanks.
+        if (c.unicode() < 0x20 || c == QLatin1Char('*') || c == QChar(0x2028) || c == QChar(0x2029)) {
             out += QLatin1Char(' ');
             replaced = true;
         } else if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {

@@ -83,9 +83,9 @@ public:
     // failure per duplicate, in the order of the names.
     static QVector<Failure> TakeOverNames(const QStringList &names, TextGrid &list);
 
-    // A text as a point list can hold it: line breaks, tabs and "*" become
-    // blanks, characters outside Windows-1252 "?". `changed` is set when
-    // something was replaced.
+    // A text as a point list can hold it: control characters (line breaks,
+    // tabs, zero bytes) and "*" become blanks, characters outside
+    // Windows-1252 "?". `changed` is set when something was replaced.
     static QString StorableText(const QString &text, bool *changed);
 
     static QString replacedMessage(int fields);

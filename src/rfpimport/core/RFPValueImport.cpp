@@ -3,7 +3,6 @@
 #include "channels/core/Unit_GridHandling.h"
 #include "channels/core/Unit_Kanaleinteilung.h"
 #include "common/GermanFormat.h"
-#include "common/Prompter.h"
 #include "common/TextGrid.h"
 #include "orders/core/TMeasHeader.h"
 #include "orders/core/TMeasValue.h"
@@ -345,20 +344,4 @@ QString RFPValueImport::EndReport(const Result &result)
         end << NotNumbersMessage(result.notNumbers);
     }
     return end.join(QStringLiteral("\n\n"));
-}
-
-RFPValueImport::Result RFPValueImport::ImportRFPValues(const RFPImportSnapshot &page, const RFPImportHooks &hooks)
-{
-    Outcome<Result> imported = importValues(page, hooks);
-    if (!imported) {
-        if (imported.failure().kind != Failure::Kind::Cancelled) {
-            Prompter::instance().showFailure(imported.failure());
-        }
-        return Result();
-    }
-    // One report at the end.
-    if (const QString report = EndReport(*imported); !report.isEmpty()) {
-        Prompter::instance().showMessage(report);
-    }
-    return std::move(*imported);
 }

@@ -47,8 +47,8 @@ struct RFPImportHooks
 };
 
 // Turns computed levels into measurement files: one file per ticked point,
-// one value record per ticked frequency. importValues asks nobody but through
-// the hooks; ImportRFPValues shows what it returns.
+// one value record per ticked frequency. It asks nobody but through the
+// hooks; the page shows what it returns.
 class RFPValueImport
 {
 public:
@@ -72,9 +72,6 @@ public:
     // level that cannot be stored (Malformed) stops it before anything is
     // written; a folder choice that was cancelled is Cancelled, with no text.
     static Outcome<Result> importValues(const RFPImportSnapshot &page, const RFPImportHooks &hooks);
-    // The same, its failure shown (a cancelled folder choice says nothing),
-    // else the end report when there is one.
-    static Result ImportRFPValues(const RFPImportSnapshot &page, const RFPImportHooks &hooks);
     // What the user is told after an import: the points not written and the
     // values stored as 0; empty when there is nothing to tell.
     static QString EndReport(const Result &result);

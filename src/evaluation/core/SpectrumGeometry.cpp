@@ -1,4 +1,4 @@
-#include "evaluation/core/SpectrumView.h"
+#include "evaluation/core/SpectrumGeometry.h"
 
 #include "common/GermanFormat.h"
 #include "orders/core/MeasCodes.h"
@@ -23,7 +23,7 @@ double twoDecimals(double v)
 
 } // namespace
 
-double SpectrumView::LevelBottom(const QString &unitName)
+double SpectrumGeometry::LevelBottom(const QString &unitName)
 {
     if (unitName == TGA::LevelUnitName(TLevelUnit::DbMilliVolt)) {
         return -70;
@@ -37,7 +37,7 @@ double SpectrumView::LevelBottom(const QString &unitName)
     return 10;
 }
 
-AxisSetup SpectrumView::Axes(const PlotPoints &points, const QString &unitName)
+AxisSetup SpectrumGeometry::Axes(const PlotPoints &points, const QString &unitName)
 {
     AxisSetup a;
     if (!points.highestX) {
@@ -69,14 +69,14 @@ AxisSetup SpectrumView::Axes(const PlotPoints &points, const QString &unitName)
     return a;
 }
 
-void SpectrumView::LevelSliders(AxisSetup &axes, double sliderMin, double sliderMax)
+void SpectrumGeometry::LevelSliders(AxisSetup &axes, double sliderMin, double sliderMax)
 {
     axes.levelSliderMax = wholeText(sliderMax);
     axes.levelSliderMin = wholeText(sliderMin);
     axes.levelSliderPos = axes.levelSliderMax + axes.levelSliderMin - wholeText(axes.levelMin);
 }
 
-QString SpectrumView::SnapText(double mhz)
+QString SpectrumGeometry::SnapText(double mhz)
 {
     const QString text = GermanFormat::fixed(mhz, 2);
     double g = 0;
@@ -95,14 +95,14 @@ QString SpectrumView::SnapText(double mhz)
     return GermanFormat::fixed(snapped, 2);
 }
 
-std::int64_t SpectrumView::SnapCode(const QString &snapText)
+std::int64_t SpectrumGeometry::SnapCode(const QString &snapText)
 {
     double s = 0;
     GermanFormat::toDouble(snapText, &s);
     return GermanFormat::roundHalfEven(s * MeasCodes::kCodesPerMHz);
 }
 
-qsizetype SpectrumView::FindCursorValue(const TEvalState &state, const QVector<TValueRange> &selection,
+qsizetype SpectrumGeometry::FindCursorValue(const TEvalState &state, const QVector<TValueRange> &selection,
                                         std::int64_t t, int *rangeIndex)
 {
     const qsizetype n = state.valueCount();
@@ -133,7 +133,7 @@ qsizetype SpectrumView::FindCursorValue(const TEvalState &state, const QVector<T
     return best;
 }
 
-std::optional<CursorReadout> SpectrumView::Readout(const TEvalState &state, const QVector<TValueRange> &selection,
+std::optional<CursorReadout> SpectrumGeometry::Readout(const TEvalState &state, const QVector<TValueRange> &selection,
                                                    double mhz, const QString &unitName)
 {
     if (selection.isEmpty()) {
@@ -161,7 +161,7 @@ std::optional<CursorReadout> SpectrumView::Readout(const TEvalState &state, cons
     return out;
 }
 
-std::optional<FreqRange> SpectrumView::Zoom(ZoomMode mode, const QString &factorText, double min, double max,
+std::optional<FreqRange> SpectrumGeometry::Zoom(ZoomMode mode, const QString &factorText, double min, double max,
                                             const QString &cursorText)
 {
     static const QStringList factors{QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("6"),
@@ -195,12 +195,12 @@ std::optional<FreqRange> SpectrumView::Zoom(ZoomMode mode, const QString &factor
     return r;
 }
 
-double SpectrumView::SpinnerUp(double, double max)
+double SpectrumGeometry::SpinnerUp(double, double max)
 {
     return max + 1;
 }
 
-double SpectrumView::SpinnerDown(double min, double max)
+double SpectrumGeometry::SpinnerDown(double min, double max)
 {
     const double span = max - min;
     if (span > 2) {
@@ -212,24 +212,24 @@ double SpectrumView::SpinnerDown(double min, double max)
     return max;
 }
 
-FreqRange SpectrumView::SliderX(int pos, double oldMin, double oldMax)
+FreqRange SpectrumGeometry::SliderX(int pos, double oldMin, double oldMax)
 {
     return FreqRange{double(pos), pos + (oldMax - oldMin), pos};
 }
 
-int SpectrumView::SliderXFor(double freqMin)
+int SpectrumGeometry::SliderXFor(double freqMin)
 {
     return std::clamp(wholeText(freqMin), 0, static_cast<int>(kFreqAxisLimit));
 }
 
-std::pair<double, double> SpectrumView::SliderLevel(int pos, int sliderMin, int sliderMax, double oldMin,
+std::pair<double, double> SpectrumGeometry::SliderLevel(int pos, int sliderMin, int sliderMax, double oldMin,
                                                     double oldMax)
 {
     const double min = double(sliderMax) + sliderMin - pos;
     return {min, min + (oldMax - oldMin)};
 }
 
-HeaderTexts SpectrumView::Header(const TMeasHeader &header)
+HeaderTexts SpectrumGeometry::Header(const TMeasHeader &header)
 {
     using T = TMeasHeader::Text;
     HeaderTexts h;

@@ -7,9 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-// The numbers of the spectrum plot: axis ranges and slider positions after
-// "Start Anzeige", the cursor read-out, zoom, level spinner, sliders and the
-// header texts. Plain values; the graph window sets them on its widgets.
+// Axes and sliders of a spectrum plot as "Start Anzeige" sets them.
 struct AxisSetup
 {
     double freqMin = 0; // frequency axis
@@ -53,7 +51,10 @@ struct HeaderTexts
     QString town;     // after "Ort: "
 };
 
-class SpectrumView
+// The arithmetic of the spectrum plots: axis ranges and slider positions
+// after "Start Anzeige", the cursor read-out, zoom, level spinner, sliders
+// and the header texts, as plain numbers and texts. Stateless.
+class SpectrumGeometry
 {
 public:
     // The read-out text of an edit without a value.

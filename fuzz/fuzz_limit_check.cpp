@@ -1,0 +1,77 @@
+// Any measurement file judged with a small plan and without it: nothing is
+// read beyond the values, every row names a value of the file, and the counts
+// and the verdict agree with the rows.
+#include "FuzzSupport.h"
+
+#include "limits/core/LimitCheck.h"
+#include "limits/core/LimitProfile.h"
+
+namespace {
+
+LimitPlan smallPlan()
+{
+    const auto row = [](const char *no, const char *name, const char *kind, const char *norm, const char *centre,
+                        const char *picture, const char *sound, const char *lower, const char *upper) {
+        return QStringList{QString::fromUtf8(no),    QString::fromUtf8(name),  QString::fromUtf8(kind),
+                           QString::fromUtf8(norm),  QString::fromUtf8(centre), QString::fromUtf8(picture),
+                           QString::fromUtf8(sound), QString(),                QString::fromUtf8(lower),
+                           QString::fromUtf8(upper), QStringLiteral("0"),      QString()};
+    };
+    return LimitPlan::Prepare({
+        row("Nr.", "Kanal", "A/D", "Norm", "Mitte", "Bild", "Ton", "Unten", "Oben"),
+        row("1", "E21", "A", "PAL", "", "471,25", "476,75", "470,00", "478,00"),
+        row("2", "K22", "D", "DVB-T", "482,00", "", "", "478,00", "486,00"),
+        row("3", "UKW", "A", "FM", "97,80", "", "", "87,50", "108,00"),
+        row("4", "X", "A", "NTSC", "", "", "", "kein", ""),
+    });
+}
+
+LimitProfile profile()
+{
+    LimitProfile p;
+    p.rows = {{QStringLiteral("PAL"), 600, 770, QString()}, {QStringLiteral("FM"), 500, 700, QString()},
+              {QStringLiteral("DVB-T"), 450, 740, QString()}};
+    return p;
+}
+
+void checkRows(const LimitCheckFile &f, const TMeasFile &file)
+{
+    int counts[4] = {};
+    for (const LimitCheckRow &r : f.rows) {
+        if (r.valueIndex < 0 || r.valueIndex >= file.values.size()
+            || r.frequency != file.values[r.valueIndex].frequency) {
+            std::abort();
+        }
+        ++counts[int(r.state)];
+        (void)f.channelName(r);
+        (void)f.resultText(r);
+    }
+    if (counts[0] != f.okCount || counts[1] != f.tooLowCount || counts[2] != f.tooHighCount
+        || counts[3] != f.notJudgedCount) {
+        std::abort();
+    }
+    const bool failed = f.tooLowCount + f.tooHighCount > 0;
+    if ((f.verdict == LimitVerdict::Failed) != failed || (f.verdict == LimitVerdict::Passed) != (!failed && f.okCount > 0)) {
+        std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    static FuzzFolder folder;
+    static const LimitPlan plan = smallPlan();
+    static const LimitProfile limits = profile();
+    const QString path = folder.write(QStringLiteral("skmw0001.mwd"), data, size);
+    const Outcome<TMeasFile> file = LimitCheck::ReadFile(path);
+    if (!file) {
+        if (!file.failure().text.contains(path)) {
+            std::abort();
+        }
+        return 0;
+    }
+    checkRows(LimitCheck::Judge(path, *file, &plan, limits), *file);
+    checkRows(LimitCheck::Judge(path, *file, nullptr, limits), *file);
+    return 0;
+}

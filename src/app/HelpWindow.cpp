@@ -1,0 +1,118 @@
+#include "app/HelpWindow.h"
+
+#include "common/AppPaths.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+QString helpFileName() { return QStringLiteral("lvx_mmc_help.html"); }
+
+bool isMarkdown(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("md") || suffix == QLatin1String("markdown");
+}
+
+// The controls of the help window: the buttons above the browser.
+struct HelpWindowUi
+{
+    QTextBrowser *browser = nullptr;
+    QPushButton *back = nullptr;
+    QPushButton *forward = nullptr;
+    QPushButton *home = nullptr;
+
+    void setupUi(QWidget *window)
+    {
+        auto *buttons = new QHBoxLayout;
+        back = new QPushButton(QStringLiteral("Zurück"), window);
+        back->setObjectName(QStringLiteral("helpBack"));
+        forward = new QPushButton(QStringLiteral("Vor"), window);
+        forward->setObjectName(QStringLiteral("helpForward"));
+        home = new QPushButton(QStringLiteral("Startseite"), window);
+        home->setObjectName(QStringLiteral("helpHome"));
+        buttons->addWidget(back);
+        buttons->addWidget(forward);
+        buttons->addWidget(home);
+        buttons->addStretch();
+
+        browser = new QTextBrowser(window);
+        browser->setObjectName(QStringLiteral("helpBrowser"));
+        // Links to web pages go to the system's browser when there is one;
+        // everything of the help itself stays in this window.
+        browser->setOpenExternalLinks(true);
+
+        auto *layout = new QVBoxLayout(window);
+        layout->addLayout(buttons);
+        layout->addWidget(browser);
+    }
+};
+
+} // namespace
+
+HelpWindow::HelpWindow(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("HelpWindow"));
+    setWindowTitle(QStringLiteral("LVX 22 MMC Hilfe"));
+    HelpWindowUi ui;
+    ui.setupUi(this);
+    m_browser = ui.browser;
+    m_back = ui.back;
+    m_forward = ui.forward;
+    m_home = ui.home;
+    m_back->setEnabled(false);
+    m_forward->setEnabled(false);
+
+    connect(m_back, &QPushButton::clicked, m_browser, &QTextBrowser::backward);
+    connect(m_forward, &QPushButton::clicked, m_browser, &QTextBrowser::forward);
+    connect(m_home, &QPushButton::clicked, this, [this] { showFile(m_homePath); });
+    connect(m_browser, &QTextBrowser::backwardAvailable, m_back, &QPushButton::setEnabled);
+    connect(m_browser, &QTextBrowser::forwardAvailable, m_forward, &QPushButton::setEnabled);
+    resize(900, 700);
+}
+
+QString HelpWindow::helpFilePath()
+{
+    return AppPaths::fileIn(AppPaths::kHelp, helpFileName());
+}
+
+HelpWindow *HelpWindow::open(QWidget *owner)
+{
+    auto *window = owner->findChild<HelpWindow *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!window) {
+        window = new HelpWindow(owner);
+    }
+    window->m_homePath = helpFilePath();
+    window->showFile(window->m_homePath);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+bool HelpWindow::showFile(const QString &path, const QString &anchor)
+{
+    if (m_homePath.isEmpty()) {
+        m_homePath = path;
+    }
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable()) {
+        m_browser->clear();
+        m_browser->setHtml(QStringLiteral("<h2>Hilfe nicht gefunden</h2><p>Die Hilfedatei %1 ist nicht "
+                                          "vorhanden oder kann nicht gelesen werden.</p>")
+                               .arg(path.toHtmlEscaped()));
+        return false;
+    }
+    QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
+    if (!anchor.isEmpty()) {
+        url.setFragment(anchor);
+    }
+    m_browser->setSource(url, isMarkdown(path) ? QTextDocument::MarkdownResource : QTextDocument::HtmlResource);
+    return true;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QPushButton;
+class QTextBrowser;
+
+// The program's help in a window of its own: a text browser showing a help
+// file, HTML (.html, .htm) or Markdown (.md, .markdown) by the file's ending,
+// with pictures and links relative to the file's folder. Links inside the
+// file and to other help files open in the window, with "Zurück" and "Vor"
+// as in a browser; nothing else needs to be installed.
+class HelpWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit HelpWindow(QWidget *parent = nullptr);
+
+    // The installed help page: HTMLHelp/lvx_mmc_help.html in the program folder.
+    static QString helpFilePath();
+
+    // The help window of `owner` (made on first use), showing the installed
+    // help page, in front.
+    static HelpWindow *open(QWidget *owner);
+
+    // Shows `path`, scrolled to `anchor` when one is given. A file that
+    // cannot be read shows a note saying so in the window; false then.
+    bool showFile(const QString &path, const QString &anchor = QString());
+
+    QTextBrowser *browser() const { return m_browser; }
+
+private:
+    QTextBrowser *m_browser = nullptr;
+    QPushButton *m_back = nullptr;
+    QPushButton *m_forward = nullptr;
+    QPushButton *m_home = nullptr;
+    QString m_homePath;
+};

@@ -1,0 +1,234 @@
+#include "archive/core/ArchiveSchema.h"
+
+#include "archive/core/ArchiveRecord.h"
+#include "archive/core/ArchiveSearchIndex.h"
+#include "archive/core/ArchiveSql.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <QVariant>
+
+namespace ArchiveSchema {
+
+namespace {
+
+constexpr int kAttempts = 6;
+// Rows filled per round of the version 2 step, so that memory stays flat.
+constexpr int kFillBatch = 500;
+
+bool run(QSqlDatabase &db, const QString &sql, QSqlError *error)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql)) {
+        *error = q.lastError();
+        return false;
+    }
+    return true;
+}
+
+// Version 2 indexes what version 1 stored.
+bool fillSearchIndex(QSqlDatabase &db, QSqlError *error)
+{
+    ArchiveSearchIndex::Writer writer(db);
+    QSqlQuery read(db);
+    QSqlQuery update(db);
+    if (!read.prepare(QStringLiteral("SELECT sha256, point_name, street, town, first_name, last_name, levels "
+                                     "FROM measurement WHERE sha256 > ? ORDER BY sha256 LIMIT ?"))
+        || !update.prepare(QStringLiteral("UPDATE measurement SET name_lc = ?, street_lc = ?, town_lc = ?, "
+                                          "operator_lc = ?, channel_set = ? WHERE sha256 = ?"))) {
+        *error = read.lastError().isValid() ? read.lastError() : update.lastError();
+        return false;
+    }
+    QString after;
+    for (;;) {
+        read.addBindValue(ArchiveSql::text(after));
+        read.addBindValue(kFillBatch);
+        if (!read.exec()) {
+            *error = read.lastError();
+            return false;
+        }
+        struct Row
+        {
+            QString sha;
+            ArchiveSearchIndex::Columns columns;
+        };
+        QVector<Row> rows;
+        while (read.next()) {
+            const auto levels = ArchiveRecords::decodeLevels(read.value(6).toByteArray());
+            rows.append({read.value(0).toString(),
+                         ArchiveSearchIndex::columnsOf(read.value(1).toString(), read.value(2).toString(),
+                                                       read.value(3).toString(), read.value(4).toString(),
+                                                       read.value(5).toString(),
+                                                       levels.value_or(QVector<ArchiveLevel>()))});
+        }
+        read.finish();
+        if (rows.isEmpty()) {
+            return true;
+        }
+        for (const Row &row : std::as_const(rows)) {
+            if (!writer.write(row.columns, error)) {
+                return false;
+            }
+            const auto &c = row.columns;
+            for (const QString &v : {c.name, c.street, c.town, c.operatorName, c.channelSet, row.sha}) {
+                update.addBindValue(ArchiveSql::text(v));
+            }
+            if (!update.exec()) {
+                *error = update.lastError();
+                return false;
+            }
+        }
+        after = rows.last().sha;
+    }
+}
+
+} // namespace
+
+QStringList stepStatements(int version)
+{
+    switch (version) {
+    case 1:
+        return {
+            QStringLiteral("CREATE TABLE archive_info (name TEXT NOT NULL PRIMARY KEY, value TEXT NOT NULL)"),
+            QStringLiteral("CREATE TABLE measurement ("
+                           "sha256 TEXT NOT NULL PRIMARY KEY, "
+                           "point_name TEXT NOT NULL, street TEXT NOT NULL, house_no TEXT NOT NULL, "
+                           "flat_no TEXT NOT NULL, post_code TEXT NOT NULL, town TEXT NOT NULL, "
+                           "remarks TEXT NOT NULL, first_name TEXT NOT NULL, last_name TEXT NOT NULL, "
+                           "plan_name TEXT NOT NULL, date_text TEXT NOT NULL, "
+                           "day INTEGER NOT NULL, "         // Julian day number, 0 when the file holds no date
+                           "stored_unit INTEGER NOT NULL, ordered_unit INTEGER NOT NULL, mode INTEGER NOT NULL, "
+                           "value_count BIGINT NOT NULL, measured INTEGER NOT NULL, plan_found INTEGER NOT NULL, "
+                           "point_key TEXT NOT NULL, "
+                           "levels BYTEA NOT NULL, "
+                           "source_path TEXT NOT NULL, added_at TEXT NOT NULL)"),
+            QStringLiteral("CREATE TABLE measurement_file (sha256 TEXT NOT NULL PRIMARY KEY, content BYTEA NOT NULL)"),
+            QStringLiteral("CREATE INDEX measurement_point ON measurement (point_key, day)"),
+            QStringLiteral("CREATE INDEX measurement_day ON measurement (day)"),
+            QStringLiteral("INSERT INTO archive_info (name, value) VALUES ('schema_version', '1')"),
+        };
+    case 2:
+        return {
+            QStringLiteral("ALTER TABLE measurement ADD COLUMN name_lc TEXT NOT NULL DEFAULT ''"),
+            QStringLiteral("ALTER TABLE measurement ADD COLUMN street_lc TEXT NOT NULL DEFAULT ''"),
+            QStringLiteral("ALTER TABLE measurement ADD COLUMN town_lc TEXT NOT NULL DEFAULT ''"),
+            QStringLiteral("ALTER TABLE measurement ADD COLUMN operator_lc TEXT NOT NULL DEFAULT ''"),
+            QStringLiteral("ALTER TABLE measurement ADD COLUMN channel_set TEXT NOT NULL DEFAULT ''"),
+            QStringLiteral("CREATE TABLE search_term (field INTEGER NOT NULL, gram TEXT NOT NULL, "
+                           "term TEXT NOT NULL, PRIMARY KEY (field, gram, term))"),
+            QStringLiteral("CREATE TABLE channel_set (set_key TEXT NOT NULL, channel TEXT NOT NULL, "
+                           "PRIMARY KEY (set_key, channel))"),
+            QStringLiteral("CREATE INDEX channel_set_channel ON channel_set (channel)"),
+            QStringLiteral("CREATE INDEX measurement_name ON measurement (name_lc, day)"),
+            QStringLiteral("CREATE INDEX measurement_street ON measurement (street_lc, day)"),
+            QStringLiteral("CREATE INDEX measurement_town ON measurement (town_lc, day)"),
+            QStringLiteral("CREATE INDEX measurement_operator ON measurement (operator_lc, day)"),
+            QStringLiteral("CREATE INDEX measurement_channels ON measurement (channel_set, day)"),
+        };
+    default:
+        return {};
+    }
+}
+
+Outcome<int> version(QSqlDatabase &db, const QString &where)
+{
+    const QStringList tables = db.tables(QSql::Tables);
+    if (!tables.contains(QLatin1String("archive_info"))) {
+        if (tables.isEmpty()) {
+            return 0;
+        }
+        return Failure::make(Failure::Kind::Malformed, where,
+                             QStringLiteral("Die Datenbank ") + where
+                                 + QStringLiteral(" ist kein Messarchiv: sie enthält schon andere Tabellen."));
+    }
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT value FROM archive_info WHERE name = 'schema_version'"))) {
+        return ArchiveSql::failed(q.lastError(), where);
+    }
+    bool ok = false;
+    const int v = q.next() ? q.value(0).toString().toInt(&ok) : 0;
+    if (!ok || v < 1) {
+        return ArchiveSql::damaged(where);
+    }
+    return v;
+}
+
+Status prepare(QSqlDatabase &db, const QString &where)
+{
+    QSqlError last;
+    // Only failed rounds count: each step made is one round more.
+    int attempt = 0;
+    while (attempt < kAttempts) {
+        const Outcome<int> now = version(db, where);
+        if (!now) {
+            return now.failure();
+        }
+        const int v = *now;
+        if (v > kVersion) {
+            return Failure::make(Failure::Kind::Refused, where,
+                                 QStringLiteral("Das Messarchiv ") + where
+                                     + QStringLiteral(" wurde von einer neueren Programmversion angelegt "
+                                                      "(Version ")
+                                     + QString::number(v)
+                                     + QStringLiteral(") und kann mit diesem Programm nicht benutzt werden."));
+        }
+        if (v == kVersion) {
+            return success();
+        }
+        const int next = v + 1;
+        if (!db.transaction()) {
+            last = db.lastError();
+            if (ArchiveSql::isDamage(last)) {
+                return ArchiveSql::damaged(where);
+            }
+            QThread::msleep(50 * ++attempt);
+            continue;
+        }
+        bool done = true;
+        bool claimed = true;
+        if (v > 0) {
+            // Claim the step: whoever raises the version makes it.
+            QSqlQuery claim(db);
+            claim.prepare(QStringLiteral("UPDATE archive_info SET value = ? WHERE name = 'schema_version' AND value = ?"));
+            claim.addBindValue(QString::number(next));
+            claim.addBindValue(QString::number(v));
+            done = claim.exec();
+            claimed = done && claim.numRowsAffected() == 1;
+            if (!done) {
+                last = claim.lastError();
+            }
+        }
+        if (done && claimed) {
+            for (const QString &sql : stepStatements(next)) {
+                if (!run(db, sql, &last)) {
+                    done = false;
+                    break;
+                }
+            }
+            if (done && next == 2) {
+                done = fillSearchIndex(db, &last);
+            }
+        }
+        if (done && claimed && db.commit()) {
+            continue;
+        }
+        if (done && claimed) {
+            last = db.lastError();
+        }
+        db.rollback();
+        if (ArchiveSql::isDamage(last)) {
+            return ArchiveSql::damaged(where);
+        }
+        // Another program made the step meanwhile, or holds the database:
+        // look at the version again.
+        if (!claimed) {
+            ++attempt;
+            continue;
+        }
+        QThread::msleep(50 * ++attempt);
+    }
+    return ArchiveSql::failed(last, where);
+}
+
+} // namespace ArchiveSchema

@@ -1,0 +1,120 @@
+#include "app/HelpWindow.h"
+#include "support/MainWindow.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestFolder.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Where a person would click on the link to `href`: the first point of the
+// browser's viewport that lies on it.
+std::optional<QPoint> linkPosition(QTextBrowser *browser, const QString &href)
+{
+    const QSize size = browser->viewport()->size();
+    for (int y = 0; y < size.height(); y += 2) {
+        for (int x = 0; x < size.width(); x += 4) {
+            if (browser->anchorAt(QPoint(x, y)) == href) {
+                return QPoint(x, y);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+void clickLink(QTextBrowser *browser, const QString &href)
+{
+    const std::optional<QPoint> at = linkPosition(browser, href);
+    ASSERT_TRUE(at.has_value()) << "no visible link to " << href.toStdString();
+    QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, *at);
+}
+
+QPushButton *button(HelpWindow *window, const char *name)
+{
+    return window->findChild<QPushButton *>(QLatin1String(name));
+}
+
+} // namespace
+
+// The menu item shows the installed help page in the program's own window;
+// its table of contents leads to the chapters and "Zurück" leads back.
+TEST(HelpWindow, MenuItemShowsInstalledPageAndItsLinksWork)
+{
+    TestFolder folder;
+    folder.installDefaultPlan();
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LVX_SOURCE_DIR "/data/HTMLHelp/lvx_mmc_help.html"),
+                            folder.file(QStringLiteral("HTMLHelp/lvx_mmc_help.html"))));
+    ScriptedPrompter prompter;
+    const std::unique_ptr<QMainWindow> frame = MainWindow::create();
+    frame->show();
+    MainWindow::menu(*frame, "RS232LVXPCToolHilfe1");
+
+    auto *help = frame->findChild<HelpWindow *>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(help->isWindow());
+    QTextBrowser *browser = help->browser();
+    EXPECT_EQ(browser->source(), QUrl::fromLocalFile(folder.file(QStringLiteral("HTMLHelp/lvx_mmc_help.html"))));
+    const QString text = browser->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Mit diesem Programm bereiten Sie Messaufträge")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Ordner des Programms")));
+    EXPECT_FALSE(text.contains(QStringLiteral("<h2>")));
+
+    // A link of the contents scrolls to its chapter.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    const int top = browser->verticalScrollBar()->value();
+    clickLink(browser, QStringLiteral("#ordner"));
+    EXPECT_EQ(browser->source().fragment(), QStringLiteral("ordner"));
+    EXPECT_GT(browser->verticalScrollBar()->value(), top);
+    ASSERT_TRUE(button(help, "helpBack")->isEnabled());
+    QTest::mouseClick(button(help, "helpBack"), Qt::LeftButton);
+    EXPECT_TRUE(browser->source().fragment().isEmpty());
+
+    // Choosing the menu item again brings the same window back, not a second one.
+    help->hide();
+    MainWindow::menu(*frame, "RS232LVXPCToolHilfe1");
+    EXPECT_EQ(frame->findChildren<HelpWindow *>().size(), 1);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(prompter.texts().isEmpty());
+}
+
+// A Markdown handbook renders as text, not as its markup, and a link to a
+// second file of it opens that file in the same window.
+TEST(HelpWindow, RendersMarkdownByItsEndingAndFollowsLinksToOtherFiles)
+{
+    TestFolder folder;
+    folder.write(QStringLiteral("HTMLHelp/handbuch.md"),
+                 QByteArrayLiteral("# Handbuch\n\nDie **Kanaleinteilung** steht im [Anhang](anhang.md).\n"));
+    folder.write(QStringLiteral("HTMLHelp/anhang.md"), QByteArrayLiteral("## Anhang\n\nFrequenzen in MHz.\n"));
+    HelpWindow help;
+    help.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
+    ASSERT_TRUE(help.showFile(folder.file(QStringLiteral("HTMLHelp/handbuch.md"))));
+    QTextBrowser *browser = help.browser();
+    EXPECT_EQ(browser->toPlainText().trimmed(), QStringLiteral("Handbuch\nDie Kanaleinteilung steht im Anhang."));
+
+    clickLink(browser, QStringLiteral("anhang.md"));
+    EXPECT_EQ(browser->source(), QUrl::fromLocalFile(folder.file(QStringLiteral("HTMLHelp/anhang.md"))));
+    EXPECT_EQ(browser->toPlainText().trimmed(), QStringLiteral("Anhang\nFrequenzen in MHz."));
+
+    QTest::mouseClick(button(&help, "helpHome"), Qt::LeftButton);
+    EXPECT_TRUE(browser->toPlainText().startsWith(QStringLiteral("Handbuch")));
+}
+
+// Without the help file the window says so instead of staying blank.
+TEST(HelpWindow, MissingFileIsNamedInTheWindow)
+{
+    TestFolder folder;
+    HelpWindow help;
+    const QString missing = folder.file(QStringLiteral("HTMLHelp/lvx_mmc_help.html"));
+    EXPECT_FALSE(help.showFile(missing));
+    const QString text = help.browser()->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Hilfe nicht gefunden")));
+    EXPECT_TRUE(text.contains(missing));
+}

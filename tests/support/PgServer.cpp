@@ -1,0 +1,237 @@
+#include "support/PgServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVersionNumber>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The newest installed server: Debian keeps it below /usr/lib/postgresql/<version>/bin.
+QString serverBin()
+{
+    QString best;
+    QVersionNumber bestVersion;
+    for (const QString &v : QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString bin = QStringLiteral("/usr/lib/postgresql/") + v + QStringLiteral("/bin/");
+        const QVersionNumber version = QVersionNumber::fromString(v);
+        if (QFile::exists(bin + QStringLiteral("pg_ctl")) && QFile::exists(bin + QStringLiteral("initdb"))
+            && version > bestVersion) {
+            best = bin;
+            bestVersion = version;
+        }
+    }
+    return best;
+}
+
+// Runs a program (as `user` when given) and waits; its output goes to `log`.
+int run(const QString &user, const QStringList &command, const QString &log)
+{
+    QStringList argv = command;
+    if (!user.isEmpty()) {
+        argv = QStringList{QStringLiteral("runuser"), QStringLiteral("-u"), user, QStringLiteral("--")} + command;
+    }
+    std::vector<QByteArray> bytes;
+    for (const QString &a : argv) {
+        bytes.push_back(a.toLocal8Bit());
+    }
+    std::vector<char *> args;
+    for (QByteArray &b : bytes) {
+        args.push_back(b.data());
+    }
+    args.push_back(nullptr);
+    const QByteArray logPath = log.toLocal8Bit();
+    const pid_t pid = fork();
+    if (pid < 0) {
+        return -1;
+    }
+    if (pid == 0) {
+        // Child: output to the log, no standard input.
+        const int out = ::open(logPath.constData(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        if (out >= 0) {
+            dup2(out, 1);
+            dup2(out, 2);
+        }
+        const int null = ::open("/dev/null", O_RDONLY);
+        if (null >= 0) {
+            dup2(null, 0);
+        }
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int freePort()
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (s < 0) {
+        return 0;
+    }
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    socklen_t len = sizeof addr;
+    int port = 0;
+    if (::bind(s, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0
+        && ::getsockname(s, reinterpret_cast<sockaddr *>(&addr), &len) == 0) {
+        port = ntohs(addr.sin_port);
+    }
+    ::close(s);
+    return port;
+}
+
+QString tail(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        return QString();
+    }
+    return QString::fromLocal8Bit(f.readAll().right(600)).trimmed();
+}
+
+std::unique_ptr<PgServer> g_shared;
+bool g_sharedTried = false;
+QString g_sharedWhy;
+
+} // namespace
+
+PgServer::~PgServer()
+{
+    stop();
+}
+
+bool PgServer::mustRun()
+{
+    return !qEnvironmentVariableIsEmpty("CI") && geteuid() == 0;
+}
+
+bool PgServer::start(QString *why)
+{
+    m_bin = serverBin();
+    if (m_bin.isEmpty()) {
+        *why = QStringLiteral("no PostgreSQL server installed (package postgresql)");
+        return false;
+    }
+    if (!m_dir.isValid()) {
+        *why = QStringLiteral("no temporary folder");
+        return false;
+    }
+    const QString dir = m_dir.path();
+    if (geteuid() == 0) {
+        // The server will not run as root: it runs as an unprivileged user
+        // that owns the folder.
+        for (const char *name : {"postgres", "nobody"}) {
+            if (const passwd *pw = getpwnam(name)) {
+                m_runAs = QString::fromLatin1(name);
+                if (::chown(QFile::encodeName(dir).constData(), pw->pw_uid, pw->pw_gid) != 0) {
+                    *why = QStringLiteral("cannot hand the server folder to ") + m_runAs;
+                    return false;
+                }
+                break;
+            }
+        }
+        if (m_runAs.isEmpty()) {
+            *why = QStringLiteral("running as root and no unprivileged user to run the server");
+            return false;
+        }
+    }
+    const QString log = dir + QStringLiteral("/setup.log");
+    const QString data = dir + QStringLiteral("/data");
+    if (run(m_runAs,
+            {m_bin + QStringLiteral("initdb"), QStringLiteral("-D"), data, QStringLiteral("-U"), user(),
+             QStringLiteral("-A"), QStringLiteral("trust"), QStringLiteral("-E"), QStringLiteral("UTF8"),
+             QStringLiteral("--locale=C"), QStringLiteral("--no-sync")},
+            log)
+        != 0) {
+        *why = QStringLiteral("initdb failed: ") + tail(log);
+        return false;
+    }
+    for (int tries = 0; tries < 3 && !m_running; ++tries) {
+        m_port = freePort();
+        const QString options = QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off "
+                                               "-c full_page_writes=off -c max_connections=50")
+                                    .arg(m_port)
+                                    .arg(dir);
+        m_running = run(m_runAs,
+                        {m_bin + QStringLiteral("pg_ctl"), QStringLiteral("-D"), data, QStringLiteral("-l"),
+                         dir + QStringLiteral("/server.log"), QStringLiteral("-o"), options, QStringLiteral("-w"),
+                         QStringLiteral("-t"), QStringLiteral("30"), QStringLiteral("start")},
+                        log)
+                    == 0;
+    }
+    if (!m_running) {
+        *why = QStringLiteral("pg_ctl start failed: ") + tail(dir + QStringLiteral("/server.log"));
+    }
+    return m_running;
+}
+
+void PgServer::stop()
+{
+    if (!m_running) {
+        return;
+    }
+    run(m_runAs,
+        {m_bin + QStringLiteral("pg_ctl"), QStringLiteral("-D"), m_dir.path() + QStringLiteral("/data"),
+         QStringLiteral("-m"), QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")},
+        m_dir.path() + QStringLiteral("/setup.log"));
+    m_running = false;
+}
+
+std::optional<ArchiveLocation> PgServer::createDatabase(const QString &name, QString *why)
+{
+    const QString connection = QStringLiteral("pgserver-admin-") + name;
+    bool made = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
+        db.setHostName(host());
+        db.setPort(m_port);
+        db.setDatabaseName(QStringLiteral("postgres"));
+        db.setUserName(user());
+        if (!db.open()) {
+            *why = QStringLiteral("cannot connect: ") + db.lastError().text();
+        } else {
+            QSqlQuery q(db);
+            made = q.exec(QStringLiteral("CREATE DATABASE \"%1\"").arg(name));
+            if (!made) {
+                *why = q.lastError().text();
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    if (!made) {
+        return std::nullopt;
+    }
+    return ArchiveLocation::postgres(host(), m_port, name, user());
+}
+
+PgServer *PgServer::shared(QString *why)
+{
+    if (!g_sharedTried) {
+        g_sharedTried = true;
+        auto server = std::make_unique<PgServer>();
+        if (server->start(&g_sharedWhy)) {
+            g_shared = std::move(server);
+        }
+    }
+    *why = g_sharedWhy;
+    return g_shared.get();
+}

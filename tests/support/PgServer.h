@@ -1,0 +1,48 @@
+#pragma once
+
+#include "archive/core/ArchiveLocation.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <optional>
+
+// A private PostgreSQL server for the tests: a cluster made by initdb in a
+// temporary folder, started by pg_ctl on a free port of 127.0.0.1, stopped
+// and removed at the end. The server refuses to run as root; as root it runs
+// as the unprivileged user "postgres" (else "nobody"). Connections are
+// trusted, so no password is needed.
+class PgServer
+{
+public:
+    PgServer() = default;
+    ~PgServer();
+    PgServer(const PgServer &) = delete;
+    PgServer &operator=(const PgServer &) = delete;
+
+    // False with the reason in `why` when the server cannot be started.
+    bool start(QString *why);
+    void stop();
+    bool running() const { return m_running; }
+    int port() const { return m_port; }
+    static QString host() { return QStringLiteral("127.0.0.1"); }
+    static QString user() { return QStringLiteral("lvx"); }
+
+    // A new empty database on the server and how to reach it.
+    std::optional<ArchiveLocation> createDatabase(const QString &name, QString *why);
+
+    // One server for the whole test program, started on first use and
+    // stopped when the program ends. Null with the reason when it cannot run.
+    static PgServer *shared(QString *why);
+
+    // Tests that need the server skip when it cannot be started, except in
+    // CI, where it must run.
+    static bool mustRun();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_bin;
+    QString m_runAs; // empty: as this user
+    int m_port = 0;
+    bool m_running = false;
+};
