@@ -48,6 +48,10 @@ int exitCode(const Failure &failure, CardUse use)
 
 int fail(const Failure &failure, CardUse use)
 {
+    // What it follows from is told first, as the windows show it.
+    if (failure.cause) {
+        fail(*failure.cause, use);
+    }
     QString line = failure.caption.isEmpty() ? failure.text : failure.caption + QStringLiteral(": ") + failure.text;
     // Some readers' messages leave the file to the dialog it came from; a
     // script needs its name.
@@ -91,29 +95,23 @@ bool parse(QCommandLineParser &parser, const QStringList &args, const QString &d
     return true;
 }
 
-namespace {
-
-Failure notLoaded(const QString &path, const QString &text)
-{
-    const QFileInfo info(path);
-    return Failure::make(info.exists() ? Failure::Kind::Unreadable : Failure::Kind::Missing, path, text);
-}
-
-} // namespace
-
 Status readPlan(const QString &path, TextGrid &grid)
 {
-    if (!GridTextFile::load(path, grid)) {
-        return notLoaded(path, TKE::notLoadedMessage(path));
+    Outcome<GridTextFile::Content> plan = TKE::readChannelPlan(path);
+    if (!plan) {
+        return plan.failure();
     }
+    GridTextFile::fill(std::move(*plan), grid);
     return success();
 }
 
 Status readPointList(const QString &path, TextGrid &grid)
 {
-    if (!TMV::LoadList(path, grid)) {
-        return notLoaded(path, TMV::notLoadedMessage(path));
+    Outcome<GridTextFile::Content> list = TMV::readPointList(path);
+    if (!list) {
+        return list.failure();
     }
+    TMV::fillList(std::move(*list), grid);
     return success();
 }
 

@@ -35,8 +35,8 @@ enum class CardUse { Read, Written };
 // card gone counts so only where the command writes to it), anything else
 // the input's (2).
 int exitCode(const Failure &failure, CardUse use);
-// Says the failure on stderr (its caption first, when it has one) and
-// returns its exit code.
+// Says the failure on stderr (what it follows from first; its caption
+// first, when it has one) and returns its exit code.
 int fail(const Failure &failure, CardUse use);
 
 // Parses `args` (the command's name first); handles --help. Returns false,

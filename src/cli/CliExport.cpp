@@ -3,6 +3,7 @@
 #include "channels/core/Unit_Kanaleinteilung.h"
 #include "cli/CliCommon.h"
 #include "common/GermanFormat.h"
+#include "common/GridTextFile.h"
 #include "common/TextGrid.h"
 #include "evaluation/core/EvalSelection.h"
 #include "evaluation/core/Unit_GrapAuswertung.h"
@@ -85,15 +86,6 @@ QByteArray jsonString(const QString &text)
     return out + '"';
 }
 
-QVector<QStringList> rowsOf(const TextGrid &grid)
-{
-    QVector<QStringList> rows;
-    for (int r = 0; r < grid.rowCount(); ++r) {
-        rows << grid.rowCells(r);
-    }
-    return rows;
-}
-
 // The carrier of a channel entry a frequency code is: 1 picture carrier,
 // 2 centre frequency, 3 and 4 the sound carriers, 0 none.
 int carrierOf(const TEvalChannel &e, std::uint16_t code)
@@ -128,8 +120,7 @@ public:
 private:
     std::optional<QVector<QStringList>> load(const QString &name) const
     {
-        TextGrid grid(TKE::PlanColumns, 1);
-        const Status found = TKE::LoadNamedPlan(name, TGA::StandardPlanFolder(), grid);
+        Outcome<GridTextFile::Content> found = TKE::findChannelPlan(name, TGA::StandardPlanFolder());
         if (!found) {
             if (!fallback) {
                 Cli::err(QStringLiteral("Hinweis: ") + found.failure().text
@@ -137,7 +128,7 @@ private:
             }
             return fallback;
         }
-        return rowsOf(grid);
+        return std::move(found->rows);
     }
     QHash<QString, std::optional<QVector<QStringList>>> m_plans;
 };
@@ -210,11 +201,11 @@ int run(const QStringList &args)
     // A plan given that cannot be read refuses the export, as a bad file does.
     PlanCache plans;
     if (p.isSet(planOption)) {
-        TextGrid grid(TKE::PlanColumns, 1);
-        if (const Status read = Cli::readPlan(Cli::absolute(p.value(planOption)), grid); !read) {
-            return Cli::fail(read.failure(), Cli::CardUse::Read);
+        Outcome<GridTextFile::Content> given = TKE::readChannelPlan(Cli::absolute(p.value(planOption)));
+        if (!given) {
+            return Cli::fail(given.failure(), Cli::CardUse::Read);
         }
-        plans.fallback = rowsOf(grid);
+        plans.fallback = std::move(given->rows);
     }
 
     // Every file is checked before anything is written, so a refused file
