@@ -280,7 +280,9 @@ TEST_F(CliFailures, Protokoll)
         {"missing design", call(missing("fehlt.dpd"), out, good), 2, "fehlt.dpd", true},
         {"garbage design", call(badDesign, out, good), 2, "kaputt.dpd", true},
         {"missing file", call(design, out, missing("fehlt.mwd")), 2, "fehlt.mwd", true},
-        {"garbage file", call(design, out, garbageMeasFile()), 2, "Fileversion", true},
+        // The reader's message first, then the fill's.
+        {"garbage file", call(design, out, garbageMeasFile()), 2,
+         "ausgewertet werden!! --> Abbruch (" + garbageMeasFile() + ")\nFehler --> Abbruch", true},
         {"missing plan", {"protokoll", "--design", design, "--plan", missing("fehlt.dat"), "--aus", out, good}, 2,
          notLoaded(missing("fehlt.dat")), true},
         {"target under a file", call(design, underAFile("p.xls"), good), 3,
