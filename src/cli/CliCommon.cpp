@@ -1,4 +1,5 @@
 #include "cli/CliCommon.h"
+
 #include "channels/core/Unit_Kanaleinteilung.h"
 #include "common/GermanFormat.h"
 #include "common/GridTextFile.h"
