@@ -65,7 +65,7 @@ void TPageMessVerwaltung::connectUi()
 
 void TPageMessVerwaltung::RxSpeedButton28Click()
 {
-    if (const auto path = FileDialog::chooseExisting(m_services.openDialog(), QStringLiteral("Excel-Datei(*.xls) | *.xls"),
+    if (const auto path = Prompter::instance().chooseExisting(m_services.openDialog(), QStringLiteral("Excel-Datei(*.xls) | *.xls"),
                                                      AppPaths::folder(AppPaths::kMeasData))) {
         m_importDialog->showForFile(*path);
     }
@@ -89,7 +89,7 @@ void TPageMessVerwaltung::RxSpeedButton29Click()
 
 void TPageMessVerwaltung::RxSpeedButton5Click()
 {
-    if (const auto path = FileDialog::chooseExisting(m_services.openDialog(),
+    if (const auto path = Prompter::instance().chooseExisting(m_services.openDialog(),
                                                      QStringLiteral("RFP Excel-Datei(*.xls) | *.xls"),
                                                      AppPaths::folder(AppPaths::kMeasData))) {
         m_rfpDialog->showForFile(*path);

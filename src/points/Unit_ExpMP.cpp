@@ -1,6 +1,7 @@
 #include "points/Unit_ExpMP.h"
 
 #include "common/AppPaths.h"
+#include "common/Prompter.h"
 #include "points/FieldMappingPanel.h"
 #include "points/WorkbookDialogParts.h"
 #include "points/core/PointExchange.h"
@@ -98,8 +99,13 @@ void TFormExpMP::expMPbtnImportClick()
         return;
     }
     runDisabled([this] {
-        PointExchange::Export(*spreadsheet(), m_list, fieldMapping->mapping(), expMPTabelle->currentIndex() + 1,
-                              expMPanzahlCP->isChecked(), expAuswahl->toPlainText().split(QLatin1Char('\n')),
-                              m_target);
+        const Outcome<int> exported = PointExchange::Export(
+            *spreadsheet(), m_list, fieldMapping->mapping(), expMPTabelle->currentIndex() + 1, expMPanzahlCP->isChecked(),
+            expAuswahl->toPlainText().split(QLatin1Char('\n')), m_target);
+        if (!exported) {
+            Prompter::instance().showFailure(exported.failure());
+            return;
+        }
+        Prompter::instance().showMessage(PointExchange::exportedMessage(*exported, m_target));
     });
 }

@@ -1,6 +1,7 @@
 #include "points/Unit_ImpMP.h"
 
 #include "common/AppPaths.h"
+#include "common/Prompter.h"
 #include "points/FieldMappingPanel.h"
 #include "points/Unit_FormAbfrage.h"
 #include "points/WorkbookDialogParts.h"
@@ -72,8 +73,15 @@ void TFormImpMP::impMPbtnImportClick()
         return;
     }
     runDisabled([this] {
-        PointExchange::Import(*spreadsheet(), m_list, fieldMapping->mapping(), impMPTabelle->currentIndex() + 1,
-                              impMPanzahlCP->isChecked(), impMPanzahlSpin->value(),
-                              [this](const QString &text) { return m_query.ask(text); });
+        int replaced = 0;
+        const Status imported = PointExchange::Import(
+            *spreadsheet(), m_list, fieldMapping->mapping(), impMPTabelle->currentIndex() + 1, impMPanzahlCP->isChecked(),
+            impMPanzahlSpin->value(), [this](const QString &text) { return m_query.ask(text); }, &replaced);
+        if (!imported) {
+            Prompter::instance().showFailure(imported.failure());
+        }
+        if (replaced > 0) {
+            Prompter::instance().showMessage(PointExchange::replacedMessage(replaced));
+        }
     });
 }
