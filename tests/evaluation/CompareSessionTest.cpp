@@ -59,9 +59,9 @@ protected:
 
     TestFolder folder;
     ScriptedPrompter prompter;
-    FileDialog planDialog;
     IniSettings settings;
-    CompareSession session{EvalFiles::standard(planDialog, settings)};
+    // The standard plan folder only: the session asks nobody.
+    CompareSession session{EvalFiles::standard()};
     int files = 0;
 };
 
@@ -105,8 +105,8 @@ TEST_F(CompareFlow, EveryStartMessageLeavesTheCurves)
     const struct {
         const char *what;
         QVector<bool> checked;
-        QStringList messages; // from the session
-        QStringList readerMessages;
+        QStringList messages;
+        QStringList readerMessages; // told first
     } cases[] = {
         {"none checked", {}, {QStringLiteral("Es müssen 2 Messpunkte ausgewählt sein!!")}, {}},
         {"one checked", {false, true}, {QStringLiteral("Es müssen 2 Messpunkte ausgewählt sein!!")}, {}},
@@ -128,12 +128,12 @@ TEST_F(CompareFlow, EveryStartMessageLeavesTheCurves)
         SCOPED_TRACE(c.what);
         prompter.clear();
         const SessionUpdate update = session.sgaStartGrapikClick(c.checked);
-        EXPECT_EQ(update.messages, c.messages);
+        EXPECT_EQ(update.messages, c.readerMessages + c.messages);
         EXPECT_EQ(update.parts, P::Nothing);
-        EXPECT_EQ(prompter.texts(), c.readerMessages);
+        EXPECT_EQ(prompter.texts(), QStringList());
         EXPECT_EQ(ys(session.line1()), shown1);
         EXPECT_EQ(ys(session.line2()), shown2);
-        EXPECT_EQ(session.legend1(), QStringLiteral("Vorher").leftJustified(20));
+        EXPECT_EQ(session.legend1(), QStringLiteral("Vorher"));
         EXPECT_EQ(session.navigation().frequency(), axis);
     }
     // A third checked file is not compared: the first two in list order.
@@ -154,11 +154,11 @@ TEST_F(CompareFlow, BaseQuestionBothWaysAndBack)
         SCOPED_TRACE(c.aIsBase);
         ASSERT_EQ(session.sgaStartGrapikClick(checked).messages, QStringList());
         EXPECT_EQ(session.pointsButton(), (SwitchLook{QStringLiteral("Frequenzpunkte Aus"), CaptionColour::Red}));
-        EXPECT_EQ(session.levelCaption(1), QStringLiteral("Pegel: ") + QStringLiteral("Nachher").leftJustified(20));
+        EXPECT_EQ(session.levelCaption(1), QStringLiteral("Pegel: ") + QStringLiteral("Nachher"));
         QString asked;
         const SessionUpdate on = session.fmgBtnDiffClick(answer(c.aIsBase, &asked), checked);
         EXPECT_EQ(asked, QStringLiteral("Soll Messpunkt %1 die Basis sein? (Wenn Nein, dann %2 )")
-                             .arg(QStringLiteral("Vorher").leftJustified(20), QStringLiteral("Nachher").leftJustified(20)));
+                             .arg(QStringLiteral("Vorher"), QStringLiteral("Nachher")));
         EXPECT_EQ(on.messages, QStringList());
         EXPECT_EQ(session.diffButton(), (SwitchLook{QStringLiteral("Differenz Aus"), CaptionColour::Red}));
         EXPECT_EQ(ys(session.difference()), c.difference);
@@ -283,7 +283,7 @@ TEST_F(CompareFlow, ListAndInformationDialog)
     EXPECT_EQ(session.RxSpeedButton25Click({a, b, a}).parts, P::Files);
     EXPECT_EQ(session.RxSpeedButton25Click({b}).parts, P::Nothing); // listed once
     ASSERT_EQ(session.files().size(), 2);
-    EXPECT_EQ(session.files()[1], (ListedFile{b, QStringLiteral("Schule").leftJustified(20)}));
+    EXPECT_EQ(session.files()[1], (ListedFile{b, QStringLiteral("Schule")}));
 
     EXPECT_EQ(session.fmgListMPDblClick(-1).parts, P::Nothing);
     EXPECT_EQ(session.fmgListMPDblClick(1).parts, P::Info);
@@ -294,8 +294,10 @@ TEST_F(CompareFlow, ListAndInformationDialog)
     const SessionUpdate gone = session.fmgListMPDblClick(0);
     EXPECT_EQ(gone.parts, P::Nothing);
     EXPECT_EQ(gone.messages,
-              QStringList{QStringLiteral("Abbruch: Ein Lese - Fehler ist bei der Datei ") + a + QStringLiteral(" aufgetreten!!")});
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Die Messwertdatei konnte nicht geöffnet werden")});
+              (QStringList{QStringLiteral("Die Messwertdatei konnte nicht geöffnet werden"),
+                           QStringLiteral("Abbruch: Ein Lese - Fehler ist bei der Datei ") + a
+                               + QStringLiteral(" aufgetreten!!")}));
+    EXPECT_EQ(prompter.texts(), QStringList());
     EXPECT_EQ(session.infoRow(), 1);
 }
 

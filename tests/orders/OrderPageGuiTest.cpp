@@ -8,6 +8,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 #include "support/WaitFor.h"
+#include "support/WidgetFinders.h"
 #include "ui/Frame.h"
 #include "ui/QtPrompter.h"
 #include "ui/ScannerLights.h"
@@ -112,9 +113,7 @@ struct OrderPage : ::testing::Test
 
     template <typename T> T *find(const char *name) const
     {
-        T *w = frame->findChild<T *>(QLatin1String(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return WidgetFinders::child<T>(frame.get(), name);
     }
     QListWidget *list(const char *name) const { return find<QListWidget>(name); }
     QCheckBox *box(const char *name) const { return find<QCheckBox>(name); }
@@ -1196,8 +1195,8 @@ TEST_F(OrderPage, ClosingTheWindowDuringAQuestionAnswersItAndWaitsForTheWorker)
     // the window is closed.
     QtPrompter real(frame.get());
     std::optional<Prompter::Scoped> useReal(std::in_place, &real);
-    QVector<OrderBuilder::Result> ended;
-    QObject::connect(page, &TPageLoadMessWerte::orderEnded, [&ended](OrderBuilder::Result r) { ended << r; });
+    QVector<OrderBuilder::Result::Ending> ended;
+    QObject::connect(page, &TPageLoadMessWerte::orderEnded, [&ended](OrderBuilder::Result r) { ended << r.ending; });
     // The question runs its own event loop: the window is closed from there,
     // as a person would close it.
     QString title;
@@ -1224,7 +1223,7 @@ TEST_F(OrderPage, ClosingTheWindowDuringAQuestionAnswersItAndWaitsForTheWorker)
     EXPECT_EQ(defaultButton, QStringLiteral("Abbrechen"));
     EXPECT_FALSE(page->orderRunning());
     // The order ended by itself (a thread ended by force never reports).
-    EXPECT_EQ(ended, QVector<OrderBuilder::Result>{OrderBuilder::Result::Aborted});
+    EXPECT_EQ(ended, QVector<OrderBuilder::Result::Ending>{OrderBuilder::Result::Aborted});
     EXPECT_TRUE(waitFor([] { return QApplication::activeModalWidget() == nullptr; }));
     EXPECT_EQ(cardFiles(), QStringList({"skmw0001.mwd", "startmmc.txt"}));
     EXPECT_EQ(readCardFile(QStringLiteral("startmmc.txt")), orderFile);
