@@ -1,5 +1,6 @@
 #include "app/TFormZentrale.h"
 
+#include "app/HandbookChapters.h"
 #include "app/HelpWindow.h"
 #include "ui/Frame.h"
 #include "ui/FrameRegistry.h"
@@ -8,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -100,6 +102,9 @@ TFormZentrale::TFormZentrale(QWidget *parent)
     buildPages();
     resize(1200, 860);
     FormCreate();
+    // F1 is handled here once for every page, window and dialog, modal ones
+    // included (a shortcut of the main window would be blocked by them).
+    qApp->installEventFilter(this);
 }
 
 Frame &TFormZentrale::services()
@@ -109,6 +114,7 @@ Frame &TFormZentrale::services()
 
 TFormZentrale::~TFormZentrale()
 {
+    qApp->removeEventFilter(this);
     // Child windows and pages go before the frame interface they hold.
     delete centralWidget();
 }
@@ -277,6 +283,55 @@ void TFormZentrale::closeEvent(QCloseEvent *event)
 {
     FormClose();
     event->accept();
+}
+
+bool TFormZentrale::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) {
+        return false;
+    }
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier) {
+        return false;
+    }
+    auto *widget = static_cast<QWidget *>(watched);
+    // Only this window and the windows it owns.
+    for (QWidget *w = widget; w != this; w = w->parentWidget()) {
+        if (!w) {
+            return false;
+        }
+    }
+    openHandbookAt(widget);
+    return true;
+}
+
+QString TFormZentrale::placeInView() const
+{
+    if (pagesVisible()) {
+        return m_pageControl->currentWidget() ? m_pageControl->currentWidget()->objectName() : QString();
+    }
+    const QMdiSubWindow *sub = m_mdiArea->activeSubWindow();
+    return sub && sub->widget() ? sub->widget()->objectName() : QString();
+}
+
+void TFormZentrale::openHandbookAt(QWidget *where)
+{
+    QWidget *window = where ? where->window() : this;
+    if (qobject_cast<HelpWindow *>(window)) {
+        return;
+    }
+    // A dialog of its own has its own place in the handbook; a message box or
+    // a file dialog is explained where the page or window behind it is.
+    const HandbookChapters::Entry *entry = HandbookChapters::find(window->objectName());
+    if (!entry) {
+        entry = HandbookChapters::find(placeInView());
+    }
+    const bool overModal = QApplication::activeModalWidget() != nullptr;
+    if (!entry) {
+        HelpWindow::openChapter(this, QLatin1String(HandbookChapters::kIndex), QString(), overModal);
+        return;
+    }
+    HelpWindow::openChapter(this, QLatin1String(entry->chapter), QLatin1String(entry->anchor), overModal);
 }
 
 void TFormZentrale::openFromMenu(const QString &objectName)

@@ -59,11 +59,16 @@ public:
     void DesignProtokoll1Click();
     void RS232LVXPCToolHilfe1Click();
 
+    // F1: the handbook's chapter of the window `where` belongs to, or of the
+    // page or evaluation window the main window shows.
+    void openHandbookAt(QWidget *where);
+
     // How "&Ende" leaves the program; tests replace it.
     void setQuitHandler(std::function<void()> quit) { m_quit = std::move(quit); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     class Services;
@@ -74,6 +79,8 @@ private:
     void FormClose();
     // A menu item that shows a page and tells the page so.
     void openFromMenu(const QString &objectName);
+    // The objectName of the page or active evaluation window in view.
+    QString placeInView() const;
 
     Services *m_frame;
     QStackedLayout *m_centralStack = nullptr;
