@@ -168,7 +168,7 @@ TEST_F(Handbook, EveryPlaceOfTheTableIsInTheHandbook)
         const QString text = readChapter(QLatin1String(entry.chapter));
         EXPECT_FALSE(text.isEmpty()) << entry.chapter;
         if (*entry.anchor) {
-            EXPECT_TRUE(text.contains(QStringLiteral("<a name=\"%1\"></a>").arg(QLatin1String(entry.anchor))))
+            EXPECT_TRUE(text.contains(QStringLiteral("<a name=\"%1\">").arg(QLatin1String(entry.anchor))))
                 << entry.chapter << "#" << entry.anchor;
         }
     }

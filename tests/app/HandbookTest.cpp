@@ -395,7 +395,8 @@ TEST(Handbook, EveryQuotedTextIsOneOfTheProgram)
         for (int i = 0; i < lines.size(); ++i) {
             // Markup of pictures and links is not prose either.
             QString line = lines[i];
-            line.remove(QRegularExpression(QStringLiteral("<a name=\"[^\"]*\"></a>")));
+            static const QRegularExpression anchor(QStringLiteral("<a name=\"[^\"]*\">|</a>"));
+            line.remove(anchor);
             if (line.count(QLatin1Char('"')) % 2 != 0) {
                 ADD_FAILURE() << chapter.toStdString() << ":" << i + 1 << ": a quote is not closed on its line";
                 continue;
