@@ -178,12 +178,12 @@ QString normalised(const QString &text)
 }
 
 // The program's texts: every literal of src/, cut where a value is filled in
-// ("%1") or a line ends.
+// ("%1"), a line ends or an HTML tag stands.
 const QSet<QString> &programTexts()
 {
     static const QSet<QString> texts = [] {
         QSet<QString> all;
-        static const QRegularExpression cut(QStringLiteral("%\\d|\\n"));
+        static const QRegularExpression cut(QStringLiteral("%\\d|\\n|<[^<>]+>"));
         QDirIterator it(kSource + QStringLiteral("/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                         QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
