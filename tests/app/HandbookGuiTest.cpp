@@ -1,7 +1,6 @@
 // F1 on every page, window and dialog opens the handbook at its chapter, and
 // every menu item and page is explained in some chapter.
 
-#include "app/AppStart.h"
 #include "app/HandbookChapters.h"
 #include "app/HelpWindow.h"
 #include "support/MainWindow.h"
@@ -202,28 +201,23 @@ TEST_F(Handbook, EveryMenuItemIsExplained)
 }
 
 // For scripts/screens: the help window on its start page and on a chapter.
-TEST(HelpShots, HandbookInTheHelpWindow)
+class HelpShots : public Handbook
+{
+};
+
+TEST_F(HelpShots, HandbookInTheHelpWindow)
 {
     if (qEnvironmentVariable("LVX_SHOT_DIR").isEmpty()) {
         GTEST_SKIP() << "pictures only for scripts/screens (LVX_SHOT_DIR)";
     }
-    AppStart::prepare();
-    TestFolder folder;
-    folder.installDefaultPlan();
-    folder.installHandbook();
-    ScriptedPrompter prompter;
-    const std::unique_ptr<QMainWindow> frame = MainWindow::create();
-    frame->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
     MainWindow::menu(*frame, "RS232LVXPCToolHilfe1");
-    HelpWindow *help = frame->findChild<HelpWindow *>();
-    ASSERT_NE(help, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    ASSERT_NE(help(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help()));
     QTest::qWait(100);
-    RealDialogs::savePicture(help, QStringLiteral("help-contents"));
+    RealDialogs::savePicture(help(), QStringLiteral("help-contents"));
 
     MainWindow::menu(*frame, "NeuesFenster1");
     QTest::keyClick(MainWindow::mdiArea(*frame)->activeSubWindow()->widget(), Qt::Key_F1);
     QTest::qWait(100);
-    RealDialogs::savePicture(help, QStringLiteral("help-chapter"));
+    RealDialogs::savePicture(help(), QStringLiteral("help-chapter"));
 }
