@@ -445,7 +445,8 @@ QVector<std::pair<int, int>> seriesValues(std::initializer_list<PlotSeries *> gr
 {
     QVector<std::pair<int, int>> out;
     for (PlotSeries *g : graphs) {
-        for (const QPointF &p : g->points()) {
+        for (int i = 0; i < SpectrumPlot::pointCount(g); ++i) {
+            const QPointF p = SpectrumPlot::point(g, i);
             out.append({int(std::lround(p.x() * 20)), int(std::lround(p.y() * 10))});
         }
     }
