@@ -47,15 +47,18 @@ const Entry *find(const QString &objectName)
 
 QString folder()
 {
-    const QString own = AppPaths::fileIn(AppPaths::kHelp, QStringLiteral("handbuch"));
-    if (QFileInfo(own + QLatin1Char('/') + QLatin1String(kIndex)).isFile()) {
-        return own;
-    }
-    const QString exeDir = QCoreApplication::applicationDirPath();
-    const QString installed =
-        ProgramFolder::seedFolder(exeDir) + QLatin1String(AppPaths::kHelp) + QStringLiteral("/handbuch");
-    if (QFileInfo(installed + QLatin1Char('/') + QLatin1String(kIndex)).isFile()) {
-        return installed;
+    return folderFor(AppPaths::programFolder(), QCoreApplication::applicationDirPath());
+}
+
+QString folderFor(const QString &programFolder, const QString &exeDir)
+{
+    const QString inFolder = QLatin1String(AppPaths::kHelp) + QStringLiteral("/handbuch");
+    const QString own = programFolder + inFolder;
+    const QString installed = ProgramFolder::seedFolder(exeDir) + inFolder;
+    for (const QString &candidate : {own, installed}) {
+        if (QFileInfo(candidate + QLatin1Char('/') + QLatin1String(kIndex)).isFile()) {
+            return candidate;
+        }
     }
     // Neither is there: the program folder's path, so that the help window
     // names the file it looked for.

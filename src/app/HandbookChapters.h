@@ -29,6 +29,8 @@ inline constexpr const char *kIndex = "index.md";
 // one installed with the program (a per-user program folder has no copy of
 // its own, so that an update of the program brings its handbook along).
 QString folder();
+// The same for a program folder (ending in "/") and the executable's folder.
+QString folderFor(const QString &programFolder, const QString &exeDir);
 
 // The path of chapter file `chapter` in folder().
 QString chapterPath(const QString &chapter);

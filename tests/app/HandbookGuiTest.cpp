@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -198,6 +199,38 @@ TEST_F(Handbook, EveryMenuItemIsExplained)
         }
     }
     EXPECT_GE(items, 15);
+}
+
+// An installed program works in a per-user folder without a handbook of its
+// own: it reads the one installed beside the executable, so that an update
+// brings its chapters. A program folder with a handbook reads its own.
+TEST(HandbookFolder, OwnHandbookElseTheInstalledOne)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString prefix = dir.path();
+    const QString user = prefix + QStringLiteral("/home/.local/share/lvx-mmc/");
+    const QString installed = prefix + QStringLiteral("/usr/share/lvx-mmc/HTMLHelp/handbuch");
+    for (const QString &folder : {user + QStringLiteral("HTMLHelp"), installed,
+                                  prefix + QStringLiteral("/usr/share/lvx-mmc/Kanaleinteilung"),
+                                  prefix + QStringLiteral("/usr/bin")}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+    }
+    auto touch = [](const QString &path) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+    touch(installed + QStringLiteral("/index.md"));
+    const QString exeDir = prefix + QStringLiteral("/usr/bin");
+    EXPECT_EQ(QDir::cleanPath(HandbookChapters::folderFor(user, exeDir)), installed);
+
+    ASSERT_TRUE(QDir().mkpath(user + QStringLiteral("HTMLHelp/handbuch")));
+    touch(user + QStringLiteral("HTMLHelp/handbuch/index.md"));
+    EXPECT_EQ(HandbookChapters::folderFor(user, exeDir), user + QStringLiteral("HTMLHelp/handbuch"));
+
+    // Neither there: the program folder's own path, named by the help window.
+    EXPECT_EQ(HandbookChapters::folderFor(prefix + QStringLiteral("/leer/"), prefix + QStringLiteral("/leer")),
+              prefix + QStringLiteral("/leer/HTMLHelp/handbuch"));
 }
 
 // For scripts/screens: the help window on its start page and on a chapter.
