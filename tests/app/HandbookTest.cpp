@@ -60,7 +60,8 @@ QString prose(const QString &markdown)
             line.clear();
             continue;
         }
-        if (fenced || line.startsWith(QLatin1String("    "))) {
+        // Code is fenced; an indented line continues a list item and is prose.
+        if (fenced) {
             line.clear();
         }
     }
