@@ -253,4 +253,9 @@ TEST_F(HelpShots, HandbookInTheHelpWindow)
     QTest::keyClick(MainWindow::mdiArea(*frame)->activeSubWindow()->widget(), Qt::Key_F1);
     QTest::qWait(100);
     RealDialogs::savePicture(help(), QStringLiteral("help-chapter"));
+
+    MainWindow::menu(*frame, "VonLVXLaden1");
+    QTest::keyClick(MainWindow::page(*frame, QStringLiteral("tbLoadMessWerte")), Qt::Key_F1);
+    QTest::qWait(100);
+    RealDialogs::savePicture(help(), QStringLiteral("help-order"));
 }
