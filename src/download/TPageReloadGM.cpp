@@ -1,5 +1,6 @@
 #include "download/TPageReloadGM.h"
 
+#include "archive/ArchiveService.h"
 #include "common/AppPaths.h"
 #include "orders/core/Unit_Laufwerke.h"
 #include "ui/CheckListBox.h"
@@ -362,6 +363,8 @@ void TPageReloadGM::samwBtnSpeichernClick()
     if (result.started) {
         samwLabelProgress->setText(CardDownload::StoredLabel(result.stored, result.ticked));
     }
+    // The stored files go into the archive; it never undoes the storing.
+    ArchiveHook::filesWritten(m_frame, result.storedPaths);
 }
 
 void TPageReloadGM::samwBtnLoeschenClick()

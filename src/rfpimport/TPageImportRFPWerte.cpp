@@ -1,5 +1,6 @@
 #include "rfpimport/TPageImportRFPWerte.h"
 
+#include "archive/ArchiveService.h"
 #include "channels/core/Unit_Kanaleinteilung.h"
 #include "common/AppPaths.h"
 #include "common/Prompter.h"
@@ -383,6 +384,8 @@ void TPageImportRFPWerte::VrShadowButton1Click()
             imprfpProgress->setValue(done);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         };
-        RFPValueImport::ImportRFPValues(takeSnapshot(), hooks);
+        const RFPValueImport::Result result = RFPValueImport::ImportRFPValues(takeSnapshot(), hooks);
+        // The written files go into the archive; it never undoes the import.
+        ArchiveHook::filesWritten(m_frame, result.written);
     });
 }
