@@ -151,7 +151,7 @@ Outcome<ArchiveHistoryView> ArchiveHistoryView::load(MeasArchive &archive, const
     LimitPlanLookup plans(planFolder.endsWith(QLatin1Char('/')) ? planFolder : planFolder + QLatin1Char('/'));
     const LimitPlan *plan = newest->planName.isEmpty() ? nullptr : plans.find(newest->planName);
     const Outcome<LimitProfile> profile = LimitProfile::Read(profilePath);
-    const QString profileText = profile ? QStringLiteral("Grenzwertprofil ") + LimitProfile::NameOf(profilePath)
+    const QString profileText = profile ? LimitProfile::NameOf(profilePath)
                                         : QStringLiteral("Keine Grenzwerte: ") + profile.failure().text;
     return build(*history, *newest, plan, profile ? &*profile : nullptr, profileText);
 }

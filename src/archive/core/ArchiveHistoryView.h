@@ -38,7 +38,7 @@ struct ArchiveHistoryView
 
     // `point` is a measurement of the point (its newest); `plan` the plan it
     // names (null when not found); `profile` the active profile (null when
-    // it could not be read, `profileName` then says why).
+    // it could not be read, `profileName` then says why; else its name).
     static ArchiveHistoryView build(const ArchiveHistory &history, const ArchiveEntry &point, const LimitPlan *plan,
                                     const LimitProfile *profile, const QString &profileName);
 
