@@ -2,6 +2,7 @@
 
 #include "archive/PasswordDialog.h"
 #include "common/AppPaths.h"
+#include "evaluation/core/Unit_GrapAuswertung.h"
 #include "common/Prompter.h"
 #include "ui/Frame.h"
 #include "ui/FrameRegistry.h"
@@ -18,7 +19,7 @@ ArchiveService::ArchiveService(Frame &frame)
     : QObject(&frame), m_frame(frame)
 {
     m_connection = std::make_unique<ArchiveConnection>(settings().location(AppPaths::programFolder()),
-                                                       AppPaths::folder(AppPaths::kChannelPlans));
+                                                       TGA::StandardPlanFolder());
     m_ask = [this](const ArchiveLocation &where, const Failure &why) {
         return PasswordDialog::ask(m_frame.window(), where, why);
     };

@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveService.h"
 #include "common/AppPaths.h"
+#include "evaluation/core/Unit_GrapAuswertung.h"
 #include "common/Prompter.h"
 #include "limits/core/LimitProfile.h"
 #include "ui/CheckListBox.h"
@@ -121,7 +122,7 @@ void TFormVerlauf::show(const QStringList &channels)
     const Outcome<MeasArchive *> open = m_archive.connection().archive(m_archive.passwordQuestion());
     Outcome<ArchiveHistoryView> view =
         open ? ArchiveHistoryView::load(**open, m_pointKey, m_pointName, channels,
-                                        AppPaths::folder(AppPaths::kChannelPlans),
+                                        TGA::StandardPlanFolder(),
                                         LimitProfile::ActiveProfilePath(m_frame.settings(), AppPaths::programFolder()))
              : Outcome<ArchiveHistoryView>(open.failure());
     if (!view) {

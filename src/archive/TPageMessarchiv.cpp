@@ -4,6 +4,7 @@
 #include "archive/TFormVerlauf.h"
 #include "archive/core/ArchiveFolderRun.h"
 #include "common/AppPaths.h"
+#include "evaluation/core/Unit_GrapAuswertung.h"
 #include "common/Prompter.h"
 #include "evaluation/Unit_MoreGraph.h"
 #include "ui/Frame.h"
@@ -487,7 +488,7 @@ void TPageMessarchiv::startFolderRun(const QStringList &folders, bool rebuild)
     m_rebuilding = rebuild;
     m_run = std::make_unique<ArchiveFolderRun>(m_service.connection().location(), folders,
                                                rebuild ? ArchiveFolderRun::Work::Rebuild : ArchiveFolderRun::Work::Add,
-                                               AppPaths::folder(AppPaths::kChannelPlans));
+                                               TGA::StandardPlanFolder());
     connect(m_run.get(), &ArchiveFolderRun::progress, this, [this](qint64 done, qint64 total) {
         if (!m_run) {
             return;

@@ -6,6 +6,7 @@
 #include "archive/core/MeasArchive.h"
 #include "cli/CliCommon.h"
 #include "common/AppPaths.h"
+#include "evaluation/core/Unit_GrapAuswertung.h"
 #include "common/GermanFormat.h"
 #include "common/IniSettings.h"
 #include "limits/core/LimitProfile.h"
@@ -65,7 +66,7 @@ Outcome<std::unique_ptr<MeasArchive>> openArchive(const QCommandLineParser &pars
     } else {
         where = ArchiveSettings::read(IniSettings()).location(AppPaths::programFolder());
     }
-    return MeasArchive::open(where, AppPaths::folder(AppPaths::kChannelPlans));
+    return MeasArchive::open(where, TGA::StandardPlanFolder());
 }
 
 int fail(const Failure &f)
@@ -132,7 +133,7 @@ int add(const QStringList &args)
         sum.unreadable += one->unreadable;
     }
     for (const Failure &f : std::as_const(sum.unreadable)) {
-        Cli::err(QStringLiteral("Nicht lesbar: ") + f.text);
+        Cli::err(QStringLiteral("Nicht lesbar: ") + (f.text.contains(f.path) ? f.text : f.path + QStringLiteral(": ") + f.text));
     }
     if (parser.isSet(kJson)) {
         QJsonArray unreadable;
@@ -199,7 +200,7 @@ int search(const QStringList &args)
             *date = GermanFormat::parseShortDate(parser.value(*option));
         }
     }
-    q.limit = std::numeric_limits<int>::max();
+    q.limit = std::numeric_limits<int>::max() / 2;
     auto archive = openArchive(parser);
     if (!archive) {
         return fail(archive.failure());
@@ -263,7 +264,7 @@ int history(const QStringList &args)
     q.point = pos[0];
     q.street = parser.value(street);
     q.town = parser.value(town);
-    q.limit = std::numeric_limits<int>::max();
+    q.limit = std::numeric_limits<int>::max() / 2;
     const Outcome<ArchiveSearchResult> found = (*archive)->search(q);
     if (!found) {
         return fail(found.failure());
@@ -303,7 +304,7 @@ int history(const QStringList &args)
         }
     }
     const Outcome<ArchiveHistoryView> view = ArchiveHistoryView::load(
-        **archive, point.pointKey, point.pointName, channels, AppPaths::folder(AppPaths::kChannelPlans),
+        **archive, point.pointKey, point.pointName, channels, TGA::StandardPlanFolder(),
         LimitProfile::ActiveProfilePath(IniSettings(), AppPaths::programFolder()));
     if (!view) {
         return fail(view.failure());

@@ -14,6 +14,7 @@
 #include "limits/core/LimitProfile.h"
 
 #include <QCoreApplication>
+#include <atomic>
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
@@ -49,9 +50,9 @@ void waitFor(ArchiveFolderRun &run)
     QEventLoop loop;
     QObject::connect(&run, &ArchiveFolderRun::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    if (!run.result()) {
-        loop.exec();
-    }
+    // Started before, but `finished` reaches this thread only through its
+    // event loop.
+    loop.exec();
     run.wait();
 }
 
@@ -247,19 +248,25 @@ TEST_P(ArchiveFlowTest, FolderRunReportsProgressAndStopsWhenCancelled)
 
     ArchiveFolderRun cancelled(where, {folder.file(QStringLiteral("Messdaten/Baum"))}, ArchiveFolderRun::Work::Add,
                                planFolder());
-    qint64 seen = 0;
-    QObject::connect(&cancelled, &ArchiveFolderRun::progress, &cancelled, [&](qint64 done, qint64 total) {
-        seen = std::max(seen, done);
-        EXPECT_EQ(total, 41);
-        cancelled.cancel();
-    });
+    // Cancelled from the worker's own progress report, so that it stops at
+    // once whatever the machine's load.
+    std::atomic<int> seen{0};
+    QObject::connect(
+        &cancelled, &ArchiveFolderRun::progress, &cancelled,
+        [&](qint64, qint64 total) {
+            if (++seen == 3) {
+                cancelled.cancel();
+            }
+            EXPECT_EQ(total, 41);
+        },
+        Qt::DirectConnection);
     cancelled.start();
     waitFor(cancelled);
     ASSERT_TRUE(cancelled.result() && *cancelled.result()) << cancelled.result()->failure().text.toStdString();
     const ArchiveFolderSummary &stopped = **cancelled.result();
     EXPECT_TRUE(stopped.cancelled);
     EXPECT_LT(stopped.added, 40);
-    EXPECT_GT(seen, 0);
+    EXPECT_GE(seen.load(), 3);
 
     ArchiveFolderRun whole(where, {folder.file(QStringLiteral("Messdaten/Baum"))}, ArchiveFolderRun::Work::Add,
                            planFolder());

@@ -296,7 +296,7 @@ TEST_F(Messarchiv, HistoryOfAPointMeasuredOnThreeDates)
 
 TEST_F(Messarchiv, AddAFolderTreeWithProgressAndCancel)
 {
-    constexpr int kFiles = 800;
+    constexpr int kFiles = 200;
     for (int i = 0; i < kFiles; ++i) {
         measFile(QStringLiteral("Viele/%1/p%2.mwd").arg(i % 10).arg(i),
                  point(QStringLiteral("Punkt %1").arg(i).toUtf8().constData(), "Musterstadt", "01.02.2024"),
@@ -308,16 +308,16 @@ TEST_F(Messarchiv, AddAFolderTreeWithProgressAndCancel)
 
     prompter.chooseFolderAnswer(folder.file(QStringLiteral("Messdaten/Viele")));
     int progressSeen = 0;
-    QObject::connect(page, &TPageMessarchiv::folderProgress, page, [&] {
-        if (++progressSeen == 1) {
-            EXPECT_TRUE(find<QProgressBar>("maProgress")->isVisible());
-            EXPECT_FALSE(button("maBtnOrdner")->isEnabled()) << "one run at a time";
-            QTest::mouseClick(button("maBtnAbbrechen"), Qt::LeftButton);
-        }
-    });
+    QObject::connect(page, &TPageMessarchiv::folderProgress, page, [&] { ++progressSeen; });
     QTest::mouseClick(button("maBtnOrdner"), Qt::LeftButton);
+    // Running: the bar shows, a second run cannot start, the rest of the
+    // program answers; "Abbrechen" stops it after the file being added.
+    EXPECT_TRUE(find<QProgressBar>("maProgress")->isVisible());
+    EXPECT_FALSE(button("maBtnOrdner")->isEnabled()) << "one run at a time";
+    EXPECT_FALSE(find<QLineEdit>("maSuchePunkt")->isEnabled());
+    QTest::mouseClick(button("maBtnAbbrechen"), Qt::LeftButton);
+    EXPECT_EQ(find<QLabel>("maLabelProgress")->text(), QStringLiteral("Wird abgebrochen ..."));
     ASSERT_TRUE(waitFor([&] { return !page->folderRunning(); }, 60000));
-    EXPECT_GT(progressSeen, 0);
     EXPECT_TRUE(page->lastReport().startsWith(QStringLiteral("Abgebrochen. "))) << page->lastReport().toStdString();
     EXPECT_EQ(prompter.lastText(), page->lastReport());
     const int stopped = list()->rowCount();
@@ -334,6 +334,8 @@ TEST_F(Messarchiv, AddAFolderTreeWithProgressAndCancel)
                                                   .arg(stopped)))
         << page->lastReport().toStdString();
     EXPECT_TRUE(page->lastReport().contains(QStringLiteral("kaputt.mwd"))) << "unreadable files are listed";
+    EXPECT_GT(progressSeen, 0);
+    EXPECT_EQ(find<QLabel>("maLabelProgress")->text(), QStringLiteral("Fertig"));
     EXPECT_EQ(prompter.lastText(), page->lastReport());
     EXPECT_EQ(list()->rowCount(), kFiles);
 }

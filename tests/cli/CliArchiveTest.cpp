@@ -18,14 +18,14 @@ using namespace EvalFixtures;
 
 namespace {
 
-struct Run
+struct CliResult
 {
     int exit = -1;
     QString out;
     QString err;
 };
 
-Run cli(const QStringList &args)
+CliResult cli(const QStringList &args)
 {
     QProcess p;
     p.start(QStringLiteral(LVX_CLI_EXE), args);
@@ -88,7 +88,7 @@ QStringList pointsOf(const QString &json)
 TEST_F(CliArchive, AddSearchAndHistory)
 {
     const QString tree = folder.file(QStringLiteral("Messdaten"));
-    Run r = cli(withDb({"archiv", "aufnehmen", tree}));
+    CliResult r = cli(withDb({"archiv", "aufnehmen", tree}));
     EXPECT_EQ(r.exit, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("3 Messwertdatei(en) gefunden, 3 aufgenommen, 0 schon im Messarchiv, 0 nicht lesbar.\n"));
     r = cli(withDb({"archiv", "aufnehmen", tree}));
@@ -147,7 +147,7 @@ TEST_F(CliArchive, AddSearchAndHistory)
 TEST_F(CliArchive, WrongCallsAndBadInput)
 {
     folder.write(QStringLiteral("Messdaten/Süd/kaputt.mwd"), QByteArray(40, 'x'));
-    Run r = cli(withDb({"archiv", "aufnehmen", folder.file(QStringLiteral("Messdaten"))}));
+    CliResult r = cli(withDb({"archiv", "aufnehmen", folder.file(QStringLiteral("Messdaten"))}));
     EXPECT_EQ(r.exit, 2) << "an unreadable file is bad input";
     EXPECT_TRUE(r.out.contains(QStringLiteral("4 Messwertdatei(en) gefunden, 3 aufgenommen"))) << r.out.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("Nicht lesbar: ")) && r.err.contains(QStringLiteral("kaputt.mwd")))
@@ -178,7 +178,7 @@ TEST_F(CliArchive, WrongCallsAndBadInput)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
-        r = cli(withDb(c.args));
+        r = cli(c.args.size() > 1 ? withDb(c.args) : c.args);
         EXPECT_EQ(r.exit, c.exit) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.said))) << r.err.toStdString();
     }
@@ -206,7 +206,7 @@ TEST_F(CliArchive, OnAPostgreSqlServer)
     const auto where = server->createDatabase(QStringLiteral("cli_archiv"), &why);
     ASSERT_TRUE(where) << why.toStdString();
     const QString url = QStringLiteral("postgresql://%1@%2:%3/%4").arg(where->user, where->host).arg(where->port).arg(where->database);
-    Run r = cli({"archiv", "aufnehmen", folder.file(QStringLiteral("Messdaten")), "--db", url});
+    CliResult r = cli({"archiv", "aufnehmen", folder.file(QStringLiteral("Messdaten")), "--db", url});
     EXPECT_EQ(r.exit, 0) << r.err.toStdString();
     r = cli({"archiv", "suche", "--json", "--ort", "muster", "--db", url});
     EXPECT_EQ(r.exit, 0) << r.err.toStdString();

@@ -94,7 +94,12 @@ QString ArchiveFolderRun::summaryText(const ArchiveFolderSummary &s)
     if (!s.unreadable.isEmpty()) {
         text += QStringLiteral("\n\n%1 Datei(en) konnten nicht gelesen werden:").arg(s.unreadable.size());
         for (const Failure &f : s.unreadable) {
-            text += QLatin1Char('\n') + f.text;
+            text += QLatin1Char('\n');
+            // The readers' texts do not all name the file.
+            if (!f.path.isEmpty() && !f.text.contains(f.path)) {
+                text += f.path + QStringLiteral(": ");
+            }
+            text += f.text;
         }
     }
     return text;
