@@ -59,7 +59,8 @@ void VerlaufUi::setupUi(QWidget *form)
     lowerLayout->addWidget(verlLabelGrenzwerte);
     lowerLayout->addWidget(verlTabelle);
     right->setStretchFactor(0, 3);
-    right->setStretchFactor(1, 2);
+    right->setStretchFactor(1, 1);
+    right->setSizes({420, 180});
     split->setStretchFactor(1, 1);
     split->setSizes({160, 700});
     layout->addWidget(split, 1);

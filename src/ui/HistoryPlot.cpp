@@ -11,7 +11,12 @@
 namespace {
 const QColor kColours[] = {QColor(0, 0, 200), QColor(200, 0, 0), QColor(0, 140, 0), QColor(160, 0, 160),
                            QColor(200, 120, 0), QColor(0, 140, 160)};
-constexpr double kDayMs = 24.0 * 3600 * 1000;
+// The date axis counts seconds; the plot is handed msecs.
+constexpr double kDay = 24.0 * 3600;
+double secondsOf(double msecs)
+{
+    return msecs / 1000.0;
+}
 } // namespace
 
 HistoryPlot::HistoryPlot(QWidget *parent)
@@ -57,18 +62,18 @@ void HistoryPlot::setSeries(const QVector<HistoryPlotSeries> &series, const QStr
     };
     for (const HistoryPlotSeries &s : series) {
         for (int i = 0; i < s.msecs.size() && i < s.levels.size(); ++i) {
-            take(s.msecs[i], s.levels[i]);
+            take(secondsOf(s.msecs[i]), s.levels[i]);
         }
     }
     if (!any) {
-        const double today = double(QDateTime(QDate::currentDate(), QTime(0, 0), QTimeZone::utc()).toMSecsSinceEpoch());
+        const double today = double(QDateTime(QDate::currentDate(), QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch());
         xLow = xHigh = today;
         yLow = 40;
         yHigh = 80;
     }
     // A band reaches across the whole plot, a little beyond the first and
     // the last day.
-    const double pad = std::max(kDayMs, (xHigh - xLow) * 0.05);
+    const double pad = std::max(kDay, (xHigh - xLow) * 0.05);
     const double bandLow = xLow - pad, bandHigh = xHigh + pad;
 
     for (int n = 0; n < series.size(); ++n) {
@@ -96,7 +101,12 @@ void HistoryPlot::setSeries(const QVector<HistoryPlotSeries> &series, const QStr
         line->setName(s.name);
         line->setPen(QPen(colour, 2));
         line->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, colour, Qt::white, 7));
-        line->setData(s.msecs, s.levels, true);
+        QVector<double> seconds;
+        seconds.reserve(s.msecs.size());
+        for (double ms : s.msecs) {
+            seconds << secondsOf(ms);
+        }
+        line->setData(seconds, s.levels, true);
         ++m_lines;
     }
     m_plot->xAxis->setRange(bandLow, bandHigh);
@@ -117,7 +127,7 @@ int HistoryPlot::bandCount() const
 
 std::pair<double, double> HistoryPlot::dateRange() const
 {
-    return {m_plot->xAxis->range().lower, m_plot->xAxis->range().upper};
+    return {m_plot->xAxis->range().lower * 1000.0, m_plot->xAxis->range().upper * 1000.0};
 }
 
 std::pair<double, double> HistoryPlot::levelRange() const
@@ -125,9 +135,9 @@ std::pair<double, double> HistoryPlot::levelRange() const
     return {m_plot->yAxis->range().lower, m_plot->yAxis->range().upper};
 }
 
-QString HistoryPlot::dateLabel(double msecs)
+QStringList HistoryPlot::dateTicks() const
 {
-    return QDateTime::fromMSecsSinceEpoch(qint64(msecs), QTimeZone::utc()).toString(QStringLiteral("dd.MM.yyyy"));
+    return m_plot->xAxis->tickVectorLabels();
 }
 
 QImage HistoryPlot::renderPicture()

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <QWidget>
 
@@ -36,8 +37,8 @@ public:
     int bandCount() const;
     std::pair<double, double> dateRange() const;
     std::pair<double, double> levelRange() const;
-    // The date label the axis writes for `msecs`.
-    static QString dateLabel(double msecs);
+    // The labels the date axis writes now.
+    QStringList dateTicks() const;
 
     // The plot drawn at its size on the screen, for the picture and the print.
     QImage renderPicture();

@@ -283,6 +283,13 @@ TEST_F(Messarchiv, HistoryOfAPointMeasuredOnThreeDates)
     const auto [first, last] = plot->dateRange();
     EXPECT_LT(first, QDateTime(QDate(2023, 2, 1), QTime(0, 0), QTimeZone::utc()).toMSecsSinceEpoch());
     EXPECT_GT(last, QDateTime(QDate(2025, 6, 15), QTime(0, 0), QTimeZone::utc()).toMSecsSinceEpoch());
+    // The axis writes the measuring years.
+    const QStringList ticks = plot->dateTicks();
+    ASSERT_FALSE(ticks.isEmpty());
+    for (const QString &tick : ticks) {
+        const QDate day = QDate::fromString(tick, QStringLiteral("dd.MM.yyyy"));
+        EXPECT_TRUE(day.isValid() && day.year() >= 2023 && day.year() <= 2025) << tick.toStdString();
+    }
     EXPECT_EQ(history->findChild<QLabel *>(QStringLiteral("verlLabelGrenzwerte"))->text(),
               QStringLiteral("Grenzwerte: EN 60728-1 Anschlussdose"));
 
@@ -356,7 +363,7 @@ TEST_F(Messarchiv, ExportIntoAFolderChosenInTheRealFolderDialog)
     QString question, done;
     RealDialogs::Person person;
     person.then(RealDialogs::chooseFolderNamed(QStringLiteral("Export")))
-        .then(RealDialogs::answerMessage(&question, QStringLiteral("&Ja")))
+        .then(RealDialogs::answerMessage(&question, QStringLiteral("Ja")))
         .then(RealDialogs::answerMessage(&done, QStringLiteral("OK")));
     QTest::mouseClick(button("maBtnExport"), Qt::LeftButton);
     EXPECT_EQ(person.stepsLeft(), 0);
@@ -577,7 +584,7 @@ TEST(ArchiveShots, PageAndHistory)
             h.lastName = QLatin1String(p.last);
             h.date = QLatin1String(dates[d]);
             h.plan = QStringLiteral("LVXRS232_Kanaele.dat");
-            const double drift = d * 1.7 - (d == 4 ? 6 : 0);
+            const double drift = d * 2.3 - (d == 4 ? 6 : 0);
             const QString path = folder.file(QStringLiteral("Messdaten/Archiv/%1.mwd").arg(++n));
             QDir().mkpath(folder.file(QStringLiteral("Messdaten/Archiv")));
             write(path, h, {{55.25, 63 + drift, 0, 2}, {62.25, 66 - drift, 0, 3}, {97.80, 58 + d, 0, 4}});
@@ -591,10 +598,10 @@ TEST(ArchiveShots, PageAndHistory)
     frame->show();
     MainWindow::menu(*frame, "Messarchiv1");
     auto *page = MainWindow::page(*frame, QStringLiteral("tbMessarchiv"));
-    QTest::keyClicks(page->findChild<QLineEdit *>(QStringLiteral("maSucheOrt")), QStringLiteral("münchen"));
+    QTest::keyClicks(page->findChild<QLineEdit *>(QStringLiteral("maSucheOrt")), QStringLiteral("nchen"));
     auto *list = page->findChild<QTableWidget *>(QStringLiteral("maListe"));
     ASSERT_TRUE(waitFor([&] { return list->rowCount() == 8; }));
-    list->selectRow(0);
+    list->selectRow(1); // the point measured on five dates
     QTest::qWait(50);
     EXPECT_TRUE(frame->grab().save(out + QStringLiteral("/messarchiv.png")));
 
