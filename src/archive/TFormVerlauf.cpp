@@ -167,22 +167,11 @@ void TFormVerlauf::show(const QStringList &channels)
 
 void TFormVerlauf::verlBtnBildClick()
 {
-    FileDialog &dialog = m_frame.saveDialog();
-    dialog.fileName.clear();
-    dialog.filter = QStringLiteral("Bitmap(*.bmp)|*.bmp | JPEG - File(*.jpg) | *.jpg");
-    dialog.initialDir = AppPaths::folder(AppPaths::kMeasData);
-    dialog.filterIndex = 1;
-    if (!Prompter::instance().runFileDialog(dialog)) {
-        return;
-    }
-    const bool jpeg = dialog.filterIndex == 2;
-    const QString path = AppPaths::forceExtension(dialog.fileName, jpeg ? QStringLiteral(".jpg") : QStringLiteral(".bmp"));
-    const QImage image = ui.verlPlot->renderPicture();
-    PlotPicture::toClipboard(image);
-    const bool written = jpeg ? PlotPicture::writeJpeg(image, path, 90) : PlotPicture::writeBmp(image, path);
-    if (!written) {
-        Prompter::instance().showMessage(PlotPicture::notCreatedMessage(path));
-    }
+    PlotPicture::saveAs(m_frame.saveDialog(), [this] {
+        const QImage image = ui.verlPlot->renderPicture();
+        PlotPicture::toClipboard(image);
+        return image;
+    });
 }
 
 void TFormVerlauf::verlBtnDruckenClick()

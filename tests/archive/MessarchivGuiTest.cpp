@@ -71,6 +71,18 @@ QVector<Value> levels(double e3)
     return {{55.25, e3, 0, 2}, {97.80, 60, 0, 4}};
 }
 
+// The settings of a server nobody runs.
+ArchiveSettings serverNobodyRuns()
+{
+    ArchiveSettings away;
+    away.postgres = true;
+    away.host = QStringLiteral("127.0.0.1");
+    away.port = 1;
+    away.database = QStringLiteral("archiv");
+    away.user = QStringLiteral("lvx");
+    return away;
+}
+
 class Messarchiv : public ::testing::Test
 {
 protected:
@@ -381,13 +393,7 @@ TEST_F(Messarchiv, ExportIntoAFolderChosenInTheRealFolderDialog)
 TEST_F(Messarchiv, UnreachableAndDamagedArchive)
 {
     IniSettings ini;
-    ArchiveSettings s;
-    s.postgres = true;
-    s.host = QStringLiteral("127.0.0.1");
-    s.port = 1;
-    s.database = QStringLiteral("archiv");
-    s.user = QStringLiteral("lvx");
-    s.write(ini);
+    serverNobodyRuns().write(ini);
     openPage();
     EXPECT_EQ(find<QLabel>("maLabelStatus")->text(), QStringLiteral("Archiv nicht erreichbar"));
     EXPECT_TRUE(find<QLabel>("maLabelFehler")->text().contains(QStringLiteral("ist nicht erreichbar")));
@@ -453,13 +459,7 @@ TEST_F(Messarchiv, DownloadAddsWhatItStoredAndWaitsWhenTheArchiveIsAway)
 
     // The archive goes away (a server nobody runs).
     IniSettings ini;
-    ArchiveSettings away;
-    away.postgres = true;
-    away.host = QStringLiteral("127.0.0.1");
-    away.port = 1;
-    away.database = QStringLiteral("archiv");
-    away.user = QStringLiteral("lvx");
-    away.write(ini);
+    serverNobodyRuns().write(ini);
     ArchiveService::of(MainWindow::services(*frame)).settingsChanged();
     prompter.clear();
     store(1, day1);
@@ -503,14 +503,8 @@ TEST_F(Messarchiv, DownloadAddsWhatItStoredAndWaitsWhenTheArchiveIsAway)
 // database, the page finds what another PC added there.
 TEST_F(Messarchiv, SearchOnAPostgreSqlServerChosenInTheSettingsPage)
 {
+    LVX_SHARED_PG_SERVER(server);
     QString why;
-    PgServer *server = PgServer::shared(&why);
-    if (!server) {
-        if (PgServer::mustRun()) {
-            FAIL() << "PostgreSQL server could not be started: " << why.toStdString();
-        }
-        GTEST_SKIP() << "PostgreSQL server could not be started: " << why.toStdString();
-    }
     const auto where = server->createDatabase(QStringLiteral("gui_archiv"), &why);
     ASSERT_TRUE(where) << why.toStdString();
     {

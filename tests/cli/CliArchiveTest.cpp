@@ -195,14 +195,8 @@ TEST_F(CliArchive, WrongCallsAndBadInput)
 
 TEST_F(CliArchive, OnAPostgreSqlServer)
 {
+    LVX_SHARED_PG_SERVER(server);
     QString why;
-    PgServer *server = PgServer::shared(&why);
-    if (!server) {
-        if (PgServer::mustRun()) {
-            FAIL() << "PostgreSQL server could not be started: " << why.toStdString();
-        }
-        GTEST_SKIP() << "PostgreSQL server could not be started: " << why.toStdString();
-    }
     const auto where = server->createDatabase(QStringLiteral("cli_archiv"), &why);
     ASSERT_TRUE(where) << why.toStdString();
     const QString url = QStringLiteral("postgresql://%1@%2:%3/%4").arg(where->user, where->host).arg(where->port).arg(where->database);

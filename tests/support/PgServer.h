@@ -46,3 +46,18 @@ private:
     int m_port = 0;
     bool m_running = false;
 };
+
+// In a test body: `server`, the shared server; without one the test skips
+// (saying why), except in CI, where it fails.
+#define LVX_SHARED_PG_SERVER(server)                                                                            \
+    PgServer *server = nullptr;                                                                                  \
+    {                                                                                                            \
+        QString why_;                                                                                            \
+        server = PgServer::shared(&why_);                                                                        \
+        if (!server) {                                                                                           \
+            if (PgServer::mustRun()) {                                                                           \
+                FAIL() << "PostgreSQL server could not be started: " << why_.toStdString();                     \
+            }                                                                                                    \
+            GTEST_SKIP() << "PostgreSQL server could not be started: " << why_.toStdString();                    \
+        }                                                                                                        \
+    }
