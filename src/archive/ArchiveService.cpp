@@ -7,6 +7,8 @@
 #include "ui/Frame.h"
 #include "ui/FrameRegistry.h"
 
+#include <QTimer>
+
 ArchiveService &ArchiveService::of(Frame &frame)
 {
     if (auto *service = frame.findChild<ArchiveService *>(QString(), Qt::FindDirectChildrenOnly)) {
@@ -65,6 +67,10 @@ void ArchiveHook::filesWritten(Frame &frame, const QStringList &paths)
 }
 
 namespace {
-// Files that waited for the archive are added when the program starts.
-const bool registered = FrameRegistry::addSetup([](Frame &frame) { ArchiveService::of(frame).retryPending(); });
+// Files that waited for the archive are added when the program starts, once
+// the window is up: a server that does not answer must not hold up the start.
+const bool registered = FrameRegistry::addSetup([](Frame &frame) {
+    ArchiveService *service = &ArchiveService::of(frame);
+    QTimer::singleShot(0, service, [service] { service->retryPending(); });
+});
 } // namespace

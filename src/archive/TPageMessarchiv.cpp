@@ -458,8 +458,9 @@ void TPageMessarchiv::maBtnNeuAufbauClick()
 
 void TPageMessarchiv::maBtnAbbrechenClick()
 {
-    if (m_run) {
+    if (m_run && m_running) {
         m_run->cancel();
+        m_cancelling = true;
         ui.maLabelProgress->setText(QStringLiteral("Wird abgebrochen ..."));
     }
 }
@@ -495,7 +496,9 @@ void TPageMessarchiv::startFolderRun(const QStringList &folders, bool rebuild)
         }
         ui.maProgress->setMaximum(int(std::max<qint64>(total, 1)));
         ui.maProgress->setValue(int(done));
-        ui.maLabelProgress->setText(ArchiveFolderRun::progressText(done, total));
+        if (!m_cancelling) {
+            ui.maLabelProgress->setText(ArchiveFolderRun::progressText(done, total));
+        }
         emit folderProgress(done, total);
     });
     connect(m_run.get(), &ArchiveFolderRun::finished, this, &TPageMessarchiv::folderRunFinished);
@@ -503,6 +506,7 @@ void TPageMessarchiv::startFolderRun(const QStringList &folders, bool rebuild)
     ui.maLabelProgress->setText(rebuild ? QStringLiteral("Das Messarchiv wird neu aufgebaut ...")
                                         : QStringLiteral("Dateien werden gesucht ..."));
     m_running = true;
+    m_cancelling = false;
     setRunning(true);
     m_run->start();
 }

@@ -102,6 +102,7 @@ private:
     QTimer *m_typing = nullptr;
     std::unique_ptr<ArchiveFolderRun> m_run;
     bool m_running = false;
+    bool m_cancelling = false;
     bool m_rebuilding = false;
     bool m_damageOffered = false;
     QString m_lastReport;

@@ -612,3 +612,54 @@ TEST(ArchiveShots, PageAndHistory)
     QTest::qWait(100);
     EXPECT_TRUE(frame->grab().save(out + QStringLiteral("/verlauf.png")));
 }
+
+// The settings page refuses a server it cannot name and writes what it
+// takes to the settings file, never a password.
+TEST_F(Messarchiv, SettingsPageRefusesAnIncompleteServer)
+{
+    frame = MainWindow::create();
+    frame->show();
+    MainWindow::menu(*frame, "EinstellungenArchiv1");
+    QWidget *settings = MainWindow::page(*frame, QStringLiteral("tbEinstellungenArchiv"));
+    const auto edit = [&](const char *name) { return settings->findChild<QLineEdit *>(QLatin1String(name)); };
+    EXPECT_TRUE(settings->findChild<QRadioButton *>(QStringLiteral("eaRbSqlite"))->isChecked());
+    EXPECT_FALSE(edit("eaEditServer")->isEnabled());
+    settings->findChild<QRadioButton *>(QStringLiteral("eaRbPostgres"))->click();
+    EXPECT_TRUE(edit("eaEditServer")->isEnabled());
+    EXPECT_FALSE(edit("eaEditDatei")->isEnabled());
+    QPushButton *save = settings->findChild<QPushButton *>(QStringLiteral("eaBtnSpeichern"));
+
+    const struct
+    {
+        const char *server, *port, *database, *user;
+        const char *said; // nullptr: saved
+    } rows[] = {
+        {"", "5432", "messarchiv", "technik", "Bitte geben Sie den Server des Messarchivs an."},
+        {"db", "5432", "", "technik", "Bitte geben Sie die Datenbank des Messarchivs an."},
+        {"db", "5432", "messarchiv", " ", "Bitte geben Sie den Benutzer des Messarchivs an."},
+        {"db", "54x", "messarchiv", "technik", "Der Port \"54x\" ist keine Zahl von 1 bis 65535."},
+        {"db", "70000", "messarchiv", "technik", "Der Port \"70000\" ist keine Zahl von 1 bis 65535."},
+        {"db.firma.local", "5433", "messarchiv", "technik", nullptr},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.said ? r.said : "saved");
+        const std::pair<const char *, const char *> typed[] = {
+            {"eaEditServer", r.server}, {"eaEditPort", r.port}, {"eaEditDatenbank", r.database}, {"eaEditBenutzer", r.user}};
+        for (const auto &[name, text] : typed) {
+            edit(name)->clear();
+            QTest::keyClicks(edit(name), QLatin1String(text));
+        }
+        prompter.clear();
+        QTest::mouseClick(save, Qt::LeftButton);
+        if (r.said) {
+            EXPECT_EQ(prompter.lastText(), QString::fromUtf8(r.said));
+            EXPECT_FALSE(ArchiveSettings::read(IniSettings()).postgres) << "nothing saved";
+        } else {
+            EXPECT_TRUE(prompter.texts().isEmpty());
+        }
+    }
+    const ArchiveSettings saved = ArchiveSettings::read(IniSettings());
+    EXPECT_EQ(saved.location(folder.path()).describe(), QStringLiteral("postgresql://technik@db.firma.local:5433/messarchiv"));
+    EXPECT_TRUE(saved.addNew);
+    EXPECT_FALSE(folder.read(QStringLiteral("lvxPCRS232.ini")).toLower().contains("passw"));
+}
