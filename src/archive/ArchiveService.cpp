@@ -2,8 +2,8 @@
 
 #include "archive/PasswordDialog.h"
 #include "common/AppPaths.h"
-#include "evaluation/core/Unit_GrapAuswertung.h"
 #include "common/Prompter.h"
+#include "evaluation/core/Unit_GrapAuswertung.h"
 #include "ui/Frame.h"
 #include "ui/FrameRegistry.h"
 

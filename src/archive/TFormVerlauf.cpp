@@ -2,8 +2,8 @@
 
 #include "archive/ArchiveService.h"
 #include "common/AppPaths.h"
-#include "evaluation/core/Unit_GrapAuswertung.h"
 #include "common/Prompter.h"
+#include "evaluation/core/Unit_GrapAuswertung.h"
 #include "limits/core/LimitProfile.h"
 #include "ui/CheckListBox.h"
 #include "ui/Frame.h"

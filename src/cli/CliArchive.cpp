@@ -6,9 +6,9 @@
 #include "archive/core/MeasArchive.h"
 #include "cli/CliCommon.h"
 #include "common/AppPaths.h"
-#include "evaluation/core/Unit_GrapAuswertung.h"
 #include "common/GermanFormat.h"
 #include "common/IniSettings.h"
+#include "evaluation/core/Unit_GrapAuswertung.h"
 #include "limits/core/LimitProfile.h"
 
 #include <QCommandLineParser>
