@@ -286,6 +286,21 @@ TEST_P(ArchiveFlowTest, FolderRunReportsProgressAndStopsWhenCancelled)
 
 LVX_ARCHIVE_ENGINES(ArchiveFlowTest);
 
+TEST(ArchiveFolderRunTest, AReportOfManyUnreadableFilesListsTheFirstFifty)
+{
+    ArchiveFolderSummary s;
+    s.files = 70;
+    for (int i = 0; i < 70; ++i) {
+        s.unreadable << Failure::make(Failure::Kind::Malformed, QStringLiteral("/m/%1.mwd").arg(i), QStringLiteral("kaputt"));
+    }
+    const QStringList lines = ArchiveFolderRun::summaryText(s).split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.value(2), QStringLiteral("70 Datei(en) konnten nicht gelesen werden:"));
+    EXPECT_EQ(lines.value(3), QStringLiteral("/m/0.mwd: kaputt"));
+    EXPECT_EQ(lines.value(52), QStringLiteral("/m/49.mwd: kaputt"));
+    EXPECT_EQ(lines.value(53), QStringLiteral("... und 20 weitere."));
+    EXPECT_EQ(lines.size(), 54);
+}
+
 // A damaged SQLite file is recognised, moved aside and the archive rebuilt
 // from the folders, by the same run the page starts.
 TEST(ArchiveRebuildTest, DamagedFileIsRecognisedAndRebuiltFromTheFolders)

@@ -93,13 +93,20 @@ QString ArchiveFolderRun::summaryText(const ArchiveFolderSummary &s)
                 .arg(s.alreadyIn);
     if (!s.unreadable.isEmpty()) {
         text += QStringLiteral("\n\n%1 Datei(en) konnten nicht gelesen werden:").arg(s.unreadable.size());
-        for (const Failure &f : s.unreadable) {
+        // A message box cannot show thousands of lines: the first ones and
+        // how many more.
+        constexpr qsizetype kListed = 50;
+        for (qsizetype i = 0; i < s.unreadable.size() && i < kListed; ++i) {
+            const Failure &f = s.unreadable[i];
             text += QLatin1Char('\n');
             // The readers' texts do not all name the file.
             if (!f.path.isEmpty() && !f.text.contains(f.path)) {
                 text += f.path + QStringLiteral(": ");
             }
             text += f.text;
+        }
+        if (s.unreadable.size() > kListed) {
+            text += QStringLiteral("\n... und %1 weitere.").arg(s.unreadable.size() - kListed);
         }
     }
     return text;
