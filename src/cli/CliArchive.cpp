@@ -1,5 +1,6 @@
 #include "cli/CliArchive.h"
 
+#include "archive/core/ArchiveFolderRun.h"
 #include "archive/core/ArchiveHistoryView.h"
 #include "archive/core/ArchiveLocation.h"
 #include "archive/core/ArchiveSettings.h"
@@ -123,7 +124,14 @@ int add(const QStringList &args)
     }
     ArchiveFolderSummary sum;
     for (const QString &folder : folders) {
-        const Outcome<ArchiveFolderSummary> one = (*archive)->addFolder(Cli::absolute(folder));
+        // A long run says how far it is, now and then, on stderr.
+        const auto progress = [](qint64 done, qint64 total, const QString &) {
+            if (done > 0 && done % 500 == 0) {
+                Cli::err(ArchiveFolderRun::progressText(done, total));
+            }
+            return true;
+        };
+        const Outcome<ArchiveFolderSummary> one = (*archive)->addFolder(Cli::absolute(folder), progress);
         if (!one) {
             return fail(one.failure());
         }
