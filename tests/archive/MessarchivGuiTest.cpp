@@ -663,3 +663,56 @@ TEST_F(Messarchiv, SettingsPageRefusesAnIncompleteServer)
     EXPECT_TRUE(saved.addNew);
     EXPECT_FALSE(folder.read(QStringLiteral("lvxPCRS232.ini")).toLower().contains("passw"));
 }
+
+// A server that wants a password: it is asked in the program's password
+// dialog when connecting, a wrong one leaves the page saying so, and it is
+// never written to the settings.
+TEST_F(Messarchiv, AServerPasswordIsAskedInTheDialogAndNeverSaved)
+{
+    LVX_SHARED_PG_SERVER(server);
+    QString why;
+    const auto where = server->createPasswordDatabase(QStringLiteral("pw_archiv"), QStringLiteral("technik"),
+                                                      QStringLiteral("geheim"), &why);
+    ASSERT_TRUE(where) << why.toStdString();
+    {
+        ArchiveLocation with = *where;
+        with.password = QStringLiteral("geheim");
+        auto archive = MeasArchive::open(with);
+        ASSERT_TRUE(archive) << archive.failure().text.toStdString();
+        ASSERT_TRUE((*archive)->addFile(measFile(QStringLiteral("T/k.mwd"), point("Kirche", "Dorf", "05.05.2025"), levels(66))));
+    }
+    ArchiveSettings s;
+    s.postgres = true;
+    s.host = where->host;
+    s.port = where->port;
+    s.database = where->database;
+    s.user = where->user;
+    IniSettings ini;
+    s.write(ini);
+
+    const auto typePassword = [](const QString &password) {
+        return [password](QWidget *dialog) {
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Passwort für das Messarchiv"));
+            QLineEdit *field = RealDialogs::fieldLabelled(dialog, QStringLiteral("Passwort:"));
+            ASSERT_NE(field, nullptr);
+            EXPECT_EQ(field->echoMode(), QLineEdit::Password);
+            RealDialogs::typeInto(field, password);
+            ASSERT_TRUE(RealDialogs::clickButton(dialog, QStringLiteral("Verbinden")));
+        };
+    };
+    RealDialogs::Person person;
+    person.then(typePassword(QStringLiteral("falsch"))).then(typePassword(QStringLiteral("geheim")));
+    openPage();
+    EXPECT_EQ(find<QLabel>("maLabelStatus")->text(), QStringLiteral("Archiv nicht erreichbar"));
+    EXPECT_TRUE(find<QLabel>("maLabelFehler")->text().contains(QStringLiteral("password"))) << find<QLabel>("maLabelFehler")->text().toStdString();
+    EXPECT_EQ(person.stepsLeft(), 1);
+    QTest::keyClicks(find<QLineEdit>("maSuchePunkt"), QStringLiteral("K"));
+    QTest::qWait(400); // the search after typing
+    EXPECT_EQ(person.stepsLeft(), 1) << "a wrong password is not asked again by itself";
+    find<QLineEdit>("maSuchePunkt")->clear();
+    QTest::mouseClick(button("maBtnVerbinden"), Qt::LeftButton);
+    EXPECT_EQ(person.stepsLeft(), 0);
+    ASSERT_EQ(list()->rowCount(), 1);
+    EXPECT_EQ(list()->item(0, ArchiveBrowser::ColPoint)->text(), QStringLiteral("Kirche"));
+    EXPECT_FALSE(folder.read(QStringLiteral("lvxPCRS232.ini")).contains("geheim"));
+}

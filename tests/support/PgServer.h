@@ -30,6 +30,11 @@ public:
 
     // A new empty database on the server and how to reach it.
     std::optional<ArchiveLocation> createDatabase(const QString &name, QString *why);
+    // A new empty database owned by `owner`, a role that must give
+    // `password` to connect (over TCP, scram-sha-256); how to reach it,
+    // without the password.
+    std::optional<ArchiveLocation> createPasswordDatabase(const QString &name, const QString &owner,
+                                                          const QString &password, QString *why);
 
     // One server for the whole test program, started on first use and
     // stopped when the program ends. Null with the reason when it cannot run.

@@ -42,6 +42,9 @@ Outcome<MeasArchive *> ArchiveConnection::archive(const PasswordQuestion &ask)
         opened = MeasArchive::open(with, m_planFolder);
         if (opened) {
             m_where.password = *password;
+        } else {
+            // A wrong password is asked for again only when the user says so.
+            m_declined = true;
         }
     }
     if (!opened) {
@@ -123,8 +126,9 @@ Outcome<PendingArchive::Retried> ArchiveConnection::retryPending(const PasswordQ
 
 bool ArchiveConnection::wantsPassword(const Failure &failure)
 {
-    // libpq: "fe_sendauth: no password supplied", "password authentication failed".
-    return failure.text.contains(QLatin1String("password"), Qt::CaseInsensitive);
+    // libpq: "fe_sendauth: no password supplied", "password authentication
+    // failed", in German "kein Passwort angegeben", "Passwort-Authentifizierung".
+    return failure.text.contains(QLatin1String("passwor"), Qt::CaseInsensitive);
 }
 
 bool ArchiveConnection::isDamage(const ArchiveLocation &where, const Failure &failure)

@@ -32,8 +32,8 @@ public:
     const ArchiveLocation &location() const { return m_where; }
 
     // The open archive, opened now when it is not. A server that wants a
-    // password asks `ask` (once per call; a declined question is not asked
-    // again until `allowPasswordQuestion`).
+    // password asks `ask` (once per call; after a declined question or a
+    // wrong password it is not asked again until `allowPasswordQuestion`).
     Outcome<MeasArchive *> archive(const PasswordQuestion &ask = {});
     MeasArchive *openArchive() const { return m_archive.get(); }
     void close();
