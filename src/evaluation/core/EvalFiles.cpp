@@ -1,22 +1,14 @@
 #include "evaluation/core/EvalFiles.h"
 
-EvalFiles EvalFiles::standard(FileDialog &planDialog, IniSettings &settings)
+EvalFiles EvalFiles::standard(TGA::PlanLookup findPlan)
 {
     EvalFiles files;
-    files.load = [&planDialog, &settings](const QString &path) {
-        return TGA::LoadMeasFile(path, planDialog, settings);
-    };
+    files.load = [findPlan = std::move(findPlan)](const QString &path) { return TGA::loadMeasFile(path, findPlan); };
     files.read = standardReader();
     return files;
 }
 
 EvalFiles::Reader EvalFiles::standardReader()
 {
-    return [](const QString &path) -> std::optional<TMeasFile> {
-        TMeasFile file;
-        if (!TGA::ReadMeasFile(path, file)) {
-            return std::nullopt;
-        }
-        return file;
-    };
+    return [](const QString &path) { return TGA::readMeasFile(path); };
 }
