@@ -196,10 +196,11 @@ void PgServer::stop()
     m_running = false;
 }
 
-std::optional<ArchiveLocation> PgServer::createDatabase(const QString &name, QString *why)
+bool PgServer::asAdmin(const QStringList &statements, QString *why)
 {
-    const QString connection = QStringLiteral("pgserver-admin-") + name;
-    bool made = false;
+    static int connections = 0;
+    const QString connection = QStringLiteral("pgserver-admin-%1").arg(++connections);
+    bool done = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
         db.setHostName(host());
@@ -210,15 +211,24 @@ std::optional<ArchiveLocation> PgServer::createDatabase(const QString &name, QSt
             *why = QStringLiteral("cannot connect: ") + db.lastError().text();
         } else {
             QSqlQuery q(db);
-            made = q.exec(QStringLiteral("CREATE DATABASE \"%1\"").arg(name));
-            if (!made) {
-                *why = q.lastError().text();
+            done = true;
+            for (const QString &statement : statements) {
+                if (!q.exec(statement)) {
+                    *why = q.lastError().text();
+                    done = false;
+                    break;
+                }
             }
         }
         db.close();
     }
     QSqlDatabase::removeDatabase(connection);
-    if (!made) {
+    return done;
+}
+
+std::optional<ArchiveLocation> PgServer::createDatabase(const QString &name, QString *why)
+{
+    if (!asAdmin({QStringLiteral("CREATE DATABASE \"%1\"").arg(name)}, why)) {
         return std::nullopt;
     }
     return ArchiveLocation::postgres(host(), m_port, name, user());
@@ -242,30 +252,11 @@ std::optional<ArchiveLocation> PgServer::createPasswordDatabase(const QString &n
         return std::nullopt;
     }
     hba.close();
-    const QString connection = QStringLiteral("pgserver-admin-") + name;
-    bool made = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
-        db.setHostName(host());
-        db.setPort(m_port);
-        db.setDatabaseName(QStringLiteral("postgres"));
-        db.setUserName(user());
-        if (!db.open()) {
-            *why = QStringLiteral("cannot connect: ") + db.lastError().text();
-        } else {
-            QSqlQuery q(db);
-            made = q.exec(QStringLiteral("SET password_encryption = 'scram-sha-256'"))
-                   && q.exec(QStringLiteral("CREATE ROLE \"%1\" LOGIN PASSWORD '%2'").arg(owner, password))
-                   && q.exec(QStringLiteral("CREATE DATABASE \"%1\" OWNER \"%2\"").arg(name, owner))
-                   && q.exec(QStringLiteral("SELECT pg_reload_conf()"));
-            if (!made) {
-                *why = q.lastError().text();
-            }
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connection);
-    if (!made) {
+    if (!asAdmin({QStringLiteral("SET password_encryption = 'scram-sha-256'"),
+                  QStringLiteral("CREATE ROLE \"%1\" LOGIN PASSWORD '%2'").arg(owner, password),
+                  QStringLiteral("CREATE DATABASE \"%1\" OWNER \"%2\"").arg(name, owner),
+                  QStringLiteral("SELECT pg_reload_conf()")},
+                 why)) {
         return std::nullopt;
     }
     // The server reads its rules again a moment after the signal.

@@ -3,6 +3,7 @@
 #include "archive/core/ArchiveLocation.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -45,6 +46,10 @@ public:
     static bool mustRun();
 
 private:
+    // Runs the statements as the server's superuser, stopping at the first
+    // that fails (its error in `why`).
+    bool asAdmin(const QStringList &statements, QString *why);
+
     QTemporaryDir m_dir;
     QString m_bin;
     QString m_runAs; // empty: as this user
