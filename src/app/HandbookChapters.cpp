@@ -20,10 +20,13 @@ const std::vector<Entry> &table()
         {"tbCreateProtokoll", "07-protokollentwurf.md", ""},
         {"tbErstellMessprotokoll", "08-protokoll.md", ""},
         {"tbImportRFPWerte", "09-rfp-import.md", ""},
+        {"tbMessarchiv", "11-messarchiv.md", ""},
+        {"tbEinstellungenArchiv", "11-messarchiv.md", "einstellungen"},
         // Evaluation windows.
         {"FormGraph", "06-auswertung.md", "graph"},
         {"FormDaten", "06-auswertung.md", "tabelle"},
         {"FormMoreGraph", "06-auswertung.md", "vergleich"},
+        {"FormVerlauf", "11-messarchiv.md", "verlauf"},
         // Dialogs.
         {"FormEditK", "02-kanaleinteilung.md", "kanaele-editieren"},
         {"TFormMPinfo", "06-auswertung.md", "messpunkt-info"},
@@ -31,6 +34,7 @@ const std::vector<Entry> &table()
         {"TFormExpMP", "03-messpunkte.md", "export"},
         {"TFormAbfrage", "03-messpunkte.md", "import"},
         {"TFormRFPMP", "09-rfp-import.md", "messpunkte"},
+        {"PasswordDialog", "11-messarchiv.md", "einstellungen"},
     };
     return entries;
 }

@@ -35,7 +35,7 @@ struct MenuItem
     int level;             // 0: item of the menu; 1: item of the submenu above
 };
 
-// The eight pages in the order of the page control, with the title an empty
+// The eight pages and the archive's two in the order of the page control, with the title an empty
 // page shows until its subsystem registers the real one.
 const struct
 {
@@ -50,6 +50,8 @@ const struct
     {"tbCreateProtokoll", "Design eines Messprotokolls erstellen"},
     {"tbErstellMessprotokoll", "Messprotokoll erstellen"},
     {"tbImportRFPWerte", "RFP - berechnete Werte Importieren"},
+    {"tbMessarchiv", "Messarchiv"},
+    {"tbEinstellungenArchiv", "Einstellungen - Messarchiv"},
 };
 
 } // namespace
@@ -157,13 +159,17 @@ void TFormZentrale::buildMenu()
           {"Teilen Horizontal", "eilenHorizontal1", &F::eilenHorizontal1Click, 1},
           {"Kaskadieren", "Kaskadieren1", &F::Kaskadieren1Click, 1},
           {nullptr, nullptr, nullptr, 0},
-          {"Messprotokoll erstellen", "Messprotokollerstellen1", &F::Messprotokollerstellen1Click, 0}}},
+          {"Messprotokoll erstellen", "Messprotokollerstellen1", &F::Messprotokollerstellen1Click, 0},
+          {nullptr, nullptr, nullptr, 0},
+          {"Messarchiv", "Messarchiv1", &F::Messarchiv1Click, 0}}},
         {"       Einstellungen       ", "Einstellungen1",
          {{"&Kanal - Einteilung", "FrequenzEinteilung1", &F::FrequenzEinteilung1Click, 0},
           {nullptr, nullptr, nullptr, 0},
           {"Messpunkt - &Verwaltung", "MesspunktVerwaltung1", &F::MesspunktVerwaltung1Click, 0},
           {nullptr, nullptr, nullptr, 0},
-          {"Design Messprotokoll", "DesignProtokoll1", &F::DesignProtokoll1Click, 0}}},
+          {"Design Messprotokoll", "DesignProtokoll1", &F::DesignProtokoll1Click, 0},
+          {nullptr, nullptr, nullptr, 0},
+          {"Messarchiv", "EinstellungenArchiv1", &F::EinstellungenArchiv1Click, 0}}},
         {"       Hilfe       ", "Hilfe1",
          {{"LVX 22 MMC Hilfe", "RS232LVXPCToolHilfe1", &F::RS232LVXPCToolHilfe1Click, 0}}},
     };
@@ -411,6 +417,16 @@ void TFormZentrale::Kaskadieren1Click()
 void TFormZentrale::Messprotokollerstellen1Click()
 {
     showPage(QStringLiteral("tbErstellMessprotokoll"));
+}
+
+void TFormZentrale::Messarchiv1Click()
+{
+    openFromMenu(QStringLiteral("tbMessarchiv"));
+}
+
+void TFormZentrale::EinstellungenArchiv1Click()
+{
+    showPage(QStringLiteral("tbEinstellungenArchiv"));
 }
 
 void TFormZentrale::FrequenzEinteilung1Click()

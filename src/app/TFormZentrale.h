@@ -54,6 +54,8 @@ public:
     void eilenHorizontal1Click();
     void Kaskadieren1Click();
     void Messprotokollerstellen1Click();
+    void Messarchiv1Click();
+    void EinstellungenArchiv1Click();
     void FrequenzEinteilung1Click();
     void MesspunktVerwaltung1Click();
     void DesignProtokoll1Click();

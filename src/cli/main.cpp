@@ -1,4 +1,5 @@
 // lvx-mmc-cli: the program's work for scripts and batches, without windows.
+#include "cli/CliArchive.h"
 #include "cli/CliCard.h"
 #include "cli/CliCommon.h"
 #include "cli/CliExport.h"
@@ -34,6 +35,7 @@ const QList<Command> &commands()
         {"auftrag", "Messauftrag auf eine MMC-Karte schreiben", CliOrder::run},
         {"karte", "Erledigte Aufträge auf einer Karte: liste, speichern, datum, loeschen", CliCard::run},
         {"protokoll", "Messprotokoll aus Messwertdateien als Excel-Datei", CliProtocol::run},
+        {"archiv", "Messarchiv: aufnehmen, suche, verlauf", CliArchive::run},
     };
     return list;
 }

@@ -1,5 +1,6 @@
 #include "download/TPageReloadGM.h"
 
+#include "archive/ArchiveService.h"
 #include "common/AppPaths.h"
 #include "common/Prompter.h"
 #include "orders/core/Unit_Laufwerke.h"
@@ -397,6 +398,8 @@ void TPageReloadGM::samwBtnSpeichernClick()
     // What was written, not what was looked at.
     if (result) {
         samwLabelProgress->setText(CardDownload::StoredLabel(result->stored, result->ticked));
+        // The stored files go into the archive; it never undoes the storing.
+        ArchiveHook::filesWritten(m_frame, result->storedPaths);
     }
 }
 

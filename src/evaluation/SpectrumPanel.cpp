@@ -271,26 +271,7 @@ QImage SpectrumPanel::pictureToClipboard()
 
 void SpectrumPanel::savePicture()
 {
-    FileDialog &dialog = m_frame.saveDialog();
-    dialog.fileName.clear();
-    dialog.filter = QStringLiteral("Bitmap(*.bmp)|*.bmp | JPEG - File(*.jpg) | *.jpg");
-    dialog.initialDir = AppPaths::folder(AppPaths::kMeasData);
-    dialog.filterIndex = 1;
-    if (!Prompter::instance().runFileDialog(dialog)) {
-        return;
-    }
-    const bool jpeg = dialog.filterIndex == 2;
-    const QString path = AppPaths::forceExtension(dialog.fileName, jpeg ? QStringLiteral(".jpg") : QStringLiteral(".bmp"));
-    // The picture is rendered once; the clipboard gets it and the file is
-    // written from the same image, not read back from the clipboard.
-    const QImage image = pictureToClipboard();
-    if (image.isNull()) {
-        return;
-    }
-    const bool written = jpeg ? PlotPicture::writeJpeg(image, path, 90) : PlotPicture::writeBmp(image, path);
-    if (!written) {
-        Prompter::instance().showMessage(PlotPicture::notCreatedMessage(path));
-    }
+    PlotPicture::saveAs(m_frame.saveDialog(), [this] { return pictureToClipboard(); });
 }
 
 void SpectrumPanel::printChart()

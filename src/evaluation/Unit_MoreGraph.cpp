@@ -260,6 +260,18 @@ void TFormMoreGraph::RxSpeedButton25Click()
     }
 }
 
+void TFormMoreGraph::compareFiles(const QStringList &paths)
+{
+    const int first = ui.fmgListMP->count();
+    showUpdate(m_session.RxSpeedButton25Click(paths));
+    QVector<bool> marks = ui.fmgListMP->checkMarks();
+    for (int i = first; i < marks.size(); ++i) {
+        marks[i] = true;
+    }
+    ui.fmgListMP->setCheckMarks(marks);
+    sgaStartGrapikClick();
+}
+
 void TFormMoreGraph::fmgListMPDblClick()
 {
     showUpdate(m_session.fmgListMPDblClick(ui.fmgListMP->firstHighlighted()));

@@ -89,6 +89,10 @@ public:
     void RxSpeedButton2Click();
     void RxSpeedButton3Click();
 
+    // Files handed over by another window (the archive): listed, ticked
+    // with the files already ticked, and shown as with "Start Anzeige".
+    void compareFiles(const QStringList &paths);
+
     const CompareSession &session() const { return m_session; }
     SpectrumPanel *panel() const { return ui.panel; }
     SpectrumPlot *plot() const { return ui.fmgXYPlot; }

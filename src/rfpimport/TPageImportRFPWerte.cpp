@@ -1,5 +1,6 @@
 #include "rfpimport/TPageImportRFPWerte.h"
 
+#include "archive/ArchiveService.h"
 #include "channels/core/Unit_Kanaleinteilung.h"
 #include "common/AppPaths.h"
 #include "common/Prompter.h"
@@ -391,9 +392,13 @@ void TPageImportRFPWerte::VrShadowButton1Click()
             if (imported.failure().kind != Failure::Kind::Cancelled) {
                 Prompter::instance().showFailure(imported.failure());
             }
-        } else if (const QString report = RFPValueImport::EndReport(*imported); !report.isEmpty()) {
+            return;
+        }
+        if (const QString report = RFPValueImport::EndReport(*imported); !report.isEmpty()) {
             // One report at the end.
             Prompter::instance().showMessage(report);
         }
+        // The written files go into the archive; it never undoes the import.
+        ArchiveHook::filesWritten(m_frame, imported->written);
     });
 }

@@ -73,14 +73,15 @@ TEST(Frame, CaptionMenuAndStartPage)
         "InExcelTabelle1=In Tabellen - Form", ">NeuesFenster2=Neues Fenster", "-",
         "Fenster1=Fenster", ">Teilen1=Teilen Vertical", ">eilenHorizontal1=Teilen Horizontal",
         ">Kaskadieren1=Kaskadieren", "-",
-        "Messprotokollerstellen1=Messprotokoll erstellen",
+        "Messprotokollerstellen1=Messprotokoll erstellen", "-", "Messarchiv1=Messarchiv",
         "[       Einstellungen       ]", "FrequenzEinteilung1=&Kanal - Einteilung", "-",
-        "MesspunktVerwaltung1=Messpunkt - &Verwaltung", "-", "DesignProtokoll1=Design Messprotokoll",
+        "MesspunktVerwaltung1=Messpunkt - &Verwaltung", "-", "DesignProtokoll1=Design Messprotokoll", "-",
+        "EinstellungenArchiv1=Messarchiv",
         "[       Hilfe       ]", "RS232LVXPCToolHilfe1=LVX 22 MMC Hilfe",
     };
     EXPECT_EQ(seen, expected);
 
-    // Eight pages, titles shown on them.
+    // The eight pages and the archive's two, titles shown on them.
     const struct { const char *page; const char *title; } pages[] = {
         {"tbFreqEinteilung", "Kanal - Einteilung"},
         {"tbMessVerwaltung", "Messpunkt - Verwaltung"},
@@ -90,8 +91,10 @@ TEST(Frame, CaptionMenuAndStartPage)
         {"tbCreateProtokoll", "Design eines Messprotokolls erstellen"},
         {"tbErstellMessprotokoll", "Messprotokoll erstellen"},
         {"tbImportRFPWerte", "RFP - berechnete Werte Importieren"},
+        {"tbMessarchiv", "Messarchiv"},
+        {"tbEinstellungenArchiv", "Einstellungen - Messarchiv"},
     };
-    EXPECT_EQ(MainWindow::pageControl(frame)->count(), 8);
+    EXPECT_EQ(MainWindow::pageControl(frame)->count(), 10);
     for (const auto &p : pages) {
         PageBase *page = MainWindow::page(frame, QLatin1String(p.page));
         ASSERT_NE(page, nullptr) << p.page;
@@ -114,6 +117,8 @@ TEST(Frame, MenuCommandsShowAndHideThePages)
         {"RFPberechneteWerteimportieren1", "tbImportRFPWerte"},
         {"Messprotokollerstellen1", "tbErstellMessprotokoll"},
         {"DesignProtokoll1", "tbCreateProtokoll"},
+        {"Messarchiv1", "tbMessarchiv"},
+        {"EinstellungenArchiv1", "tbEinstellungenArchiv"},
         {"Info1", "tbSeiteInfo"},
     };
     const char *hides[] = {"GaphischeAuswertun1", "NeuesFenster1", "GraphischerMesspunktVergleich1",
