@@ -2,8 +2,8 @@
 
 #include "app/HandbookChapters.h"
 #include "app/HelpWindow.h"
-#include "ui/Frame.h"
-#include "ui/FrameRegistry.h"
+#include "ui/MainWindowServices.h"
+#include "ui/MainWindowRegistry.h"
 #include "ui/NamedWidgets.h"
 #include "ui/PageBase.h"
 
@@ -80,10 +80,10 @@ struct FormZentraleUi
 } // namespace
 
 // The frame as pages and windows see it.
-class TFormZentrale::Services : public Frame
+class TFormZentrale::Services : public MainWindowServices
 {
 public:
-    explicit Services(TFormZentrale *frame) : Frame(frame), m_frame(frame) {}
+    explicit Services(TFormZentrale *frame) : MainWindowServices(frame), m_frame(frame) {}
 
     QWidget *window() const override { return m_frame; }
     void showPage(const QString &page) override { m_frame->showPage(page); }
@@ -127,7 +127,7 @@ TFormZentrale::TFormZentrale(QWidget *parent)
     qApp->installEventFilter(this);
 }
 
-Frame &TFormZentrale::services()
+MainWindowServices &TFormZentrale::services()
 {
     return *m_frame;
 }
@@ -232,11 +232,11 @@ void TFormZentrale::buildMenu()
 
 void TFormZentrale::buildPages()
 {
-    const auto &registered = FrameRegistry::pages();
+    const auto &registered = MainWindowRegistry::pages();
     for (const auto &p : kPages) {
         const QString name = QLatin1String(p.name);
         PageBase *page = nullptr;
-        for (const FrameRegistry::Page &r : registered) {
+        for (const MainWindowRegistry::Page &r : registered) {
             if (r.name == name) {
                 page = r.make(*m_frame);
                 break;
@@ -248,10 +248,10 @@ void TFormZentrale::buildPages()
         m_pageControl->addWidget(page);
         m_pages << page;
     }
-    for (const auto &[kind, make] : FrameRegistry::windows()) {
+    for (const auto &[kind, make] : MainWindowRegistry::windows()) {
         m_frame->registerWindowFactory(kind, make);
     }
-    for (const FrameRegistry::Setup &setup : FrameRegistry::setups()) {
+    for (const MainWindowRegistry::Setup &setup : MainWindowRegistry::setups()) {
         setup(*m_frame);
     }
 }
@@ -386,11 +386,11 @@ void TFormZentrale::RFPberechneteWerteimportieren1Click()
 
 void TFormZentrale::GaphischeAuswertun1Click() { hidePages(); }
 
-void TFormZentrale::NeuesFenster1Click() { m_frame->openNewWindow(Frame::WindowKind::Graph); }
+void TFormZentrale::NeuesFenster1Click() { m_frame->openNewWindow(MainWindowServices::WindowKind::Graph); }
 void TFormZentrale::GraphischerMesspunktVergleich1Click() { hidePages(); }
-void TFormZentrale::NeuesFenster3Click() { m_frame->openNewWindow(Frame::WindowKind::Comparison); }
+void TFormZentrale::NeuesFenster3Click() { m_frame->openNewWindow(MainWindowServices::WindowKind::Comparison); }
 void TFormZentrale::InExcelTabelle1Click() { hidePages(); }
-void TFormZentrale::NeuesFenster2Click() { m_frame->openNewWindow(Frame::WindowKind::Table); }
+void TFormZentrale::NeuesFenster2Click() { m_frame->openNewWindow(MainWindowServices::WindowKind::Table); }
 
 void TFormZentrale::Fenster1Click() { hidePages(); }
 

@@ -6,14 +6,14 @@
 
 #include <functional>
 
-class Frame;
+class MainWindowServices;
 class PageBase;
 class QMdiArea;
 class QStackedLayout;
 class QStackedWidget;
 
 // The main window: menu, the page control without tabs, the MDI area for the
-// evaluation windows, and what pages and windows share (Frame). The pages
+// evaluation windows, and what pages and windows share (MainWindowServices). The pages
 // register themselves and keep their logic; the frame only calls their
 // start, menu and closing steps.
 class TFormZentrale : public QMainWindow
@@ -26,7 +26,7 @@ public:
     explicit TFormZentrale(QWidget *parent = nullptr);
     ~TFormZentrale() override;
 
-    Frame &services();
+    MainWindowServices &services();
     QStackedWidget *pageControl() const { return m_pageControl; }
     QMdiArea *mdiArea() const { return m_mdiArea; }
     PageBase *page(const QString &objectName) const;

@@ -4,12 +4,12 @@
 #include "common/AppPaths.h"
 #include "common/Prompter.h"
 #include "evaluation/core/Unit_GrapAuswertung.h"
-#include "ui/Frame.h"
-#include "ui/FrameRegistry.h"
+#include "ui/MainWindowServices.h"
+#include "ui/MainWindowRegistry.h"
 
 #include <QTimer>
 
-ArchiveService &ArchiveService::of(Frame &frame)
+ArchiveService &ArchiveService::of(MainWindowServices &frame)
 {
     if (auto *service = frame.findChild<ArchiveService *>(QString(), Qt::FindDirectChildrenOnly)) {
         return *service;
@@ -17,7 +17,7 @@ ArchiveService &ArchiveService::of(Frame &frame)
     return *new ArchiveService(frame);
 }
 
-ArchiveService::ArchiveService(Frame &frame)
+ArchiveService::ArchiveService(MainWindowServices &frame)
     : QObject(&frame), m_frame(frame)
 {
     m_connection = std::make_unique<ArchiveConnection>(settings().location(AppPaths::programFolder()),
@@ -61,7 +61,7 @@ void ArchiveService::retryPending()
     }
 }
 
-void ArchiveHook::filesWritten(Frame &frame, const QStringList &paths)
+void ArchiveHook::filesWritten(MainWindowServices &frame, const QStringList &paths)
 {
     ArchiveService::of(frame).filesWritten(paths);
 }
@@ -69,7 +69,7 @@ void ArchiveHook::filesWritten(Frame &frame, const QStringList &paths)
 namespace {
 // Files that waited for the archive are added when the program starts, once
 // the window is up: a server that does not answer must not hold up the start.
-const bool registered = FrameRegistry::addSetup([](Frame &frame) {
+const bool registered = MainWindowRegistry::addSetup([](MainWindowServices &frame) {
     ArchiveService *service = &ArchiveService::of(frame);
     QTimer::singleShot(0, service, [service] { service->retryPending(); });
 });

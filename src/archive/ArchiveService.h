@@ -8,7 +8,7 @@
 
 #include <memory>
 
-class Frame;
+class MainWindowServices;
 
 // The program's archive as its pages and windows share it: one connection
 // made from the settings, the password question, and the step every page
@@ -19,7 +19,7 @@ class ArchiveService : public QObject
     Q_OBJECT
 public:
     // The frame's service, made on first use.
-    static ArchiveService &of(Frame &frame);
+    static ArchiveService &of(MainWindowServices &frame);
 
     ArchiveConnection &connection() { return *m_connection; }
     ArchiveSettings settings() const;
@@ -49,14 +49,14 @@ signals:
     void changed();
 
 private:
-    explicit ArchiveService(Frame &frame);
+    explicit ArchiveService(MainWindowServices &frame);
 
-    Frame &m_frame;
+    MainWindowServices &m_frame;
     std::unique_ptr<ArchiveConnection> m_connection;
     ArchiveConnection::PasswordQuestion m_ask;
 };
 
 namespace ArchiveHook {
 // The single step after files were written: see ArchiveService::filesWritten.
-void filesWritten(Frame &frame, const QStringList &paths);
+void filesWritten(MainWindowServices &frame, const QStringList &paths);
 }

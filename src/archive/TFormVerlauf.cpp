@@ -6,7 +6,7 @@
 #include "evaluation/core/Unit_GrapAuswertung.h"
 #include "limits/core/LimitProfile.h"
 #include "ui/CheckListBox.h"
-#include "ui/Frame.h"
+#include "ui/MainWindowServices.h"
 #include "ui/HistoryPlot.h"
 #include "ui/NamedWidgets.h"
 #include "ui/PlotPicture.h"
@@ -66,7 +66,7 @@ void VerlaufUi::setupUi(QWidget *form)
     layout->addWidget(split, 1);
 }
 
-TFormVerlauf::TFormVerlauf(Frame &frame, ArchiveService &archive, const QString &pointKey, const QString &pointName,
+TFormVerlauf::TFormVerlauf(MainWindowServices &frame, ArchiveService &archive, const QString &pointKey, const QString &pointName,
                            const QStringList &channels, QWidget *parent)
     : QWidget(parent), m_frame(frame), m_archive(archive), m_pointKey(pointKey), m_pointName(pointName)
 {

@@ -8,7 +8,7 @@
 
 class ArchiveService;
 class CheckListBox;
-class Frame;
+class MainWindowServices;
 class HistoryPlot;
 class QLabel;
 class QPrinter;
@@ -39,7 +39,7 @@ class TFormVerlauf : public QWidget
 public:
     // `channels` are ticked at the start (the first channel when none of
     // them is measured at the point).
-    TFormVerlauf(Frame &frame, ArchiveService &archive, const QString &pointKey, const QString &pointName,
+    TFormVerlauf(MainWindowServices &frame, ArchiveService &archive, const QString &pointKey, const QString &pointName,
                  const QStringList &channels, QWidget *parent = nullptr);
     ~TFormVerlauf() override;
 
@@ -54,7 +54,7 @@ public:
 private:
     void show(const QStringList &channels);
 
-    Frame &m_frame;
+    MainWindowServices &m_frame;
     ArchiveService &m_archive;
     QString m_pointKey;
     QString m_pointName;

@@ -3,8 +3,8 @@
 #include "archive/ArchiveService.h"
 #include "common/AppPaths.h"
 #include "common/Prompter.h"
-#include "ui/Frame.h"
-#include "ui/FrameRegistry.h"
+#include "ui/MainWindowServices.h"
+#include "ui/MainWindowRegistry.h"
 #include "ui/NamedWidgets.h"
 
 #include <QCheckBox>
@@ -18,9 +18,9 @@
 #include <QVBoxLayout>
 
 namespace {
-[[maybe_unused]] const bool registered = FrameRegistry::addPage(
+[[maybe_unused]] const bool registered = MainWindowRegistry::addPage(
     QLatin1String(TPageEinstellungenArchiv::kPageName),
-    [](Frame &frame) { return new TPageEinstellungenArchiv(frame); });
+    [](MainWindowServices &frame) { return new TPageEinstellungenArchiv(frame); });
 } // namespace
 
 void EinstellungenArchivUi::setupUi(PageBase *page)
@@ -81,7 +81,7 @@ void EinstellungenArchivUi::setupUi(PageBase *page)
     page->body()->addStretch(1);
 }
 
-TPageEinstellungenArchiv::TPageEinstellungenArchiv(Frame &frame, QWidget *parent)
+TPageEinstellungenArchiv::TPageEinstellungenArchiv(MainWindowServices &frame, QWidget *parent)
     : PageBase(QLatin1String(kPageName), QStringLiteral("Einstellungen - Messarchiv"), parent),
       m_frame(frame),
       m_service(ArchiveService::of(frame))

@@ -4,7 +4,7 @@
 #include "ui/PageBase.h"
 
 class ArchiveService;
-class Frame;
+class MainWindowServices;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -39,7 +39,7 @@ class TPageEinstellungenArchiv : public PageBase
 public:
     static constexpr const char *kPageName = "tbEinstellungenArchiv";
 
-    explicit TPageEinstellungenArchiv(Frame &frame, QWidget *parent = nullptr);
+    explicit TPageEinstellungenArchiv(MainWindowServices &frame, QWidget *parent = nullptr);
 
     void pageShown() override;
 
@@ -54,7 +54,7 @@ private:
     void showSettings(const ArchiveSettings &s);
     Outcome<ArchiveSettings> takeSettings() const;
 
-    Frame &m_frame;
+    MainWindowServices &m_frame;
     ArchiveService &m_service;
     EinstellungenArchivUi ui;
 };

@@ -7,8 +7,8 @@
 #include "common/Prompter.h"
 #include "evaluation/Unit_MoreGraph.h"
 #include "evaluation/core/Unit_GrapAuswertung.h"
-#include "ui/Frame.h"
-#include "ui/FrameRegistry.h"
+#include "ui/MainWindowServices.h"
+#include "ui/MainWindowRegistry.h"
 #include "ui/NamedWidgets.h"
 
 #include <QFormLayout>
@@ -27,8 +27,8 @@
 
 namespace {
 
-[[maybe_unused]] const bool registered = FrameRegistry::addPage(
-    QLatin1String(TPageMessarchiv::kPageName), [](Frame &frame) { return new TPageMessarchiv(frame); });
+[[maybe_unused]] const bool registered = MainWindowRegistry::addPage(
+    QLatin1String(TPageMessarchiv::kPageName), [](MainWindowServices &frame) { return new TPageMessarchiv(frame); });
 
 // A cell that sorts by its key, not by its text (dates, numbers).
 class SortItem : public QTableWidgetItem
@@ -157,7 +157,7 @@ void MessarchivUi::setupUi(PageBase *page)
     page->body()->addLayout(progress);
 }
 
-TPageMessarchiv::TPageMessarchiv(Frame &frame, QWidget *parent)
+TPageMessarchiv::TPageMessarchiv(MainWindowServices &frame, QWidget *parent)
     : PageBase(QLatin1String(kPageName), QStringLiteral("Messarchiv"), parent),
       m_frame(frame),
       m_service(ArchiveService::of(frame)),
@@ -359,7 +359,7 @@ void TPageMessarchiv::openChosen(bool graph)
         Prompter::instance().error(paths.failure().text);
         return;
     }
-    m_frame.openPreview(graph ? Frame::WindowKind::Graph : Frame::WindowKind::Table, paths->value(0),
+    m_frame.openPreview(graph ? MainWindowServices::WindowKind::Graph : MainWindowServices::WindowKind::Table, paths->value(0),
                         QLatin1String(kPageName));
 }
 
@@ -385,7 +385,7 @@ void TPageMessarchiv::maBtnVergleichClick()
         Prompter::instance().error(paths.failure().text);
         return;
     }
-    if (auto *window = qobject_cast<TFormMoreGraph *>(m_frame.openNewWindow(Frame::WindowKind::Comparison))) {
+    if (auto *window = qobject_cast<TFormMoreGraph *>(m_frame.openNewWindow(MainWindowServices::WindowKind::Comparison))) {
         window->compareFiles(*paths);
     }
 }

@@ -9,7 +9,7 @@
 
 class ArchiveFolderRun;
 class ArchiveService;
-class Frame;
+class MainWindowServices;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -58,7 +58,7 @@ class TPageMessarchiv : public PageBase
 public:
     static constexpr const char *kPageName = "tbMessarchiv";
 
-    explicit TPageMessarchiv(Frame &frame, QWidget *parent = nullptr);
+    explicit TPageMessarchiv(MainWindowServices &frame, QWidget *parent = nullptr);
     ~TPageMessarchiv() override;
 
     void pageShown() override;
@@ -96,7 +96,7 @@ private:
     void setRunning(bool running);
     void openChosen(bool graph);
 
-    Frame &m_frame;
+    MainWindowServices &m_frame;
     ArchiveService &m_service;
     ArchiveBrowser m_browser;
     QTimer *m_typing = nullptr;

@@ -4,7 +4,7 @@
 #include "common/Prompter.h"
 #include "evaluation/core/PlotNavigation.h"
 #include "ui/CursorLine.h"
-#include "ui/Frame.h"
+#include "ui/MainWindowServices.h"
 #include "ui/NamedWidgets.h"
 #include "ui/PlotPicture.h"
 #include "ui/SpectrumPlot.h"
@@ -28,7 +28,7 @@ constexpr int kZoomOutCursor = 9;
 
 } // namespace
 
-SpectrumPanel::SpectrumPanel(Frame &frame, PlotNavigation &navigation, const QString &plotName,
+SpectrumPanel::SpectrumPanel(MainWindowServices &frame, PlotNavigation &navigation, const QString &plotName,
                              const QString &cursorName, QWidget *parent)
     : QWidget(parent), m_frame(frame), m_navigation(navigation), m_plot(new SpectrumPlot(this))
 {

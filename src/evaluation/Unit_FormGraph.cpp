@@ -4,8 +4,8 @@
 #include "evaluation/EvalFormParts.h"
 #include "evaluation/EvalSelectionPage.h"
 #include "evaluation/SpectrumPanel.h"
-#include "ui/Frame.h"
-#include "ui/FrameRegistry.h"
+#include "ui/MainWindowServices.h"
+#include "ui/MainWindowRegistry.h"
 #include "ui/NamedWidgets.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpeedButton.h"
@@ -25,12 +25,12 @@
 
 namespace {
 
-[[maybe_unused]] const bool registered = FrameRegistry::addWindow(
-    Frame::WindowKind::Graph, [](Frame &frame) -> QWidget * { return new TFormGraph(frame); });
+[[maybe_unused]] const bool registered = MainWindowRegistry::addWindow(
+    MainWindowServices::WindowKind::Graph, [](MainWindowServices &frame) -> QWidget * { return new TFormGraph(frame); });
 
 } // namespace
 
-void FormGraphUi::setupUi(QWidget *form, Frame &frame, GraphSession &session)
+void FormGraphUi::setupUi(QWidget *form, MainWindowServices &frame, GraphSession &session)
 {
     auto *layout = new QVBoxLayout(form);
     const EvalFormParts::TaskBar bar = EvalFormParts::taskBar(
@@ -99,7 +99,7 @@ QHBoxLayout *FormGraphUi::buildBottomBar(QWidget *form)
     return bottom;
 }
 
-TFormGraph::TFormGraph(Frame &frame, QWidget *parent)
+TFormGraph::TFormGraph(MainWindowServices &frame, QWidget *parent)
     : QWidget(parent), m_frame(frame), m_session(EvalFormParts::programFiles(frame.openDialog(), frame.settings()))
 {
     setObjectName(QStringLiteral("FormGraph"));
@@ -254,6 +254,6 @@ void TFormGraph::rgMasseinheit1Change(int index)
 
 void TFormGraph::btnZurueckReloadClick()
 {
-    m_frame.returnFromPreview(Frame::WindowKind::Graph);
+    m_frame.returnFromPreview(MainWindowServices::WindowKind::Graph);
     ui.btnZurueckReload->hide();
 }

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 class EvalSelectionPage;
-class Frame;
+class MainWindowServices;
 class PlotSeries;
 class QHBoxLayout;
 class QLabel;
@@ -22,7 +22,7 @@ class SpectrumPlot;
 // with the cursor read-out, the unit, the zoom groups and "Zusatzfunktionen".
 struct FormGraphUi
 {
-    void setupUi(QWidget *form, Frame &frame, GraphSession &session);
+    void setupUi(QWidget *form, MainWindowServices &frame, GraphSession &session);
 
     QToolButton *RxSpeedButton1 = nullptr;
     QToolButton *RxSpeedButton2 = nullptr;
@@ -60,7 +60,7 @@ class TFormGraph : public QWidget
 public:
     // FormCreate: a new window shows its start page; a preview (the frame's
     // preview flag) shows "Zurück" and loads the preview file at once.
-    explicit TFormGraph(Frame &frame, QWidget *parent = nullptr);
+    explicit TFormGraph(MainWindowServices &frame, QWidget *parent = nullptr);
 
     // Loads `path`; a load that stops changes nothing. True when completed.
     bool LoadMeasFile(const QString &path);
@@ -93,7 +93,7 @@ private:
     void showUpdate(const SessionUpdate &update);
     void showSeries();
 
-    Frame &m_frame;
+    MainWindowServices &m_frame;
     GraphSession m_session;
     FormGraphUi ui;
 };

@@ -11,8 +11,8 @@
 #include "protocols/core/ProtocolVariables.h"
 #include "ui/AlignGrid.h"
 #include "ui/FontRecords.h"
-#include "ui/Frame.h"
-#include "ui/FrameRegistry.h"
+#include "ui/MainWindowServices.h"
+#include "ui/MainWindowRegistry.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpinEdit.h"
 
@@ -26,8 +26,8 @@
 
 namespace {
 
-[[maybe_unused]] const bool registered = FrameRegistry::addPage(
-    QStringLiteral("tbCreateProtokoll"), [](Frame &frame) { return new TPageCreateProtokoll(frame); });
+[[maybe_unused]] const bool registered = MainWindowRegistry::addPage(
+    QStringLiteral("tbCreateProtokoll"), [](MainWindowServices &frame) { return new TPageCreateProtokoll(frame); });
 
 using PV = ProtocolVariables;
 
@@ -53,7 +53,7 @@ protected:
 
 } // namespace
 
-TPageCreateProtokoll::TPageCreateProtokoll(Frame &frame, QWidget *parent)
+TPageCreateProtokoll::TPageCreateProtokoll(MainWindowServices &frame, QWidget *parent)
     : PageBase(QStringLiteral("tbCreateProtokoll"), QStringLiteral("Design eines Messprotokolls erstellen"), parent),
       m_frame(frame), m_design(ProtocolDesignStore::of(frame))
 {

@@ -3,7 +3,7 @@
 #include "protocols/CreateProtokollUi.h"
 #include "ui/PageBase.h"
 
-class Frame;
+class MainWindowServices;
 class TProtocolDesign;
 class TStringAlignGrid;
 class TextGrid;
@@ -15,7 +15,7 @@ class TPageCreateProtokoll : public PageBase, private CreateProtokollUi
 {
     Q_OBJECT
 public:
-    explicit TPageCreateProtokoll(Frame &frame, QWidget *parent = nullptr);
+    explicit TPageCreateProtokoll(MainWindowServices &frame, QWidget *parent = nullptr);
 
     // Start of the program: the first measurement point field and the first
     // frequency kind are chosen.
@@ -51,7 +51,7 @@ private:
     void fillChannelList();
     bool editAllowed(const QString &previous, const QString &now);
 
-    Frame &m_frame;
+    MainWindowServices &m_frame;
     TProtocolDesign &m_design;
     TStringAlignGrid *m_grid;
     TextGrid *m_plan;

@@ -13,8 +13,8 @@
 #include "ui/AlignGrid.h"
 #include "ui/CheckListBox.h"
 #include "ui/FontRecords.h"
-#include "ui/Frame.h"
-#include "ui/FrameRegistry.h"
+#include "ui/MainWindowServices.h"
+#include "ui/MainWindowRegistry.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -26,14 +26,14 @@
 
 namespace {
 
-[[maybe_unused]] const bool registered = FrameRegistry::addPage(
-    QStringLiteral("tbErstellMessprotokoll"), [](Frame &frame) { return new TPageErstellMessprotokoll(frame); });
+[[maybe_unused]] const bool registered = MainWindowRegistry::addPage(
+    QStringLiteral("tbErstellMessprotokoll"), [](MainWindowServices &frame) { return new TPageErstellMessprotokoll(frame); });
 
 constexpr const char *kMeasFilter = "Messwert - Datei (.mwd)|*.mwd";
 
 } // namespace
 
-TPageErstellMessprotokoll::TPageErstellMessprotokoll(Frame &frame, QWidget *parent)
+TPageErstellMessprotokoll::TPageErstellMessprotokoll(MainWindowServices &frame, QWidget *parent)
     : PageBase(QStringLiteral("tbErstellMessprotokoll"), QStringLiteral("Messprotokoll erstellen"), parent),
       m_frame(frame), m_design(ProtocolDesignStore::of(frame))
 {
@@ -174,12 +174,12 @@ void TPageErstellMessprotokoll::tickMarked(bool tick)
 
 void TPageErstellMessprotokoll::tablePreview()
 {
-    preview(int(Frame::WindowKind::Table), QStringLiteral("Tabellarische Auswertung"));
+    preview(int(MainWindowServices::WindowKind::Table), QStringLiteral("Tabellarische Auswertung"));
 }
 
 void TPageErstellMessprotokoll::graphPreview()
 {
-    preview(int(Frame::WindowKind::Graph), QStringLiteral("Graphische Auswertung"));
+    preview(int(MainWindowServices::WindowKind::Graph), QStringLiteral("Graphische Auswertung"));
 }
 
 void TPageErstellMessprotokoll::preview(int kind, const QString &caption)
@@ -190,7 +190,7 @@ void TPageErstellMessprotokoll::preview(int kind, const QString &caption)
         Prompter::instance().showMessage(NoFileClickedMessage());
         return;
     }
-    QWidget *window = m_frame.openPreview(Frame::WindowKind(kind), empDirList->item(index)->text(), objectName());
+    QWidget *window = m_frame.openPreview(MainWindowServices::WindowKind(kind), empDirList->item(index)->text(), objectName());
     if (window) {
         window->setWindowTitle(caption);
     }

@@ -12,7 +12,7 @@
 #include "ui/AlignGrid.h"
 #include "ui/BusyScope.h"
 #include "ui/CheckListBox.h"
-#include "ui/FrameRegistry.h"
+#include "ui/MainWindowRegistry.h"
 #include "ui/StringGrid.h"
 
 #include <QApplication>
@@ -27,8 +27,8 @@
 
 namespace {
 
-[[maybe_unused]] const bool registered = FrameRegistry::addPage(
-    QStringLiteral("tbImportRFPWerte"), [](Frame &frame) { return new TPageImportRFPWerte(frame); });
+[[maybe_unused]] const bool registered = MainWindowRegistry::addPage(
+    QStringLiteral("tbImportRFPWerte"), [](MainWindowServices &frame) { return new TPageImportRFPWerte(frame); });
 
 QVector<QStringList> rowsOf(const TextGrid &grid)
 {
@@ -54,7 +54,7 @@ QVector<int> checkedItems(const CheckListBox *list)
 
 } // namespace
 
-TPageImportRFPWerte::TPageImportRFPWerte(Frame &frame, QWidget *parent)
+TPageImportRFPWerte::TPageImportRFPWerte(MainWindowServices &frame, QWidget *parent)
     : PageBase(QStringLiteral("tbImportRFPWerte"), QStringLiteral("RFP - berechnete Werte Importieren"), parent),
       m_frame(frame)
 {

@@ -214,7 +214,7 @@ TEST_F(Messarchiv, SearchAsYouTypeSortAndOpenInTheGraphAndComparisonWindows)
     EXPECT_EQ(bytesOf(graph->state()->path), bytesOf(r23));
     EXPECT_EQ(graph->session().header().date, QStringLiteral("01.02.2023"));
     EXPECT_FALSE(MainWindow::pagesVisible(*frame));
-    MainWindow::services(*frame).returnFromPreview(Frame::WindowKind::Graph);
+    MainWindow::services(*frame).returnFromPreview(MainWindowServices::WindowKind::Graph);
     EXPECT_EQ(MainWindow::pageControl(*frame)->currentWidget(), page);
 
     // Two chosen: the comparison window shows both.

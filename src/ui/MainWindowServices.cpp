@@ -1,18 +1,18 @@
-#include "ui/Frame.h"
+#include "ui/MainWindowServices.h"
 
 #include <QWidget>
 
-Frame::Frame(QObject *parent)
+MainWindowServices::MainWindowServices(QObject *parent)
     : QObject(parent)
 {
 }
 
-Frame *Frame::of(const QWidget *mainWindow)
+MainWindowServices *MainWindowServices::of(const QWidget *mainWindow)
 {
-    return mainWindow ? mainWindow->findChild<Frame *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    return mainWindow ? mainWindow->findChild<MainWindowServices *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-void Frame::registerWindowFactory(WindowKind kind, WindowFactory factory)
+void MainWindowServices::registerWindowFactory(WindowKind kind, WindowFactory factory)
 {
     if (factory) {
         m_factories.insert(kind, std::move(factory));
@@ -21,7 +21,7 @@ void Frame::registerWindowFactory(WindowKind kind, WindowFactory factory)
     }
 }
 
-QWidget *Frame::createWindow(WindowKind kind)
+QWidget *MainWindowServices::createWindow(WindowKind kind)
 {
     const WindowFactory make = m_factories.value(kind);
     if (!make) {
@@ -34,7 +34,7 @@ QWidget *Frame::createWindow(WindowKind kind)
     return window;
 }
 
-QWidget *Frame::openNewWindow(WindowKind kind)
+QWidget *MainWindowServices::openNewWindow(WindowKind kind)
 {
     if (kind != WindowKind::Comparison) {
         m_preview = false;
@@ -43,7 +43,7 @@ QWidget *Frame::openNewWindow(WindowKind kind)
     return createWindow(kind);
 }
 
-QWidget *Frame::openPreview(WindowKind kind, const QString &path, const QString &returnPage)
+QWidget *MainWindowServices::openPreview(WindowKind kind, const QString &path, const QString &returnPage)
 {
     if (kind == WindowKind::Comparison || !hasWindowFactory(kind)) {
         return nullptr;
@@ -55,7 +55,7 @@ QWidget *Frame::openPreview(WindowKind kind, const QString &path, const QString 
     return createWindow(kind);
 }
 
-void Frame::returnFromPreview(WindowKind kind)
+void MainWindowServices::returnFromPreview(WindowKind kind)
 {
     showPage(m_returnPages.value(kind));
 }
