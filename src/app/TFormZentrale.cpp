@@ -33,7 +33,7 @@ struct MenuItem
     int level;             // 0: item of the menu; 1: item of the submenu above
 };
 
-// The eight pages in the order of the page control, with the title an empty
+// The pages in the order of the page control, with the title an empty
 // page shows until its subsystem registers the real one.
 const struct
 {
@@ -48,6 +48,7 @@ const struct
     {"tbCreateProtokoll", "Design eines Messprotokolls erstellen"},
     {"tbErstellMessprotokoll", "Messprotokoll erstellen"},
     {"tbImportRFPWerte", "RFP - berechnete Werte Importieren"},
+    {"tbGrenzwerte", "Grenzwerte"},
 };
 
 } // namespace
@@ -146,6 +147,8 @@ void TFormZentrale::buildMenu()
           {"In Tabellen - Form", "InExcelTabelle1", &F::InExcelTabelle1Click, 0},
           {"Neues Fenster", "NeuesFenster2", &F::NeuesFenster2Click, 1},
           {nullptr, nullptr, nullptr, 0},
+          {"Grenzwertprüfung", "Grenzwertpruefung1", &F::Grenzwertpruefung1Click, 0},
+          {nullptr, nullptr, nullptr, 0},
           {"Fenster", "Fenster1", &F::Fenster1Click, 0},
           {"Teilen Vertical", "Teilen1", &F::Teilen1Click, 1},
           {"Teilen Horizontal", "eilenHorizontal1", &F::eilenHorizontal1Click, 1},
@@ -157,7 +160,9 @@ void TFormZentrale::buildMenu()
           {nullptr, nullptr, nullptr, 0},
           {"Messpunkt - &Verwaltung", "MesspunktVerwaltung1", &F::MesspunktVerwaltung1Click, 0},
           {nullptr, nullptr, nullptr, 0},
-          {"Design Messprotokoll", "DesignProtokoll1", &F::DesignProtokoll1Click, 0}}},
+          {"Design Messprotokoll", "DesignProtokoll1", &F::DesignProtokoll1Click, 0},
+          {nullptr, nullptr, nullptr, 0},
+          {"Grenzwerte", "Grenzwerte1", &F::Grenzwerte1Click, 0}}},
         {"       Hilfe       ", "Hilfe1",
          {{"LVX 22 MMC Hilfe", "RS232LVXPCToolHilfe1", &F::RS232LVXPCToolHilfe1Click, 0}}},
     };
@@ -313,6 +318,8 @@ void TFormZentrale::NeuesFenster3Click() { m_frame->openNewWindow(Frame::WindowK
 void TFormZentrale::InExcelTabelle1Click() { hidePages(); }
 void TFormZentrale::NeuesFenster2Click() { m_frame->openNewWindow(Frame::WindowKind::Table); }
 
+void TFormZentrale::Grenzwertpruefung1Click() { m_frame->openNewWindow(Frame::WindowKind::LimitCheck); }
+
 void TFormZentrale::Fenster1Click() { hidePages(); }
 
 void TFormZentrale::Teilen1Click()
@@ -371,6 +378,11 @@ void TFormZentrale::MesspunktVerwaltung1Click()
 void TFormZentrale::DesignProtokoll1Click()
 {
     showPage(QStringLiteral("tbCreateProtokoll"));
+}
+
+void TFormZentrale::Grenzwerte1Click()
+{
+    showPage(QStringLiteral("tbGrenzwerte"));
 }
 
 void TFormZentrale::RS232LVXPCToolHilfe1Click()

@@ -49,6 +49,7 @@ public:
     void NeuesFenster3Click();
     void InExcelTabelle1Click();
     void NeuesFenster2Click();
+    void Grenzwertpruefung1Click();
     void Fenster1Click();
     void Teilen1Click();
     void eilenHorizontal1Click();
@@ -57,6 +58,7 @@ public:
     void FrequenzEinteilung1Click();
     void MesspunktVerwaltung1Click();
     void DesignProtokoll1Click();
+    void Grenzwerte1Click();
     void RS232LVXPCToolHilfe1Click();
 
     // How "&Ende" leaves the program; tests replace it.

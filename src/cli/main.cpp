@@ -1,5 +1,6 @@
 // lvx-mmc-cli: the program's work for scripts and batches, without windows.
 #include "cli/CliCard.h"
+#include "cli/CliCheck.h"
 #include "cli/CliCommon.h"
 #include "cli/CliExport.h"
 #include "cli/CliInfo.h"
@@ -31,6 +32,7 @@ const QList<Command> &commands()
         {"auftrag", "Messauftrag auf eine MMC-Karte schreiben", CliOrder::run},
         {"karte", "Erledigte Aufträge auf einer Karte: liste, speichern, datum, loeschen", CliCard::run},
         {"protokoll", "Messprotokoll aus Messwertdateien als Excel-Datei", CliProtocol::run},
+        {"pruefen", "Pegel gegen Grenzwerte prüfen", CliCheck::run},
     };
     return list;
 }
@@ -43,7 +45,8 @@ QString overview()
     }
     text += QStringLiteral("\nHilfe zu einem Befehl: lvx-mmc-cli BEFEHL --help\n"
                            "Rückgabewerte: 0 erledigt, 1 falscher Aufruf, 2 fehlerhafte Eingabe, "
-                           "3 Schreiben auf Karte oder Platte abgelehnt.\n");
+                           "3 Schreiben auf Karte oder Platte abgelehnt; pruefen: 4 Grenzwerte nicht eingehalten, "
+                           "5 nicht bewertbar.\n");
     return text;
 }
 

@@ -158,6 +158,9 @@ TPageCreateProtokoll::TPageCreateProtokoll(Frame &frame, QWidget *parent)
     planBar->addWidget(button(QStringLiteral("Öffnen"), "cpOpenPlan", variables));
     channelBox->addLayout(planBar);
     channelBox->addWidget(button(QStringLiteral("Übernehmen"), "cpInsertChannelVariable", variables));
+    // The limit check's result of the same channel value.
+    channelBox->addWidget(button(QStringLiteral("Ergebnis der Grenzwertprüfung übernehmen"), "cpInsertResultVariable",
+                                 variables));
     sources->addLayout(channelBox, 1);
     varLayout->addLayout(sources);
     body()->addWidget(variables);
@@ -202,6 +205,8 @@ TPageCreateProtokoll::TPageCreateProtokoll(Frame &frame, QWidget *parent)
             &TPageCreateProtokoll::openPlan);
     connect(findChild<QPushButton *>(QStringLiteral("cpInsertChannelVariable")), &QPushButton::clicked, this,
             &TPageCreateProtokoll::insertChannelVariable);
+    connect(findChild<QPushButton *>(QStringLiteral("cpInsertResultVariable")), &QPushButton::clicked, this,
+            &TPageCreateProtokoll::insertResultVariable);
     connect(AliGrid, &StringGrid::cellSelected, this, &TPageCreateProtokoll::AliGridSelectCell);
     connect(AliGrid, &StringGrid::cellDoubleClicked, this, [this] { AliGridDblClick(); });
     connect(AliGrid, &QWidget::customContextMenuRequested, this,
@@ -335,12 +340,22 @@ void TPageCreateProtokoll::openPlan()
 
 void TPageCreateProtokoll::insertChannelVariable()
 {
+    insertChannelOrResult(PV::ChannelText);
+}
+
+void TPageCreateProtokoll::insertResultVariable()
+{
+    insertChannelOrResult(PV::ResultText);
+}
+
+void TPageCreateProtokoll::insertChannelOrResult(QString (*text)(int mode, int channel, int freq))
+{
     if (cpVar_Kanal->currentRow() < 0 || cpVarFreq->itemIndex() < 0 || cpLaufVariable->itemIndex() < 0) {
         Prompter::instance().showMessage(NoVariableMessage());
         return;
     }
     m_grid->setCell(m_selCol, m_selRow,
-                    PV::ChannelText(cpLaufVariable->itemIndex(), cpVar_Kanal->currentRow(), cpVarFreq->itemIndex()));
+                    text(cpLaufVariable->itemIndex(), cpVar_Kanal->currentRow(), cpVarFreq->itemIndex()));
 }
 
 void TPageCreateProtokoll::fillChannelList()

@@ -7,8 +7,10 @@
 #include "common/TextGrid.h"
 #include "evaluation/core/Unit_GrapAuswertung.h"
 #include "orders/core/Unit_MakeFileForMMC.h"
+#include "limits/core/LimitProfile.h"
 #include "protocols/ProtocolDesignStore.h"
 #include "protocols/core/ProtocolFill.h"
+#include "protocols/core/ProtocolVariables.h"
 #include "protocols/core/XLSfile.h"
 #include "ui/AlignGrid.h"
 #include "ui/CheckListBox.h"
@@ -315,10 +317,29 @@ void TPageErstellMessprotokoll::sgaStartGrapikClick()
         }
     }
     QString planLabel = empName_KE->text();
-    ProtocolFill::FillProtocol(m_design, ticked, AppPaths::programFolder(), *m_grid, *m_plan, planLabel,
-                               [this](const TFontRecord &font, const QString &text) {
-                                   return FontRecords::labelTextSize(*empTestLabel, font, text);
-                               });
+    // Result variables are judged against the active limit profile; a design
+    // without one does not need it.
+    std::optional<LimitProfile> limits;
+    bool wantsResults = false;
+    for (qsizetype i = 0; i < m_design.cellCount() && !wantsResults; ++i) {
+        const std::optional<ProtocolVariables::Placeholder> p = ProtocolVariables::Parse(m_design.cellRecord(i).text);
+        wantsResults = p && p->kind == ProtocolVariables::Kind::Result;
+    }
+    if (wantsResults) {
+        const QString folder = AppPaths::programFolder();
+        Outcome<LimitProfile> read = LimitProfile::Read(LimitProfile::ActiveProfilePath(m_frame.settings(), folder));
+        if (read) {
+            limits = std::move(read).value();
+        } else {
+            Prompter::instance().showMessage(read.failure().text);
+        }
+    }
+    ProtocolFill::FillProtocol(
+        m_design, ticked, AppPaths::programFolder(), *m_grid, *m_plan, planLabel,
+        [this](const TFontRecord &font, const QString &text) {
+            return FontRecords::labelTextSize(*empTestLabel, font, text);
+        },
+        limits ? &*limits : nullptr);
     empName_KE->setText(planLabel);
     m_filledFiles = ticked;
 }

@@ -45,7 +45,7 @@ QWidget *Frame::openNewWindow(WindowKind kind)
 
 QWidget *Frame::openPreview(WindowKind kind, const QString &path, const QString &returnPage)
 {
-    if (kind == WindowKind::Comparison || !hasWindowFactory(kind)) {
+    if (kind == WindowKind::Comparison || kind == WindowKind::LimitCheck || !hasWindowFactory(kind)) {
         return nullptr;
     }
     hidePages();

@@ -62,10 +62,6 @@ public:
     // program folder, a full path is taken as it is.
     static QString PlanPathFromSettings(const QString &value, const QString &programFolder);
 
-    // Loads folder + planName without asking anybody. Only a plain file name
-    // is looked up (no "/", "\", "." or ".."); the failure says that the plan
-    // is not in the folder.
-    static Status LoadNamedPlan(const QString &planName, const QString &folder, TextGrid &grid);
     // The plan's file name out of a measurement file's 40-character field.
     static QString TrimPlanName(const QString &field, int fieldLength);
 

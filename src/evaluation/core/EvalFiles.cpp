@@ -1,5 +1,8 @@
 #include "evaluation/core/EvalFiles.h"
 
+#include "common/AppPaths.h"
+#include "common/IniSettings.h"
+
 EvalFiles EvalFiles::standard(FileDialog &planDialog, IniSettings &settings)
 {
     EvalFiles files;
@@ -7,6 +10,10 @@ EvalFiles EvalFiles::standard(FileDialog &planDialog, IniSettings &settings)
         return TGA::LoadMeasFile(path, planDialog, settings);
     };
     files.read = standardReader();
+    files.limits = [&settings]() {
+        const QString folder = AppPaths::programFolder();
+        return LimitProfile::Read(LimitProfile::ActiveProfilePath(settings, folder));
+    };
     return files;
 }
 

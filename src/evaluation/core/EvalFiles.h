@@ -1,6 +1,8 @@
 #pragma once
 
+#include "common/Outcome.h"
 #include "evaluation/core/Unit_GrapAuswertung.h"
+#include "limits/core/LimitProfile.h"
 
 #include <functional>
 #include <optional>
@@ -16,6 +18,7 @@ struct EvalFiles
 {
     using Loader = std::function<std::optional<TEvalState>(const QString &path)>;
     using Reader = std::function<std::optional<TMeasFile>(const QString &path)>;
+    using Limits = std::function<Outcome<LimitProfile>()>;
 
     // Graph and table window: read, check and prepare a file for the
     // selection page (nothing when the load stops).
@@ -23,6 +26,8 @@ struct EvalFiles
     // Comparison window: read one file into a slot (nothing when it cannot
     // be read).
     Reader read;
+    // Graph window: the limit profile the checks use (the active one).
+    Limits limits;
 
     // The program's own: a file that names a plan missing from the standard
     // folder lets the user choose one in `planDialog`.
