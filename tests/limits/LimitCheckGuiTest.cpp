@@ -172,6 +172,7 @@ TEST_F(LimitCheckGui, ThreePointsChosenInTheOpenDialogShownSavedAsXlsAndPdf)
     const LimitCheckSession &s = form->session();
     ASSERT_EQ(s.files().size(), 3);
     EXPECT_EQ(child<QLabel>(form, "lblGesamt")->text(), QStringLiteral("3 Messpunkte: 2 bestanden, 1 nicht bestanden"));
+    savePicture(window.get(), QStringLiteral("limit-check"));
 
     // The failing row red, a judged-OK row green, as the table shows them.
     int failRow = -1;
@@ -288,6 +289,7 @@ TEST_F(LimitCheckGui, GraphToggleDrawsLimitsAndTheFailingLineRed)
 
     graph->XYPlotMouseMove(QPoint(10, 10), true, 471.25);
     EXPECT_EQ(child<QLineEdit>(graph, "sgaEditGrenzwert")->text(), QStringLiteral("zu niedrig um 5 dB"));
+    savePicture(window.get(), QStringLiteral("graph-limits"));
 
     click(graph, "sgaBtnGrenzwerte");
     EXPECT_EQ(SpectrumPlot::pointCount(graph->failLines()), 0);
