@@ -17,6 +17,7 @@
 #include "support/RealDialogs.h"
 #include "support/TestFolder.h"
 #include "support/UserActions.h"
+#include "support/XlsReadBack.h"
 #include "ui/QtPrompter.h"
 #include "ui/SpectrumPlot.h"
 #include "ui/StringGrid.h"
@@ -105,46 +106,6 @@ protected:
     std::optional<Prompter::Scoped> installed;
 };
 
-// The cells of a CSV text as LibreOffice writes it (";" between cells, '"'
-// around texts), row by row.
-QVector<QStringList> csvRows(const QString &text)
-{
-    QVector<QStringList> rows;
-    QStringList row;
-    QString cell;
-    bool quoted = false;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            if (c == QLatin1Char('"') && i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
-                cell += c;
-                ++i;
-            } else if (c == QLatin1Char('"')) {
-                quoted = false;
-            } else {
-                cell += c;
-            }
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-        } else if (c == QLatin1Char(';')) {
-            row << cell;
-            cell.clear();
-        } else if (c == QLatin1Char('\n')) {
-            row << cell;
-            rows << row;
-            row.clear();
-            cell.clear();
-        } else if (c != QLatin1Char('\r')) {
-            cell += c;
-        }
-    }
-    if (!cell.isEmpty() || !row.isEmpty()) {
-        row << cell;
-        rows << row;
-    }
-    return rows;
-}
-
 } // namespace
 
 TEST_F(LimitCheckGui, ThreePointsChosenInTheOpenDialogShownSavedAsXlsAndPdf)
@@ -206,18 +167,10 @@ TEST_F(LimitCheckGui, ThreePointsChosenInTheOpenDialogShownSavedAsXlsAndPdf)
     }
     const QString xls = folder.file(QStringLiteral("Messdaten/Pruefung.xls"));
     ASSERT_TRUE(QFile::exists(xls));
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    ASSERT_FALSE(soffice.isEmpty()) << "soffice is not installed (scripts/install-deps installs libreoffice-calc-nogui)";
-    QTemporaryDir work;
-    QProcess office;
-    office.start(soffice, {QStringLiteral("--headless"),
-                           QStringLiteral("-env:UserInstallation=file://") + work.path() + QStringLiteral("/profil"),
-                           QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):59,34,76,1"),
-                           QStringLiteral("--outdir"), work.path(), xls});
-    ASSERT_TRUE(office.waitForFinished(120000)) << "soffice did not finish";
-    QFile csv(work.path() + QStringLiteral("/Pruefung.csv"));
-    ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << office.readAllStandardError().toStdString();
-    const QVector<QStringList> rows = csvRows(QString::fromUtf8(csv.readAll()));
+    QString why;
+    const std::optional<QVector<QStringList>> read = XlsReadBack::rows(xls, &why);
+    ASSERT_TRUE(read) << why.toStdString();
+    const QVector<QStringList> &rows = *read;
     ASSERT_EQ(rows.size(), s.table().rowCount());
     for (int r = 0; r < s.table().rowCount(); ++r) {
         for (int c = 0; c < s.table().colCount(); ++c) {
