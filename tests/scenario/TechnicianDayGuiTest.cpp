@@ -403,10 +403,10 @@ void moveTo(SpectrumPlot *plot, double mhz)
 }
 
 // Every value of a series as (frequency code, level in tenths).
-QVector<std::pair<int, int>> seriesValues(std::initializer_list<QCPGraph *> graphs)
+QVector<std::pair<int, int>> seriesValues(std::initializer_list<PlotSeries *> graphs)
 {
     QVector<std::pair<int, int>> out;
-    for (QCPGraph *g : graphs) {
+    for (PlotSeries *g : graphs) {
         for (int i = 0; i < SpectrumPlot::pointCount(g); ++i) {
             const QPointF p = SpectrumPlot::point(g, i);
             out.append({int(std::lround(p.x() * 20)), int(std::lround(p.y() * 10))});

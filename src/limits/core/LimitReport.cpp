@@ -80,7 +80,9 @@ QVector<LimitReportLine> LimitReport::Lines(const QVector<LimitCheckFile> &files
 
 std::optional<std::uint32_t> LimitReport::Colour(const LimitReportLine &line)
 {
-    if (line.kind != LimitReportLine::Kind::Value && line.kind != LimitReportLine::Kind::Summary) {
+    // Lines of one long text (headings, summaries) run on across the row
+    // and stay uncoloured, so that no cell's fill cuts them.
+    if (line.kind != LimitReportLine::Kind::Value) {
         return std::nullopt;
     }
     switch (line.state) {

@@ -32,7 +32,8 @@ class LimitReport
 public:
     static QStringList ColumnTitles();
     static constexpr int kColumns = 7;
-    // The fill colours of a row: failing red, judged OK green, none else.
+    // The fill colours of a value's row: failing red, judged OK green, none
+    // else (and none for the other lines).
     static constexpr std::uint32_t kFailColour = 0xFF9C9C;
     static constexpr std::uint32_t kOkColour = 0xA8E6A8;
 
