@@ -93,8 +93,19 @@ protected:
     {
         return [name](QWidget *dialog) {
             QLineEdit *field = fieldLabelled(dialog, QStringLiteral("Dateiname:"));
-            ASSERT_NE(field, nullptr);
-            typeInto(field, name);
+            ASSERT_NE(field, nullptr) << dialog->windowTitle().toStdString();
+            QAbstractButton *save = button(dialog, QStringLiteral("Speichern"));
+            ASSERT_NE(save, nullptr) << buttonTexts(dialog).join('|').toStdString();
+            // The dialog looks at its folder in the background and then
+            // selects the proposed name (over what was typed) and enables
+            // "Speichern": typed again until the name stays.
+            bool typed = false;
+            for (int attempt = 0; attempt < 5 && !typed; ++attempt) {
+                typeInto(field, name);
+                QTest::qWait(200);
+                typed = field->text() == name && save->isEnabled();
+            }
+            ASSERT_TRUE(typed) << field->text().toStdString();
             ASSERT_TRUE(clickButton(dialog, QStringLiteral("Speichern")));
         };
     }
@@ -303,11 +314,18 @@ TEST_F(LimitCheckGui, ProfilePageOpensEditsSavesRefusesAndMakesActive)
         view->setFocus();
         view->setCurrentIndex(view->model()->index(row, col));
         QTest::keyClick(view, Qt::Key_F2);
-        auto *editor = view->viewport()->findChild<QLineEdit *>();
+        QLineEdit *editor = nullptr;
+        for (QLineEdit *e : view->findChildren<QLineEdit *>()) {
+            if (e->isVisible()) {
+                editor = e;
+            }
+        }
         ASSERT_NE(editor, nullptr);
         editor->selectAll();
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the item view commits queued
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
     typeCell(1, palRow, QStringLiteral("50"));
     EXPECT_EQ(page->grid().cell(1, palRow), QStringLiteral("50"));
@@ -319,7 +337,7 @@ TEST_F(LimitCheckGui, ProfilePageOpensEditsSavesRefusesAndMakesActive)
     }
     const QString saved = folder.file(QStringLiteral("Grenzwerte/Hausregel.grw"));
     const Outcome<LimitProfile> read = LimitProfile::Read(saved);
-    ASSERT_TRUE(read);
+    ASSERT_TRUE(read) << read.failure().text.toStdString();
     ASSERT_NE(read->find(QStringLiteral("PAL")), nullptr);
     EXPECT_EQ(read->find(QStringLiteral("PAL"))->minTenths, 500);
 
