@@ -133,7 +133,7 @@ TEST_F(CompareFlow, EveryStartMessageLeavesTheCurves)
         EXPECT_EQ(prompter.texts(), c.readerMessages);
         EXPECT_EQ(ys(session.line1()), shown1);
         EXPECT_EQ(ys(session.line2()), shown2);
-        EXPECT_EQ(session.legend1(), QStringLiteral("Vorher").leftJustified(20));
+        EXPECT_EQ(session.legend1(), QStringLiteral("Vorher"));
         EXPECT_EQ(session.navigation().frequency(), axis);
     }
     // A third checked file is not compared: the first two in list order.
@@ -154,11 +154,11 @@ TEST_F(CompareFlow, BaseQuestionBothWaysAndBack)
         SCOPED_TRACE(c.aIsBase);
         ASSERT_EQ(session.sgaStartGrapikClick(checked).messages, QStringList());
         EXPECT_EQ(session.pointsButton(), (SwitchLook{QStringLiteral("Frequenzpunkte Aus"), CaptionColour::Red}));
-        EXPECT_EQ(session.levelCaption(1), QStringLiteral("Pegel: ") + QStringLiteral("Nachher").leftJustified(20));
+        EXPECT_EQ(session.levelCaption(1), QStringLiteral("Pegel: ") + QStringLiteral("Nachher"));
         QString asked;
         const SessionUpdate on = session.fmgBtnDiffClick(answer(c.aIsBase, &asked), checked);
         EXPECT_EQ(asked, QStringLiteral("Soll Messpunkt %1 die Basis sein? (Wenn Nein, dann %2 )")
-                             .arg(QStringLiteral("Vorher").leftJustified(20), QStringLiteral("Nachher").leftJustified(20)));
+                             .arg(QStringLiteral("Vorher"), QStringLiteral("Nachher")));
         EXPECT_EQ(on.messages, QStringList());
         EXPECT_EQ(session.diffButton(), (SwitchLook{QStringLiteral("Differenz Aus"), CaptionColour::Red}));
         EXPECT_EQ(ys(session.difference()), c.difference);
@@ -283,7 +283,7 @@ TEST_F(CompareFlow, ListAndInformationDialog)
     EXPECT_EQ(session.RxSpeedButton25Click({a, b, a}).parts, P::Files);
     EXPECT_EQ(session.RxSpeedButton25Click({b}).parts, P::Nothing); // listed once
     ASSERT_EQ(session.files().size(), 2);
-    EXPECT_EQ(session.files()[1], (ListedFile{b, QStringLiteral("Schule").leftJustified(20)}));
+    EXPECT_EQ(session.files()[1], (ListedFile{b, QStringLiteral("Schule")}));
 
     EXPECT_EQ(session.fmgListMPDblClick(-1).parts, P::Nothing);
     EXPECT_EQ(session.fmgListMPDblClick(1).parts, P::Info);
