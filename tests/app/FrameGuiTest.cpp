@@ -71,16 +71,18 @@ TEST(Frame, CaptionMenuAndStartPage)
         "GaphischeAuswertun1=Gaphische Auswertung", ">NeuesFenster1=Neues Fenster", "-",
         "GraphischerMesspunktVergleich1=Graphischer Messpunkt - Vergleich", ">NeuesFenster3=Neues Fenster", "-",
         "InExcelTabelle1=In Tabellen - Form", ">NeuesFenster2=Neues Fenster", "-",
+        "Grenzwertpruefung1=Grenzwertprüfung", "-",
         "Fenster1=Fenster", ">Teilen1=Teilen Vertical", ">eilenHorizontal1=Teilen Horizontal",
         ">Kaskadieren1=Kaskadieren", "-",
         "Messprotokollerstellen1=Messprotokoll erstellen",
         "[       Einstellungen       ]", "FrequenzEinteilung1=&Kanal - Einteilung", "-",
         "MesspunktVerwaltung1=Messpunkt - &Verwaltung", "-", "DesignProtokoll1=Design Messprotokoll",
+        "-", "Grenzwerte1=Grenzwerte",
         "[       Hilfe       ]", "RS232LVXPCToolHilfe1=LVX 22 MMC Hilfe",
     };
     EXPECT_EQ(seen, expected);
 
-    // Eight pages, titles shown on them.
+    // The eight pages and the limit profiles' page, titles shown on them.
     const struct { const char *page; const char *title; } pages[] = {
         {"tbFreqEinteilung", "Kanal - Einteilung"},
         {"tbMessVerwaltung", "Messpunkt - Verwaltung"},
@@ -90,8 +92,9 @@ TEST(Frame, CaptionMenuAndStartPage)
         {"tbCreateProtokoll", "Design eines Messprotokolls erstellen"},
         {"tbErstellMessprotokoll", "Messprotokoll erstellen"},
         {"tbImportRFPWerte", "RFP - berechnete Werte Importieren"},
+        {"tbGrenzwerte", "Grenzwerte"},
     };
-    EXPECT_EQ(MainWindow::pageControl(frame)->count(), 8);
+    EXPECT_EQ(MainWindow::pageControl(frame)->count(), 9);
     for (const auto &p : pages) {
         PageBase *page = MainWindow::page(frame, QLatin1String(p.page));
         ASSERT_NE(page, nullptr) << p.page;
