@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPageLayout>
 #include <QPageSize>
@@ -75,8 +76,12 @@ void GrenzwerteUi::setupUi(QWidget *form, LimitCheckSession &session)
     sgPruefung->setSortingEnabled(false);
     sgPruefung->setTextElideMode(Qt::ElideNone);
     sgPruefung->setWordWrap(false);
-    sgPruefung->horizontalHeader()->show();
+    // A read-only report: its column titles stand in its rows, and no
+    // selection covers a text that runs on across a row.
+    sgPruefung->horizontalHeader()->hide();
     sgPruefung->verticalHeader()->hide();
+    sgPruefung->setSelectionMode(QAbstractItemView::NoSelection);
+    sgPruefung->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(sgPruefung, 1);
 }
 
@@ -129,6 +134,8 @@ void TFormGrenzwerte::showTable()
         overall = m_session.profileProblem();
     }
     ui.lblGesamt->setText(overall);
+    // A report has no current cell: nothing marked over its texts.
+    ui.sgPruefung->selectionModel()->clear();
     ui.sgPruefung->viewport()->update();
 }
 

@@ -59,6 +59,9 @@ TEST(GraphLimits, ToggleDrawsWindowsAndTheFailingLineAndTellsTheResult)
     }
     EXPECT_EQ(marks.failX, QVector<double>{471.25});
     EXPECT_EQ(marks.failY, QVector<double>{55});
+    // The level axis reaches above the highest maximum (77 dBµV).
+    EXPECT_TRUE(on.has(SessionUpdate::Axes));
+    EXPECT_GE(session.navigation().level().upper, 77);
 
     // The read-out names each value's result.
     const struct { double mhz; const char *limit; } readouts[] = {

@@ -57,6 +57,15 @@ QStringList GraphSession::judgeLoadedFile()
     return m_limitCheck->notes;
 }
 
+bool GraphSession::raiseLevelAxisToMarks()
+{
+    if (m_limitMarks.high.isEmpty()) {
+        return false;
+    }
+    // Room above the highest maximum, as above the highest line.
+    return m_navigation.raiseLevelTo(*std::max_element(m_limitMarks.high.begin(), m_limitMarks.high.end()) + 5);
+}
+
 void GraphSession::buildLimitMarks()
 {
     m_limitMarks = LimitMarks();
@@ -143,6 +152,7 @@ SessionUpdate GraphSession::sgaStartGrapikClick()
     m_lines = EvalSelection::Points(*m_state, m_selection, unitName());
     buildLimitMarks();
     m_navigation.apply(SpectrumGeometry::Axes(m_lines, unitName()));
+    raiseLevelAxisToMarks();
     update.parts |= SessionUpdate::Axes;
     return update;
 }
@@ -203,6 +213,9 @@ SessionUpdate GraphSession::sgaBtnGrenzwerteClick()
     }
     m_limitsShown = true;
     buildLimitMarks();
+    if (raiseLevelAxisToMarks()) {
+        update.parts |= SessionUpdate::Axes;
+    }
     update.messages << said;
     return update;
 }

@@ -86,6 +86,8 @@ private:
     void setReadout(const CursorReadout &readout);
     // The marks of the judged values in the selection, in the chosen unit.
     void buildLimitMarks();
+    // The level axis raised to show the highest mark; true when it moved.
+    bool raiseLevelAxisToMarks();
     // Judges the loaded file; the messages of a failure or the file's notes.
     QStringList judgeLoadedFile();
 
