@@ -15,6 +15,7 @@
 #include "support/MainWindow.h"
 #include "support/PdfCheck.h"
 #include "support/RealDialogs.h"
+#include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 #include "support/UserActions.h"
 #include "support/XlsReadBack.h"
@@ -364,4 +365,52 @@ TEST_F(LimitCheckGui, ProfilePageOpensEditsSavesRefusesAndMakesActive)
     auto *form = qobject_cast<TFormGrenzwerte *>(MainWindow::services(*window).openNewWindow(Frame::WindowKind::LimitCheck));
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(child<QComboBox>(form, "cbGrenzwerte")->currentText(), QStringLiteral("Hausregel"));
+}
+
+// "Drucken": the print dialog (cancelled: nothing), then the table on as
+// many pages as it needs, every line on paper, titled "Grenzwertprüfung".
+TEST_F(LimitCheckGui, PrintPutsEveryLineOnPaper)
+{
+    ScriptedPrompter scripted;
+    const Prompter::Scoped use(&scripted);
+    auto *form = qobject_cast<TFormGrenzwerte *>(MainWindow::services(*window).openNewWindow(Frame::WindowKind::LimitCheck));
+    ASSERT_NE(form, nullptr);
+    scripted.chooseFiles(points.files);
+    click(form, "btnOeffnen");
+    ASSERT_EQ(form->session().files().size(), 3);
+    // Many points: the table runs over several pages.
+    QStringList many;
+    for (int i = 0; i < 4; ++i) {
+        for (int p = 0; p < 3; ++p) {
+            const QString copy = folder.file(QStringLiteral("Messdaten/kopie%1_%2.mwd").arg(i).arg(p));
+            ASSERT_TRUE(QFile::copy(points.files[p], copy));
+            many << copy;
+        }
+    }
+    scripted.chooseFiles(many);
+    click(form, "btnOeffnen");
+    ASSERT_EQ(form->session().files().size(), 15);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("druck.pdf"));
+    scripted.cancelPrint();
+    click(form, "btnDrucken");
+    EXPECT_FALSE(QFile::exists(pdf));
+    scripted.confirmPrint(pdf);
+    click(form, "btnDrucken");
+    EXPECT_TRUE(scripted.texts().isEmpty()) << scripted.texts().join('|').toStdString();
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(PdfCheck::info(pdf, QStringLiteral("Title")), QStringLiteral("Grenzwertprüfung"));
+    const QStringList pages = PdfCheck::pageTexts(pdf);
+    EXPECT_GT(pages.size(), 1);
+    const QString text = pages.join(QLatin1Char('\n'));
+    int summaries = 0;
+    for (const LimitReportLine &line : form->session().lines()) {
+        if (line.kind == LimitReportLine::Kind::Summary) {
+            ++summaries;
+            EXPECT_TRUE(text.simplified().contains(line.cells[0])) << line.cells[0].toStdString();
+        }
+    }
+    EXPECT_EQ(summaries, 15);
+    EXPECT_EQ(text.count(QStringLiteral("zu niedrig um 5 dB")), 5);
 }
