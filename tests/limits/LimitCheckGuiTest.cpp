@@ -11,6 +11,7 @@
 #include "limits/TPageGrenzwerte.h"
 #include "limits/core/LimitProfile.h"
 #include "protocols/TPageCreateProtokoll.h"
+#include "protocols/TPageErstellMessprotokoll.h"
 #include "support/LimitFixtures.h"
 #include "support/MainWindow.h"
 #include "support/PdfCheck.h"
@@ -19,6 +20,7 @@
 #include "support/TestFolder.h"
 #include "support/UserActions.h"
 #include "support/XlsReadBack.h"
+#include "ui/CheckListBox.h"
 #include "ui/QtPrompter.h"
 #include "ui/SpectrumPlot.h"
 #include "ui/StringGrid.h"
@@ -413,4 +415,55 @@ TEST_F(LimitCheckGui, PrintPutsEveryLineOnPaper)
     }
     EXPECT_EQ(summaries, 15);
     EXPECT_EQ(text.count(QStringLiteral("zu niedrig um 5 dB")), 5);
+}
+
+// A design with result variables filled for three points against the
+// active profile: running down beside the levels they judge.
+TEST_F(LimitCheckGui, DesignWithResultVariablesFilled)
+{
+    ScriptedPrompter scripted;
+    const Prompter::Scoped use(&scripted);
+    MainWindow::menu(*window, "DesignProtokoll1");
+    auto *design = qobject_cast<TPageCreateProtokoll *>(MainWindow::page(*window, QStringLiteral("tbCreateProtokoll")));
+    ASSERT_NE(design, nullptr);
+    design->design()->setCell(0, 1, QStringLiteral("@I_2_0"));
+    design->design()->setCell(1, 1, QStringLiteral("@D_2_0_2"));
+    design->design()->setCell(2, 1, QStringLiteral("@G_2_0_2"));
+    design->design()->setCell(3, 1, QStringLiteral("@G_2_0_3"));
+    design->design()->setCell(4, 1, QStringLiteral("@G_2_2_2"));
+    scripted.chooseFile(points.programFolder + QStringLiteral("Kanaleinteilung/") + QLatin1String(LimitFixtures::kPlanName));
+    click(design, "cpOpenPlan");
+    scripted.chooseFile(folder.file(QStringLiteral("DesignProtokoll/Grenzwerte.dpd")));
+    click(design, "cpSaveDesign");
+
+    MainWindow::menu(*window, "Messprotokollerstellen1");
+    auto *page = qobject_cast<TPageErstellMessprotokoll *>(
+        MainWindow::page(*window, QStringLiteral("tbErstellMessprotokoll")));
+    ASSERT_NE(page, nullptr);
+    scripted.chooseFile(folder.file(QStringLiteral("DesignProtokoll/Grenzwerte.dpd")));
+    click(page, "empOpenDesign");
+    scripted.chooseFiles(points.files);
+    click(page, "empOpenFiles");
+    auto *list = child<CheckListBox>(page, "empListMP");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        list->item(i)->setCheckState(Qt::Checked);
+    }
+    click(page, "sgaStartGrapik");
+    EXPECT_TRUE(scripted.texts().isEmpty()) << scripted.texts().join('|').toStdString();
+    const TStringAlignGrid &out = *page->protocol();
+    const struct { const char *level, *result, *sound, *k40; } rows[] = {
+        {"65", "OK", "nicht bewertet: Tonträger", "OK"},
+        {"65", "OK", "nicht bewertet: Tonträger", "OK"},
+        {"55", "zu niedrig um 5 dB", "nicht bewertet: Tonträger", "OK"},
+    };
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(out.cell(0, 1 + k).trimmed(), QStringLiteral("Punkt ") + QString::number(k + 1));
+        EXPECT_EQ(out.cell(1, 1 + k), QString::fromUtf8(rows[k].level));
+        EXPECT_EQ(out.cell(2, 1 + k), QString::fromUtf8(rows[k].result));
+        EXPECT_EQ(out.cell(3, 1 + k), QString::fromUtf8(rows[k].sound));
+        EXPECT_EQ(out.cell(4, 1 + k), QString::fromUtf8(rows[k].k40));
+    }
 }
