@@ -66,7 +66,7 @@ struct DownloadFixture
             order.records[i - 1] = TOrderFileRecord::forCardFile(name);
         }
         order.header.setCount(kFiles);
-        MFFM::WriteOrderFile(root() + QStringLiteral("startmmc.txt"), order);
+        MFFM::writeOrderFile(root() + QStringLiteral("startmmc.txt"), order);
         drives.emplace(QVector<TLW::Drive>{{QLatin1Char('M'), root(), QStringLiteral("MMC"), TLW::TypeRemovable}});
     }
     void clearTarget() const
@@ -99,24 +99,41 @@ void BM_Download_Baseline_PlainCopy(benchmark::State &state)
 }
 BENCHMARK(BM_Download_Baseline_PlainCopy)->Unit(benchmark::kMillisecond);
 
+// The card in drive M: as read now; empty when it cannot be read.
+CardListing readCardM()
+{
+    const Outcome<CardDownload::CardPlace> place = CardDownload::findCard(QLatin1Char('M'));
+    if (!place) {
+        return CardListing();
+    }
+    Outcome<CardListing> listing = CardDownload::readCard(*place);
+    return listing ? std::move(listing).value() : CardListing();
+}
+
+// A store into a fresh folder: nothing exists there, so nothing is asked.
+class NoQuestions : public CardDownload::StoreDecisions
+{
+public:
+    bool replaceExisting(const QString &) override { return false; }
+};
+
 void BM_Download_StoreFiles(benchmark::State &state)
 {
     DownloadFixture fx;
-    CardListing listing;
-    CardDownload::ListCardFiles(QLatin1Char('M'), listing);
+    CardListing listing = readCardM();
     for (TCardFileEntry &e : listing.entries) {
         e.ticked = true;
     }
     CardDownload::StoreRequest request;
     request.items[StoreFileName::MeasPointName] = true;
-    const QString target = fx.targetDir.path();
-    request.chooseFolder = [target] { return target; };
+    request.folder = fx.targetDir.path();
+    NoQuestions decisions;
     for (auto _ : state) {
         state.PauseTiming();
         fx.clearTarget();
         state.ResumeTiming();
-        const CardDownload::StoreResult r = CardDownload::StoreFiles(listing, request);
-        if (r.stored != kFiles) {
+        const Outcome<CardDownload::StoreResult> r = CardDownload::storeFiles(listing, request, decisions);
+        if (!r || r->stored != kFiles) {
             state.SkipWithError("not every file was stored");
             return;
         }
@@ -147,9 +164,8 @@ void BM_Download_ListCardFiles(benchmark::State &state)
 {
     DownloadFixture fx;
     for (auto _ : state) {
-        CardListing listing;
-        if (CardDownload::ListCardFiles(QLatin1Char('M'), listing) != CardDownload::ListResult::Listed
-            || listing.entries.size() != kFiles) {
+        const CardListing listing = readCardM();
+        if (listing.entries.size() != kFiles) {
             state.SkipWithError("listing failed");
             return;
         }

@@ -94,7 +94,8 @@ void BM_Order_Baseline_PlainWrites(benchmark::State &state)
     BenchFolder folder;
     Card card;
     // The bytes the order writes, taken from one run of the builder.
-    if (OrderBuilder::BuildOrder(bigOrder()) != OrderBuilder::Result::Finished) {
+    OrderBuilder::FixedDecisions replace(OrderBuilder::EarlierOrder::Delete);
+    if (OrderBuilder::buildOrder(bigOrder(), replace) != OrderBuilder::Result::Finished) {
         state.SkipWithError("order failed");
         return;
     }
@@ -128,11 +129,13 @@ BENCHMARK(BM_Order_Baseline_PlainWrites)->Unit(benchmark::kMillisecond);
 // Builds `order` in every iteration onto a card emptied before it.
 template <typename CardT> void buildRepeatedly(benchmark::State &state, const CardT &card, const OrderSnapshot &order)
 {
+    // The card is emptied before each order: nothing is asked.
+    OrderBuilder::FixedDecisions replace(OrderBuilder::EarlierOrder::Delete);
     for (auto _ : state) {
         state.PauseTiming();
         card.clear();
         state.ResumeTiming();
-        if (OrderBuilder::BuildOrder(order) != OrderBuilder::Result::Finished) {
+        if (OrderBuilder::buildOrder(order, replace) != OrderBuilder::Result::Finished) {
             state.SkipWithError("order failed");
             return;
         }

@@ -123,7 +123,7 @@ void BM_ProtocolFill_Core(benchmark::State &state)
         TextGrid plan;
         QString planLabel = QStringLiteral("Bench.dat");
         const bool ok = ProtocolFill::FillProtocol(d.design, d.paths, d.folder.path(), grid, plan, planLabel,
-                                                   &ProtocolFill::FixedPitchSize);
+                                                   &ProtocolFill::FixedPitchSize).ok();
         if (!ok || grid.colCount() != kFiles + 1 || grid.cell(kFiles, 4) == QLatin1String("-")) {
             state.SkipWithError("filling failed");
             break;

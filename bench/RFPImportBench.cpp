@@ -112,9 +112,9 @@ void BM_RFP_ReadTable200x40(benchmark::State &state)
     TIRFP::TableList tables;
     tables.names << QStringLiteral("Werte");
     tables.current = 0;
+    const TIRFP::ScopedWorkbookPath opened(book.path);
     for (auto _ : state) {
-        TIRFP::setWorkbookPath(book.path);
-        if (!book.error.isEmpty() || !TIRFP::ReadTable(grid, tables)) {
+        if (!book.error.isEmpty() || !TIRFP::readTable(grid, tables)) {
             state.SkipWithError("table not read");
             break;
         }
@@ -122,7 +122,6 @@ void BM_RFP_ReadTable200x40(benchmark::State &state)
     if (grid.rowCount() != TIRFP::kTitleRows + kPoints || grid.colCount() != TIRFP::kFirstValueCol + kFrequencies) {
         state.SkipWithError("table read incompletely");
     }
-    TIRFP::setWorkbookPath(QString());
 }
 BENCHMARK(BM_RFP_ReadTable200x40)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -178,7 +177,7 @@ struct ImportedFiles
 
     ImportedFiles()
     {
-        RFPValueImport::ImportRFPValues(importSnapshot(dir.path()), RFPFileNames::hooks());
+        (void)RFPValueImport::importValues(importSnapshot(dir.path()), RFPFileNames::hooks());
         for (const QString &name : QDir(dir.path()).entryList(QDir::Files, QDir::Name)) {
             QFile f(dir.filePath(name));
             f.open(QIODevice::ReadOnly);
@@ -224,8 +223,8 @@ void BM_RFP_ImportRFPValues200Files(benchmark::State &state)
     const RFPImportSnapshot snapshot = importSnapshot(target.path());
     const RFPImportHooks hooks = RFPFileNames::hooks();
     for (auto _ : state) {
-        const RFPValueImport::Result r = RFPValueImport::ImportRFPValues(snapshot, hooks);
-        if (r.written.size() != kPoints) {
+        const Outcome<RFPValueImport::Result> r = RFPValueImport::importValues(snapshot, hooks);
+        if (!r || r->written.size() != kPoints) {
             state.SkipWithError("import did not write 200 files");
             return;
         }

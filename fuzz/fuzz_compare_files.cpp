@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QVector<ListedFile> added = PointComparison::AddFiles({a}, {a, b, b});
     FUZZ_CHECK(added.size() <= 1);
 
-    const std::optional<CompareStart> start = PointComparison::Start({a, b}, {true, true});
+    const Outcome<CompareStart> start = PointComparison::Start({a, b}, {true, true});
     if (!start) {
         return 0;
     }
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(std::isfinite(start->axes.levelMax) && start->axes.freqMin <= start->axes.freqMax);
 
     // The same start again with the unit chosen before kept.
-    const std::optional<CompareStart> again =
+    const Outcome<CompareStart> again =
         PointComparison::Start({a, b}, {true, true}, start->unitItems, int(start->unitItems.size()) - 1);
     FUZZ_CHECK(again && again->unitIndex == int(start->unitItems.size()) - 1);
 

@@ -15,11 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (present != (size < 512 ? 0 : qint64(size - 512) / 8)) {
         std::abort();
     }
-    const std::optional<TMeasHeader> header = MFFM::ReadMeasHeader(path);
-    if (header.has_value() != (size >= 512) || (header && header->bytes() != bytes.left(512))) {
+    const Outcome<TMeasHeader> header = MFFM::readMeasHeader(path);
+    if (header.ok() != (size >= 512) || (header && header->bytes() != bytes.left(512))) {
         std::abort();
     }
-    const std::optional<TMeasHeader> checked = MFFM::ReadCheckedMeasHeader(path);
+    const Outcome<TMeasHeader> checked = MFFM::readCheckedMeasHeader(path);
     if (checked && checked->version() != 1) {
         std::abort();
     }
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
     }
     TMeasFile file;
-    const MFFM::ReadResult result = MFFM::ReadWholeMeasFile(path, file);
+    const MFFM::ReadResult result = MFFM::ReadWholeMeasFile(path, file, false);
     if (result == MFFM::ReadResult::Ok) {
         const qint64 expected = qMin<qint64>(present, file.header.valueCount());
         if (file.values.size() != expected || present < 1) {

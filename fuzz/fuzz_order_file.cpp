@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     static FuzzFolder folder;
     const QString path = folder.write(QStringLiteral("startmmc.txt"), data, size);
-    const std::optional<TOrderFile> order = MFFM::ReadOrderFile(path);
+    const Outcome<TOrderFile> order = MFFM::readOrderFile(path);
     if (!order) {
         return 0;
     }
@@ -29,10 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
     }
     static const MFFM::ScopedFreeSpaceSource roomEnough([](const QString &) { return qint64(1) << 40; });
-    if (!MFFM::WriteOrderFile(folder.path() + QStringLiteral("copy.txt"), *order)) {
+    if (!MFFM::writeOrderFile(folder.path() + QStringLiteral("copy.txt"), *order)) {
         std::abort();
     }
-    const std::optional<TOrderFile> again = MFFM::ReadOrderFile(folder.path() + QStringLiteral("copy.txt"));
+    const Outcome<TOrderFile> again = MFFM::readOrderFile(folder.path() + QStringLiteral("copy.txt"));
     if (!again || again->header != order->header || again->records != order->records) {
         std::abort();
     }

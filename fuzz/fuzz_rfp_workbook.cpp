@@ -60,11 +60,17 @@ QVector<QStringList> rowsOf(const TextGrid &grid)
     return rows;
 }
 
-void checkRead(bool ok, TIRFP::Failure failure, int shownBefore)
+// A reading asks and shows nothing; what stops it is a failure with its
+// message.
+void checkRead(const Status &read, int shownBefore)
 {
-    const int shown = SilentPrompter::installed().shown;
-    FUZZ_CHECK(ok == (failure == TIRFP::Failure::None));
-    FUZZ_CHECK(failure != TIRFP::Failure::Shown || shown > shownBefore);
+    FUZZ_CHECK(SilentPrompter::installed().shown == shownBefore);
+    if (!read) {
+        const Failure::Kind kind = read.failure().kind;
+        FUZZ_CHECK(!read.failure().text.isEmpty());
+        FUZZ_CHECK(kind == Failure::Kind::Malformed || kind == Failure::Kind::Unreadable
+                   || kind == Failure::Kind::Missing);
+    }
 }
 
 // The grid after a reading: the titles, the names of the points and one
@@ -106,14 +112,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString path = folder.write(QStringLiteral("Messdaten/rfp.xls"), input);
     TStringAlignGrid grid(2, 2);
     TIRFP::InitImportGrid(grid);
-    FileDialog dialog;
     TIRFP::TableList tables;
-    TIRFP::Failure failure = TIRFP::Failure::None;
-    prompter.files = {path};
+    const TIRFP::ScopedWorkbookPath keepWorkbook(TIRFP::workbookPath());
     int shown = prompter.shown;
-    const bool opened = TIRFP::OpenWorkbook(grid, dialog, folder.path() + QStringLiteral("Messdaten"), tables, &failure);
-    prompter.files.clear();
-    checkRead(opened, failure, shown);
+    const Status opened = TIRFP::readWorkbook(path, grid, tables);
+    checkRead(opened, shown);
     checkGrid(grid);
     if (!opened) {
         return 0;
@@ -123,8 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (int sheet = 0; sheet < tables.names.size(); ++sheet) {
         tables.current = sheet;
         shown = prompter.shown;
-        const bool read = TIRFP::ReadTable(grid, tables, &failure);
-        checkRead(read, failure, shown);
+        const Status read = TIRFP::readTable(grid, tables);
+        checkRead(read, shown);
         checkGrid(grid);
         if (!read) {
             continue;
@@ -148,7 +151,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         s.folder = target;
         RFPImportHooks hooks = RFPFileNames::hooks();
         hooks.askOverwrite = [](const QString &) { return true; };
-        const RFPValueImport::Result result = RFPValueImport::ImportRFPValues(s, hooks);
+        const Outcome<RFPValueImport::Result> imported = RFPValueImport::importValues(s, hooks);
+        if (!imported) {
+            FUZZ_CHECK(!imported.failure().text.isEmpty());
+            continue;
+        }
+        const RFPValueImport::Result &result = *imported;
         FUZZ_CHECK(result.written.size() <= s.points.size());
         for (const QString &written : result.written) {
             FUZZ_CHECK(written.startsWith(target) && !written.mid(target.size()).contains(QLatin1Char('/')));

@@ -1,7 +1,6 @@
 #include "cli/CliCard.h"
 
 #include "cli/CliCommon.h"
-#include "cli/CliPrompter.h"
 #include "download/core/CardDownload.h"
 #include "download/core/StoreFileName.h"
 
@@ -33,6 +32,7 @@ QString cardFileName(const TCardFileEntry &e)
 }
 
 // Lists the card; false (exit code set) when there is nothing to work on.
+// The files whose headers cannot be read are named and left out.
 bool list(const QString &folder, CardListing &listing, int &exit)
 {
     if (!QFileInfo(folder).isDir()) {
@@ -41,12 +41,35 @@ bool list(const QString &folder, CardListing &listing, int &exit)
         return false;
     }
     const Cli::CardDrive card(folder);
-    if (CardDownload::ListCardFiles(card.drive.letter, listing) != CardDownload::ListResult::Listed) {
-        exit = Cli::BadInput;
+    const Outcome<CardDownload::CardPlace> place = CardDownload::findCard(card.drive.letter);
+    if (!place) {
+        exit = Cli::fail(place.failure(), Cli::CardUse::Read);
         return false;
     }
+    Outcome<CardListing> read = CardDownload::readCard(*place);
+    if (!read) {
+        exit = Cli::fail(read.failure(), Cli::CardUse::Read);
+        return false;
+    }
+    for (const Failure &f : std::as_const(read->leftOut)) {
+        Cli::err(f.text);
+    }
+    listing = std::move(read).value();
     return true;
 }
+
+// The store on the command line: the overwrite question answered by
+// --ueberschreiben, each file not stored named on stderr.
+class StoreByOptions : public CardDownload::StoreDecisions
+{
+public:
+    explicit StoreByOptions(bool overwrite) : m_overwrite(overwrite) {}
+    bool replaceExisting(const QString &) override { return m_overwrite; }
+    void notStored(const Failure &why) override { Cli::err(why.text); }
+
+private:
+    bool m_overwrite;
+};
 
 // Ticks all entries or the named card files; false when a name is not listed.
 bool tick(CardListing &listing, bool all, const QStringList &names)
@@ -161,32 +184,27 @@ int runStore(const QStringList &args)
     if (!tick(listing, !p.isSet(files), p.values(files))) {
         return Cli::BadInput;
     }
-    CliPrompter &prompter = Cli::prompter();
-    if (p.isSet(overwrite)) {
-        prompter.answer = Prompter::Yes;
-    }
     CardDownload::StoreRequest request;
     request.items = items;
-    request.startFolder = folder;
-    request.chooseFolder = [folder] { return folder; };
-    request.reportEnd = false;
+    request.folder = folder;
+    StoreByOptions decisions(p.isSet(overwrite));
     const Cli::CardDrive card(listing.root);
-    const CardDownload::StoreResult r = CardDownload::StoreFiles(listing, request);
-    if (!r.started) {
-        return Cli::BadInput;
+    const Outcome<CardDownload::StoreResult> stored = CardDownload::storeFiles(listing, request, decisions);
+    if (!stored) {
+        return Cli::fail(stored.failure(), Cli::CardUse::Read);
     }
+    const CardDownload::StoreResult &r = *stored;
     // The files written, as the run wrote them: a card gone meanwhile is
     // not read again.
     Cli::out(r.storedPaths.isEmpty() ? QString() : r.storedPaths.join(QLatin1Char('\n')) + QLatin1Char('\n'));
-    if (r.stoppedNoAccess || r.stoppedNotWritable) {
-        // Said once by the run.
-        return r.stoppedNoAccess ? Cli::BadInput : Cli::WriteRefused;
+    if (r.stop) {
+        return Cli::fail(*r.stop, Cli::CardUse::Read);
     }
     if (!r.notStored.isEmpty()) {
         Cli::err(CardDownload::StoreEndMessage(r));
         return Cli::WriteRefused;
     }
-    if (prompter.unansweredQuestion) {
+    if (!r.keptPaths.isEmpty()) {
         Cli::err(QStringLiteral("Fehler: ")
                  + (r.keptPaths.size() == 1 ? QStringLiteral("1 vorhandene Datei wurde")
                                             : QString::number(r.keptPaths.size())
@@ -228,11 +246,14 @@ int runDate(const QStringList &args)
         return Cli::BadInput;
     }
     const Cli::CardDrive card(listing.root);
-    const CardDownload::DateResult r = CardDownload::ChangeDate(listing, date);
-    if (!r.started) {
-        return Cli::BadInput;
+    const Outcome<CardDownload::DateResult> r = CardDownload::changeDate(listing, date);
+    if (!r) {
+        return Cli::fail(r.failure(), Cli::CardUse::Written);
     }
-    return r.failed > 0 || r.stoppedNoAccess ? Cli::WriteRefused : Cli::Done;
+    if (r->stop) {
+        return Cli::fail(*r->stop, Cli::CardUse::Written);
+    }
+    return r->notChanged ? Cli::fail(*r->notChanged, Cli::CardUse::Written) : int(Cli::Done);
 }
 
 int runDelete(const QStringList &args)
@@ -259,13 +280,21 @@ int runDelete(const QStringList &args)
         return Cli::BadInput;
     }
     // Naming the files on the command line is the confirmation.
-    Cli::prompter().answer = Prompter::Yes;
     const Cli::CardDrive card(listing.root);
-    const CardDownload::DeleteResult r = CardDownload::DeleteFiles(listing);
-    if (!r.started) {
-        return Cli::BadInput;
+    const Outcome<CardDownload::DeleteResult> r = CardDownload::deleteFiles(listing);
+    if (!r) {
+        return Cli::fail(r.failure(), Cli::CardUse::Written);
     }
-    return r.failed > 0 || r.stoppedNoAccess ? Cli::WriteRefused : Cli::Done;
+    if (r->stop) {
+        return Cli::fail(*r->stop, Cli::CardUse::Written);
+    }
+    int result = Cli::Done;
+    for (const std::optional<Failure> &f : {r->orderFileNotWritten, r->notDeleted}) {
+        if (f) {
+            result = Cli::fail(*f, Cli::CardUse::Written);
+        }
+    }
+    return result;
 }
 
 } // namespace

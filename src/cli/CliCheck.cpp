@@ -2,7 +2,6 @@
 
 #include "cli/CliCommon.h"
 #include "common/AppPaths.h"
-#include "common/GridTextFile.h"
 #include "common/IniSettings.h"
 #include "common/TextGrid.h"
 #include "limits/core/LimitCheck.h"
@@ -54,9 +53,8 @@ int run(const QStringList &args)
     if (!Cli::parse(parser,
                     args,
                     QStringLiteral("Prüft die gemessenen Pegel gegen die Grenzwerte (Nutzpegel an der Anschlussdose).\n"
-                                   "Rückgabewerte: 0 alle Messpunkte bestanden, 4 ein Messpunkt nicht bestanden, "
-                                   "5 ein Messpunkt nicht bewertbar (keiner nicht bestanden), 1 falscher Aufruf, "
-                                   "2 fehlerhafte Eingabe."),
+                                   "0 heißt: alle Messpunkte bestanden. Dazu kommen 4 (ein Messpunkt nicht "
+                                   "bestanden) und 5 (keiner nicht bestanden, aber ein Messpunkt nicht bewertbar)."),
                     exit)) {
         return exit;
     }
@@ -72,18 +70,15 @@ int run(const QStringList &args)
                              : LimitProfile::ActiveProfilePath(IniSettings(), programFolder);
     const Outcome<LimitProfile> profile = LimitProfile::Read(path);
     if (!profile) {
-        Cli::err(profile.failure().text);
-        return Cli::BadInput;
+        return Cli::fail(profile.failure(), Cli::CardUse::Read);
     }
 
     std::optional<LimitPlan> fallback;
     if (parser.isSet(planOption)) {
-        const QString planPath = Cli::absolute(parser.value(planOption));
         TextGrid grid(1, 1);
-        if (!QFileInfo(planPath).isFile() || !GridTextFile::load(planPath, grid)) {
-            Cli::err(QStringLiteral("Fehler: Die Kanaleinteilung ") + planPath
-                     + QStringLiteral(" konnte nicht gelesen werden."));
-            return Cli::BadInput;
+        const Status read = Cli::readPlan(Cli::absolute(parser.value(planOption)), grid);
+        if (!read) {
+            return Cli::fail(read.failure(), Cli::CardUse::Read);
         }
         fallback = LimitPlan::Prepare(grid.rows());
     }
@@ -95,8 +90,7 @@ int run(const QStringList &args)
         const QString abs = Cli::absolute(file);
         const Outcome<TMeasFile> read = LimitCheck::ReadFile(abs);
         if (!read) {
-            Cli::err(read.failure().text);
-            result = Cli::BadInput;
+            result = Cli::fail(read.failure(), Cli::CardUse::Read);
             continue;
         }
         const QString planName = LimitCheck::PlanNameOf(read->header);

@@ -1,6 +1,10 @@
 #include "cli/CliCommon.h"
-#include "cli/CliPrompter.h"
+
+#include "channels/core/Unit_Kanaleinteilung.h"
 #include "common/GermanFormat.h"
+#include "common/GridTextFile.h"
+#include "common/TextGrid.h"
+#include "points/core/Unit_Messpunktverwaltung.h"
 
 #include <QCommandLineParser>
 #include <QDate>
@@ -10,6 +14,56 @@
 #include <cstdio>
 
 namespace Cli {
+
+QString exitCodesText()
+{
+    return QStringLiteral("Rückgabewerte:\n"
+                          "  0  erledigt\n"
+                          "  1  falscher Aufruf (unbekannter Befehl oder Option, fehlende oder widersprüchliche "
+                          "Angaben)\n"
+                          "  2  fehlerhafte Eingabe (eine Datei fehlt, lässt sich nicht lesen oder ist keine Datei "
+                          "ihrer Art; ein abgelehnter Wert; eine Karte, die sich nicht lesen lässt; eine Datei, die "
+                          "ohne --ueberschreiben nicht ersetzt wurde)\n"
+                          "  3  Schreiben auf Karte oder Platte abgelehnt (Ziel nicht anlegbar, voll, "
+                          "schreibgeschützt, Karte beim Schreiben entfernt)");
+}
+
+int exitCode(const Failure &failure, CardUse use)
+{
+    switch (failure.kind) {
+    case Failure::Kind::NotWritable:
+    case Failure::Kind::NoSpace:
+        return WriteRefused;
+    case Failure::Kind::NoCard:
+        return use == CardUse::Written ? WriteRefused : BadInput;
+    case Failure::Kind::Missing:
+    case Failure::Kind::Unreadable:
+    case Failure::Kind::Malformed:
+    case Failure::Kind::Exists:
+    case Failure::Kind::Refused:
+    case Failure::Kind::Cancelled:
+        break;
+    }
+    return BadInput;
+}
+
+int fail(const Failure &failure, CardUse use)
+{
+    // What it follows from is told first, as the windows show it.
+    if (failure.cause) {
+        fail(*failure.cause, use);
+    }
+    QString line = failure.caption.isEmpty() ? failure.text : failure.caption + QStringLiteral(": ") + failure.text;
+    // Some readers' messages leave the file to the dialog it came from; a
+    // script needs its name.
+    const bool aFileRead = failure.kind == Failure::Kind::Missing || failure.kind == Failure::Kind::Unreadable
+                           || failure.kind == Failure::Kind::Malformed;
+    if (aFileRead && !failure.path.isEmpty() && !failure.text.contains(failure.path)) {
+        line += QStringLiteral(" (") + failure.path + QLatin1Char(')');
+    }
+    err(line);
+    return exitCode(failure, use);
+}
 
 void out(const QString &text)
 {
@@ -23,7 +77,7 @@ void err(const QString &text)
 
 bool parse(QCommandLineParser &parser, const QStringList &args, const QString &description, int &exit)
 {
-    parser.setApplicationDescription(description);
+    parser.setApplicationDescription(description + QStringLiteral("\n\n") + exitCodesText());
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Zeigt diese Hilfe."));
@@ -42,10 +96,24 @@ bool parse(QCommandLineParser &parser, const QStringList &args, const QString &d
     return true;
 }
 
-CliPrompter &prompter()
+Status readPlan(const QString &path, TextGrid &grid)
 {
-    static CliPrompter instance;
-    return instance;
+    Outcome<GridTextFile::Content> plan = TKE::readChannelPlan(path);
+    if (!plan) {
+        return plan.failure();
+    }
+    GridTextFile::fill(std::move(*plan), grid);
+    return success();
+}
+
+Status readPointList(const QString &path, TextGrid &grid)
+{
+    Outcome<GridTextFile::Content> list = TMV::readPointList(path);
+    if (!list) {
+        return list.failure();
+    }
+    TMV::fillList(std::move(*list), grid);
+    return success();
 }
 
 QString absolute(const QString &path)

@@ -3,12 +3,13 @@
 #include <QString>
 #include <QStringList>
 
+#include "common/Outcome.h"
 #include "orders/core/Unit_Laufwerke.h"
 
 #include <optional>
 
-class CliPrompter;
 class QCommandLineParser;
+class TextGrid;
 
 // What every command of lvx-mmc-cli shares: exit codes, output, parsing.
 namespace Cli {
@@ -20,16 +21,32 @@ enum Exit {
     WriteRefused = 3 // the card or the disk refused a write
 };
 
+// What every command's help ends with.
+QString exitCodesText();
+
 // Data goes to stdout, messages to stderr, both UTF-8.
 void out(const QString &text);
 void err(const QString &text);
+
+// Where the card stands in a command: read only (listed, stored from) or
+// written (an order, deleting, re-dating).
+enum class CardUse { Read, Written };
+// The exit code of a failure: a card or disk that refused a write is 3 (a
+// card gone counts so only where the command writes to it), anything else
+// the input's (2).
+int exitCode(const Failure &failure, CardUse use);
+// Says the failure on stderr (what it follows from first; its caption
+// first, when it has one) and returns its exit code.
+int fail(const Failure &failure, CardUse use);
 
 // Parses `args` (the command's name first); handles --help. Returns false,
 // with the exit code in `exit`, when the command must end now.
 bool parse(QCommandLineParser &parser, const QStringList &args, const QString &description, int &exit);
 
-// The prompter installed for the whole run.
-CliPrompter &prompter();
+// A channel plan file into `grid`, and a measurement point list file into
+// `grid` as the pages show it; the grid stays as it was on failure.
+Status readPlan(const QString &path, TextGrid &grid);
+Status readPointList(const QString &path, TextGrid &grid);
 
 // An absolute path for a file named on the command line.
 QString absolute(const QString &path);

@@ -2,11 +2,8 @@
 
 #include "channels/core/Unit_Kanaleinteilung.h"
 #include "cli/CliCommon.h"
-#include "cli/CliPrompter.h"
-#include "common/AppPaths.h"
-#include "common/FileDialog.h"
 #include "common/GermanFormat.h"
-#include "common/IniSettings.h"
+#include "common/GridTextFile.h"
 #include "common/TextGrid.h"
 #include "evaluation/core/EvalSelection.h"
 #include "evaluation/core/Unit_GrapAuswertung.h"
@@ -102,12 +99,14 @@ int carrierOf(const TEvalChannel &e, std::uint16_t code)
     return code == e.pictureCarrier ? 1 : code == e.soundCarrier1 ? 3 : code == e.soundCarrier2 ? 4 : 0;
 }
 
-// Plans named by files, loaded once each; nothing for a plan not found.
+// Plans named by files, loaded once each from the standard plan folder; a
+// plan not there is the one given with --plan, or none (the channels stay
+// "-"), said once.
 class PlanCache
 {
 public:
     // The plan that answers when a file's plan is not in the standard folder.
-    QString fallback;
+    std::optional<QVector<QStringList>> fallback;
 
     const std::optional<QVector<QStringList>> &plan(const QString &name)
     {
@@ -121,23 +120,15 @@ public:
 private:
     std::optional<QVector<QStringList>> load(const QString &name) const
     {
-        // The plan dialog of a missing plan is answered with the fallback, if any.
-        Cli::prompter().filesToChoose = fallback.isEmpty() ? QStringList() : QStringList{fallback};
-        FileDialog dialog;
-        IniSettings settings;
-        QString label;
-        TextGrid grid(TKE::PlanColumns, 1);
-        if (!TKE::FindChannelPlan(name, dialog, false, label, settings, grid, TGA::StandardPlanFolder(),
-                                  AppPaths::programFolder())) {
-            Cli::prompter().filesToChoose.clear();
-            return std::nullopt;
+        Outcome<GridTextFile::Content> found = TKE::findChannelPlan(name, TGA::StandardPlanFolder());
+        if (!found) {
+            if (!fallback) {
+                Cli::err(QStringLiteral("Hinweis: ") + found.failure().text
+                         + QStringLiteral(" Die Kanäle bleiben leer; --plan nennt eine Kanaleinteilung."));
+            }
+            return fallback;
         }
-        Cli::prompter().filesToChoose.clear();
-        QVector<QStringList> rows;
-        for (int r = 0; r < grid.rowCount(); ++r) {
-            rows << grid.rowCells(r);
-        }
-        return rows;
+        return std::move(found->rows);
     }
     QHash<QString, std::optional<QVector<QStringList>>> m_plans;
 };
@@ -207,6 +198,16 @@ int run(const QStringList &args)
         return Cli::Usage;
     }
 
+    // A plan given that cannot be read refuses the export, as a bad file does.
+    PlanCache plans;
+    if (p.isSet(planOption)) {
+        Outcome<GridTextFile::Content> given = TKE::readChannelPlan(Cli::absolute(p.value(planOption)));
+        if (!given) {
+            return Cli::fail(given.failure(), Cli::CardUse::Read);
+        }
+        plans.fallback = std::move(given->rows);
+    }
+
     // Every file is checked before anything is written, so a refused file
     // leaves no half table behind. Only the headers are kept: the values are
     // read again, piece by piece, as they are written.
@@ -222,7 +223,7 @@ int run(const QStringList &args)
     for (const QString &path : files) {
         MeasFileStream stream;
         if (stream.open(path) != MFFM::ReadResult::Ok) {
-            result = Cli::BadInput;
+            result = Cli::fail(stream.failure(), Cli::CardUse::Read);
             continue;
         }
         int selected = 0;
@@ -260,10 +261,6 @@ int run(const QStringList &args)
         }
         write(head + "\r\n");
     }
-    PlanCache plans;
-    if (p.isSet(planOption)) {
-        plans.fallback = Cli::absolute(p.value(planOption));
-    }
     const auto field = [&](const QString &text) { return f.json ? jsonString(text) : csvField(text, sep); };
     const QByteArray none = field(QStringLiteral("-"));
     const QByteArray carrierFields[5] = {none, field(EvalSelection::PictureCarrierName()),
@@ -277,7 +274,7 @@ int run(const QStringList &args)
     for (const Checked &c : std::as_const(checked)) {
         MeasFileStream stream;
         if (stream.open(c.path) != MFFM::ReadResult::Ok) {
-            result = Cli::BadInput;
+            result = Cli::fail(stream.failure(), Cli::CardUse::Read);
             continue;
         }
         const TMeasHeader &h = stream.header();
@@ -304,7 +301,7 @@ int run(const QStringList &args)
         QHash<int, QByteArray> planNames;
         while (stream.remaining() > 0) {
             if (!stream.read(piece, kPieceValues)) {
-                result = Cli::BadInput;
+                result = Cli::fail(stream.failure(), Cli::CardUse::Read);
                 break;
             }
             for (const TMeasValue &v : std::as_const(piece)) {

@@ -2,10 +2,8 @@
 
 #include "channels/core/Unit_Kanaleinteilung.h"
 #include "cli/CliCommon.h"
-#include "cli/CliPrompter.h"
 #include "common/GermanFormat.h"
 #include "orders/core/MeasCodes.h"
-#include "orders/core/Unit_ErrnoShowMessage.h"
 #include "orders/core/Unit_MakeFileForMMC.h"
 
 #include <QCommandLineParser>
@@ -121,14 +119,9 @@ int run(const QStringList &args)
     QJsonArray all;
     bool first = true;
     for (const QString &path : files) {
-        const qsizetype shown = Cli::prompter().messages.size();
-        const std::optional<TMeasHeader> header = MFFM::ReadMeasHeader(path);
-        if (!header || header->version() != TMeasHeader::kVersion) {
-            // The reader has said why, unless the header was read but is of another version.
-            if (Cli::prompter().messages.size() == shown) {
-                Cli::err(ESM::FileErrorText(header ? ESM::WrongVersion : ESM::CannotOpen, path));
-            }
-            result = Cli::BadInput;
+        const Outcome<TMeasHeader> header = MFFM::readCheckedMeasHeader(path);
+        if (!header) {
+            result = Cli::fail(header.failure(), Cli::CardUse::Read);
             continue;
         }
         const QList<Row> rows = rowsOf(path, *header, MFFM::CountMeasValues(path));

@@ -1,12 +1,10 @@
 #include "cli/CliOrder.h"
 
 #include "cli/CliCommon.h"
-#include "cli/CliPrompter.h"
 #include "common/AppPaths.h"
-#include "common/FileDialog.h"
 #include "common/GermanFormat.h"
-#include "common/IniSettings.h"
 #include "common/TextGrid.h"
+#include "channels/core/Unit_Kanaleinteilung.h"
 #include "orders/core/OrderBuilder.h"
 #include "orders/core/OrderLists.h"
 #include "orders/core/Unit_Laufwerke.h"
@@ -24,16 +22,6 @@ namespace {
 
 // The unit choice of the order page, by its texts.
 const QStringList kUnits = {QStringLiteral("dbµV"), QStringLiteral("dbmV"), QStringLiteral("dbµV/m")};
-
-// Messages after which the card or the disk refused a write (exit 3) rather
-// than an input (exit 2).
-bool isWriteRefusal(const QString &message)
-{
-    return message.contains(QStringLiteral("MMC - Karte voll"))
-           || message.contains(QStringLiteral("konnte nicht angelegt werden"))
-           || message.contains(QStringLiteral("keine MM - Karte"))
-           || message.contains(QStringLiteral("kein Zugriff auf die MMC-Card"));
-}
 
 QStringList fileNames(const QString &folder)
 {
@@ -120,21 +108,16 @@ int run(const QStringList &args)
         return Cli::BadInput;
     }
 
-    CliPrompter &prompter = Cli::prompter();
     const QString folder = AppPaths::programFolder();
-    FileDialog dialog;
-    IniSettings settings; // read only: orders never change the settings
 
     OrderSnapshot order;
     order.date = p.isSet(date) ? p.value(date) : GermanFormat::shortDate(QDate::currentDate());
     order.unit = kUnits.first();
 
     // Points: the list as the order page loads it, all or the named ones checked.
-    TextGrid pointGrid(10, 1);
-    QString pointLabel;
-    prompter.filesToChoose = {Cli::absolute(p.value(points))};
-    if (!TMV::OpenList(dialog, folder, pointLabel, pointGrid)) {
-        return Cli::BadInput;
+    TextGrid pointGrid(TMV::FieldCount, 1);
+    if (const Status read = Cli::readPointList(Cli::absolute(p.value(points)), pointGrid); !read) {
+        return Cli::fail(read.failure(), Cli::CardUse::Written);
     }
     order.pointRows = pointGrid.rows();
     QSet<QString> wanted;
@@ -159,36 +142,51 @@ int run(const QStringList &args)
     }
 
     // The plan; a channel list may bring its own.
-    TextGrid planGrid(12, 1);
-    QString planPath, planLabel;
-    prompter.filesToChoose = {Cli::absolute(p.value(plan))};
-    if (!OrderLists::OpenOrderPlan(dialog, folder, settings, planGrid, planPath, planLabel, order.channelItems)) {
-        return Cli::BadInput;
+    TextGrid planGrid(TKE::PlanColumns, 1);
+    const QString planPath = Cli::absolute(p.value(plan));
+    if (const Status read = Cli::readPlan(planPath, planGrid); !read) {
+        return Cli::fail(read.failure(), Cli::CardUse::Written);
     }
-    order.planName = planLabel;
+    order.planName = AppPaths::fileNamePart(planPath);
+    order.channelItems = OrderLists::channelNames(planGrid);
     order.channelChecked = QVector<bool>(order.channelItems.size(), false);
 
     if (p.isSet(channelList) || p.isSet(carriers)) {
         order.page = OrderSnapshot::FrequencyPage::Channels;
         if (p.isSet(channelList)) {
-            // A list whose plan is not in the plan folder takes the plan given here.
-            prompter.filesToChoose = {Cli::absolute(p.value(channelList)), Cli::absolute(p.value(plan))};
-            const auto loaded = OrderLists::LoadChannelList(dialog, folder, settings, planGrid);
-            if (!loaded || !loaded->planLoaded || !loaded->items) {
-                return Cli::BadInput;
+            const Outcome<OrderLists::ChannelListFile> loaded =
+                OrderLists::readChannelList(Cli::absolute(p.value(channelList)));
+            if (!loaded) {
+                return Cli::fail(loaded.failure(), Cli::CardUse::Written);
             }
-            order.planName = loaded->planLabel;
+            if (loaded->settingsFailure) {
+                return Cli::fail(*loaded->settingsFailure, Cli::CardUse::Written);
+            }
+            // The plan the list was made for, by its file name in the plan
+            // folder (as the order page finds it); a list whose plan is not
+            // there takes the plan given here.
+            const QString listPlan = AppPaths::fileNamePart(loaded->planPath);
+            const QString standard =
+                folder + QLatin1String(AppPaths::kChannelPlans) + QLatin1Char('/') + listPlan;
+            if (!listPlan.isEmpty() && listPlan != QLatin1String("..") && QFileInfo(standard).isFile()) {
+                if (const Status read = Cli::readPlan(standard, planGrid); !read) {
+                    return Cli::fail(read.failure(), Cli::CardUse::Written);
+                }
+                order.planName = listPlan;
+            } else {
+                Cli::err(QStringLiteral("Hinweis: Die Kanaleinteilung ") + listPlan
+                         + QStringLiteral(" der Kanalliste liegt nicht im Ordner Kanaleinteilung; verwendet wird ")
+                         + planPath + QLatin1Char('.'));
+            }
             order.channelItems = *loaded->items;
             order.channelChecked = *loaded->checked;
-            if (loaded->unitIndex && *loaded->unitIndex >= 0 && *loaded->unitIndex < kUnits.size()) {
+            if (*loaded->unitIndex >= 0 && *loaded->unitIndex < kUnits.size()) {
                 order.unit = kUnits.at(*loaded->unitIndex);
             }
-            if (loaded->pictureOrCentre) {
-                order.pictureOrCentre = *loaded->pictureOrCentre;
-                order.sound1 = *loaded->sound1;
-                order.sound2 = *loaded->sound2;
-                order.wholeChannels = *loaded->wholeChannels;
-            }
+            order.pictureOrCentre = *loaded->pictureOrCentre;
+            order.sound1 = *loaded->sound1;
+            order.sound2 = *loaded->sound2;
+            order.wholeChannels = *loaded->wholeChannels;
         } else {
             // The carriers alone: every channel of the plan, as "Alle" checks them.
             order.channelChecked = OrderLists::CheckAllChannels(order.channelItems, true);
@@ -215,11 +213,11 @@ int run(const QStringList &args)
         }
     } else if (p.isSet(freqList)) {
         order.page = OrderSnapshot::FrequencyPage::FrequencyList;
-        QString name;
-        prompter.filesToChoose = {Cli::absolute(p.value(freqList))};
-        if (!OrderLists::LoadFrequencyList(dialog, folder, order.frequencyList, name)) {
-            return Cli::BadInput;
+        Outcome<QStringList> list = OrderLists::readFrequencyList(Cli::absolute(p.value(freqList)));
+        if (!list) {
+            return Cli::fail(list.failure(), Cli::CardUse::Written);
         }
+        order.frequencyList = std::move(list).value();
         order.matchFrequencyList = !p.isSet(noMatch);
     } else {
         order.page = OrderSnapshot::FrequencyPage::Scan;
@@ -260,18 +258,18 @@ int run(const QStringList &args)
     const Cli::CardDrive cardDrive(cardFolder);
     const TLW::Drive &drive = cardDrive.drive;
     order.driveText = QString(drive.letter) + QStringLiteral(": [") + drive.root + QLatin1Char(']');
-    prompter.answer = p.isSet(replace) ? Prompter::Yes : Prompter::No;
-    prompter.filesToChoose.clear();
+    // An earlier order on the card: --ersetzen deletes it, --anhaengen adds to it.
+    OrderBuilder::FixedDecisions decisions(p.isSet(replace) ? OrderBuilder::EarlierOrder::Delete
+                                                            : OrderBuilder::EarlierOrder::Keep);
 
     const QStringList before = fileNames(drive.root);
-    const OrderBuilder::Result result = OrderBuilder::BuildOrder(order);
-    if (result != OrderBuilder::Result::Finished) {
-        for (const QString &m : prompter.messages) {
-            if (isWriteRefusal(m)) {
-                return Cli::WriteRefused;
-            }
+    const OrderBuilder::Result result = OrderBuilder::buildOrder(order, decisions);
+    if (!result.finished()) {
+        for (const Failure &f : result.warnings) {
+            Cli::fail(f, Cli::CardUse::Written);
         }
-        return Cli::BadInput;
+        // An order ends with its reason; one stopped without (never here) is no success either.
+        return result.reason ? Cli::fail(*result.reason, Cli::CardUse::Written) : int(Cli::BadInput);
     }
     // The files of this order, as the card now lists them.
     const QSet<QString> old(before.begin(), before.end());

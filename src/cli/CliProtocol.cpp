@@ -2,10 +2,8 @@
 
 #include "channels/core/Unit_Kanaleinteilung.h"
 #include "cli/CliCommon.h"
-#include "cli/CliPrompter.h"
 #include "common/AppPaths.h"
-#include "common/FileDialog.h"
-#include "common/IniSettings.h"
+#include "common/GridTextFile.h"
 #include "common/TStringAlignGrid.h"
 #include "common/TextGrid.h"
 #include "evaluation/core/Unit_GrapAuswertung.h"
@@ -14,7 +12,6 @@
 #include "protocols/core/XLSfile.h"
 
 #include <QCommandLineParser>
-#include <QFileInfo>
 
 namespace CliProtocol {
 
@@ -58,57 +55,52 @@ int run(const QStringList &args)
     }
     out = AppPaths::forceExtension(out, QLatin1String(kXlsExtension));
 
-    CliPrompter &prompter = Cli::prompter();
     const QString folder = AppPaths::programFolder();
-    FileDialog dialog;
-    IniSettings settings; // read only
 
     // The design, and the plan it names (or the one given).
-    TStringAlignGrid grid;
-    TProtocolDesign opened;
-    QString designName, planName;
-    prompter.filesToChoose = {Cli::absolute(p.value(design))};
-    if (!TGA::OpenDesign(dialog, folder, designName, planName, grid, opened)) {
-        return Cli::BadInput;
+    const Outcome<TProtocolDesign> opened = TGA::readDesign(Cli::absolute(p.value(design)));
+    if (!opened) {
+        return Cli::fail(opened.failure(), Cli::CardUse::Read);
     }
+    const QString planName = opened->header() ? opened->header()->text : QString();
     TextGrid planGrid(TKE::PlanColumns, 1);
     QString planLabel;
     const QString given = p.isSet(plan) ? Cli::absolute(p.value(plan)) : QString();
     if (!planName.trimmed().isEmpty()) {
-        prompter.filesToChoose = given.isEmpty() ? QStringList() : QStringList{given};
-        planLabel = planName;
-        if (!TKE::FindChannelPlan(planName, dialog, false, planLabel, settings, planGrid,
-                                  folder + QLatin1String(AppPaths::kChannelPlans) + QLatin1Char('/'), folder)) {
+        Outcome<GridTextFile::Content> found =
+            TKE::findChannelPlan(planName, folder + QLatin1String(AppPaths::kChannelPlans) + QLatin1Char('/'));
+        if (found) {
+            GridTextFile::fill(std::move(*found), planGrid);
+            planLabel = planName;
+        } else if (given.isEmpty()) {
             Cli::err(QStringLiteral("Fehler: Die Kanaleinteilung ") + planName
                      + QStringLiteral(" des Designs wurde nicht gefunden (--plan angeben)."));
             return Cli::BadInput;
         }
-    } else if (!given.isEmpty()) {
-        // A design without plan: the given plan fills its channel variables.
-        prompter.filesToChoose = {given};
-        QString shown;
-        if (!TKE::OpenChannelPlan(dialog, folder, false, shown, settings, planGrid)) {
-            return Cli::BadInput;
-        }
-        planLabel = shown;
     }
-    prompter.filesToChoose.clear();
+    if (planLabel.isEmpty() && !given.isEmpty()) {
+        if (const Status read = Cli::readPlan(given, planGrid); !read) {
+            return Cli::fail(read.failure(), Cli::CardUse::Read);
+        }
+        planLabel = given;
+    }
 
     QStringList paths;
     for (const QString &f : files) {
         paths << Cli::absolute(f);
-        // The reader's own message does not name the file; say which one.
-        if (!QFileInfo(paths.last()).isFile()) {
-            Cli::err(QStringLiteral("Fehler: Die Messwertdatei ") + paths.last() + QStringLiteral(" existiert nicht."));
-            return Cli::BadInput;
-        }
     }
-    if (!ProtocolFill::FillProtocol(opened, paths, folder, grid, planGrid, planLabel, ProtocolFill::FixedPitchSize)) {
-        return Cli::BadInput;
+    TStringAlignGrid grid;
+    const Outcome<ProtocolFill::Filled> filled = ProtocolFill::FillProtocol(
+        *opened, paths, folder, grid, planGrid, planLabel, ProtocolFill::FixedPitchSize);
+    if (!filled) {
+        return Cli::fail(filled.failure(), Cli::CardUse::Read);
+    }
+    if (!filled->note.isEmpty()) {
+        Cli::err(filled->note);
     }
     TXLSfile xls;
-    if (!WriteGridAsXls(grid.text(), out, xls)) {
-        return Cli::WriteRefused;
+    if (const Status written = WriteGridAsXls(grid.text(), out, xls); !written) {
+        return Cli::fail(written.failure(), Cli::CardUse::Written);
     }
     Cli::out(out + QLatin1Char('\n'));
     return Cli::Done;

@@ -5,7 +5,6 @@
 #include "cli/CliExport.h"
 #include "cli/CliInfo.h"
 #include "cli/CliOrder.h"
-#include "cli/CliPrompter.h"
 #include "cli/CliProtocol.h"
 
 #include <QCoreApplication>
@@ -17,6 +16,10 @@
 
 namespace {
 
+// One line per command: its name on the command line, the line of the
+// overview, and the function that runs it with the arguments from its name
+// on. A command lives in its own CliName.cpp/.h (picked up by the build) and
+// is added here.
 struct Command
 {
     const char *name;
@@ -43,10 +46,9 @@ QString overview()
     for (const Command &c : commands()) {
         text += QStringLiteral("  %1%2\n").arg(QLatin1String(c.name), -10).arg(QString::fromUtf8(c.summary));
     }
-    text += QStringLiteral("\nHilfe zu einem Befehl: lvx-mmc-cli BEFEHL --help\n"
-                           "Rückgabewerte: 0 erledigt, 1 falscher Aufruf, 2 fehlerhafte Eingabe, "
-                           "3 Schreiben auf Karte oder Platte abgelehnt; pruefen: 4 Grenzwerte nicht eingehalten, "
-                           "5 nicht bewertbar.\n");
+    text += QStringLiteral("\nHilfe zu einem Befehl: lvx-mmc-cli BEFEHL --help\n") + Cli::exitCodesText()
+            + QStringLiteral("\n  4  pruefen: ein Messpunkt hat die Grenzwerte nicht eingehalten\n"
+                             "  5  pruefen: keiner nicht bestanden, aber ein Messpunkt nicht bewertbar\n");
     return text;
 }
 
@@ -63,7 +65,6 @@ int main(int argc, char *argv[])
         QCoreApplication::installTranslator(&qtGerman);
     }
 
-    const Prompter::Scoped installed(&Cli::prompter());
     const QStringList args = QCoreApplication::arguments();
     const QString name = args.value(1);
     if (name.isEmpty() || name == QLatin1String("--help") || name == QLatin1String("-h")

@@ -1,7 +1,5 @@
 #include "common/FileDialog.h"
 
-#include "common/Prompter.h"
-
 #include <QFileInfo>
 
 namespace {
@@ -53,20 +51,21 @@ QStringList FileDialog::filterDescriptions() const
     return out;
 }
 
-std::optional<QString> FileDialog::chooseExisting(FileDialog &dialog, const QString &filter, const QString &initialDir)
+void FileDialog::presetOpen(FileDialog &dialog, const QString &filter, const QString &initialDir)
 {
+    dialog.kind = Kind::Open;
     dialog.fileName.clear();
     dialog.filter = filter;
     dialog.initialDir = initialDir;
     dialog.mustExist = true;
-    if (!Prompter::instance().runFileDialog(dialog)) {
-        return std::nullopt;
+}
+
+Status FileDialog::requireFile(const QString &path)
+{
+    if (!QFileInfo(path).isFile()) {
+        return Failure::make(Failure::Kind::Missing, path, notLoadedMessage(path));
     }
-    if (!QFileInfo(dialog.fileName).isFile()) {
-        Prompter::instance().showMessage(notLoadedMessage(dialog.fileName));
-        return std::nullopt;
-    }
-    return dialog.fileName;
+    return success();
 }
 
 QString FileDialog::notLoadedMessage(const QString &path)

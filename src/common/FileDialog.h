@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Outcome.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -35,11 +37,11 @@ public:
     // What the dialog shows of each filter: the descriptions.
     QStringList filterDescriptions() const;
 
-    // Presets an open dialog for one file kind (name cleared, filter, initial
-    // folder) and runs it. The chosen path; nothing when cancelled, and
-    // nothing after the message when the chosen file does not exist.
-    static std::optional<QString> chooseExisting(FileDialog &dialog, const QString &filter,
-                                                 const QString &initialDir);
+    // Presets an open dialog for one file kind: name cleared, filter, initial
+    // folder, the file must exist.
+    static void presetOpen(FileDialog &dialog, const QString &filter, const QString &initialDir);
+    // Done when `path` is a file; else Missing with notLoadedMessage.
+    static Status requireFile(const QString &path);
     // "Fehler: Die Datei " + path + " konnte nicht geladen werden!!"
     static QString notLoadedMessage(const QString &path);
 };

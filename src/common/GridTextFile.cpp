@@ -165,22 +165,35 @@ Outcome<QByteArray> readText(const QString &path)
     return content;
 }
 
-bool load(const QString &path, TextGrid &grid)
+Outcome<Content> read(const QString &path)
 {
     const Outcome<QByteArray> read = readText(path);
     if (!read) {
-        return false;
+        return read.failure();
     }
     const QByteArray &content = *read;
     // Refused before anything is built: a small file of many lines and one
     // wide one would otherwise make a grid far larger than the file.
     const Shape shape = measure(content);
     if (shape.rows > kMaxRows || shape.columns > kMaxColumns) {
+        return Failure::make(Failure::Kind::Malformed, path, FileDialog::notLoadedMessage(path));
+    }
+    return Content{parse(content), int(shape.columns)};
+}
+
+void fill(Content content, TextGrid &grid)
+{
+    const int cols = std::max(grid.fixedCols() + 1, content.columns);
+    grid.assign(std::move(content.rows), cols);
+}
+
+bool load(const QString &path, TextGrid &grid)
+{
+    Outcome<Content> content = read(path);
+    if (!content) {
         return false;
     }
-    QVector<QStringList> lines = parse(content);
-    const int cols = std::max(grid.fixedCols() + 1, int(shape.columns));
-    grid.assign(std::move(lines), cols);
+    fill(std::move(*content), grid);
     return true;
 }
 

@@ -47,10 +47,20 @@ struct Shape
 };
 Shape measure(const QByteArray &content);
 
-// Loads into the grid: all cells emptied, rows = lines, columns = fixed
-// columns + 1 grown to the longest line. False when readText refuses the file
-// or it makes a grid larger than kMaxRows × kMaxColumns (the grid is then
-// unchanged).
+// A file's rows as it holds them, and the most fields of one line.
+struct Content
+{
+    QVector<QStringList> rows;
+    int columns = 0;
+};
+// The file read and split: readText's failures, and a grid larger than
+// kMaxRows × kMaxColumns (Malformed), each with the message
+// "Fehler: Die Datei ... konnte nicht geladen werden!!".
+Outcome<Content> read(const QString &path);
+// Puts content into the grid: all cells emptied, rows = lines, columns =
+// fixed columns + 1 grown to the longest line.
+void fill(Content content, TextGrid &grid);
+// read, then fill; false (the grid unchanged) when read fails.
 bool load(const QString &path, TextGrid &grid);
 // Writes the grid; the file is replaced only once it is complete, so a failed
 // save leaves the old file as it was. False on any failure.

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <utility>
 #include <variant>
 
@@ -27,10 +28,19 @@ struct Failure
     QString path;    // the file or folder concerned, when there is one
     QString text;    // the German message
     QString caption; // the message box caption; empty for the program's own
+    // The failure this one follows from, told before it: a reader's own
+    // message before the message of the work the reading was for.
+    std::shared_ptr<const Failure> cause;
 
     static Failure make(Kind kind, QString path, QString text, QString caption = QString())
     {
-        return Failure{kind, std::move(path), std::move(text), std::move(caption)};
+        return Failure{kind, std::move(path), std::move(text), std::move(caption), nullptr};
+    }
+    // This failure, told after `earlier`.
+    Failure after(Failure earlier) &&
+    {
+        cause = std::make_shared<const Failure>(std::move(earlier));
+        return std::move(*this);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "common/Prompter.h"
 
 #include "common/FileDialog.h"
+#include "common/Outcome.h"
 #include "common/TFontRecord.h"
 
 #include <QDebug>
@@ -106,6 +107,27 @@ QString Prompter::chooseTargetFolder(const QString &caption, const QString &star
     }
     showMessage(FolderNotCreatedMessage(folder));
     return QString();
+}
+
+void Prompter::showFailure(const Failure &failure, Icon icon)
+{
+    if (failure.cause) {
+        showFailure(*failure.cause);
+    }
+    message(failure.text, failure.caption, Ok, icon);
+}
+
+std::optional<QString> Prompter::chooseExisting(FileDialog &dialog, const QString &filter, const QString &initialDir)
+{
+    FileDialog::presetOpen(dialog, filter, initialDir);
+    if (!runFileDialog(dialog)) {
+        return std::nullopt;
+    }
+    if (const Status there = FileDialog::requireFile(dialog.fileName); !there) {
+        showFailure(there.failure());
+        return std::nullopt;
+    }
+    return dialog.fileName;
 }
 
 bool Prompter::chooseFont(TFontRecord &)

@@ -4,8 +4,10 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class FileDialog;
+struct Failure;
 class QPrinter;
 struct TFontRecord;
 
@@ -59,6 +61,16 @@ public:
     QString chooseTargetFolder(const QString &caption, const QString &startDir);
     static QString CreateFolderQuestion(const QString &path);
     static QString FolderNotCreatedMessage(const QString &path);
+
+    // A failure of the core as the user sees it: first what caused it (each
+    // a plain message), then its own text with its caption and `icon`.
+    void showFailure(const Failure &failure, Icon icon = Icon::None);
+
+    // Presets an open dialog for one file kind (name cleared, filter, initial
+    // folder, the file must exist) and runs it. The chosen path; nothing when
+    // cancelled, and nothing after the message when the chosen file does not
+    // exist.
+    std::optional<QString> chooseExisting(FileDialog &dialog, const QString &filter, const QString &initialDir);
 
     // The plain message of the program: text, "OK", the program's title.
     void showMessage(const QString &text) { message(text, QString(), Ok, Icon::None); }

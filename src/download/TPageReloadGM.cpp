@@ -1,6 +1,7 @@
 #include "download/TPageReloadGM.h"
 
 #include "common/AppPaths.h"
+#include "common/Prompter.h"
 #include "orders/core/Unit_Laufwerke.h"
 #include "ui/CheckListBox.h"
 #include "ui/DriveCombo.h"
@@ -280,8 +281,9 @@ void TPageReloadGM::clearEdits()
 
 void TPageReloadGM::showFields(int index)
 {
-    const auto fields = CardDownload::ReadShownFields(m_listing, index);
+    const auto fields = CardDownload::shownFields(m_listing, index);
     if (!fields) {
+        Prompter::instance().showMessage(fields.failure().text);
         clearEdits();
         return;
     }
@@ -317,8 +319,9 @@ void TPageReloadGM::takeTicks()
 
 void TPageReloadGM::preview(CardDownload::PreviewKind kind)
 {
-    const std::optional<QString> path = CardDownload::PreviewPath(m_listing, samwEdit[0]->text(), kind);
+    const Outcome<QString> path = CardDownload::previewPath(m_listing, samwEdit[0]->text(), kind);
     if (!path) {
+        Prompter::instance().showMessage(path.failure().text);
         return;
     }
     m_frame.openPreview(kind == CardDownload::PreviewKind::Graph ? Frame::WindowKind::Graph : Frame::WindowKind::Table,
@@ -346,31 +349,88 @@ void TPageReloadGM::showProgress(int done, int total)
     samwLabelProgress->repaint();
 }
 
+namespace {
+
+// A store run on the page: the overwrite question and the messages of files
+// not stored as they come, the progress in the label.
+class PageStoreDecisions : public CardDownload::StoreDecisions
+{
+public:
+    explicit PageStoreDecisions(std::function<void(int, int)> progress) : m_progress(std::move(progress)) {}
+    bool replaceExisting(const QString &target) override { return StoreFileName::AskOverwrite(target); }
+    void progress(int done, int total) override { m_progress(done, total); }
+    void notStored(const Failure &why) override { Prompter::instance().showMessage(why.text); }
+
+private:
+    std::function<void(int, int)> m_progress;
+};
+
+} // namespace
+
 void TPageReloadGM::samwBtnSpeichernClick()
 {
     takeTicks();
+    Prompter &prompter = Prompter::instance();
     CardDownload::StoreRequest request;
     for (int i = 0; i < StoreFileName::ItemCount; ++i) {
         request.items[i] = samwCBdateiName[i]->isChecked();
     }
-    request.startFolder = AppPaths::folder(AppPaths::kMeasData);
-    request.progress = [this](int done, int total) { showProgress(done, total); };
+    if (const Status checked = CardDownload::checkStore(m_listing, request.items); !checked) {
+        prompter.showMessage(checked.failure().text);
+        return;
+    }
+    request.folder = prompter.chooseTargetFolder(QStringLiteral("Zielordner für die Messdateien"),
+                                                 AppPaths::folder(AppPaths::kMeasData));
+    if (request.folder.isEmpty()) {
+        return;
+    }
+    PageStoreDecisions decisions([this](int done, int total) { showProgress(done, total); });
+    // The page stays locked until the run has said how it ended.
     setBusy(true);
-    const CardDownload::StoreResult result = CardDownload::StoreFiles(m_listing, request);
+    const Outcome<CardDownload::StoreResult> result = CardDownload::storeFiles(m_listing, request, decisions);
+    if (!result) {
+        prompter.showMessage(result.failure().text);
+    } else {
+        prompter.showMessage(result->stop ? result->stop->text : CardDownload::StoreEndMessage(*result));
+    }
     setBusy(false);
     // What was written, not what was looked at.
-    if (result.started) {
-        samwLabelProgress->setText(CardDownload::StoredLabel(result.stored, result.ticked));
+    if (result) {
+        samwLabelProgress->setText(CardDownload::StoredLabel(result->stored, result->ticked));
     }
 }
 
 void TPageReloadGM::samwBtnLoeschenClick()
 {
     takeTicks();
+    Prompter &prompter = Prompter::instance();
+    // Nothing to delete is said before a question that would count nothing.
+    if (const Status checked = CardDownload::checkTicked(m_listing); !checked) {
+        prompter.showMessage(checked.failure().text);
+        return;
+    }
+    // Enter must not delete: "Nein" is the default.
+    if (prompter.ask(CardDownload::DeleteQuestion(m_listing.tickedCount(), int(m_listing.entries.size())),
+                     QStringLiteral("ACHTUNG"), Prompter::Yes | Prompter::No, Prompter::Icon::Question, Prompter::No)
+        != Prompter::Yes) {
+        return;
+    }
     setBusy(true);
-    const CardDownload::DeleteResult result = CardDownload::DeleteFiles(m_listing);
+    const Outcome<CardDownload::DeleteResult> result = CardDownload::deleteFiles(m_listing);
+    if (!result) {
+        prompter.showMessage(result.failure().text);
+    } else if (result->stop) {
+        prompter.showMessage(result->stop->text);
+    } else {
+        if (result->orderFileNotWritten) {
+            prompter.warning(result->orderFileNotWritten->text);
+        }
+        if (result->notDeleted) {
+            prompter.showMessage(result->notDeleted->text);
+        }
+    }
     setBusy(false);
-    if (result.rewritten) {
+    if (result && result->rewritten) {
         listCard(m_listing.letter);
     }
 }
@@ -378,13 +438,21 @@ void TPageReloadGM::samwBtnLoeschenClick()
 void TPageReloadGM::samwChgDateBtnClick()
 {
     takeTicks();
+    Prompter &prompter = Prompter::instance();
     // The list neither draws nor reacts while the dates are written.
     samwChgDateBtn->setEnabled(false);
     setBusy(true);
-    const CardDownload::DateResult result = CardDownload::ChangeDate(m_listing, samwChgDate->text());
+    const Outcome<CardDownload::DateResult> result = CardDownload::changeDate(m_listing, samwChgDate->text());
+    if (!result) {
+        prompter.showMessage(result.failure().text);
+    } else if (result->stop) {
+        prompter.showMessage(result->stop->text);
+    } else if (result->notChanged) {
+        prompter.showMessage(result->notChanged->text);
+    }
     setBusy(false);
     samwChgDateBtn->setEnabled(true);
-    if (result.started && !samwEdit[0]->text().isEmpty()) {
+    if (result && !samwEdit[0]->text().isEmpty()) {
         showFields(samwEdit[0]->text().toInt());
     }
 }

@@ -93,7 +93,7 @@ StringGrid *DatenUi::buildGrid(QWidget *parent, TextGrid *table)
 }
 
 TFormDaten::TFormDaten(Frame &frame, QWidget *parent)
-    : QWidget(parent), m_frame(frame), m_session(EvalFiles::standard(frame.openDialog(), frame.settings()))
+    : QWidget(parent), m_frame(frame), m_session(EvalFormParts::programFiles(frame.openDialog(), frame.settings()))
 {
     setObjectName(QStringLiteral("FormDaten"));
     setWindowTitle(QStringLiteral("Tabellarische Auswertung"));

@@ -3,6 +3,7 @@
 #include "common/AppPaths.h"
 #include "common/FileDialog.h"
 #include "common/Prompter.h"
+#include "channels/core/Unit_Kanaleinteilung.h"
 #include "evaluation/EvalSelectionPage.h"
 #include "ui/NamedWidgets.h"
 #include "ui/RadioGroup.h"
@@ -131,6 +132,17 @@ QStringList chooseMeasFiles(FileDialog &dialog, const QString &filter, bool seve
         return {};
     }
     return dialog.fileNames.isEmpty() || !several ? QStringList{dialog.fileName} : dialog.fileNames;
+}
+
+EvalFiles programFiles(FileDialog &planDialog, IniSettings &settings)
+{
+    EvalFiles files =
+        EvalFiles::standard([&planDialog, &settings](const QString &planName, TextGrid &plan, QString &label) {
+            return TKE::FindChannelPlan(planName, planDialog, false, label, settings, plan, TGA::StandardPlanFolder(),
+                                        AppPaths::programFolder());
+        });
+    files.limits = EvalFiles::activeLimits(settings);
+    return files;
 }
 
 } // namespace EvalFormParts

@@ -8,6 +8,7 @@
 
 class EvalSelectionPage;
 class FileDialog;
+class IniSettings;
 class QBoxLayout;
 class QGroupBox;
 class QLabel;
@@ -68,5 +69,10 @@ void showPage(QStackedWidget *pages, TEvalPage page, EvalSelectionPage *selectio
 // `filter`, in the measurement data folder; one or, with `several`, more
 // files. Nothing when it is cancelled.
 QStringList chooseMeasFiles(FileDialog &dialog, const QString &filter, bool several = false);
+
+// The program's files for a window's session: a file that names a plan
+// missing from the standard folder lets the user choose one in `planDialog`
+// (the settings are never changed).
+EvalFiles programFiles(FileDialog &planDialog, IniSettings &settings);
 
 } // namespace EvalFormParts

@@ -108,7 +108,7 @@ QHBoxLayout *FormGraphUi::buildBottomBar(QWidget *form)
 }
 
 TFormGraph::TFormGraph(Frame &frame, QWidget *parent)
-    : QWidget(parent), m_frame(frame), m_session(EvalFiles::standard(frame.openDialog(), frame.settings()))
+    : QWidget(parent), m_frame(frame), m_session(EvalFormParts::programFiles(frame.openDialog(), frame.settings()))
 {
     setObjectName(QStringLiteral("FormGraph"));
     setWindowTitle(QStringLiteral("Graphische Auswertung"));

@@ -147,7 +147,7 @@ QHBoxLayout *MoreGraphUi::buildBottomBar(QWidget *form)
 }
 
 TFormMoreGraph::TFormMoreGraph(Frame &frame, QWidget *parent)
-    : QWidget(parent), m_frame(frame), m_session(EvalFiles::standard(frame.openDialog(), frame.settings()))
+    : QWidget(parent), m_frame(frame), m_session(EvalFormParts::programFiles(frame.openDialog(), frame.settings()))
 {
     setObjectName(QStringLiteral("FormMoreGraph"));
     setWindowTitle(QStringLiteral("Grapischer Vergleich von Messpunkten"));

@@ -262,24 +262,25 @@ void TPageLoadMessWerte::RxSpeedButton17Click()
     m_planPath = loaded->planPath;
     slwName_KE->setText(loaded->planLabel);
     fillChannelItems(loaded->planItems);
-    if (loaded->unitIndex) {
-        if (QAbstractButton *b = rgMasseinheit->button(*loaded->unitIndex)) {
+    const OrderLists::ChannelListFile &list = loaded->list;
+    if (list.unitIndex) {
+        if (QAbstractButton *b = rgMasseinheit->button(*list.unitIndex)) {
             b->setChecked(true);
         }
     }
-    if (loaded->pictureOrCentre) {
-        slwCBbildMitte->setChecked(*loaded->pictureOrCentre);
-        slwCBtontraeger->setChecked(*loaded->sound1);
-        slwCBton2->setChecked(*loaded->sound2);
-        slwCBgesKanal->setChecked(*loaded->wholeChannels);
+    if (list.pictureOrCentre) {
+        slwCBbildMitte->setChecked(*list.pictureOrCentre);
+        slwCBtontraeger->setChecked(*list.sound1);
+        slwCBton2->setChecked(*list.sound2);
+        slwCBgesKanal->setChecked(*list.wholeChannels);
         slwCBgesKanalChange();
     }
-    if (loaded->resolutionIndex) {
-        slwCBaufloesung->setCurrentIndex(*loaded->resolutionIndex >= slwCBaufloesung->count() ? -1
-                                                                                               : *loaded->resolutionIndex);
+    if (list.resolutionIndex) {
+        slwCBaufloesung->setCurrentIndex(*list.resolutionIndex >= slwCBaufloesung->count() ? -1
+                                                                                           : *list.resolutionIndex);
     }
-    if (loaded->items) {
-        fillChannelItems(*loaded->items, *loaded->checked);
+    if (list.items) {
+        fillChannelItems(*list.items, *list.checked);
     }
 }
 

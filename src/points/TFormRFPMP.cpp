@@ -1,5 +1,6 @@
 #include "points/TFormRFPMP.h"
 
+#include "common/Prompter.h"
 #include "points/core/PointExchange.h"
 #include "ui/BusyScope.h"
 #include "ui/CheckListBox.h"
@@ -78,23 +79,25 @@ void TFormRFPMP::rfpmpTabelleChange()
         return;
     }
     runDisabled([this, sheet] {
-        QStringList names;
-        switch (PointExchange::ReadRfpNames(*spreadsheet(), sheet + 1, names)) {
-        case PointExchange::NamesRead::Done:
-            rfpmpList->setItems(names);
+        const Outcome<PointExchange::RfpNames> read = PointExchange::ReadRfpNames(*spreadsheet(), sheet + 1);
+        if (read) {
+            if (read->replacedFields > 0) {
+                Prompter::instance().showMessage(PointExchange::replacedMessage(read->replacedFields));
+            }
+            rfpmpList->setItems(read->names);
             m_listedSheet = sheet;
-            break;
-        case PointExchange::NamesRead::NoNameHeader:
+            return;
+        }
+        Prompter::instance().showFailure(read.failure());
+        if (read.failure().kind == Failure::Kind::Malformed) {
+            // A sheet without names: listed, and empty.
             rfpmpList->clear();
             m_listedSheet = sheet;
-            break;
-        case PointExchange::NamesRead::Failed:
-            // The list and its ticks stay those of the sheet read before.
-            if (m_listedSheet >= 0) {
-                const QSignalBlocker block(rfpmpTabelle);
-                rfpmpTabelle->setCurrentIndex(m_listedSheet);
-            }
-            break;
+        } else if (m_listedSheet >= 0) {
+            // The application failed: the list and its ticks stay those of
+            // the sheet read before.
+            const QSignalBlocker block(rfpmpTabelle);
+            rfpmpTabelle->setCurrentIndex(m_listedSheet);
         }
     });
 }
@@ -111,5 +114,7 @@ void TFormRFPMP::MarkierteMesspunkteNICHTauswaehlen()
 
 void TFormRFPMP::RxSpeedButton2Click()
 {
-    PointExchange::TakeOverNames(rfpmpList->checkedTexts(), m_list);
+    for (const Failure &duplicate : PointExchange::TakeOverNames(rfpmpList->checkedTexts(), m_list)) {
+        Prompter::instance().showFailure(duplicate);
+    }
 }

@@ -222,7 +222,7 @@ TPageMessVerwaltung::TPageMessVerwaltung(Frame &frame, QWidget *parent)
 
 void TPageMessVerwaltung::RxSpeedButton28Click()
 {
-    if (const auto path = FileDialog::chooseExisting(m_services.openDialog(), QStringLiteral("Excel-Datei(*.xls) | *.xls"),
+    if (const auto path = Prompter::instance().chooseExisting(m_services.openDialog(), QStringLiteral("Excel-Datei(*.xls) | *.xls"),
                                                      AppPaths::folder(AppPaths::kMeasData))) {
         m_importDialog->showForFile(*path);
     }
@@ -246,7 +246,7 @@ void TPageMessVerwaltung::RxSpeedButton29Click()
 
 void TPageMessVerwaltung::RxSpeedButton5Click()
 {
-    if (const auto path = FileDialog::chooseExisting(m_services.openDialog(),
+    if (const auto path = Prompter::instance().chooseExisting(m_services.openDialog(),
                                                      QStringLiteral("RFP Excel-Datei(*.xls) | *.xls"),
                                                      AppPaths::folder(AppPaths::kMeasData))) {
         m_rfpDialog->showForFile(*path);

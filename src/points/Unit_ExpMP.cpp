@@ -1,6 +1,7 @@
 #include "points/Unit_ExpMP.h"
 
 #include "common/AppPaths.h"
+#include "common/Prompter.h"
 #include "points/FieldMappingPanel.h"
 #include "points/core/PointExchange.h"
 #include "ui/BusyScope.h"
@@ -122,8 +123,13 @@ void TFormExpMP::expMPbtnImportClick()
         return;
     }
     runDisabled([this] {
-        PointExchange::Export(*spreadsheet(), m_list, m_mapping->mapping(), expMPTabelle->currentIndex() + 1,
-                              expMPanzahlCP->isChecked(), expAuswahl->toPlainText().split(QLatin1Char('\n')),
-                              m_target);
+        const Outcome<int> exported = PointExchange::Export(
+            *spreadsheet(), m_list, m_mapping->mapping(), expMPTabelle->currentIndex() + 1, expMPanzahlCP->isChecked(),
+            expAuswahl->toPlainText().split(QLatin1Char('\n')), m_target);
+        if (!exported) {
+            Prompter::instance().showFailure(exported.failure());
+            return;
+        }
+        Prompter::instance().showMessage(PointExchange::exportedMessage(*exported, m_target));
     });
 }

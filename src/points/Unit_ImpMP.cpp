@@ -1,6 +1,7 @@
 #include "points/Unit_ImpMP.h"
 
 #include "common/AppPaths.h"
+#include "common/Prompter.h"
 #include "points/FieldMappingPanel.h"
 #include "points/Unit_FormAbfrage.h"
 #include "ui/BusyScope.h"
@@ -98,8 +99,15 @@ void TFormImpMP::impMPbtnImportClick()
         return;
     }
     runDisabled([this] {
-        PointExchange::Import(*spreadsheet(), m_list, m_mapping->mapping(), impMPTabelle->currentIndex() + 1,
-                              impMPanzahlCP->isChecked(), impMPanzahlSpin->value(),
-                              [this](const QString &text) { return m_query.ask(text); });
+        int replaced = 0;
+        const Status imported = PointExchange::Import(
+            *spreadsheet(), m_list, m_mapping->mapping(), impMPTabelle->currentIndex() + 1, impMPanzahlCP->isChecked(),
+            impMPanzahlSpin->value(), [this](const QString &text) { return m_query.ask(text); }, &replaced);
+        if (!imported) {
+            Prompter::instance().showFailure(imported.failure());
+        }
+        if (replaced > 0) {
+            Prompter::instance().showMessage(PointExchange::replacedMessage(replaced));
+        }
     });
 }

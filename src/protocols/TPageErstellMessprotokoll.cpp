@@ -334,13 +334,21 @@ void TPageErstellMessprotokoll::sgaStartGrapikClick()
             Prompter::instance().showMessage(read.failure().text);
         }
     }
-    ProtocolFill::FillProtocol(
+    const Outcome<ProtocolFill::Filled> filled = ProtocolFill::FillProtocol(
         m_design, ticked, AppPaths::programFolder(), *m_grid, *m_plan, planLabel,
         [this](const TFontRecord &font, const QString &text) {
             return FontRecords::labelTextSize(*empTestLabel, font, text);
         },
         limits ? &*limits : nullptr);
     empName_KE->setText(planLabel);
+    if (!filled) {
+        // A file that could not be read ends the filling as an error, after
+        // the reader's own message.
+        const Failure &failure = filled.failure();
+        Prompter::instance().showFailure(failure, failure.cause ? Prompter::Icon::Error : Prompter::Icon::None);
+    } else if (!filled->note.isEmpty()) {
+        Prompter::instance().showMessage(filled->note);
+    }
     m_filledFiles = ticked;
 }
 

@@ -5,6 +5,7 @@
 #include "common/Prompter.h"
 #include "common/TStringAlignGrid.h"
 #include "common/TextGrid.h"
+#include "download/core/StoreFileName.h"
 #include "points/core/Unit_Messpunktverwaltung.h"
 #include "rfpimport/core/RFPFileNames.h"
 #include "ui/AlignGrid.h"
@@ -283,8 +284,7 @@ void TPageImportRFPWerte::RxSpeedButton6Click()
     runReading([this, &path] {
         TStringAlignGrid read;
         TIRFP::TableList tables;
-        TIRFP::Failure failure = TIRFP::Failure::None;
-        const bool ok = TIRFP::ReadWorkbook(path, read, tables, &failure);
+        const Status ok = TIRFP::readWorkbook(path, read, tables);
         // A workbook whose first sheet holds no table still lists its sheets,
         // so that another one can be chosen; the table shown stays.
         if (ok || !tables.names.isEmpty()) {
@@ -294,8 +294,8 @@ void TPageImportRFPWerte::RxSpeedButton6Click()
         if (ok) {
             rfpmwDateiName->setText(AppPaths::fileNamePart(path));
             takeReading(read);
-        } else if (failure == TIRFP::Failure::NoTable) {
-            Prompter::instance().showMessage(QStringLiteral("Abbruch: Diese Datei ist fehlerhaft.!!"));
+        } else {
+            TIRFP::ShowReadFailure(ok.failure());
         }
     });
 }
@@ -312,15 +312,16 @@ void TPageImportRFPWerte::imprfpListTabChange()
         TStringAlignGrid read;
         TIRFP::TableList tables = m_tables;
         tables.current = chosen;
-        TIRFP::Failure failure = TIRFP::Failure::None;
-        if (TIRFP::ReadTable(read, tables, &failure)) {
+        const Status ok = TIRFP::ReadTable(read, tables);
+        if (ok) {
             m_tables.current = chosen;
             takeReading(read);
-        } else if (failure == TIRFP::Failure::NoTable) {
+        } else if (ok.failure().kind == Failure::Kind::Malformed) {
             // A sheet without a table: chosen, but the table shown stays.
             m_tables.current = chosen;
         } else {
-            // The office failed: the page is as it was, the choice too.
+            // The workbook is gone or the office failed: the page is as it
+            // was, the choice too.
             const QSignalBlocker block(imprfpListTab);
             imprfpListTab->setCurrentIndex(m_tables.current);
         }
@@ -373,6 +374,7 @@ void TPageImportRFPWerte::VrShadowButton1Click()
     runLocked([this] {
         imprfpProgress->setValue(0);
         RFPImportHooks hooks = RFPFileNames::hooks();
+        hooks.askOverwrite = [](const QString &path) { return StoreFileName::AskOverwrite(path); };
         hooks.chooseFolder = [] {
             const QString proposed = AppPaths::folder(AppPaths::kRfpImport);
             return Prompter::instance().chooseTargetFolder(QStringLiteral("Ordner für die importierten Messdateien"),
@@ -383,6 +385,15 @@ void TPageImportRFPWerte::VrShadowButton1Click()
             imprfpProgress->setValue(done);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         };
-        RFPValueImport::ImportRFPValues(takeSnapshot(), hooks);
+        const Outcome<RFPValueImport::Result> imported = RFPValueImport::importValues(takeSnapshot(), hooks);
+        if (!imported) {
+            // A cancelled folder choice says nothing.
+            if (imported.failure().kind != Failure::Kind::Cancelled) {
+                Prompter::instance().showFailure(imported.failure());
+            }
+        } else if (const QString report = RFPValueImport::EndReport(*imported); !report.isEmpty()) {
+            // One report at the end.
+            Prompter::instance().showMessage(report);
+        }
     });
 }

@@ -6,6 +6,7 @@
 #include "common/GridTextFile.h"
 #include "common/IniSettings.h"
 #include "common/TextGrid.h"
+#include "support/FailureTexts.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 
@@ -85,18 +86,91 @@ TEST(TKE, InsertRowMovesFollowingRowsDownAndRenumbers)
 
 TEST(TKE, DeleteRows)
 {
-    ScriptedPrompter prompter;
     TextGrid plan;
     fillPlan(plan, 6);
-    TKE::DeletePlanRows(2, 4, plan);
+    ASSERT_TRUE(TKE::deletePlanRows(2, 4, plan));
     EXPECT_EQ(names(plan), (QStringList{"1:K1", "2:K5", "3:K6"}));
 
-    TKE::DeletePlanRows(3, 2, plan);
-    EXPECT_EQ(prompter.lastText(), QStringLiteral("Der 2. Eintrag muss grösser oder gleich dem 1. Eintrag sein"));
+    const Status refused = TKE::deletePlanRows(3, 2, plan);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.failure().kind, Failure::Kind::Refused);
+    EXPECT_EQ(refused.failure().text, QStringLiteral("Der 2. Eintrag muss grösser oder gleich dem 1. Eintrag sein"));
     EXPECT_EQ(plan.rowCount(), 4);
 
-    TKE::DeletePlanRows(2, 50, plan); // cut to the last row
+    EXPECT_TRUE(TKE::deletePlanRows(2, 50, plan)); // cut to the last row
     EXPECT_EQ(names(plan), (QStringList{"1:K1"}));
+
+    // The page's operation shows the refusal.
+    ScriptedPrompter prompter;
+    TKE::DeletePlanRows(3, 2, plan);
+    EXPECT_EQ(prompter.texts(), QStringList{refused.failure().text});
+}
+
+TEST(TKE, ReadChannelPlan)
+{
+    TestFolder folder;
+    folder.write(QStringLiteral("zwei.dat"), "Titel*Kanal\r\n1*K1*A\r\n2*K2*D*x\r\n");
+    folder.write(QStringLiteral("null.dat"), QByteArray("1*K1\0", 5));
+    QDir().mkpath(folder.file(QStringLiteral("ordner.dat")));
+    const struct {
+        const char *name;
+        int rows; // -1: the failure
+        Failure::Kind kind;
+    } cases[] = {
+        {"zwei.dat", 3, {}},
+        {"fehlt.dat", -1, Failure::Kind::Missing},
+        {"ordner.dat", -1, Failure::Kind::Unreadable},
+        {"null.dat", -1, Failure::Kind::Malformed},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.file(QLatin1String(c.name));
+        const Outcome<GridTextFile::Content> read = TKE::readChannelPlan(path);
+        if (c.rows >= 0) {
+            ASSERT_TRUE(read) << read.failure().text.toStdString();
+            EXPECT_EQ(read->rows.size(), c.rows);
+            EXPECT_EQ(read->columns, 4);
+            EXPECT_EQ(read->rows[2], (QStringList{"2", "K2", "D", "x"}));
+            continue;
+        }
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.failure().kind, c.kind);
+        EXPECT_EQ(read.failure().path, path);
+        EXPECT_EQ(read.failure().text, QStringLiteral("Fehler: Die Datei ") + path + QStringLiteral(" konnte nicht geladen werden!!"));
+    }
+}
+
+TEST(TKE, FindChannelPlanLooksUpPlainNamesInTheFolderOnly)
+{
+    TestFolder folder;
+    folder.installDefaultPlan();
+    folder.write(QStringLiteral("draussen.dat"), "Titel\r\n1*Aussen\r\n");
+    const QString plans = folder.path() + QStringLiteral("Kanaleinteilung/");
+    QDir().mkpath(plans + QStringLiteral("ordner.dat"));
+    const struct {
+        const char *name;
+        bool found;
+    } cases[] = {
+        {"LVXRS232_Kanaele.dat", true}, {"fehlt.dat", false}, {"../draussen.dat", false},
+        {"..\\draussen.dat", false},   {"", false},          {".", false},
+        {"..", false},                  {"ordner.dat", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromUtf8(c.name);
+        const Outcome<GridTextFile::Content> plan = TKE::findChannelPlan(name, plans);
+        EXPECT_EQ(plan.ok(), c.found);
+        if (plan) {
+            EXPECT_GT(plan->rows.size(), 100);
+            continue;
+        }
+        EXPECT_EQ(plan.failure().text,
+                  QStringLiteral("Die Kanaleinteilung ") + plans + name + QStringLiteral(" existiert nicht im Standardpfad!"));
+        // What other modules load by name comes the same way, the grid untouched.
+        TextGrid grid(12, 2);
+        EXPECT_EQ(failureTexts(TKE::LoadNamedPlan(name, plans, grid)), QStringList{plan.failure().text});
+        EXPECT_EQ(grid.rowCount(), 2);
+    }
 }
 
 TEST(TKE, CellColours)
@@ -142,7 +216,27 @@ TEST(TKE, DefaultPlanThatNoLongerExistsIsReportedAndTheKeyKept)
     EXPECT_EQ(plan.rowCount(), 2);
 }
 
-TEST(TKE, SaveForcesDatExtensionAndRemembersThePath)
+TEST(TKE, WritingForcesTheDatExtension)
+{
+    TestFolder folder;
+    TextGrid plan;
+    fillPlan(plan, 2);
+    const struct { const char *chosen; const char *written; } cases[] = {
+        {"plan.txt", "plan.dat"}, {"ohne", "ohne.dat"}, {"gross.DAT", "gross.dat"}, {"gut.dat", "gut.dat"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.chosen);
+        const Outcome<QString> written = TKE::writeChannelPlan(folder.file(QLatin1String(c.chosen)), plan);
+        ASSERT_TRUE(written) << written.failure().text.toStdString();
+        EXPECT_EQ(*written, folder.file(QLatin1String(c.written)));
+        const Outcome<GridTextFile::Content> back = TKE::readChannelPlan(*written);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->rows.size(), 3);
+        EXPECT_EQ(back->rows[2].value(1), QStringLiteral("K2"));
+    }
+}
+
+TEST(TKE, SaveRemembersThePathAndPresetsTheNextSave)
 {
     TestFolder folder;
     ScriptedPrompter prompter;
@@ -150,24 +244,20 @@ TEST(TKE, SaveForcesDatExtensionAndRemembersThePath)
     TextGrid plan;
     fillPlan(plan, 2);
     FileDialog dialog(FileDialog::Kind::Save);
-    const struct { const char *chosen; const char *written; } cases[] = {
-        {"plan.txt", "plan.dat"}, {"ohne", "ohne.dat"}, {"gross.DAT", "gross.dat"}, {"gut.dat", "gut.dat"},
-    };
-    for (const auto &c : cases) {
-        prompter.chooseFile(folder.file(QLatin1String(c.chosen)));
-        QString label;
-        ASSERT_TRUE(TKE::SaveChannelPlan(dialog, folder.path(), label, settings, plan)) << c.chosen;
-        const QString written = folder.file(QLatin1String(c.written));
-        EXPECT_EQ(label, written);
-        EXPECT_FALSE(folder.read(QLatin1String(c.written)).isEmpty()) << c.written;
-        EXPECT_EQ(settings.readString(QStringLiteral("Einstellung"), QStringLiteral("KanalDatei"), QString()),
-                  QLatin1String(c.written));
-        // The next save starts in the folder of the remembered plan, with its name preset.
-        prompter.cancelFileDialog();
-        TKE::SaveChannelPlan(dialog, folder.path(), label, settings, plan);
-        EXPECT_EQ(prompter.dialogs().last().fileName, written);
-        EXPECT_EQ(prompter.dialogs().last().initialDir, folder.path());
-    }
+    prompter.chooseFile(folder.file(QStringLiteral("plan.txt")));
+    QString label;
+    ASSERT_TRUE(TKE::SaveChannelPlan(dialog, folder.path(), label, settings, plan));
+    const QString written = folder.file(QStringLiteral("plan.dat"));
+    EXPECT_EQ(label, written);
+    EXPECT_FALSE(folder.read(QStringLiteral("plan.dat")).isEmpty());
+    EXPECT_EQ(settings.readString(QStringLiteral("Einstellung"), QStringLiteral("KanalDatei"), QString()),
+              QStringLiteral("plan.dat"));
+    // The next save starts in the folder of the remembered plan, with its name preset.
+    prompter.cancelFileDialog();
+    TKE::SaveChannelPlan(dialog, folder.path(), label, settings, plan);
+    EXPECT_EQ(prompter.dialogs().last().fileName, written);
+    EXPECT_EQ(prompter.dialogs().last().initialDir, folder.path());
+    EXPECT_TRUE(prompter.texts().isEmpty());
 }
 
 // A copied program folder works on its own plans: a plan inside the program
@@ -238,6 +328,13 @@ TEST(TKE, SaveThatCannotWriteSaysSoAndChangesNothing)
     fillPlan(plan, 1);
     FileDialog dialog(FileDialog::Kind::Save);
     const QString target = folder.file(QStringLiteral("fehlt/plan.dat"));
+    const Outcome<QString> written = TKE::writeChannelPlan(target, plan);
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.failure().kind, Failure::Kind::NotWritable);
+    EXPECT_EQ(written.failure().path, target);
+    EXPECT_EQ(written.failure().text, QStringLiteral("Datei ") + target + QStringLiteral(" konnte nicht angelegt werden"));
+
+    // The page's operation shows it and changes nothing.
     prompter.chooseFile(target);
     QString label = QStringLiteral("vorher");
     EXPECT_FALSE(TKE::SaveChannelPlan(dialog, folder.path(), label, settings, plan));

@@ -12,6 +12,7 @@
 #include "orders/core/TMeasFile.h"
 #include "orders/core/Unit_MakeFileForMMC.h"
 #include "support/BigMeasFile.h"
+#include "support/CliRun.h"
 #include "support/ProcessPeak.h"
 #include "support/Sanitizers.h"
 #include "support/TestCard.h"
@@ -35,57 +36,6 @@
 
 #include <cerrno>
 #include <cstring>
-
-namespace {
-
-const QByteArray kPlan = "Nr.*Kanal*A/D*Norm*Mitte*Bild*T1*T2*U*O*Off*Prog\r\n"
-                         "1*E3*A*PAL*57,50*55,25*60,75*61,00*54,00*61,00*0*\r\n"
-                         "2*K21*D*DVB-T*474,00****470,00*478,00*-30*\r\n";
-
-const QByteArray kPoints = "Index*Messpunkt - Name********\r\n"
-                           "1*Rathaus*Markt*1**12345*K\xF6ln-S\xFC" "d*Vorne*Max*Muster\r\n"
-                           "2*Schule*Weg*7*3*12345*Neustadt**Eva*Probe\r\n";
-
-struct CliRun
-{
-    int exit = -1;
-    QString out;
-    QString err;
-};
-
-CliRun cli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(LVX_CLI_EXE), args);
-    EXPECT_TRUE(p.waitForFinished(60000)) << args.join(' ').toStdString();
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
-struct CliFixture : ::testing::Test
-{
-    TestFolder folder;
-    QTemporaryDir card;
-
-    void SetUp() override
-    {
-        folder.write(QStringLiteral("Kanaleinteilung/Test.dat"), kPlan);
-        folder.write(QStringLiteral("Messpunktverwaltung/punkte.mv1"), kPoints);
-    }
-    QString plan() const { return folder.file(QStringLiteral("Kanaleinteilung/Test.dat")); }
-    QString points() const { return folder.file(QStringLiteral("Messpunktverwaltung/punkte.mv1")); }
-    QStringList scanOrder(const QString &cardPath, const QString &mode = QStringLiteral("--ersetzen")) const
-    {
-        return {"auftrag", "--punkte", points(), "--plan", plan(), "--scan", "470", "478", "2",
-                "--karte", cardPath, mode, "--datum", "09.12.2024"};
-    }
-    QStringList cardFiles(const QString &path) const
-    {
-        return QDir(path).entryList(QDir::Files, QDir::Name);
-    }
-};
-
-} // namespace
 
 TEST_F(CliFixture, ScanOrderThenInfoOfAMeasuredFile)
 {

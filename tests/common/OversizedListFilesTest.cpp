@@ -27,6 +27,24 @@ TEST(OversizedListFiles, AreRefusedWithTheLoadMessage)
     const QByteArray tall = QByteArray(1000001, '\n');
 
     for (const QByteArray &bytes : {wide, tall}) {
+        // The readers refuse them as no file of ours.
+        const struct {
+            const char *file;
+            Outcome<GridTextFile::Content> (*read)(const QString &);
+        } readers[] = {
+            {"Kanaleinteilung/riesig.dat", &TKE::readChannelPlan},
+            {"Messpunktverwaltung/riesig.mv1", &TMV::readPointList},
+        };
+        for (const auto &r : readers) {
+            SCOPED_TRACE(r.file);
+            folder.write(QLatin1String(r.file), bytes);
+            const Outcome<GridTextFile::Content> read = r.read(folder.file(QLatin1String(r.file)));
+            ASSERT_FALSE(read);
+            EXPECT_EQ(read.failure().kind, Failure::Kind::Malformed);
+            EXPECT_EQ(read.failure().text, notLoaded(folder.file(QLatin1String(r.file))));
+        }
+
+        // The pages show it and keep what they show.
         ScriptedPrompter prompter;
         FileDialog dialog(FileDialog::Kind::Open);
         IniSettings settings;

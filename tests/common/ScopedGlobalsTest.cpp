@@ -5,6 +5,7 @@
 #include "common/SpreadsheetApp.h"
 #include "orders/core/Unit_Laufwerke.h"
 #include "orders/core/Unit_MakeFileForMMC.h"
+#include "rfpimport/core/Unit_ImportRFP.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QTemporaryDir>
@@ -86,6 +87,17 @@ TEST(ScopedGlobals, InnerGuardsPutBackTheOuterValues)
     }
     SpreadsheetApp::create();
     EXPECT_EQ(made, QStringList({QStringLiteral("innen"), QStringLiteral("außen")}));
+
+    const QString before = TIRFP::workbookPath();
+    {
+        const TIRFP::ScopedWorkbookPath outer(a + QStringLiteral("aussen.xls"));
+        {
+            const TIRFP::ScopedWorkbookPath inner(b + QStringLiteral("innen.xls"));
+            EXPECT_EQ(TIRFP::workbookPath(), b + QStringLiteral("innen.xls"));
+        }
+        EXPECT_EQ(TIRFP::workbookPath(), a + QStringLiteral("aussen.xls"));
+    }
+    EXPECT_EQ(TIRFP::workbookPath(), before);
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 // Listing, storing, deleting and re-dating on card folders installed as drives.
+// The work is called as it is, with the answers given by the test; the
+// listing under its own name (ListCardFiles) is checked for what it shows.
 #include "download/core/CardDownload.h"
 
 #include "common/LeBytes.h"
 #include "orders/core/Unit_Laufwerke.h"
 #include "orders/core/Unit_MakeFileForMMC.h"
 #include "support/ScriptedPrompter.h"
+#include "support/StoreAnswers.h"
 #include "support/TestCard.h"
 
 #include <QDateTime>
@@ -51,12 +54,22 @@ protected:
     }
 
     QString disk() const { return diskDir.path() + QLatin1Char('/'); }
+    // The card in drive `letter` as read now.
+    static Outcome<CardListing> read(QChar letter = QLatin1Char('M'))
+    {
+        const Outcome<CardDownload::CardPlace> place = CardDownload::findCard(letter);
+        if (!place) {
+            return place.failure();
+        }
+        return CardDownload::readCard(*place);
+    }
     CardListing listed(int points, QChar letter = QLatin1Char('M'))
     {
         card.fill(points);
-        CardListing listing;
-        EXPECT_EQ(CardDownload::ListCardFiles(letter, listing), CardDownload::ListResult::Listed);
-        return listing;
+        Outcome<CardListing> listing = read(letter);
+        EXPECT_TRUE(listing);
+        EXPECT_TRUE(listing && listing->leftOut.isEmpty());
+        return listing ? std::move(listing).value() : CardListing();
     }
     static void tick(CardListing &l, std::initializer_list<int> positions)
     {
@@ -68,10 +81,14 @@ protected:
     {
         CardDownload::StoreRequest r;
         r.items = items;
-        const QString folder = disk();
-        r.chooseFolder = [folder] { return folder; };
+        r.folder = disk();
         return r;
     }
+    CardDownload::StoreResult store(const CardListing &listing, const CardDownload::StoreRequest &r)
+    {
+        return answers.store(listing, r);
+    }
+    static QString failureText(const Status &s) { return s ? QString() : s.failure().text; }
     static Items nameItem()
     {
         Items i{};
@@ -91,7 +108,7 @@ protected:
     QTemporaryDir cardDir, otherDir, diskDir;
     TestCard card{cardDir.path() + QLatin1Char('/')};
     TestCard other{otherDir.path() + QLatin1Char('/')};
-    ScriptedPrompter prompter;
+    StoreAnswers answers;
     std::optional<TLW::ScopedDriveTable> driveTable;
 };
 
@@ -106,9 +123,12 @@ TEST_F(Download, ListsInSlotOrderAndReportsAMissingFile)
     card.writePoint(5, TestCard::header(QStringLiteral("Fünf"), 0x00));
     ASSERT_TRUE(QFile::remove(card.path(3)));
 
-    CardListing listing;
-    EXPECT_EQ(CardDownload::ListCardFiles(QLatin1Char('m'), listing), CardDownload::ListResult::Listed);
-    EXPECT_EQ(prompter.texts(), QStringList{notLoaded(card.root() + QStringLiteral("SKMW0003.MWD"))});
+    const Outcome<CardListing> read = Download::read(QLatin1Char('m'));
+    ASSERT_TRUE(read);
+    const CardListing &listing = *read;
+    ASSERT_EQ(listing.leftOut.size(), 1);
+    EXPECT_EQ(listing.leftOut[0].text, notLoaded(card.root() + QStringLiteral("SKMW0003.MWD")));
+    EXPECT_EQ(listing.leftOut[0].kind, Failure::Kind::Missing);
     ASSERT_EQ(listing.entries.size(), 4);
     const int slotOf[] = {0, 1, 3, 4};
     const bool measured[] = {true, true, false, false};
@@ -124,6 +144,13 @@ TEST_F(Download, ListsInSlotOrderAndReportsAMissingFile)
     }
     EXPECT_EQ(listing.entries[2].path, card.path(4)) << "the card's own spelling";
     EXPECT_EQ(listing.letter, QLatin1Char('M'));
+
+    // Choosing the drive on the page says it.
+    ScriptedPrompter prompter;
+    CardListing shown;
+    EXPECT_EQ(CardDownload::ListCardFiles(QLatin1Char('m'), shown), CardDownload::ListResult::Listed);
+    EXPECT_EQ(prompter.texts(), QStringList{notLoaded(card.root() + QStringLiteral("SKMW0003.MWD"))});
+    EXPECT_EQ(shown.entries.size(), 4);
 }
 
 TEST_F(Download, CountBeyondTheSlotsPresentAndAnUpperCaseOrderFile)
@@ -131,11 +158,11 @@ TEST_F(Download, CountBeyondTheSlotsPresentAndAnUpperCaseOrderFile)
     card.fill(3);
     QFile::remove(card.root() + QStringLiteral("startmmc.txt"));
     card.writeOrder(3, 5, 3, QStringLiteral("STARTMMC.TXT"));
-    CardListing listing;
-    EXPECT_EQ(CardDownload::ListCardFiles(QLatin1Char('M'), listing), CardDownload::ListResult::Listed);
-    EXPECT_EQ(listing.entries.size(), 3);
-    EXPECT_TRUE(prompter.texts().isEmpty());
-    EXPECT_EQ(listing.orderFilePath, card.root() + QStringLiteral("STARTMMC.TXT"));
+    const Outcome<CardListing> listing = read();
+    ASSERT_TRUE(listing);
+    EXPECT_EQ(listing->entries.size(), 3);
+    EXPECT_TRUE(listing->leftOut.isEmpty());
+    EXPECT_EQ(listing->orderFilePath, card.root() + QStringLiteral("STARTMMC.TXT"));
 }
 
 TEST_F(Download, StopsWithoutCardOrOrderFileAndKeepsThePreviousList)
@@ -145,12 +172,19 @@ TEST_F(Download, StopsWithoutCardOrOrderFileAndKeepsThePreviousList)
     {
         QChar letter;
         QString message;
+        Failure::Kind kind;
     } cases[] = {
-        {QLatin1Char('R'), CardDownload::kNoCardInDrive},
-        {QLatin1Char('F'), CardDownload::kNoOrderFile},
-        {QLatin1Char('X'), CardDownload::kNoOrderFile},
+        {QLatin1Char('R'), CardDownload::kNoCardInDrive, Failure::Kind::NoCard},
+        {QLatin1Char('F'), CardDownload::kNoOrderFile, Failure::Kind::Missing},
+        {QLatin1Char('X'), CardDownload::kNoOrderFile, Failure::Kind::Missing},
     };
+    ScriptedPrompter prompter;
     for (const Case &c : cases) {
+        const Outcome<CardDownload::CardPlace> place = CardDownload::findCard(c.letter);
+        ASSERT_FALSE(place);
+        EXPECT_EQ(place.failure().text, c.message);
+        EXPECT_EQ(place.failure().kind, c.kind);
+
         prompter.clear();
         EXPECT_EQ(CardDownload::ListCardFiles(c.letter, listing), CardDownload::ListResult::KeptPrevious);
         EXPECT_EQ(prompter.texts(), QStringList{c.message});
@@ -163,15 +197,21 @@ TEST_F(Download, AFixedDiskWithAnOrderFileListsLikeACard)
 {
     TestCard onDisk(disk());
     onDisk.fill(2);
-    CardListing listing;
-    EXPECT_EQ(CardDownload::ListCardFiles(QLatin1Char('F'), listing), CardDownload::ListResult::Listed);
-    EXPECT_EQ(listing.entries.size(), 2);
+    const Outcome<CardListing> listing = read(QLatin1Char('F'));
+    ASSERT_TRUE(listing);
+    EXPECT_EQ(listing->entries.size(), 2);
 }
 
 TEST_F(Download, AShortOrderFileEmptiesTheListWithTwoMessages)
 {
     CardListing listing = listed(2);
     card.write(QStringLiteral("startmmc.txt"), QByteArray(10, '\0'));
+    const Outcome<CardListing> again = read();
+    ASSERT_FALSE(again);
+    EXPECT_EQ(again.failure().text, notLoaded(card.root() + QStringLiteral("startmmc.txt")));
+    EXPECT_EQ(again.failure().kind, Failure::Kind::Malformed);
+
+    ScriptedPrompter prompter;
     EXPECT_EQ(CardDownload::ListCardFiles(QLatin1Char('M'), listing), CardDownload::ListResult::Emptied);
     EXPECT_EQ(prompter.texts(),
               (QStringList{notLoaded(card.root() + QStringLiteral("startmmc.txt")), CardDownload::kNoCardAccess}));
@@ -182,6 +222,7 @@ TEST_F(Download, AFailedListingOfAnotherDriveKeepsTheListAndItsDrive)
 {
     CardListing listing = listed(2);
     other.write(QStringLiteral("startmmc.txt"), QByteArray(10, '\0'));
+    ScriptedPrompter prompter;
     EXPECT_EQ(CardDownload::ListCardFiles(QLatin1Char('N'), listing), CardDownload::ListResult::KeptPrevious);
     EXPECT_EQ(prompter.texts(),
               (QStringList{notLoaded(other.root() + QStringLiteral("startmmc.txt")), CardDownload::kNoCardAccess}));
@@ -198,7 +239,7 @@ TEST_F(Download, ShownFieldsAndPreviewChecks)
     h.setText(TMeasHeader::Text::Remarks, QStringLiteral("Keller"));
     h.setText(TMeasHeader::Text::FirstName, QStringLiteral("Eva"));
     card.writePoint(1, h);
-    const auto fields = CardDownload::ReadShownFields(listing, 0);
+    const auto fields = CardDownload::shownFields(listing, 0);
     ASSERT_TRUE(fields);
     // Shown without the fill of the fixed-width fields.
     EXPECT_EQ((*fields)[0], QStringLiteral("Vovazo"));
@@ -206,25 +247,30 @@ TEST_F(Download, ShownFieldsAndPreviewChecks)
     EXPECT_EQ((*fields)[2], QStringLiteral("Eva"));
     EXPECT_EQ((*fields)[4], QStringLiteral("Hauptstr."));
     EXPECT_EQ((*fields)[9], QStringLiteral("Keller"));
+    card.write(TestCard::fileName(2), QByteArray(100, 'x'));
+    const auto unreadable = CardDownload::shownFields(listing, 1);
+    ASSERT_FALSE(unreadable);
+    EXPECT_EQ(unreadable.failure().text, notLoaded(card.path(2)));
 
     using K = CardDownload::PreviewKind;
-    EXPECT_FALSE(CardDownload::PreviewPath(listing, QString(), K::Graph));
-    EXPECT_FALSE(CardDownload::PreviewPath(listing, QString(), K::Table));
-    EXPECT_EQ(prompter.texts(), (QStringList{CardDownload::kGraphNoEntry, CardDownload::kTableNoEntry}));
-    EXPECT_EQ(CardDownload::PreviewPath(listing, QStringLiteral("1"), K::Graph), card.path(2));
+    const auto noEntry = [&](K kind) { return CardDownload::previewPath(listing, QString(), kind).failure(); };
+    EXPECT_EQ(noEntry(K::Graph).text, CardDownload::kGraphNoEntry);
+    EXPECT_EQ(noEntry(K::Table).text, CardDownload::kTableNoEntry);
+    EXPECT_EQ(noEntry(K::Table).kind, Failure::Kind::Refused);
+    EXPECT_EQ(*CardDownload::previewPath(listing, QStringLiteral("0"), K::Graph), card.path(1));
 
-    prompter.clear();
     TMeasHeader wrongDevice = TestCard::header(QStringLiteral("QDR"));
     wrongDevice.setDeviceCode(2);
     card.writePoint(2, wrongDevice);
     TMeasHeader wrongVersion = TestCard::header(QStringLiteral("V2"));
     wrongVersion.setVersion(2);
     card.writePoint(3, wrongVersion);
-    EXPECT_FALSE(CardDownload::PreviewPath(listing, QStringLiteral("1"), K::Table));
-    EXPECT_FALSE(CardDownload::PreviewPath(listing, QStringLiteral("2"), K::Graph));
     const QString refused =
         QStringLiteral("Fehler: Diese Fileversion kann nicht mit diesem Programm ausgewertet werden!! --> Abbruch");
-    EXPECT_EQ(prompter.texts(), (QStringList{refused, refused}));
+    EXPECT_EQ(CardDownload::previewPath(listing, QStringLiteral("1"), K::Table).failure().text, refused);
+    EXPECT_EQ(CardDownload::previewPath(listing, QStringLiteral("2"), K::Graph).failure().text, refused);
+    EXPECT_EQ(CardDownload::previewPath(listing, QStringLiteral("2"), K::Graph).failure().kind,
+              Failure::Kind::Malformed);
 }
 
 // ---- storing -------------------------------------------------------------------
@@ -242,16 +288,11 @@ TEST_F(Download, StoresByteIdenticalCopiesKeepingTheirTime)
     tick(listing, {0, 2});
     Items items = nameItem();
     items[StoreFileName::MeasDate] = true;
-    QVector<int> progress;
-    CardDownload::StoreRequest r = request(items);
-    r.progress = [&](int done, int total) {
-        EXPECT_EQ(total, 2);
-        progress << done;
-    };
-    const auto result = CardDownload::StoreFiles(listing, r);
+    const auto result = store(listing, request(items));
     EXPECT_EQ(result.stored, 2);
-    EXPECT_EQ(progress, (QVector<int>{0, 1, 2}));
-    EXPECT_EQ(prompter.texts(), QStringList{CardDownload::kStored});
+    EXPECT_EQ(answers.progressDone, (QVector<int>{0, 1, 2}));
+    EXPECT_EQ(answers.progressTotal, 2);
+    EXPECT_EQ(answers.said, QStringList{CardDownload::kStored});
     EXPECT_EQ(diskFiles(), (QStringList{QStringLiteral("Punkt 3_15.03.2004.mwd"), QStringLiteral("Vovazo_15.03.2004.mwd")}));
     EXPECT_EQ(readDisk(QStringLiteral("Vovazo_15.03.2004.mwd")), one);
     EXPECT_EQ(readDisk(QStringLiteral("Punkt 3_15.03.2004.mwd")), card.read(TestCard::fileName(3)));
@@ -262,21 +303,27 @@ TEST_F(Download, StoresByteIdenticalCopiesKeepingTheirTime)
 TEST_F(Download, ChecksBeforeAnythingIsStored)
 {
     CardListing empty;
-    CardDownload::StoreRequest r = request(nameItem());
-    int asked = 0;
-    r.chooseFolder = [&] {
-        ++asked;
-        return QString();
-    };
-    EXPECT_FALSE(CardDownload::StoreFiles(empty, r).started);
     CardListing listing = listed(2);
-    EXPECT_FALSE(CardDownload::StoreFiles(listing, request(Items{})).started);
-    EXPECT_FALSE(CardDownload::StoreFiles(listing, r).started) << "nothing ticked";
-    tick(listing, {0});
-    EXPECT_FALSE(CardDownload::StoreFiles(listing, r).started) << "folder choice cancelled";
-    EXPECT_EQ(asked, 1);
-    EXPECT_EQ(prompter.texts(),
-              (QStringList{CardDownload::kNoEntries, CardDownload::kNoNameItem, CardDownload::kNothingTicked}));
+    CardListing ticked = listing;
+    ticked.entries[0].ticked = true;
+    const struct { const CardListing *listing; Items items; QString text; } cases[] = {
+        {&empty, nameItem(), CardDownload::kNoEntries},
+        {&listing, Items{}, CardDownload::kNoNameItem},
+        {&listing, nameItem(), CardDownload::kNothingTicked},
+        {&ticked, nameItem(), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(failureText(CardDownload::checkStore(*c.listing, c.items)), c.text);
+        if (!c.text.isEmpty()) {
+            const auto run = CardDownload::storeFiles(*c.listing, request(c.items), answers);
+            ASSERT_FALSE(run);
+            EXPECT_EQ(run.failure().text, c.text);
+            EXPECT_EQ(run.failure().kind, Failure::Kind::Refused);
+        }
+    }
+    EXPECT_TRUE(answers.said.isEmpty());
+    EXPECT_TRUE(answers.progressDone.isEmpty());
     EXPECT_TRUE(diskFiles().isEmpty());
 }
 
@@ -290,25 +337,25 @@ TEST_F(Download, NoKeepsTheExistingFileAndYesReplacesIt)
     f.close();
     QFile::setPermissions(f.fileName(), QFile::ReadOwner | QFile::WriteOwner);
 
-    prompter.answer(Prompter::No);
-    auto result = CardDownload::StoreFiles(listing, request(nameItem()));
+    answers.replace = {false};
+    auto result = store(listing, request(nameItem()));
     EXPECT_EQ(result.skipped, 1);
     EXPECT_EQ(result.stored, 1);
+    EXPECT_EQ(result.keptPaths, QStringList{disk() + QStringLiteral("Punkt 1.mwd")});
     EXPECT_EQ(readDisk(QStringLiteral("Punkt 1.mwd")), QByteArray("old"));
-    EXPECT_EQ(prompter.texts(),
+    EXPECT_EQ(answers.said,
               (QStringList{StoreFileName::OverwriteQuestion(disk() + QStringLiteral("Punkt 1.mwd")),
                            CardDownload::kStored}));
 
-    prompter.clear();
-    prompter.answer(Prompter::Yes);
-    prompter.answer(Prompter::Yes);
-    result = CardDownload::StoreFiles(listing, request(nameItem()));
+    answers.said.clear();
+    answers.replace = {true, true};
+    result = store(listing, request(nameItem()));
     EXPECT_EQ(result.stored, 2);
     EXPECT_EQ(readDisk(QStringLiteral("Punkt 1.mwd")), card.read(TestCard::fileName(1)));
     struct stat st;
     ASSERT_EQ(::stat(QFile::encodeName(disk() + QStringLiteral("Punkt 1.mwd")).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u) << "a replaced file keeps its permissions";
-    EXPECT_EQ(prompter.lastText(), CardDownload::kStored);
+    EXPECT_EQ(answers.said.last(), CardDownload::kStored);
     EXPECT_EQ(diskFiles().size(), 2) << "no temporary file left";
 }
 
@@ -318,11 +365,11 @@ TEST_F(Download, TheSameNameTwiceInOneRunIsStoredOnce)
     tick(listing, {0, 1, 2});
     Items dateOnly{};
     dateOnly[StoreFileName::MeasDate] = true;
-    const auto result = CardDownload::StoreFiles(listing, request(dateOnly));
+    const auto result = store(listing, request(dateOnly));
     EXPECT_EQ(result.stored, 1);
     const QString target = disk() + QStringLiteral("15.03.2004.mwd");
     EXPECT_EQ(result.storedPaths, QStringList{target});
-    EXPECT_EQ(prompter.texts(),
+    EXPECT_EQ(answers.said,
               (QStringList{CardDownload::DuplicateNameMessage(target), CardDownload::DuplicateNameMessage(target),
                            endMessage(3, {"skmw0002.mwd (Punkt 2): " + CardDownload::kReasonDuplicate,
                                           "skmw0003.mwd (Punkt 3): " + CardDownload::kReasonDuplicate})}));
@@ -335,9 +382,9 @@ TEST_F(Download, UnreadableHeaderAndRefusedNamesAreReportedAndSkipped)
     card.write(TestCard::fileName(1), QByteArray(100, 'x'));
     card.writePoint(2, TestCard::header(QStringLiteral("../../etc")));
     tick(listing, {0, 1, 2});
-    const auto result = CardDownload::StoreFiles(listing, request(nameItem()));
+    const auto result = store(listing, request(nameItem()));
     EXPECT_EQ(result.stored, 1);
-    EXPECT_EQ(prompter.texts(), (QStringList{notLoaded(card.path(1)), CardDownload::CopyFailedMessage(card.path(2)),
+    EXPECT_EQ(answers.said, (QStringList{notLoaded(card.path(1)), CardDownload::CopyFailedMessage(card.path(2)),
                                              endMessage(3, {"skmw0001.mwd (Punkt 1): " + CardDownload::kReasonUnreadable,
                                                             "skmw0002.mwd (Punkt 2): "
                                                                 + CardDownload::kReasonNameRefused})}));
@@ -351,8 +398,8 @@ TEST_F(Download, AFolderInTheWayIsACopyFailure)
     CardListing listing = listed(1);
     tick(listing, {0});
     ASSERT_TRUE(QDir().mkpath(disk() + QStringLiteral("Punkt 1.mwd")));
-    CardDownload::StoreFiles(listing, request(nameItem()));
-    EXPECT_EQ(prompter.texts(),
+    store(listing, request(nameItem()));
+    EXPECT_EQ(answers.said,
               (QStringList{CardDownload::CopyFailedMessage(card.path(1)),
                            endMessage(1, {"skmw0001.mwd (Punkt 1): " + CardDownload::kReasonFolderInTheWay})}));
 }
@@ -364,13 +411,12 @@ TEST_F(Download, StoringOverTheCardFileItselfKeepsIt)
     const QByteArray named = card.writePoint(1, h);
     tick(listing, {0});
     CardDownload::StoreRequest r = request(nameItem());
-    const QString root = cardDir.path();
-    r.chooseFolder = [root] { return root; };
-    prompter.answer(Prompter::Yes);
-    const auto result = CardDownload::StoreFiles(listing, r);
+    r.folder = cardDir.path();
+    answers.replace = {true};
+    const auto result = store(listing, r);
     EXPECT_EQ(result.stored, 1);
     EXPECT_EQ(card.read(TestCard::fileName(1)), named);
-    EXPECT_EQ(prompter.texts(),
+    EXPECT_EQ(answers.said,
               (QStringList{StoreFileName::OverwriteQuestion(card.path(1)), CardDownload::kStored}));
 }
 
@@ -381,12 +427,11 @@ TEST_F(Download, DeletingTwoOfFiveRewritesTheOrderFileByteForByte)
     CardListing listing = listed(5);
     const QByteArray order = card.read(QStringLiteral("startmmc.txt"));
     tick(listing, {1, 3});
-    prompter.answer(Prompter::Yes);
-    const auto result = CardDownload::DeleteFiles(listing);
-    EXPECT_TRUE(result.rewritten);
-    EXPECT_EQ(result.deleted, 2);
-    EXPECT_TRUE(prompter.texts() == QStringList{CardDownload::DeleteQuestion(2, 5)});
-    EXPECT_EQ(prompter.messages().front().caption, QStringLiteral("ACHTUNG"));
+    const auto result = CardDownload::deleteFiles(listing);
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->rewritten);
+    EXPECT_EQ(result->deleted, 2);
+    EXPECT_FALSE(result->orderFileNotWritten || result->notDeleted || result->stop);
     EXPECT_FALSE(QFileInfo::exists(card.path(2)));
     EXPECT_FALSE(QFileInfo::exists(card.path(4)));
 
@@ -402,34 +447,23 @@ TEST_F(Download, DeletingTwoOfFiveRewritesTheOrderFileByteForByte)
     EXPECT_EQ(QDir(cardDir.path()).entryList(QDir::Files | QDir::Hidden).size(), 4) << "no temporary file left";
 }
 
-// The question counts the files it deletes and defaults to "Nein"; with
-// nothing to delete nothing is asked.
-TEST_F(Download, DeleteAsksWithTheCountAndNoAsDefault)
+// Nothing to delete is said before the question; the question counts the
+// files it deletes.
+TEST_F(Download, DeleteChecksAndTheQuestionsCount)
 {
     CardListing empty;
-    EXPECT_FALSE(CardDownload::DeleteFiles(empty).started);
+    EXPECT_EQ(failureText(CardDownload::checkTicked(empty)), CardDownload::kNoEntries);
+    EXPECT_EQ(CardDownload::deleteFiles(empty).failure().text, CardDownload::kNoEntries);
     CardListing listing = listed(3);
-    EXPECT_FALSE(CardDownload::DeleteFiles(listing).started) << "nothing ticked";
-    EXPECT_EQ(prompter.texts(), (QStringList{CardDownload::kNoEntries, CardDownload::kNothingTicked}));
-
-    prompter.clear();
+    EXPECT_EQ(failureText(CardDownload::checkTicked(listing)), CardDownload::kNothingTicked) << "nothing ticked";
+    EXPECT_EQ(CardDownload::deleteFiles(listing).failure().text, CardDownload::kNothingTicked);
     tick(listing, {0});
-    prompter.answer(Prompter::No);
-    EXPECT_FALSE(CardDownload::DeleteFiles(listing).started);
-    tick(listing, {2});
-    prompter.answer(Prompter::No);
-    EXPECT_FALSE(CardDownload::DeleteFiles(listing).started);
-    const auto asked = prompter.messages();
-    ASSERT_EQ(asked.size(), 2);
-    EXPECT_EQ(asked[0].text, QStringLiteral("Sind Sie sicher, dass Sie die Dateien löschen möchten?\n\n"
-                                            "Es wird 1 von 3 Dateien auf der MMC-Card gelöscht."));
-    EXPECT_EQ(asked[1].text, QStringLiteral("Sind Sie sicher, dass Sie die Dateien löschen möchten?\n\n"
-                                            "Es werden 2 von 3 Dateien auf der MMC-Card gelöscht."));
-    for (const auto &m : asked) {
-        EXPECT_EQ(m.caption, QStringLiteral("ACHTUNG"));
-        EXPECT_EQ(m.buttons, Prompter::Yes | Prompter::No);
-        EXPECT_EQ(m.defaultButton, Prompter::No);
-    }
+    EXPECT_TRUE(CardDownload::checkTicked(listing));
+
+    EXPECT_EQ(CardDownload::DeleteQuestion(1, 3), QStringLiteral("Sind Sie sicher, dass Sie die Dateien löschen möchten?\n\n"
+                                                                 "Es wird 1 von 3 Dateien auf der MMC-Card gelöscht."));
+    EXPECT_EQ(CardDownload::DeleteQuestion(2, 3), QStringLiteral("Sind Sie sicher, dass Sie die Dateien löschen möchten?\n\n"
+                                                                 "Es werden 2 von 3 Dateien auf der MMC-Card gelöscht."));
     EXPECT_TRUE(QFileInfo::exists(card.path(1)));
 }
 
@@ -437,21 +471,20 @@ TEST_F(Download, KeepsUnreadableSlotsAndFilesThatCouldNotBeDeleted)
 {
     card.fill(5);
     card.write(TestCard::fileName(2), QByteArray(20, 'x')); // unreadable at listing
-    CardListing listing;
-    CardDownload::ListCardFiles(QLatin1Char('M'), listing);
+    CardListing listing = *read();
     ASSERT_EQ(listing.entries.size(), 4);
     const QByteArray order = card.read(QStringLiteral("startmmc.txt"));
     tick(listing, {0, 2, 3}); // slots 0, 3, 4
     // Slot 3's file becomes a folder that cannot be removed.
     ASSERT_TRUE(QFile::remove(card.path(4)));
     ASSERT_TRUE(QDir().mkpath(card.path(4) + QStringLiteral("/inside")));
-    prompter.clear();
-    prompter.answer(Prompter::Yes);
-    const auto result = CardDownload::DeleteFiles(listing);
-    EXPECT_EQ(result.deleted, 2);
-    EXPECT_EQ(result.failed, 1);
-    EXPECT_TRUE(result.rewritten);
-    EXPECT_EQ(prompter.lastText(), QStringLiteral("Fehler: 1 Dateien konnten nicht von der MMC-Card gelöscht werden"));
+    const auto result = CardDownload::deleteFiles(listing);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->deleted, 2);
+    EXPECT_EQ(result->failed, 1);
+    EXPECT_TRUE(result->rewritten);
+    ASSERT_TRUE(result->notDeleted);
+    EXPECT_EQ(result->notDeleted->text, QStringLiteral("Fehler: 1 Dateien konnten nicht von der MMC-Card gelöscht werden"));
     const QByteArray now = card.read(QStringLiteral("startmmc.txt"));
     EXPECT_EQ(LeBytes::u16(now, 0), 3);
     for (int i = 0; i < 3; ++i) {
@@ -469,12 +502,14 @@ TEST_F(Download, NothingDeletedLeavesTheOrderFileAsItWas)
     ASSERT_TRUE(QDir().mkpath(card.path(1) + QStringLiteral("/inside")));
     const QByteArray order = card.read(QStringLiteral("startmmc.txt"));
     const QDateTime before = QFileInfo(card.root() + QStringLiteral("startmmc.txt")).lastModified();
-    prompter.answer(Prompter::Yes);
-    const auto result = CardDownload::DeleteFiles(listing);
-    EXPECT_FALSE(result.rewritten);
+    const auto result = CardDownload::deleteFiles(listing);
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->rewritten);
     EXPECT_EQ(card.read(QStringLiteral("startmmc.txt")), order);
     EXPECT_EQ(QFileInfo(card.root() + QStringLiteral("startmmc.txt")).lastModified(), before);
-    EXPECT_EQ(prompter.lastText(), CardDownload::DeleteFailedMessage(1));
+    ASSERT_TRUE(result->notDeleted);
+    EXPECT_EQ(result->notDeleted->text, CardDownload::DeleteFailedMessage(1));
+    EXPECT_FALSE(result->orderFileNotWritten);
 }
 
 TEST_F(Download, AChangedCardIsRefusedForDeleteAndDateChange)
@@ -493,13 +528,13 @@ TEST_F(Download, AChangedCardIsRefusedForDeleteAndDateChange)
         tick(listing, {0, 2});
         c.apply();
         const QByteArray one = card.read(TestCard::fileName(1));
-        prompter.clear();
-        prompter.answer(Prompter::Yes);
-        EXPECT_FALSE(CardDownload::DeleteFiles(listing).started) << c.what;
-        EXPECT_FALSE(CardDownload::ChangeDate(listing, QStringLiteral("01.01.2020")).started) << c.what;
-        EXPECT_EQ(prompter.texts(), (QStringList{CardDownload::DeleteQuestion(2, 4), CardDownload::kCardChanged,
-                                                 CardDownload::kCardChanged}))
-            << c.what;
+        const auto deleted = CardDownload::deleteFiles(listing);
+        const auto dated = CardDownload::changeDate(listing, QStringLiteral("01.01.2020"));
+        ASSERT_FALSE(deleted) << c.what;
+        ASSERT_FALSE(dated) << c.what;
+        EXPECT_EQ(deleted.failure().text, CardDownload::kCardChanged) << c.what;
+        EXPECT_EQ(dated.failure().text, CardDownload::kCardChanged) << c.what;
+        EXPECT_EQ(failureText(CardDownload::cardUnchanged(listing)), CardDownload::kCardChanged) << c.what;
         EXPECT_EQ(card.read(TestCard::fileName(1)), one) << c.what;
         EXPECT_TRUE(QFileInfo::exists(card.path(3))) << c.what;
     }
@@ -513,9 +548,10 @@ TEST_F(Download, DateChangeWritesExactlyTenBytes)
     const QByteArray one = card.read(TestCard::fileName(1));
     const QByteArray two = card.read(TestCard::fileName(2));
     tick(listing, {0});
-    const auto result = CardDownload::ChangeDate(listing, QStringLiteral("01.02.2025"));
-    EXPECT_EQ(result.changed, 1);
-    EXPECT_TRUE(prompter.texts().isEmpty());
+    const auto result = CardDownload::changeDate(listing, QStringLiteral("01.02.2025"));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->changed, 1);
+    EXPECT_FALSE(result->notChanged || result->stop);
     QByteArray expected = one;
     expected.replace(450, 10, "01.02.2025");
     EXPECT_EQ(card.read(TestCard::fileName(1)), expected);
@@ -530,16 +566,17 @@ TEST_F(Download, DateChangeFailuresAreCountedInOneMessage)
     CardListing listing = listed(3);
     tick(listing, {0, 1, 2});
     CardListing empty;
-    CardDownload::ChangeDate(empty, QStringLiteral("01.02.2025"));
+    EXPECT_EQ(CardDownload::changeDate(empty, QStringLiteral("01.02.2025")).failure().text, CardDownload::kNoEntries);
     // Shorter than a header after listing: not written, and the file is not grown.
     card.write(TestCard::fileName(2), QByteArray(300, 'x'));
     listing.entries[1].path = card.root() + QStringLiteral("gone.mwd"); // and one that is gone
     card.write(TestCard::fileName(3), QByteArray(300, 'y'));
-    const auto result = CardDownload::ChangeDate(listing, QStringLiteral("01.02.2025"));
-    EXPECT_EQ(result.changed, 1);
-    EXPECT_EQ(result.failed, 2);
-    EXPECT_EQ(prompter.texts(), (QStringList{CardDownload::kNoEntries,
-                                             QStringLiteral("Fehler: Bei 2 Dateien konnte das Datum nicht geändert werden")}));
+    const auto result = CardDownload::changeDate(listing, QStringLiteral("01.02.2025"));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->changed, 1);
+    EXPECT_EQ(result->failed, 2);
+    ASSERT_TRUE(result->notChanged);
+    EXPECT_EQ(result->notChanged->text, QStringLiteral("Fehler: Bei 2 Dateien konnte das Datum nicht geändert werden"));
     EXPECT_EQ(card.read(TestCard::fileName(3)), QByteArray(300, 'y'));
     EXPECT_FALSE(QFileInfo::exists(card.root() + QStringLiteral("gone.mwd")));
 }
@@ -548,6 +585,7 @@ TEST_F(Download, DateChangeFailuresAreCountedInOneMessage)
 
 TEST_F(Download, TheTargetFolderChoiceCreatesANewFolderAfterAsking)
 {
+    ScriptedPrompter prompter;
     const QString fresh = disk() + QStringLiteral("neu/unten");
     prompter.chooseFolderAnswer(fresh);
     prompter.answer(Prompter::No);

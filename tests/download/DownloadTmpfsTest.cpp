@@ -5,8 +5,8 @@
 #include "download/core/CardDownload.h"
 
 #include "orders/core/Unit_Laufwerke.h"
-#include "support/HookedPrompter.h"
 #include "support/LoopCard.h"
+#include "support/StoreAnswers.h"
 #include "support/TestCard.h"
 #include "support/TmpfsCard.h"
 
@@ -52,9 +52,21 @@ protected:
     {
         CardDownload::StoreRequest r;
         r.items[StoreFileName::MeasPointName] = true;
-        const QString folder = disk();
-        r.chooseFolder = [folder] { return folder; };
+        r.folder = disk();
         return r;
+    }
+    // The card in drive M: as read now.
+    static CardListing listM()
+    {
+        const Outcome<CardDownload::CardPlace> place = CardDownload::findCard(QLatin1Char('M'));
+        EXPECT_TRUE(place);
+        Outcome<CardListing> listing = place ? CardDownload::readCard(*place) : Outcome<CardListing>(place.failure());
+        EXPECT_TRUE(listing);
+        return listing ? std::move(listing).value() : CardListing();
+    }
+    CardDownload::StoreResult store(const CardListing &listing, const CardDownload::StoreRequest &r)
+    {
+        return answers.store(listing, r);
     }
     QByteArray readFile(const QString &path) const
     {
@@ -70,7 +82,7 @@ protected:
     TmpfsCard cardMount, diskMount;
     TestCard card{cardDir.path() + QLatin1Char('/')};
     QString why;
-    HookedPrompter prompter;
+    StoreAnswers answers;
     std::optional<TLW::ScopedDriveTable> driveTable;
 };
 
@@ -84,8 +96,8 @@ TEST_F(RealMounts, ATargetDiskThatFillsUpStopsTheRunCleanly)
         card.writePoint(i, TestCard::header(QStringLiteral("Punkt %1").arg(i), 0x80, values), values);
     }
     card.writeOrder(5);
-    CardListing listing;
-    ASSERT_EQ(CardDownload::ListCardFiles(QLatin1Char('M'), listing), CardDownload::ListResult::Listed);
+    CardListing listing = listM();
+    ASSERT_EQ(listing.entries.size(), 5);
     for (TCardFileEntry &e : listing.entries) {
         e.ticked = true;
     }
@@ -106,11 +118,12 @@ TEST_F(RealMounts, ATargetDiskThatFillsUpStopsTheRunCleanly)
         ASSERT_TRUE(filler.resize(qMax<qint64>(0, filler.size() - 12 * 4096)));
     }
 
-    prompter.answer(Prompter::Yes); // replace "Punkt 3.mwd": that copy runs out of room
-    const auto result = CardDownload::StoreFiles(listing, request());
+    answers.replace = {true}; // replace "Punkt 3.mwd": that copy runs out of room
+    const auto result = store(listing, request());
     EXPECT_EQ(result.stored, 2);
     EXPECT_TRUE(result.stoppedNoSpace);
-    EXPECT_EQ(prompter.texts(),
+    EXPECT_FALSE(result.stop);
+    EXPECT_EQ(answers.said,
               (QStringList{StoreFileName::OverwriteQuestion(old), CardDownload::CopyFailedMessage(card.path(3)),
                            CardDownload::StoreFailedMessage(3, 5) + QStringLiteral(":\n\nskmw0003.mwd (Punkt 3): ")
                                + CardDownload::kReasonNoSpace + QStringLiteral("\nskmw0004.mwd (Punkt 4): ")
@@ -131,8 +144,8 @@ TEST_F(RealMounts, ACardRemovedWhileStoringStopsWithOneMessage)
     }
     useCardMount();
     card.fill(4);
-    CardListing listing;
-    ASSERT_EQ(CardDownload::ListCardFiles(QLatin1Char('M'), listing), CardDownload::ListResult::Listed);
+    CardListing listing = listM();
+    ASSERT_EQ(listing.entries.size(), 4);
     for (TCardFileEntry &e : listing.entries) {
         e.ticked = true;
     }
@@ -143,13 +156,13 @@ TEST_F(RealMounts, ACardRemovedWhileStoringStopsWithOneMessage)
         f.write("old");
     }
     // The card is pulled while the question about "Punkt 2.mwd" is open.
-    prompter.caption = QStringLiteral("Achtung");
-    prompter.hook = [&] { EXPECT_TRUE(cardMount.unmount()); };
-    prompter.answer(Prompter::No);
-    const auto result = CardDownload::StoreFiles(listing, request());
-    EXPECT_TRUE(result.stoppedNoAccess);
+    answers.hook = [&] { EXPECT_TRUE(cardMount.unmount()); };
+    answers.replace = {false};
+    const auto result = store(listing, request());
+    ASSERT_TRUE(result.stop);
+    EXPECT_EQ(result.stop->kind, Failure::Kind::NoCard);
     EXPECT_EQ(result.stored, 1);
-    EXPECT_EQ(prompter.texts(), (QStringList{StoreFileName::OverwriteQuestion(existing), CardDownload::kNoCardAccess}));
+    EXPECT_EQ(answers.said, (QStringList{StoreFileName::OverwriteQuestion(existing), CardDownload::kNoCardAccess}));
     EXPECT_EQ(readFile(existing), QByteArray("old"));
     EXPECT_EQ(diskFiles().size(), 2);
 }
@@ -161,8 +174,8 @@ TEST_F(RealMounts, AWriteProtectedCardKeepsItsFiles)
     }
     useCardMount();
     card.fill(3);
-    CardListing listing;
-    ASSERT_EQ(CardDownload::ListCardFiles(QLatin1Char('M'), listing), CardDownload::ListResult::Listed);
+    CardListing listing = listM();
+    ASSERT_EQ(listing.entries.size(), 3);
     listing.entries[0].ticked = true;
     listing.entries[2].ticked = true;
     QVector<QByteArray> before;
@@ -174,16 +187,19 @@ TEST_F(RealMounts, AWriteProtectedCardKeepsItsFiles)
         GTEST_SKIP() << "remounting read-only refused: " << std::strerror(errno);
     }
 
-    prompter.answer(Prompter::Yes);
-    const auto deleted = CardDownload::DeleteFiles(listing);
-    EXPECT_EQ(deleted.deleted, 0);
-    EXPECT_EQ(deleted.failed, 2);
-    EXPECT_FALSE(deleted.rewritten);
-    const auto dated = CardDownload::ChangeDate(listing, QStringLiteral("01.01.2030"));
-    EXPECT_EQ(dated.failed, 2);
-    EXPECT_EQ(prompter.texts(),
-              (QStringList{CardDownload::DeleteQuestion(2, 3), CardDownload::DeleteFailedMessage(2),
-                           CardDownload::DateFailedMessage(2)}));
+    const auto deleted = CardDownload::deleteFiles(listing);
+    ASSERT_TRUE(deleted);
+    EXPECT_EQ(deleted->deleted, 0);
+    EXPECT_EQ(deleted->failed, 2);
+    EXPECT_FALSE(deleted->rewritten);
+    ASSERT_TRUE(deleted->notDeleted);
+    EXPECT_EQ(deleted->notDeleted->text, CardDownload::DeleteFailedMessage(2));
+    EXPECT_FALSE(deleted->orderFileNotWritten || deleted->stop);
+    const auto dated = CardDownload::changeDate(listing, QStringLiteral("01.01.2030"));
+    ASSERT_TRUE(dated);
+    EXPECT_EQ(dated->failed, 2);
+    ASSERT_TRUE(dated->notChanged);
+    EXPECT_EQ(dated->notChanged->text, CardDownload::DateFailedMessage(2));
     QVector<QByteArray> after;
     for (const QString &name : QDir(cardMount.path()).entryList(QDir::Files, QDir::Name)) {
         after << card.read(name);
@@ -200,16 +216,14 @@ TEST_F(RealMounts, StoredCopiesAreOnTheDeviceWhenTheRunIsDone)
         GTEST_SKIP() << why.toStdString();
     }
     card.fill(3);
-    CardListing listing;
-    ASSERT_EQ(CardDownload::ListCardFiles(QLatin1Char('M'), listing), CardDownload::ListResult::Listed);
+    CardListing listing = listM();
     for (TCardFileEntry &e : listing.entries) {
         e.ticked = true;
     }
     CardDownload::StoreRequest r = request();
-    const QString folder = target.path();
-    r.chooseFolder = [folder] { return folder; };
-    ASSERT_EQ(CardDownload::StoreFiles(listing, r).stored, 3);
-    EXPECT_EQ(prompter.texts(), QStringList{CardDownload::kStored});
+    r.folder = target.path();
+    ASSERT_EQ(store(listing, r).stored, 3);
+    EXPECT_EQ(answers.said, QStringList{CardDownload::kStored});
     for (int i = 1; i <= 3; ++i) {
         const QString name = QStringLiteral("Punkt %1.mwd").arg(i);
         EXPECT_EQ(target.onDevice(name), std::optional<QByteArray>(card.read(TestCard::fileName(i)))) << i;
@@ -227,19 +241,19 @@ TEST_F(RealMounts, DeleteAndDateChangeAreOnTheCardsDevice)
     useCardDrive(loop.root());
     card.fill(3);
     ::sync(); // the card as the meter left it
-    CardListing listing;
-    ASSERT_EQ(CardDownload::ListCardFiles(QLatin1Char('M'), listing), CardDownload::ListResult::Listed);
+    CardListing listing = listM();
     listing.entries[0].ticked = true;
-    prompter.answer(Prompter::Yes);
-    ASSERT_TRUE(CardDownload::DeleteFiles(listing).rewritten);
-    prompter.clear();
+    const auto deleted = CardDownload::deleteFiles(listing);
+    ASSERT_TRUE(deleted && deleted->rewritten);
     EXPECT_EQ(loop.filesOnDevice().keys(),
               (QStringList{TestCard::fileName(2), TestCard::fileName(3), QStringLiteral("startmmc.txt")}));
     EXPECT_EQ(loop.onDevice(QStringLiteral("startmmc.txt")), loop.mounted(QStringLiteral("startmmc.txt")));
 
-    ASSERT_EQ(CardDownload::ListCardFiles(QLatin1Char('M'), listing), CardDownload::ListResult::Listed);
+    listing = listM();
     listing.entries[1].ticked = true;
-    ASSERT_EQ(CardDownload::ChangeDate(listing, QStringLiteral("01.02.2025")).changed, 1);
+    const auto redated = CardDownload::changeDate(listing, QStringLiteral("01.02.2025"));
+    ASSERT_TRUE(redated);
+    ASSERT_EQ(redated->changed, 1);
     const std::optional<QByteArray> dated = loop.onDevice(TestCard::fileName(3));
     ASSERT_TRUE(dated);
     EXPECT_EQ(dated->mid(450, 10), QByteArray("01.02.2025"));

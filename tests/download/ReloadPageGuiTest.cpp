@@ -359,6 +359,59 @@ TEST_F(ReloadPage, StoreDeleteAndDateFromTheButtons)
     EXPECT_TRUE(edit(0)->text().isEmpty());
 }
 
+// What the buttons say before any work: an empty list, no name item, nothing
+// ticked (the folder is asked only once the checks pass, and a cancelled
+// folder choice stores nothing); the delete question counts the files, has
+// "Nein" as its default and "Nein" deletes nothing; a card changed since it
+// was listed is refused after the question.
+TEST_F(ReloadPage, ChecksAndQuestionsBeforeTheWork)
+{
+    button("samwBtnSpeichern")->click();
+    button("samwBtnLoeschen")->click();
+    button("samwChgDateBtn")->click();
+    EXPECT_EQ(prompter.texts(), QStringList(3, CardDownload::kNoEntries));
+
+    card.fill(3);
+    choose(QLatin1Char('M'));
+    prompter.clear();
+    button("samwBtnSpeichern")->click();
+    nameItem(0)->setChecked(true);
+    button("samwBtnSpeichern")->click();
+    button("samwBtnLoeschen")->click();
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{CardDownload::kNoNameItem, CardDownload::kNothingTicked, CardDownload::kNothingTicked}));
+    EXPECT_TRUE(prompter.folderDialogs().isEmpty());
+
+    tick({0});
+    prompter.clear();
+    prompter.chooseFolderAnswer(QString());
+    button("samwBtnSpeichern")->click();
+    EXPECT_EQ(prompter.folderDialogs().size(), 1);
+    EXPECT_TRUE(prompter.texts().isEmpty()) << "a cancelled folder choice stores nothing, silently";
+    EXPECT_TRUE(QDir(diskDir.path()).entryList(QDir::Files).isEmpty());
+
+    tick({2});
+    prompter.answer(Prompter::No);
+    button("samwBtnLoeschen")->click();
+    const auto asked = prompter.messages();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].text, QStringLiteral("Sind Sie sicher, dass Sie die Dateien löschen möchten?\n\n"
+                                            "Es werden 2 von 3 Dateien auf der MMC-Card gelöscht."));
+    EXPECT_EQ(asked[0].caption, QStringLiteral("ACHTUNG"));
+    EXPECT_EQ(asked[0].buttons, Prompter::Yes | Prompter::No);
+    EXPECT_EQ(asked[0].defaultButton, Prompter::No);
+    EXPECT_TRUE(QFileInfo::exists(card.path(1)) && QFileInfo::exists(card.path(3)));
+
+    card.writeOrder(2);
+    prompter.clear();
+    prompter.answer(Prompter::Yes);
+    button("samwBtnLoeschen")->click();
+    button("samwChgDateBtn")->click();
+    EXPECT_EQ(prompter.texts(), (QStringList{CardDownload::DeleteQuestion(2, 3), CardDownload::kCardChanged,
+                                             CardDownload::kCardChanged}));
+    EXPECT_TRUE(QFileInfo::exists(card.path(1)) && QFileInfo::exists(card.path(3)));
+}
+
 // Three points measured on one day, stored under the date alone: one file
 // is written, the page says so and names the two it did not write.
 TEST_F(ReloadPage, TheLabelCountsTheFilesWrittenAndTheEndNamesTheOthers)

@@ -59,9 +59,9 @@ protected:
 
     TestFolder folder;
     ScriptedPrompter prompter;
-    FileDialog planDialog;
     IniSettings settings;
-    CompareSession session{EvalFiles::standard(planDialog, settings)};
+    // The standard plan folder only: the session asks nobody.
+    CompareSession session{EvalFiles::standard()};
     int files = 0;
 };
 
@@ -105,8 +105,8 @@ TEST_F(CompareFlow, EveryStartMessageLeavesTheCurves)
     const struct {
         const char *what;
         QVector<bool> checked;
-        QStringList messages; // from the session
-        QStringList readerMessages;
+        QStringList messages;
+        QStringList readerMessages; // told first
     } cases[] = {
         {"none checked", {}, {QStringLiteral("Es müssen 2 Messpunkte ausgewählt sein!!")}, {}},
         {"one checked", {false, true}, {QStringLiteral("Es müssen 2 Messpunkte ausgewählt sein!!")}, {}},
@@ -128,9 +128,9 @@ TEST_F(CompareFlow, EveryStartMessageLeavesTheCurves)
         SCOPED_TRACE(c.what);
         prompter.clear();
         const SessionUpdate update = session.sgaStartGrapikClick(c.checked);
-        EXPECT_EQ(update.messages, c.messages);
+        EXPECT_EQ(update.messages, c.readerMessages + c.messages);
         EXPECT_EQ(update.parts, P::Nothing);
-        EXPECT_EQ(prompter.texts(), c.readerMessages);
+        EXPECT_EQ(prompter.texts(), QStringList());
         EXPECT_EQ(ys(session.line1()), shown1);
         EXPECT_EQ(ys(session.line2()), shown2);
         EXPECT_EQ(session.legend1(), QStringLiteral("Vorher"));
@@ -294,8 +294,10 @@ TEST_F(CompareFlow, ListAndInformationDialog)
     const SessionUpdate gone = session.fmgListMPDblClick(0);
     EXPECT_EQ(gone.parts, P::Nothing);
     EXPECT_EQ(gone.messages,
-              QStringList{QStringLiteral("Abbruch: Ein Lese - Fehler ist bei der Datei ") + a + QStringLiteral(" aufgetreten!!")});
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Die Messwertdatei konnte nicht geöffnet werden")});
+              (QStringList{QStringLiteral("Die Messwertdatei konnte nicht geöffnet werden"),
+                           QStringLiteral("Abbruch: Ein Lese - Fehler ist bei der Datei ") + a
+                               + QStringLiteral(" aufgetreten!!")}));
+    EXPECT_EQ(prompter.texts(), QStringList());
     EXPECT_EQ(session.infoRow(), 1);
 }
 

@@ -14,6 +14,7 @@
 #include "orders/core/Unit_MakeFileForMMC.h"
 
 #include "support/EvalFixtures.h"
+#include "support/FailureTexts.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 
@@ -35,9 +36,13 @@ class EvalLoad : public ::testing::Test
 {
 protected:
     QString mwd(const QString &name) const { return folder.file(QStringLiteral("Messdaten/") + name); }
-    std::optional<TEvalState> load(const QString &path) { return TGA::LoadMeasFile(path, dialog, settings); }
+    // The load itself, plans from the standard folder only.
+    static Outcome<TEvalState> load(const QString &path) { return TGA::loadMeasFile(path, TGA::standardPlanLookup()); }
+    // The windows' load: messages shown, a missing plan asked for.
+    std::optional<TEvalState> loadAsking(const QString &path) { return TGA::LoadMeasFile(path, dialog, settings); }
 
     TestFolder folder;
+    // Nobody is asked but where a test says so.
     ScriptedPrompter prompter;
     FileDialog dialog{FileDialog::Kind::Open};
     IniSettings settings;
@@ -58,28 +63,34 @@ TEST_F(EvalLoad, ReadMeasFileMessagesLeaveTheBufferAsItWas)
     const struct {
         const char *file;
         QString message;
+        Failure::Kind kind;
     } cases[] = {
-        {"leer.mwd", kCannotOpen},
-        {"kurz.mwd", kCannotOpen},
-        {"fehlt.mwd", kCannotOpen},
-        {"v2.mwd", kWrongVersion},
+        {"leer.mwd", kCannotOpen, Failure::Kind::Malformed},
+        {"kurz.mwd", kCannotOpen, Failure::Kind::Malformed},
+        {"fehlt.mwd", kCannotOpen, Failure::Kind::Missing},
+        {"v2.mwd", kWrongVersion, Failure::Kind::Malformed},
     };
-    TMeasFile kept;
-    ASSERT_TRUE(TGA::ReadMeasFile(mwd("gut.mwd"), kept));
-    EXPECT_TRUE(prompter.texts().isEmpty());
-    ASSERT_EQ(kept.values.size(), 2);
+    const Outcome<TMeasFile> good = TGA::readMeasFile(mwd("gut.mwd"));
+    ASSERT_TRUE(good);
+    ASSERT_EQ(good->values.size(), 2);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
-        prompter.clear();
-        TMeasFile file = kept;
-        EXPECT_FALSE(TGA::ReadMeasFile(mwd(QString::fromLatin1(c.file)), file));
-        EXPECT_EQ(prompter.texts(), QStringList{c.message});
-        EXPECT_EQ(file.values, kept.values);
-        EXPECT_EQ(file.header, kept.header);
+        const QString path = mwd(QString::fromLatin1(c.file));
+        const Outcome<TMeasFile> read = TGA::readMeasFile(path);
+        ASSERT_FALSE(read);
+        EXPECT_EQ(failureTexts(read), QStringList{c.message});
+        EXPECT_EQ(read.failure().kind, c.kind);
+        EXPECT_EQ(read.failure().path, path);
         // The load stops with the same single message.
-        prompter.clear();
-        EXPECT_FALSE(load(mwd(QString::fromLatin1(c.file))));
+        EXPECT_EQ(failureTexts(load(path)), QStringList{c.message});
+
+        // The windows' reader shows it and leaves the buffer as it was.
+        TMeasFile file = *good;
+        EXPECT_FALSE(TGA::ReadMeasFile(path, file));
         EXPECT_EQ(prompter.texts(), QStringList{c.message});
+        EXPECT_EQ(file.values, good->values);
+        EXPECT_EQ(file.header, good->header);
+        prompter.clear();
     }
 }
 
@@ -307,9 +318,14 @@ TEST_F(EvalLoad, StopsWithOneMessage)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        prompter.clear();
         write(mwd("x.mwd"), c.head, {{470, 50, 0, 1}});
-        EXPECT_FALSE(load(mwd("x.mwd")));
+        const Outcome<TEvalState> s = load(mwd("x.mwd"));
+        ASSERT_FALSE(s);
+        EXPECT_EQ(failureTexts(s), QStringList{c.message});
+        EXPECT_EQ(s.failure().kind, Failure::Kind::Malformed);
+        // Stopped before any plan is looked for.
+        prompter.clear();
+        EXPECT_FALSE(loadAsking(mwd("x.mwd")));
         EXPECT_EQ(prompter.texts(), QStringList{c.message});
         EXPECT_TRUE(prompter.dialogs().isEmpty());
     }
@@ -366,10 +382,16 @@ TEST_F(EvalLoad, PlanFromTheStandardFolderOrChosen)
         h.plan = QString::fromLatin1(m.field);
         write(mwd("m.mwd"), h, {{471.25, 60, 0, 1}});
 
-        // Cancelled dialog: the plan is missing.
+        // Looked up in the standard folder alone: the plan is missing.
+        prompter.clear();
+        const Outcome<TEvalState> alone = load(mwd("m.mwd"));
+        EXPECT_EQ(failureTexts(alone), QStringList{TGA::PlanMissingMessage()});
+        EXPECT_TRUE(prompter.dialogs().isEmpty());
+
+        // The windows' load: cancelled dialog, the plan is missing.
         prompter.clear();
         prompter.cancelFileDialog();
-        EXPECT_FALSE(load(mwd("m.mwd")));
+        EXPECT_FALSE(loadAsking(mwd("m.mwd")));
         EXPECT_EQ(prompter.texts(),
                   (QStringList{QStringLiteral("Die Kanaleinteilung ") + standard + (m.shown ? QString::fromLatin1(m.shown) : QString::fromLatin1(m.field).leftJustified(40))
                                    + QStringLiteral(" existiert nicht im Standardpfad!"),
@@ -382,7 +404,15 @@ TEST_F(EvalLoad, PlanFromTheStandardFolderOrChosen)
     // Chosen in the dialog: the label shows its full path; the settings stay.
     prompter.clear();
     prompter.chooseFile(folder.file(QStringLiteral("Kanaleinteilung/klein.dat")));
-    s = load(mwd("m.mwd"));
+    const std::optional<TEvalState> chosen = loadAsking(mwd("m.mwd"));
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->planLabel, folder.file(QStringLiteral("Kanaleinteilung/klein.dat")));
+    // A lookup passed in gives the plan the same way.
+    s = TGA::loadMeasFile(mwd("m.mwd"), [&](const QString &name, TextGrid &plan, QString &label) {
+        EXPECT_EQ(name, QStringLiteral("../klein.dat"));
+        label = folder.file(QStringLiteral("Kanaleinteilung/klein.dat"));
+        return GridTextFile::load(label, plan);
+    });
     ASSERT_TRUE(s);
     EXPECT_EQ(s->planLabel, folder.file(QStringLiteral("Kanaleinteilung/klein.dat")));
     EXPECT_EQ(settings.readString(QStringLiteral("Einstellung"), QStringLiteral("KanalDatei"), QStringLiteral("NULL")),
@@ -391,7 +421,7 @@ TEST_F(EvalLoad, PlanFromTheStandardFolderOrChosen)
     // A chosen file that does not exist.
     prompter.clear();
     prompter.chooseFile(folder.file(QStringLiteral("Kanaleinteilung/weg.dat")));
-    EXPECT_FALSE(load(mwd("m.mwd")));
+    EXPECT_FALSE(loadAsking(mwd("m.mwd")));
     EXPECT_EQ(prompter.texts().mid(1),
               (QStringList{QStringLiteral("Fehler: Die Datei ") + folder.file(QStringLiteral("Kanaleinteilung/weg.dat"))
                                + QStringLiteral(" konnte nicht geladen werden!!"),

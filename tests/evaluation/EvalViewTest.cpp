@@ -6,13 +6,10 @@
 #include "evaluation/core/SpectrumGeometry.h"
 #include "evaluation/core/TableSheet.h"
 
-#include "common/FileDialog.h"
 #include "common/GermanFormat.h"
-#include "common/IniSettings.h"
 #include "common/TextGrid.h"
 
 #include "support/EvalFixtures.h"
-#include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 
 #include <QTemporaryDir>
@@ -41,10 +38,8 @@ protected:
     }
     TEvalState load(const QString &path)
     {
-        FileDialog dialog;
-        IniSettings settings;
-        const auto s = TGA::LoadMeasFile(path, dialog, settings);
-        EXPECT_TRUE(s) << prompter.texts().join("\n").toStdString();
+        const Outcome<TEvalState> s = TGA::loadMeasFile(path, TGA::standardPlanLookup());
+        EXPECT_TRUE(s) << (s ? std::string() : s.failure().text.toStdString());
         return s ? *s : TEvalState();
     }
     TEvalState singleValues(const QVector<Value> &vals) { return loaded(Head{}, vals); }
@@ -80,7 +75,6 @@ protected:
     }
 
     TestFolder folder;
-    ScriptedPrompter prompter;
     int files = 0;
 };
 
@@ -523,10 +517,8 @@ TEST_F(EvalView, OrderedCarriersOfE21AndDvbtK21OfTheInstalledPlan)
         return std::uint16_t(code == 9480 ? 550 : 600); // 474,00: 55 dB, others 60 dB
     });
     ASSERT_EQ(files.size(), 1);
-    FileDialog dialog;
-    IniSettings settings;
-    const auto s = TGA::LoadMeasFile(files[0], dialog, settings);
-    ASSERT_TRUE(s);
+    const Outcome<TEvalState> s = TGA::loadMeasFile(files[0], TGA::standardPlanLookup());
+    ASSERT_TRUE(s) << s.failure().text.toStdString();
     QStringList names;
     for (const TEvalChannel &e : s->channels) {
         names << e.name;

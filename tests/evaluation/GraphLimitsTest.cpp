@@ -3,8 +3,6 @@
 #include "evaluation/core/GraphSession.h"
 
 #include "common/AppPaths.h"
-#include "common/FileDialog.h"
-#include "common/IniSettings.h"
 #include "support/LimitFixtures.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
@@ -17,9 +15,7 @@ TEST(GraphLimits, ToggleDrawsWindowsAndTheFailingLineAndTellsTheResult)
     const LimitFixtures::Folder f = LimitFixtures::threePoints(folder.path());
     const AppPaths::ScopedProgramFolder program(f.programFolder);
     ScriptedPrompter prompter;
-    FileDialog planDialog;
-    IniSettings settings(folder.file(QStringLiteral("test.ini")));
-    EvalFiles files = EvalFiles::standard(planDialog, settings);
+    EvalFiles files = EvalFiles::standard();
     bool profileReadable = true;
     files.limits = [&profileReadable]() -> Outcome<LimitProfile> {
         if (!profileReadable) {

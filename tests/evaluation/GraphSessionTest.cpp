@@ -69,9 +69,9 @@ protected:
 
     TestFolder folder;
     ScriptedPrompter prompter;
-    FileDialog planDialog;
     IniSettings settings;
-    GraphSession session{EvalFiles::standard(planDialog, settings)};
+    // The standard plan folder only: the session asks nobody.
+    GraphSession session{EvalFiles::standard()};
     int files = 0;
 };
 
@@ -422,7 +422,9 @@ TEST_F(GraphFlow, LoadThatStopsChangesNothing)
     notLvx.device = 2;
     const SessionUpdate update = session.RxSpeedButton1Click(file(notLvx, kThree));
     EXPECT_EQ(update.parts, P::Nothing);
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Abbruch: Diese Messwertdatei ist nicht für das LVX 22 gedacht!!")});
+    EXPECT_EQ(update.messages,
+              QStringList{QStringLiteral("Abbruch: Diese Messwertdatei ist nicht für das LVX 22 gedacht!!")});
+    EXPECT_EQ(prompter.texts(), QStringList());
     EXPECT_EQ(session.fileName(), QStringLiteral("g1.mwd"));
     EXPECT_EQ(session.page(), TEvalPage::Frequencies);
     EXPECT_EQ(session.choice().input().frequencyChecked, (QVector<bool>{false, true, false}));

@@ -6,7 +6,7 @@
 
 #include "common/GermanFormat.h"
 #include "support/EvalFixtures.h"
-#include "support/ScriptedPrompter.h"
+#include "support/FailureTexts.h"
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +38,7 @@ protected:
         return h;
     }
     // "Start Anzeige" with A and B checked.
-    std::optional<CompareStart> start(const QString &a, const QString &b)
+    Outcome<CompareStart> start(const QString &a, const QString &b)
     {
         return PointComparison::Start({a, b}, {true, true});
     }
@@ -46,7 +46,6 @@ protected:
     static QVector<double> ys(const CompareSeries &s) { return s.y(); }
 
     TestFolder folder;
-    ScriptedPrompter prompter;
     int files = 0;
 };
 
@@ -55,8 +54,7 @@ TEST_F(PointCompare, CurvesAndDifferenceOnlyWhereBothFilesReach)
     const QString a = file(named("A"), {{470, 50}, {474, 61.5}, {478, 60}});
     const QString b = file(named("B"), {{474, 60}, {478, 62}, {482, 55}});
     const auto s = start(a, b);
-    ASSERT_TRUE(s);
-    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join('\n').toStdString();
+    ASSERT_TRUE(s) << failureTexts(s).join('\n').toStdString();
     EXPECT_EQ(s->lo, 474 * 20);
     EXPECT_EQ(s->hi, 478 * 20);
     EXPECT_EQ(xs(s->curveA), (QVector<double>{474, 478}));
@@ -101,7 +99,6 @@ TEST_F(PointCompare, LevelsRoundHalvesToEvenFromTheExactTenths)
         const CompareReadout r = PointComparison::Readout(474.01, true, s->curveA, s->curveB, {});
         EXPECT_EQ(r.levelA, GermanFormat::fixed((std::lround(c.levelA * 10) + std::lround(c.offsetA * 10)) / 10.0, 0));
     }
-    EXPECT_TRUE(prompter.texts().isEmpty());
 }
 
 TEST_F(PointCompare, ChecksStopInOrderWithTheirMessages)
@@ -122,26 +119,28 @@ TEST_F(PointCompare, ChecksStopInOrderWithTheirMessages)
         const char *what;
         QStringList paths;
         QVector<bool> checked;
-        QStringList messages;
+        QStringList messages; // what caused it first
+        Failure::Kind kind;
     } cases[] = {
-        {"one file", {good}, {true}, {PointComparison::TooFewFilesMessage()}},
-        {"one checked", {good, other, dbuvm}, {false, true, false}, {PointComparison::TooFewCheckedMessage()}},
+        {"one file", {good}, {true}, {PointComparison::TooFewFilesMessage()}, Failure::Kind::Refused},
+        {"one checked", {good, other, dbuvm}, {false, true, false}, {PointComparison::TooFewCheckedMessage()}, Failure::Kind::Refused},
         {"A unreadable", {missing, other}, {true, true},
-         {QStringLiteral("Die Messwertdatei konnte nicht geöffnet werden"), PointComparison::NotReadMessage(missing)}},
+         {QStringLiteral("Die Messwertdatei konnte nicht geöffnet werden"), PointComparison::NotReadMessage(missing)}, Failure::Kind::Missing},
         {"B without a record", {good, tooShort}, {true, true},
-         {QStringLiteral("Die Messwertdatei konnte nicht geöffnet werden"), PointComparison::NotReadMessage(tooShort)}},
-        {"units differ, devices agree", {good, dbuvm}, {true, true}, {PointComparison::UnitMismatchMessage()}},
+         {QStringLiteral("Die Messwertdatei konnte nicht geöffnet werden"), PointComparison::NotReadMessage(tooShort)}, Failure::Kind::Malformed},
+        {"units differ, devices agree", {good, dbuvm}, {true, true}, {PointComparison::UnitMismatchMessage()}, Failure::Kind::Refused},
         {"devices and units differ: the device first", {good, device2}, {true, true},
-         {PointComparison::DeviceMismatchMessage()}},
-        {"a stored unit outside 1..4", {unit7, unit7b}, {true, true}, {TGA::NotSupportedMessage()}},
-        {"disjoint", {good, disjoint}, {true, true}, {PointComparison::NoCommonFrequencyMessage()}},
-        {"value count 0", {empty, good}, {true, true}, {PointComparison::NoCommonFrequencyMessage()}},
+         {PointComparison::DeviceMismatchMessage()}, Failure::Kind::Refused},
+        {"a stored unit outside 1..4", {unit7, unit7b}, {true, true}, {TGA::NotSupportedMessage()}, Failure::Kind::Malformed},
+        {"disjoint", {good, disjoint}, {true, true}, {PointComparison::NoCommonFrequencyMessage()}, Failure::Kind::Refused},
+        {"value count 0", {empty, good}, {true, true}, {PointComparison::NoCommonFrequencyMessage()}, Failure::Kind::Refused},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        prompter.clear();
-        EXPECT_FALSE(PointComparison::Start(c.paths, c.checked));
-        EXPECT_EQ(prompter.texts(), c.messages);
+        const Outcome<CompareStart> s = PointComparison::Start(c.paths, c.checked);
+        ASSERT_FALSE(s);
+        EXPECT_EQ(failureTexts(s), c.messages);
+        EXPECT_EQ(s.failure().kind, c.kind);
     }
 }
 
@@ -164,7 +163,6 @@ TEST_F(PointCompare, TheFirstTwoCheckedInListOrderAreCompared)
         EXPECT_EQ(s->pathA, c.a);
         EXPECT_EQ(s->pathB, c.b);
     }
-    EXPECT_TRUE(prompter.texts().isEmpty());
 }
 
 TEST_F(PointCompare, UnsortedChannelOrdersAreSortedPerFile)
@@ -242,7 +240,6 @@ TEST_F(PointCompare, AxesAndSlidersOfTheCurves)
         EXPECT_EQ(s->axes.levelSliderMax, c.axes.levelSliderMax);
         EXPECT_EQ(s->axes.levelSliderPos, c.axes.levelSliderPos);
     }
-    EXPECT_TRUE(prompter.texts().isEmpty());
 }
 
 TEST_F(PointCompare, DifferenceAxesAndSlidersForEitherBase)
@@ -342,10 +339,13 @@ TEST_F(PointCompare, AddingFilesSkipsListedPathsExactly)
     write(star, named("Stern"), {{474, 60}});
     const QString missing = folder.file(QStringLiteral("Messdaten/weg.mwd"));
 
-    const QVector<ListedFile> added = PointComparison::AddFiles({star}, {a, star, missing, b, a});
+    QVector<Failure> unread;
+    const QVector<ListedFile> added = PointComparison::AddFiles({star}, {a, star, missing, b, a}, &unread);
     EXPECT_EQ(added, (QVector<ListedFile>{{a, QStringLiteral("Eins")},
                                           {b, QStringLiteral("Zwei")}}));
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Die Messwertdatei konnte nicht geöffnet werden")});
+    ASSERT_EQ(unread.size(), 1);
+    EXPECT_EQ(failureTexts(unread[0]), QStringList{QStringLiteral("Die Messwertdatei konnte nicht geöffnet werden")});
+    EXPECT_EQ(unread[0].path, missing);
 }
 
 TEST_F(PointCompare, UnitItemsOfTheFirstFile)

@@ -40,9 +40,9 @@ protected:
 
     TestFolder folder;
     ScriptedPrompter prompter;
-    FileDialog planDialog;
     IniSettings settings;
-    TableSession session{EvalFiles::standard(planDialog, settings)};
+    // The standard plan folder only: the session asks nobody.
+    TableSession session{EvalFiles::standard()};
     int files = 0;
 };
 
@@ -100,8 +100,10 @@ TEST_F(TableFlow, LoadThatStopsKeepsTheTable)
     session.table().setCell(1, 2, QStringLiteral("Rathaus")); // typed by the user
     Head oddMode;
     oddMode.mode = 5;
-    EXPECT_EQ(session.Dateioeffnen1Click(file(oddMode, {{470, 60}})).parts, P::Nothing);
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Abbruch: Diese Messwertdatei wird nicht unterstützt!!")});
+    const SessionUpdate stopped = session.Dateioeffnen1Click(file(oddMode, {{470, 60}}));
+    EXPECT_EQ(stopped.parts, P::Nothing);
+    EXPECT_EQ(stopped.messages, QStringList{QStringLiteral("Abbruch: Diese Messwertdatei wird nicht unterstützt!!")});
+    EXPECT_EQ(prompter.texts(), QStringList());
     EXPECT_EQ(session.table().rowCount(), 13);
     EXPECT_EQ(session.table().cell(1, 2), QStringLiteral("Rathaus"));
     EXPECT_EQ(session.fileName(), QStringLiteral("t1.mwd"));

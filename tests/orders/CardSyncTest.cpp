@@ -6,7 +6,6 @@
 
 #include "orders/core/Unit_Laufwerke.h"
 #include "support/LoopCard.h"
-#include "support/ScriptedPrompter.h"
 
 #include <QDir>
 
@@ -63,21 +62,20 @@ protected:
 
     LoopCard card;
     std::optional<TLW::ScopedDriveTable> drives;
-    ScriptedPrompter prompter;
 };
 
 TEST_F(CardSync, AFinishedOrderIsOnTheDevice)
 {
-    ASSERT_EQ(OrderBuilder::BuildOrder(scanOrder(3)), OrderBuilder::Result::Finished);
+    OrderBuilder::FixedDecisions replace(OrderBuilder::EarlierOrder::Delete);
+    ASSERT_EQ(OrderBuilder::buildOrder(scanOrder(3), replace), OrderBuilder::Result::Finished);
+    EXPECT_EQ(replace.asked(), 0);
     expectCardOnDevice({QStringLiteral("skmw0001.mwd"), QStringLiteral("skmw0002.mwd"), QStringLiteral("skmw0003.mwd"),
                         QStringLiteral("startmmc.txt")});
 
     // "Ja" to deleting the earlier order: the deleted files are gone from
     // the device too, the new order is there.
-    prompter.answer(Prompter::Yes);
-    ASSERT_EQ(OrderBuilder::BuildOrder(scanOrder(1)), OrderBuilder::Result::Finished);
-    EXPECT_EQ(prompter.messages().size(), 1);
-    prompter.clear();
+    ASSERT_EQ(OrderBuilder::buildOrder(scanOrder(1), replace), OrderBuilder::Result::Finished);
+    EXPECT_EQ(replace.asked(), 1);
     expectCardOnDevice({QStringLiteral("skmw0001.mwd"), QStringLiteral("startmmc.txt")});
 }
 

@@ -2,7 +2,6 @@
 // Needs root to mount; skipped, saying why, otherwise.
 #include "orders/core/Unit_MakeFileForMMC.h"
 
-#include "support/ScriptedPrompter.h"
 #include "support/TmpfsCard.h"
 
 #include <QDir>
@@ -28,7 +27,6 @@ protected:
     QString root() const { return card.root(); }
 
     TmpfsCard card;
-    ScriptedPrompter prompter;
 };
 
 TEST_F(FullCard, WritesUntilTheReserveIsReachedThenRefuses)
@@ -47,7 +45,9 @@ TEST_F(FullCard, WritesUntilTheReserveIsReachedThenRefuses)
     qint64 freeAtRefusal = -1;
     for (int i = 1; i <= 50; ++i) {
         const QString path = root() + MFFM::MakeCardFileName(i, QStringLiteral("skmw")) + QStringLiteral(".mwd");
-        if (!MFFM::WriteMeasFile(path, header, values)) {
+        const Status stored = MFFM::WriteCardMeasFile(path, header, values);
+        if (!stored) {
+            EXPECT_EQ(stored.failure().kind, Failure::Kind::NoSpace) << "refused by the free-space test";
             freeAtRefusal = QStorageInfo(root()).bytesAvailable();
             EXPECT_FALSE(QFileInfo::exists(path)) << "a refused file is not touched";
             break;
@@ -58,12 +58,11 @@ TEST_F(FullCard, WritesUntilTheReserveIsReachedThenRefuses)
     EXPECT_GT(written, 0);
     ASSERT_GE(freeAtRefusal, 0) << "the card never filled up";
     EXPECT_LE(freeAtRefusal, fileSize + MFFM::kMeasFileReserve);
-    EXPECT_TRUE(prompter.messages().isEmpty()) << "the free-space test reports nothing";
 
     // The order file still fits beside them (it keeps only 512 bytes free).
     TOrderFile order = MFFM::ResetOrderFile();
     order.records.resize(written);
-    EXPECT_TRUE(MFFM::WriteOrderFile(root() + QStringLiteral("startmmc.txt"), order));
+    EXPECT_TRUE(MFFM::writeOrderFile(root() + QStringLiteral("startmmc.txt"), order).ok());
 }
 
 TEST_F(FullCard, ShortWriteIsAFailure)
@@ -78,15 +77,17 @@ TEST_F(FullCard, ShortWriteIsAFailure)
     TMeasHeader header = MFFM::ResetMeasHeader();
     header.setValueCount(n);
     const QString path = root() + QStringLiteral("skmw0001.mwd");
-    EXPECT_FALSE(MFFM::WriteMeasFile(path, header, QVector<TMeasValue>(n)));
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Datei ") + path + QStringLiteral(" konnte nicht angelegt werden")});
+    const Status meas = MFFM::WriteCardMeasFile(path, header, QVector<TMeasValue>(n));
+    ASSERT_FALSE(meas);
+    EXPECT_EQ(meas.failure().kind, Failure::Kind::NotWritable);
+    EXPECT_EQ(meas.failure().text, QStringLiteral("Datei ") + path + QStringLiteral(" konnte nicht angelegt werden"));
     EXPECT_FALSE(QFileInfo::exists(path)) << "no partial file is left on the card";
 
-    prompter.clear();
     TOrderFile order = MFFM::ResetOrderFile();
     order.records.resize(10000); // 160 016 bytes
-    EXPECT_FALSE(MFFM::WriteOrderFile(root() + QStringLiteral("startmmc.txt"), order));
-    EXPECT_EQ(prompter.texts().size(), 1);
+    const Status written = MFFM::writeOrderFile(root() + QStringLiteral("startmmc.txt"), order);
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.failure().kind, Failure::Kind::NotWritable);
 }
 
 TEST_F(FullCard, FailedRewriteOfTheOrderFileKeepsTheEarlierList)
@@ -100,7 +101,7 @@ TEST_F(FullCard, FailedRewriteOfTheOrderFileKeepsTheEarlierList)
     TOrderFile earlier = MFFM::ResetOrderFile(); // 32 256 bytes
     earlier.header.setCount(1);
     earlier.records[0] = TOrderFileRecord::forCardFile(QStringLiteral("skmw0001"));
-    ASSERT_TRUE(MFFM::WriteOrderFile(path, earlier));
+    ASSERT_TRUE(MFFM::writeOrderFile(path, earlier).ok());
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray before = f.readAll();
@@ -110,8 +111,9 @@ TEST_F(FullCard, FailedRewriteOfTheOrderFileKeepsTheEarlierList)
     TOrderFile longer = earlier;
     longer.header.setCount(2);
     longer.records[1] = TOrderFileRecord::forCardFile(QStringLiteral("skmw0002"));
-    EXPECT_FALSE(MFFM::WriteOrderFile(path, longer));
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Datei ") + path + QStringLiteral(" konnte nicht angelegt werden")});
+    const Status written = MFFM::writeOrderFile(path, longer);
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.failure().text, QStringLiteral("Datei ") + path + QStringLiteral(" konnte nicht angelegt werden"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
     EXPECT_EQ(QDir(root()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("startmmc.txt")});

@@ -1,5 +1,7 @@
-// Writing and reading card files: sizes, free-space limits, messages, and
-// the slot names that must never leave the card's root folder.
+// Writing and reading card files: sizes, free-space limits, failures and
+// their messages, and the slot names that must never leave the card's root
+// folder. The readers and writers are called as they are; the operations
+// under the card formats' own names are checked for what they show.
 #include "orders/core/Unit_MakeFileForMMC.h"
 
 #include "support/ScriptedPrompter.h"
@@ -61,12 +63,11 @@ protected:
     }
 
     QTemporaryDir dir;
-    ScriptedPrompter prompter;
 };
 
 TEST_F(CardFiles, MeasFileSizesAndCounts)
 {
-    ASSERT_TRUE(MFFM::WriteMeasFile(file("a.mwd"), headerFor(3), values(3)));
+    ASSERT_TRUE(MFFM::WriteCardMeasFile(file("a.mwd"), headerFor(3), values(3)).ok());
     const QByteArray bytes = get("a.mwd");
     ASSERT_EQ(bytes.size(), 536);
     EXPECT_EQ(bytes.left(512), headerFor(3).bytes());
@@ -80,13 +81,12 @@ TEST_F(CardFiles, MeasFileSizesAndCounts)
     put("d.mwd", bytes.left(100));
     EXPECT_EQ(MFFM::CountMeasValues(file("d.mwd")), 0);
     EXPECT_EQ(MFFM::CountMeasValues(file("missing.mwd")), 0);
-    EXPECT_TRUE(prompter.messages().isEmpty());
 }
 
 TEST_F(CardFiles, WriteReplacesAnExistingFile)
 {
     put("a.mwd", QByteArray(5000, 'x'));
-    ASSERT_TRUE(MFFM::WriteMeasFile(file("a.mwd"), headerFor(0), values(1)));
+    ASSERT_TRUE(MFFM::WriteCardMeasFile(file("a.mwd"), headerFor(0), values(1)).ok());
     EXPECT_EQ(get("a.mwd").size(), 520);
 }
 
@@ -96,13 +96,13 @@ TEST_F(CardFiles, FreshOrderFileIs32256BytesAndReadsBack)
     order.header.setCount(2);
     order.records[0] = TOrderFileRecord::forCardFile(QStringLiteral("skmw0001"));
     order.records[1] = TOrderFileRecord::forCardFile(QStringLiteral("skmw0002"));
-    ASSERT_TRUE(MFFM::WriteOrderFile(file("startmmc.txt"), order));
+    ASSERT_TRUE(MFFM::writeOrderFile(file("startmmc.txt"), order).ok());
     const QByteArray bytes = get("startmmc.txt");
     ASSERT_EQ(bytes.size(), 32256);
     EXPECT_EQ(bytes.left(32), QByteArray::fromHex("0200000000000000000000000000" "0a0d") + "SKMW0001.MWD"
                                   + QByteArray::fromHex("02020a0d"));
 
-    const std::optional<TOrderFile> back = MFFM::ReadOrderFile(file("startmmc.txt"));
+    const Outcome<TOrderFile> back = MFFM::readOrderFile(file("startmmc.txt"));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->header.count(), 2);
     EXPECT_EQ(back->records.size(), 2015);
@@ -118,20 +118,19 @@ TEST_F(CardFiles, OrderFileSlotsComeFromTheSizeAndForeignBytesSurvive)
     raw += QByteArray(16, '\0');
     raw += QByteArray("SKMW00");
     put("startmmc.txt", raw);
-    const std::optional<TOrderFile> order = MFFM::ReadOrderFile(file("startmmc.txt"));
+    const Outcome<TOrderFile> order = MFFM::readOrderFile(file("startmmc.txt"));
     ASSERT_TRUE(order);
     EXPECT_EQ(order->header.count(), 5);
     ASSERT_EQ(order->records.size(), 2);
     EXPECT_EQ(order->listedSlots(), 2) << "the count names no slot beyond the file";
-    ASSERT_TRUE(MFFM::WriteOrderFile(file("copy.txt"), *order));
+    ASSERT_TRUE(MFFM::writeOrderFile(file("copy.txt"), *order).ok());
     EXPECT_EQ(get("copy.txt"), raw.left(48));
 
     put("empty.txt", raw.left(16));
-    const std::optional<TOrderFile> none = MFFM::ReadOrderFile(file("empty.txt"));
+    const Outcome<TOrderFile> none = MFFM::readOrderFile(file("empty.txt"));
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->records.isEmpty());
     EXPECT_EQ(none->listedSlots(), 0);
-    EXPECT_TRUE(prompter.messages().isEmpty());
 
     // A count below the slots present names only its own.
     TOrderFile fresh = MFFM::ResetOrderFile();
@@ -139,44 +138,69 @@ TEST_F(CardFiles, OrderFileSlotsComeFromTheSizeAndForeignBytesSurvive)
     EXPECT_EQ(fresh.listedSlots(), 3);
 }
 
-TEST_F(CardFiles, ReadErrorsShowTheirMessages)
+TEST_F(CardFiles, ReadErrorsCarryTheirMessages)
 {
     put("short.txt", QByteArray(15, '\0'));
     put("short.mwd", headerFor(0).bytes().left(511));
     put("v2.mwd", headerFor(0, 2).bytes() + QByteArray(8, '\0'));
     put("v1.mwd", headerFor(0).bytes());
 
-    const struct { const char *name; int kind; const char *message; } cases[] = {
-        {"short.txt", 0, "Die Messdaten - Datei %1 konnte nicht geladen werden"},
-        {"none.txt", 0, "Die Messdaten - Datei %1 konnte nicht geladen werden"},
-        {"short.mwd", 1, "Die Messdaten - Datei %1 konnte nicht geladen werden"},
-        {"none.mwd", 1, "Die Messdaten - Datei %1 konnte nicht geladen werden"},
-        {"short.mwd", 2, "Die Messdaten - Datei %1 konnte nicht geladen werden"},
-        {"v2.mwd", 2, "Fehler: Diese Fileversion kann nicht mit diesem Programm ausgewertet werden!! --> Abbruch"},
+    using K = Failure::Kind;
+    const struct { const char *name; int reader; K kind; const char *message; } cases[] = {
+        {"short.txt", 0, K::Malformed, "Die Messdaten - Datei %1 konnte nicht geladen werden"},
+        {"none.txt", 0, K::Missing, "Die Messdaten - Datei %1 konnte nicht geladen werden"},
+        {"short.mwd", 1, K::Malformed, "Die Messdaten - Datei %1 konnte nicht geladen werden"},
+        {"none.mwd", 1, K::Missing, "Die Messdaten - Datei %1 konnte nicht geladen werden"},
+        {"short.mwd", 2, K::Malformed, "Die Messdaten - Datei %1 konnte nicht geladen werden"},
+        {"v2.mwd", 2, K::Malformed,
+         "Fehler: Diese Fileversion kann nicht mit diesem Programm ausgewertet werden!! --> Abbruch"},
     };
     for (const auto &c : cases) {
-        prompter.clear();
+        SCOPED_TRACE(c.name);
         const QString path = file(QString::fromLatin1(c.name));
-        bool ok = true;
-        switch (c.kind) {
-        case 0: ok = MFFM::ReadOrderFile(path).has_value(); break;
-        case 1: ok = MFFM::ReadMeasHeader(path).has_value(); break;
-        case 2: ok = MFFM::ReadCheckedMeasHeader(path).has_value(); break;
-        }
-        EXPECT_FALSE(ok) << c.name;
+        const std::optional<Failure> failure = [&]() -> std::optional<Failure> {
+            switch (c.reader) {
+            case 0: if (auto r = MFFM::readOrderFile(path); !r) return r.failure(); break;
+            case 1: if (auto r = MFFM::readMeasHeader(path); !r) return r.failure(); break;
+            case 2: if (auto r = MFFM::readCheckedMeasHeader(path); !r) return r.failure(); break;
+            }
+            return std::nullopt;
+        }();
+        ASSERT_TRUE(failure);
         QString expected = QString::fromUtf8(c.message);
         if (expected.contains(QLatin1String("%1"))) {
             expected = expected.arg(path);
         }
-        EXPECT_EQ(prompter.texts(), QStringList{expected}) << c.name;
+        EXPECT_EQ(failure->text, expected);
+        EXPECT_EQ(failure->kind, c.kind);
+        EXPECT_EQ(failure->path, path);
+        EXPECT_TRUE(failure->caption.isEmpty());
     }
 
-    prompter.clear();
-    EXPECT_TRUE(MFFM::ReadMeasHeader(file("v2.mwd")));
-    const std::optional<TMeasHeader> v1 = MFFM::ReadCheckedMeasHeader(file("v1.mwd"));
+    EXPECT_TRUE(MFFM::readMeasHeader(file("v2.mwd")));
+    const Outcome<TMeasHeader> v1 = MFFM::readCheckedMeasHeader(file("v1.mwd"));
     ASSERT_TRUE(v1);
     EXPECT_EQ(*v1, headerFor(0));
-    EXPECT_TRUE(prompter.messages().isEmpty());
+}
+
+// The readers under the card formats' names show the failure's message and
+// nothing else.
+TEST_F(CardFiles, NamedReadersShowTheirFailure)
+{
+    put("v2.mwd", headerFor(0, 2).bytes() + QByteArray(8, '\0'));
+    put("v1.mwd", headerFor(0).bytes());
+    ScriptedPrompter prompter;
+    EXPECT_FALSE(MFFM::ReadOrderFile(file("none.txt")));
+    EXPECT_FALSE(MFFM::ReadMeasHeader(file("none.mwd")));
+    EXPECT_FALSE(MFFM::ReadCheckedMeasHeader(file("v2.mwd")));
+    EXPECT_TRUE(MFFM::ReadCheckedMeasHeader(file("v1.mwd")));
+    EXPECT_EQ(prompter.texts(), (QStringList{MFFM::readOrderFile(file("none.txt")).failure().text,
+                                             MFFM::readMeasHeader(file("none.mwd")).failure().text,
+                                             MFFM::readCheckedMeasHeader(file("v2.mwd")).failure().text}));
+    for (const auto &m : prompter.messages()) {
+        EXPECT_TRUE(m.caption.isEmpty());
+        EXPECT_EQ(m.buttons, Prompter::Buttons(Prompter::Ok));
+    }
 }
 
 TEST_F(CardFiles, WholeMeasFileTakesTheFirstNOfTheRecordsPresent)
@@ -195,34 +219,44 @@ TEST_F(CardFiles, WholeMeasFileTakesTheFirstNOfTheRecordsPresent)
     };
     for (const auto &c : cases) {
         put("f.mwd", headerFor(c.n).bytes() + five.left(8 * c.present) + "t");
-        TMeasFile f;
-        ASSERT_EQ(MFFM::ReadWholeMeasFile(file("f.mwd"), f), MFFM::ReadResult::Ok) << c.n;
-        EXPECT_EQ(f.header.valueCount(), c.n);
-        EXPECT_EQ(f.values, values(5).mid(0, c.read)) << c.n;
+        const Outcome<TMeasFile> f = MFFM::readMeasFile(file("f.mwd"));
+        ASSERT_TRUE(f) << c.n;
+        EXPECT_EQ(f->header.valueCount(), c.n);
+        EXPECT_EQ(f->values, values(5).mid(0, c.read)) << c.n;
     }
-    EXPECT_TRUE(prompter.messages().isEmpty());
 }
 
 TEST_F(CardFiles, WholeMeasFileFailures)
 {
     put("header-only.mwd", headerFor(0).bytes());
     put("v2.mwd", headerFor(1, 2).bytes() + QByteArray(8, '\0'));
-    const struct { const char *name; MFFM::ReadResult result; const char *message; } cases[] = {
-        {"header-only.mwd", MFFM::ReadResult::CannotOpen, "Die Messwertdatei konnte nicht geöffnet werden"},
-        {"missing.mwd", MFFM::ReadResult::CannotOpen, "Die Messwertdatei konnte nicht geöffnet werden"},
-        {"v2.mwd", MFFM::ReadResult::WrongVersion,
+    using K = Failure::Kind;
+    const struct { const char *name; MFFM::ReadResult result; K kind; const char *message; } cases[] = {
+        {"header-only.mwd", MFFM::ReadResult::CannotOpen, K::Malformed, "Die Messwertdatei konnte nicht geöffnet werden"},
+        {"missing.mwd", MFFM::ReadResult::CannotOpen, K::Missing, "Die Messwertdatei konnte nicht geöffnet werden"},
+        {"v2.mwd", MFFM::ReadResult::WrongVersion, K::Malformed,
          "Fehler: Diese Fileversion kann nicht mit diesem Programm ausgewertet werden!! --> Abbruch"},
     };
     for (const auto &c : cases) {
-        prompter.clear();
+        SCOPED_TRACE(c.name);
+        const QString path = file(QString::fromLatin1(c.name));
+        const Outcome<TMeasFile> read = MFFM::readMeasFile(path);
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.failure().text, QString::fromUtf8(c.message));
+        EXPECT_EQ(read.failure().kind, c.kind);
+
+        // The code of the failure, said only when asked to.
         TMeasFile f;
         f.values.resize(2);
-        EXPECT_EQ(MFFM::ReadWholeMeasFile(file(QString::fromLatin1(c.name)), f), c.result) << c.name;
-        EXPECT_EQ(prompter.texts(), QStringList{QString::fromUtf8(c.message)}) << c.name;
+        {
+            ScriptedPrompter prompter;
+            EXPECT_EQ(MFFM::ReadWholeMeasFile(path, f), c.result);
+            EXPECT_EQ(prompter.texts(), QStringList{QString::fromUtf8(c.message)});
+        }
         EXPECT_EQ(f.values.size(), 2) << "the caller's buffer stays as it was";
-        prompter.clear();
-        EXPECT_EQ(MFFM::ReadWholeMeasFile(file(QString::fromLatin1(c.name)), f, false), c.result);
-        EXPECT_TRUE(prompter.messages().isEmpty());
+        ScriptedPrompter quiet;
+        EXPECT_EQ(MFFM::ReadWholeMeasFile(path, f, false), c.result);
+        EXPECT_TRUE(quiet.messages().isEmpty());
     }
 }
 
@@ -237,29 +271,44 @@ TEST_F(CardFiles, FreeSpaceBoundaries)
     {
         QStringList asked;
         FreeSpaceIs free(measLimit, &asked);
-        EXPECT_FALSE(MFFM::WriteMeasFile(file("a.mwd"), headerFor(n), values(n)));
+        const Status written = MFFM::WriteCardMeasFile(file("a.mwd"), headerFor(n), values(n));
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.failure().kind, Failure::Kind::NoSpace);
+        EXPECT_EQ(written.failure().text, MFFM::NoSpaceMessage(file("a.mwd"), measLimit, measLimit));
         EXPECT_EQ(asked, QStringList{dir.path() + QLatin1Char('/')}) << "the drive of the path is asked";
     }
     {
         FreeSpaceIs free(orderLimit);
-        EXPECT_FALSE(MFFM::WriteOrderFile(file("startmmc.txt"), order));
+        const Status written = MFFM::writeOrderFile(file("startmmc.txt"), order);
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.failure().kind, Failure::Kind::NoSpace);
+        EXPECT_EQ(written.failure().path, file("startmmc.txt"));
     }
     EXPECT_EQ(get("a.mwd"), "old");
     EXPECT_EQ(get("startmmc.txt"), "old");
-    EXPECT_TRUE(prompter.messages().isEmpty()) << "a full card is the caller's to report";
+    {
+        // The named writers refuse a full card without a word: the caller reports it.
+        ScriptedPrompter prompter;
+        FreeSpaceIs free(orderLimit);
+        EXPECT_FALSE(MFFM::WriteMeasFile(file("a.mwd"), headerFor(n), values(n)));
+        EXPECT_FALSE(MFFM::WriteOrderFile(file("startmmc.txt"), order));
+        EXPECT_TRUE(prompter.messages().isEmpty()) << "a full card is the caller's to report";
+    }
     {
         FreeSpaceIs free(measLimit + 1);
-        EXPECT_TRUE(MFFM::WriteMeasFile(file("a.mwd"), headerFor(n), values(n)));
+        EXPECT_TRUE(MFFM::WriteCardMeasFile(file("a.mwd"), headerFor(n), values(n)).ok());
     }
     {
         FreeSpaceIs free(orderLimit + 1);
-        EXPECT_TRUE(MFFM::WriteOrderFile(file("startmmc.txt"), order));
+        EXPECT_TRUE(MFFM::writeOrderFile(file("startmmc.txt"), order).ok());
     }
     EXPECT_EQ(get("a.mwd").size(), 536);
     EXPECT_EQ(get("startmmc.txt").size(), 32256);
     {
         FreeSpaceIs unknown(-1);
-        EXPECT_FALSE(MFFM::WriteMeasFile(file("b.mwd"), headerFor(0), values(1)));
+        const Status written = MFFM::WriteCardMeasFile(file("b.mwd"), headerFor(0), values(1));
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.failure().kind, Failure::Kind::NoSpace);
     }
 }
 
@@ -268,12 +317,24 @@ TEST_F(CardFiles, FailedCreationWarnsWithThePath)
     FreeSpaceIs plenty(qint64(1) << 40);
     const QString meas = file("no-such-folder/skmw0001.mwd");
     const QString order = file("no-such-folder/startmmc.txt");
+    const QString text[] = {QStringLiteral("Datei ") + meas + QStringLiteral(" konnte nicht angelegt werden"),
+                            QStringLiteral("Datei ") + order + QStringLiteral(" konnte nicht angelegt werden")};
+    const Status failed[] = {MFFM::WriteCardMeasFile(meas, headerFor(1), values(1)),
+                             MFFM::writeOrderFile(order, MFFM::ResetOrderFile())};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_FALSE(failed[i]);
+        EXPECT_EQ(failed[i].failure().kind, Failure::Kind::NotWritable);
+        EXPECT_EQ(failed[i].failure().text, text[i]);
+    }
+
+    // The named writers show it as a warning.
+    ScriptedPrompter prompter;
     EXPECT_FALSE(MFFM::WriteMeasFile(meas, headerFor(1), values(1)));
     EXPECT_FALSE(MFFM::WriteOrderFile(order, MFFM::ResetOrderFile()));
     const auto m = prompter.messages();
     ASSERT_EQ(m.size(), 2);
-    EXPECT_EQ(m[0].text, QStringLiteral("Datei ") + meas + QStringLiteral(" konnte nicht angelegt werden"));
-    EXPECT_EQ(m[1].text, QStringLiteral("Datei ") + order + QStringLiteral(" konnte nicht angelegt werden"));
+    EXPECT_EQ(m[0].text, text[0]);
+    EXPECT_EQ(m[1].text, text[1]);
     for (const auto &msg : m) {
         EXPECT_EQ(msg.icon, Prompter::Icon::Warning);
         EXPECT_EQ(msg.buttons, Prompter::Buttons(Prompter::Ok));

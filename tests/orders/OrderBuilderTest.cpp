@@ -1,13 +1,15 @@
 // Orders written onto a card folder that the test installs as drive M:. The
 // expected files are put together here byte by byte from the card formats,
-// independent of the program's own header and record classes.
+// independent of the program's own header and record classes. The order runs
+// as the core runs it, with the answer to its question given by the test;
+// BuildOrder, the order as the page starts it, is checked for what it asks
+// and shows.
 #include "orders/core/OrderBuilder.h"
 
 #include "channels/core/Unit_Kanaleinteilung.h"
 #include "orders/core/Unit_Laufwerke.h"
 #include "orders/core/Unit_MakeFileForMMC.h"
 
-#include "support/HookedPrompter.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TmpfsCard.h"
 
@@ -20,11 +22,64 @@
 
 #include <functional>
 #include <map>
+#include <ostream>
 
 namespace {
 
 using Page = OrderSnapshot::FrequencyPage;
 using Result = OrderBuilder::Result;
+using Answer = OrderBuilder::EarlierOrder;
+
+// The answers to the question about an earlier order, in turn; a question
+// nobody expected fails the test and is answered "Abbrechen". `hook` runs
+// while the question is open (a card pulled meanwhile).
+class Answers : public OrderBuilder::Decisions
+{
+public:
+    QVector<Answer> queue;
+    int asked = 0;
+    std::function<void()> hook;
+
+    Answer earlierOrder() override
+    {
+        ++asked;
+        if (hook) {
+            hook();
+        }
+        if (queue.isEmpty()) {
+            ADD_FAILURE() << "a question about the earlier order nobody expected";
+            return Answer::Cancel;
+        }
+        return queue.takeFirst();
+    }
+};
+
+// Everything an order said, in order: its warnings, then its reason.
+QStringList said(const Result &r)
+{
+    QStringList out;
+    for (const Failure &f : r.warnings) {
+        out << f.text;
+    }
+    if (r.reason) {
+        out << r.reason->text;
+    }
+    return out;
+}
+
+} // namespace
+
+// How an order ended, readable in a failed check.
+void PrintTo(const OrderBuilder::Result &r, std::ostream *os)
+{
+    static const char *const endings[] = {"Finished", "Aborted", "Cancelled"};
+    *os << endings[r.ending];
+    for (const QString &t : said(r)) {
+        *os << " \"" << t.toStdString() << "\"";
+    }
+}
+
+namespace {
 
 // ---- Expected bytes ----
 
@@ -263,8 +318,14 @@ protected:
         return s;
     }
 
+    // The order as the core runs it, the question answered from `answers`.
+    Result build(const OrderSnapshot &s, const std::atomic<bool> *cancel = nullptr)
+    {
+        return OrderBuilder::buildOrder(s, answers, cancel);
+    }
+
     QTemporaryDir card;
-    ScriptedPrompter prompter;
+    Answers answers;
     const TLW::ScopedDriveTable drives{{{QLatin1Char('M'), root(), QStringLiteral("MMC"), TLW::TypeRemovable},
                                         {QLatin1Char('N'), card.path() + QStringLiteral("/nomedium/"), QString(),
                                          TLW::TypeRemovable}}};
@@ -272,8 +333,10 @@ protected:
 
 TEST_F(OrderBuilderTest, TwoPointsTwoAnalogChannelsOnAFreshCard)
 {
-    ASSERT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Finished);
-    EXPECT_TRUE(prompter.messages().isEmpty());
+    const Result r = build(twoPoints());
+    ASSERT_EQ(r, Result::Finished);
+    EXPECT_TRUE(said(r).isEmpty());
+    EXPECT_EQ(answers.asked, 0);
     EXPECT_EQ(files(), (QStringList{"skmw0001.mwd", "skmw0002.mwd", "startmmc.txt"}));
 
     // The header fields of each point are cut to their widths.
@@ -289,30 +352,27 @@ TEST_F(OrderBuilderTest, TwoPointsTwoAnalogChannelsOnAFreshCard)
 
 TEST_F(OrderBuilderTest, EarlierOrderOnTheCard)
 {
-    ASSERT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Finished);
+    ASSERT_EQ(build(twoPoints()), Result::Finished);
     const auto before = cardContents();
-    const QString question = QStringLiteral("Es befinden sich bereits Messpunkt - Dateien auf dieser MM - Karte. "
-                                            "Sollen diese Messpunkt - Dateien gelöscht werden!");
 
     // "Abbrechen": nothing changes.
-    prompter.clear();
-    prompter.answer(Prompter::Cancel);
-    EXPECT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Aborted);
-    ASSERT_EQ(prompter.messages().size(), 2);
-    EXPECT_EQ(prompter.messages()[0].text, question);
-    EXPECT_EQ(prompter.messages()[0].caption, QStringLiteral("Achtung"));
-    EXPECT_EQ(prompter.messages()[0].buttons, Prompter::Yes | Prompter::No | Prompter::Cancel);
-    // Enter must not delete the earlier order.
-    EXPECT_EQ(prompter.messages()[0].defaultButton, Prompter::Cancel);
-    EXPECT_EQ(prompter.messages()[1].text, QStringLiteral("Es wurden keine Messwert - Dateien erzeugt"));
-    EXPECT_EQ(prompter.messages()[1].caption, QStringLiteral("Abbruch durch Anwender"));
+    answers.queue = {Answer::Cancel};
+    Result r = build(twoPoints());
+    EXPECT_EQ(r, Result::Aborted);
+    EXPECT_EQ(answers.asked, 1);
+    ASSERT_TRUE(r.reason);
+    EXPECT_EQ(r.reason->text, QStringLiteral("Es wurden keine Messwert - Dateien erzeugt"));
+    EXPECT_EQ(r.reason->caption, QStringLiteral("Abbruch durch Anwender"));
+    EXPECT_EQ(r.reason->kind, Failure::Kind::Cancelled);
+    EXPECT_TRUE(r.warnings.isEmpty());
     EXPECT_EQ(cardContents(), before);
 
     // "Nein": the new files follow those listed.
-    prompter.clear();
-    prompter.answer(Prompter::No);
-    ASSERT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Finished);
-    EXPECT_EQ(prompter.texts(), QStringList{question});
+    answers.queue = {Answer::Keep};
+    r = build(twoPoints());
+    ASSERT_EQ(r, Result::Finished);
+    EXPECT_EQ(answers.asked, 2);
+    EXPECT_TRUE(said(r).isEmpty());
     EXPECT_PRED_FORMAT2(sameBytes, read("skmw0001.mwd"), before.at("skmw0001.mwd"));
     EXPECT_PRED_FORMAT2(sameBytes, read("skmw0003.mwd"), twoPointFile(1));
     EXPECT_PRED_FORMAT2(sameBytes, read("skmw0004.mwd"), twoPointFile(3));
@@ -321,20 +381,71 @@ TEST_F(OrderBuilderTest, EarlierOrderOnTheCard)
     // "Ja": every measurement file (in any case) and the order file go; other files stay.
     put("SATV0001.MWD", "old");
     put("notiz.txt", "bleibt");
-    prompter.clear();
-    prompter.answer(Prompter::Yes);
-    ASSERT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Finished);
+    answers.queue = {Answer::Delete};
+    ASSERT_EQ(build(twoPoints()), Result::Finished);
     EXPECT_EQ(files(), (QStringList{"notiz.txt", "skmw0001.mwd", "skmw0002.mwd", "startmmc.txt"}));
     EXPECT_PRED_FORMAT2(sameBytes, read("skmw0001.mwd"), twoPointFile(1));
     EXPECT_PRED_FORMAT2(sameBytes, read("startmmc.txt"), orderFileBytes({"skmw0001", "skmw0002"}, 2015));
+}
+
+// The order as the page starts it: the question through the prompter, with
+// "Abbrechen" as the default, and what ended the order in message boxes.
+TEST_F(OrderBuilderTest, BuildOrderAsksAndShowsThroughThePrompter)
+{
+    ScriptedPrompter prompter;
+    ASSERT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Finished);
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    const QString question = QStringLiteral("Es befinden sich bereits Messpunkt - Dateien auf dieser MM - Karte. "
+                                            "Sollen diese Messpunkt - Dateien gelöscht werden!");
+    EXPECT_EQ(OrderBuilder::kEarlierOrderQuestion, question);
+
+    const struct { Prompter::Button answer; Result::Ending ending; QStringList texts; } cases[] = {
+        {Prompter::Cancel, Result::Aborted, {question, "Es wurden keine Messwert - Dateien erzeugt"}},
+        {Prompter::No, Result::Finished, {question}},
+        {Prompter::Yes, Result::Finished, {question}},
+    };
+    for (const auto &c : cases) {
+        prompter.clear();
+        prompter.answer(c.answer);
+        EXPECT_EQ(OrderBuilder::BuildOrder(twoPoints()), c.ending);
+        ASSERT_EQ(prompter.texts(), c.texts);
+        const auto m = prompter.messages();
+        EXPECT_EQ(m[0].caption, QStringLiteral("Achtung"));
+        EXPECT_EQ(m[0].buttons, Prompter::Yes | Prompter::No | Prompter::Cancel);
+        // Enter must not delete the earlier order.
+        EXPECT_EQ(m[0].defaultButton, Prompter::Cancel);
+        if (m.size() > 1) {
+            EXPECT_EQ(m[1].caption, QStringLiteral("Abbruch durch Anwender"));
+            EXPECT_EQ(m[1].buttons, Prompter::Buttons(Prompter::Ok));
+            EXPECT_EQ(m[1].icon, Prompter::Icon::Error);
+        }
+    }
+    EXPECT_EQ(files(), (QStringList{"skmw0001.mwd", "skmw0002.mwd", "startmmc.txt"}));
+
+    // A write error, then the full card: the writer's warning, then the
+    // card's message, each with its caption and icon.
+    prompter.clear();
+    prompter.answer(Prompter::Yes);
+    ASSERT_TRUE(QFile::remove(root() + "skmw0002.mwd"));
+    ASSERT_TRUE(QDir().mkpath(root() + "skmw0002.mwd"));
+    EXPECT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Aborted);
+    const auto m = prompter.messages();
+    ASSERT_EQ(m.size(), 3);
+    EXPECT_EQ(m[1].text, QStringLiteral("Datei ") + root() + "skmw0002.mwd konnte nicht angelegt werden");
+    EXPECT_EQ(m[1].caption, QString());
+    EXPECT_EQ(m[1].icon, Prompter::Icon::Warning);
+    EXPECT_EQ(m[2].text, QStringLiteral("Es können keine weiteren Messpunkte angelegt werden, da die MMC - Karte voll ist!! "));
+    EXPECT_EQ(m[2].caption, QStringLiteral("ACHTUNG"));
+    EXPECT_EQ(m[2].icon, Prompter::Icon::Warning);
+    EXPECT_EQ(m[2].buttons, Prompter::Buttons(Prompter::Ok));
 }
 
 TEST_F(OrderBuilderTest, ContinuedOrderFileIsExtendedAndHoldsAtMost2015Files)
 {
     // An order file left by a full card holds only its three used slots.
     put("STARTMMC.TXT", orderFileBytes({"skmw0001", "skmw0002", "skmw0003"}, 3));
-    prompter.answer(Prompter::No);
-    ASSERT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Finished);
+    answers.queue = {Answer::Keep};
+    ASSERT_EQ(build(twoPoints()), Result::Finished);
     EXPECT_PRED_FORMAT2(sameBytes, read("STARTMMC.TXT"),
               orderFileBytes({"skmw0001", "skmw0002", "skmw0003", "skmw0004", "skmw0005"}, 2015));
     EXPECT_FALSE(files().contains(QStringLiteral("startmmc.txt")));
@@ -345,13 +456,15 @@ TEST_F(OrderBuilderTest, ContinuedOrderFileIsExtendedAndHoldsAtMost2015Files)
         listed << QStringLiteral("satv%1").arg(i, 4, 10, QLatin1Char('0'));
     }
     put("STARTMMC.TXT", orderFileBytes(listed, 2015));
-    prompter.clear();
-    prompter.answer(Prompter::No);
-    EXPECT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Aborted);
-    ASSERT_EQ(prompter.messages().size(), 2);
-    EXPECT_EQ(prompter.messages()[1].text,
+    answers.queue = {Answer::Keep};
+    const Result r = build(twoPoints());
+    EXPECT_EQ(r, Result::Aborted);
+    EXPECT_EQ(answers.asked, 2);
+    ASSERT_EQ(said(r).size(), 1);
+    EXPECT_EQ(r.reason->text,
               QStringLiteral("Es können keine weiteren Messpunkte angelegt werden, da die MMC - Karte voll ist!! "));
-    EXPECT_EQ(prompter.messages()[1].caption, QStringLiteral("ACHTUNG"));
+    EXPECT_EQ(r.reason->caption, QStringLiteral("ACHTUNG"));
+    EXPECT_EQ(r.reason->kind, Failure::Kind::NoSpace);
     EXPECT_PRED_FORMAT2(sameBytes, read("skmw2015.mwd"), twoPointFile(1));
     EXPECT_FALSE(QFile::exists(root() + "skmw2016.mwd"));
     EXPECT_PRED_FORMAT2(sameBytes, read("STARTMMC.TXT"), orderFileBytes(listed + QStringList{"skmw2015"}, 2015));
@@ -373,10 +486,12 @@ TEST_F(OrderBuilderTest, OrderFileCountingMoreSlotsThanItHolds)
         QByteArray order = orderFileBytes(c.present, int(c.present.size()));
         order[0] = 10;
         put("startmmc.txt", order);
-        prompter.clear();
-        prompter.answer(Prompter::No);
-        ASSERT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Finished);
-        EXPECT_EQ(prompter.messages().size(), 1);
+        answers.asked = 0;
+        answers.queue = {Answer::Keep};
+        const Result r = build(twoPoints());
+        ASSERT_EQ(r, Result::Finished);
+        EXPECT_EQ(answers.asked, 1);
+        EXPECT_TRUE(said(r).isEmpty());
         EXPECT_PRED_FORMAT2(sameBytes, read("startmmc.txt"), orderFileBytes(c.after, 2015));
         EXPECT_PRED_FORMAT2(sameBytes, read(c.after.last() + ".mwd"), twoPointFile(3));
     }
@@ -387,10 +502,13 @@ TEST_F(OrderBuilderTest, UnreadableOrderFileStopsTheContinuedOrder)
     put("startmmc.txt", "kurz");
     put("skmw0001.mwd", "alt");
     const auto before = cardContents();
-    prompter.answer(Prompter::No);
-    EXPECT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Aborted);
-    EXPECT_EQ(prompter.texts().last(),
-              QStringLiteral("Die Messdaten - Datei ") + root() + QStringLiteral("startmmc.txt konnte nicht geladen werden"));
+    answers.queue = {Answer::Keep};
+    const Result r = build(twoPoints());
+    EXPECT_EQ(r, Result::Aborted);
+    EXPECT_EQ(said(r), QStringList{QStringLiteral("Die Messdaten - Datei ") + root()
+                                   + QStringLiteral("startmmc.txt konnte nicht geladen werden")});
+    EXPECT_EQ(r.reason->caption, QString()) << "the reader's own message";
+    EXPECT_EQ(r.reason->kind, Failure::Kind::Malformed);
     EXPECT_EQ(cardContents(), before);
 }
 
@@ -401,20 +519,23 @@ TEST_F(OrderBuilderTest, FailureWhileBuildingValuesNeverTouchesTheEarlierOrder)
     const auto before = cardContents();
     OrderSnapshot s = twoPoints();
     s.planRows[2][TKE::ColPictureCarrier] = QStringLiteral("479,2x");
-    // No question is asked: the scripted prompter would fail on it.
-    EXPECT_EQ(OrderBuilder::BuildOrder(s), Result::Aborted);
-    EXPECT_EQ(prompter.texts(),
+    // No question is asked (nobody expects one).
+    Result r = build(s);
+    EXPECT_EQ(r, Result::Aborted);
+    EXPECT_EQ(said(r),
               QStringList{QStringLiteral("Die Kanaleinteilung enthält beim Kanal E22 keine gültige Zahl: '479,2x'")});
+    EXPECT_EQ(r.reason->kind, Failure::Kind::Malformed);
     EXPECT_EQ(cardContents(), before);
 
     // The same for an offset cell that only the extra scans use.
-    prompter.clear();
     s = twoPoints();
     s.planRows[4][TKE::ColLevelOffset] = QStringLiteral("zwei");
     s.cableScans = 1;
-    EXPECT_EQ(OrderBuilder::BuildOrder(s), Result::Aborted);
-    EXPECT_EQ(prompter.texts(),
+    r = build(s);
+    EXPECT_EQ(r, Result::Aborted);
+    EXPECT_EQ(said(r),
               QStringList{QStringLiteral("Die Kanaleinteilung enthält beim Kanal UKW keine gültige Zahl: 'zwei'")});
+    EXPECT_EQ(answers.asked, 0);
     EXPECT_EQ(cardContents(), before);
 }
 
@@ -443,7 +564,7 @@ TEST_F(OrderBuilderTest, WholeChannelsFromTheFirstToTheLastChecked)
         s.pictureOrCentre = false;
         s.sound1 = false;
         s.wholeChannels = true;
-        ASSERT_EQ(OrderBuilder::BuildOrder(s), Result::Finished);
+        ASSERT_EQ(build(s), Result::Finished);
 
         QVector<Val> values;
         for (unsigned code = 9400; code < 9560; ++code) {
@@ -498,7 +619,7 @@ TEST_F(OrderBuilderTest, CarriersOfAnalogDigitalAndRadioChannels)
         s.pictureOrCentre = c.picture;
         s.sound1 = c.sound1;
         s.sound2 = c.sound2;
-        ASSERT_EQ(OrderBuilder::BuildOrder(s), Result::Finished);
+        ASSERT_EQ(build(s), Result::Finished);
         Head h;
         h.point = s.manualPoint.mid(1);
         h.plan = s.planName;
@@ -533,7 +654,7 @@ TEST_F(OrderBuilderTest, ScanRanges)
         s.scanEnd = QString::fromUtf8(c.end);
         s.scanRaster = QString::fromUtf8(c.raster);
         s.matchScan = c.match;
-        ASSERT_EQ(OrderBuilder::BuildOrder(s), Result::Finished);
+        ASSERT_EQ(build(s), Result::Finished);
         Head h;
         h.point = s.manualPoint.mid(1);
         h.plan = c.match ? s.planName : QString(); // without matching the plan is not named
@@ -561,7 +682,7 @@ TEST_F(OrderBuilderTest, FrequencyListMatchedWithAPlanOfMoreThan255Rows)
     s.channelChecked = QVector<bool>(300, false);
     s.frequencyList = {"2550,00", "2560,00", "2557,00", "3276,75", "10"};
     s.matchFrequencyList = true;
-    ASSERT_EQ(OrderBuilder::BuildOrder(s), Result::Finished);
+    ASSERT_EQ(build(s), Result::Finished);
     // 301 grid rows + 2 = 303: the marker stops at 255, and rows from 255 on
     // are stored as the marker (row 255 must not read as a channel).
     const QVector<Val> values = {{51000, 0, 0, 255}, {51200, 0, 0, 255}, {51140, 0, 0, 255}, {65535, 0, 0, 255},
@@ -577,8 +698,8 @@ TEST_F(OrderBuilderTest, FrequencyListMatchedWithAPlanOfMoreThan255Rows)
 
     // Without matching: 0, 0, 0 and no plan name.
     s.matchFrequencyList = false;
-    prompter.answer(Prompter::Yes);
-    ASSERT_EQ(OrderBuilder::BuildOrder(s), Result::Finished);
+    answers.queue = {Answer::Delete};
+    ASSERT_EQ(build(s), Result::Finished);
     h.plan.clear();
     EXPECT_PRED_FORMAT2(sameBytes, read("skmw0001.mwd"), headerBytes(h) + valueBytes({{51000}, {51200}, {51140}, {65535}, {200}}));
 }
@@ -633,7 +754,7 @@ TEST_F(OrderBuilderTest, PlansOfManyChannelsKeepTheOutsideMarkerInOneByte)
         QDir().mkpath(root());
         s.page = Page::FrequencyList;
         s.frequencyList = entries;
-        ASSERT_EQ(OrderBuilder::BuildOrder(s), Result::Finished);
+        ASSERT_EQ(build(s), Result::Finished);
         QVector<Val> values;
         for (int i = 0; i < entries.size(); ++i) {
             values << inChannel(unsigned(entries[i] == "3276,75" ? 65535 : entries[i].toInt() * 20), c.rows[i], c.marker);
@@ -651,7 +772,7 @@ TEST_F(OrderBuilderTest, PlansOfManyChannelsKeepTheOutsideMarkerInOneByte)
         s.wholeChannels = true;
         s.channelChecked[c.channels - 2] = true;
         s.channelChecked[c.channels - 1] = true;
-        ASSERT_EQ(OrderBuilder::BuildOrder(s), Result::Finished);
+        ASSERT_EQ(build(s), Result::Finished);
         const unsigned lo = unsigned(c.channels - 1) * 200;
         const unsigned hi = unsigned(c.channels) * 200 + 100;
         values.clear();
@@ -681,8 +802,9 @@ TEST_F(OrderBuilderTest, SatelliteScanNumberedOnFromTheCard)
     OrderSnapshot s = twoPoints();
     s.satScans = 1;
     s.matchExtraScans = false;
-    ASSERT_EQ(OrderBuilder::BuildOrder(s), Result::Finished);
-    EXPECT_TRUE(prompter.messages().isEmpty());
+    const Result r = build(s);
+    ASSERT_EQ(r, Result::Finished);
+    EXPECT_TRUE(said(r).isEmpty());
     // Slot 3 would be satv0003, which exists: ten numbers on.
     EXPECT_PRED_FORMAT2(sameBytes, read("startmmc.txt"), orderFileBytes({"skmw0001", "skmw0002", "satv0013"}, 2015));
     QVector<Val> values;
@@ -705,7 +827,7 @@ TEST_F(OrderBuilderTest, CableAndTotalScansMatchedWithThePlan)
     s.cableScans = 2;
     s.totalScans = 1;
     s.unit = QStringLiteral("dbµV/m");
-    ASSERT_EQ(OrderBuilder::BuildOrder(s), Result::Finished);
+    ASSERT_EQ(build(s), Result::Finished);
     EXPECT_PRED_FORMAT2(sameBytes, read("startmmc.txt"), orderFileBytes({"skmw0001", "catv0002", "catv0003", "scan0004"}, 2015));
 
     // Expected channels by the plan search rule: the first row holding the frequency.
@@ -760,7 +882,7 @@ TEST_F(OrderBuilderTest, UnitPairs)
         s.unit = QString::fromUtf8(c.unit);
         s.satScans = 1;
         s.matchExtraScans = false;
-        ASSERT_EQ(OrderBuilder::BuildOrder(s), Result::Finished);
+        ASSERT_EQ(build(s), Result::Finished);
         for (const char *file : {"skmw0001.mwd", "skmw0002.mwd", "satv0003.mwd"}) {
             const QByteArray b = read(QString::fromLatin1(file));
             ASSERT_GT(b.size(), 468) << file;
@@ -797,9 +919,10 @@ TEST_F(OrderBuilderTest, CheckMessagesEndTheOrderBeforeTheCardIsTouched)
         std::function<void(OrderSnapshot &)> change;
         QString text;
         QString caption;
+        Failure::Kind kind = Failure::Kind::Refused;
     } cases[] = {
         {"card drive without a card", [](OrderSnapshot &s) { s.driveText = "N: [Karte]"; },
-         "Es befindet sich keine MM - Karte in diesem Wechsel-Laufwerk", fehler},
+         "Es befindet sich keine MM - Karte in diesem Wechsel-Laufwerk", fehler, Failure::Kind::NoCard},
         {"letter without a drive", [](OrderSnapshot &s) { s.driveText = "q: []"; },
          "Das Laufwerk Q: existiert nicht. Bitte das Laufwerk der MMC-Card auswählen!", fehler},
         {"no drive chosen", [](OrderSnapshot &s) { s.driveText.clear(); },
@@ -861,7 +984,7 @@ TEST_F(OrderBuilderTest, CheckMessagesEndTheOrderBeforeTheCardIsTouched)
          [](OrderSnapshot &s) { s.channelChecked = {false, false, true, false}; s.planRows[3][4] = "3277"; },
          tooHigh("Die Mittenfrequnezbei Kanal K23"), fehler},
         {"negative carrier", [](OrderSnapshot &s) { s.planRows[1][6] = "-1"; },
-         "Die Kanaleinteilung enthält beim Kanal E21 keine gültige Frequenz: '-1'", fehler},
+         "Die Kanaleinteilung enthält beim Kanal E21 keine gültige Frequenz: '-1'", fehler, Failure::Kind::Malformed},
         {"scan start too high", [&](OrderSnapshot &s) { scanPage(s, "3300", "3300", "0,05"); },
          tooHigh("Die Scan - Start - Frequenz"), fehler},
         {"scan end too high", [&](OrderSnapshot &s) { scanPage(s, "3000", "3300", "0,05"); },
@@ -871,14 +994,15 @@ TEST_F(OrderBuilderTest, CheckMessagesEndTheOrderBeforeTheCardIsTouched)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        prompter.clear();
         OrderSnapshot s = twoPoints();
         c.change(s);
-        EXPECT_EQ(OrderBuilder::BuildOrder(s), Result::Aborted);
-        ASSERT_EQ(prompter.messages().size(), 1);
-        EXPECT_EQ(prompter.messages()[0].text, c.text);
-        EXPECT_EQ(prompter.messages()[0].caption, c.caption);
-        EXPECT_EQ(prompter.messages()[0].buttons, Prompter::Buttons(Prompter::Ok));
+        const Result r = build(s);
+        EXPECT_EQ(r, Result::Aborted);
+        ASSERT_EQ(said(r).size(), 1);
+        EXPECT_EQ(r.reason->text, c.text);
+        EXPECT_EQ(r.reason->caption, c.caption);
+        EXPECT_EQ(r.reason->kind, c.kind);
+        EXPECT_EQ(answers.asked, 0);
         EXPECT_EQ(cardContents(), before);
     }
 }
@@ -912,12 +1036,14 @@ OrderSnapshot fivePoints(OrderSnapshot s)
     return s;
 }
 
-void expectFullAfterThree(const ScriptedPrompter &prompter, const QStringList &files, const QByteArray &order)
+void expectFullAfterThree(const Result &r, const QStringList &files, const QByteArray &order)
 {
-    ASSERT_EQ(prompter.messages().size(), 1);
-    EXPECT_EQ(prompter.messages()[0].text,
+    EXPECT_EQ(r, Result::Aborted);
+    ASSERT_EQ(said(r).size(), 1);
+    EXPECT_EQ(r.reason->text,
               QStringLiteral("Es können keine weiteren Messpunkte angelegt werden, da die MMC - Karte voll ist!! "));
-    EXPECT_EQ(prompter.messages()[0].caption, QStringLiteral("ACHTUNG"));
+    EXPECT_EQ(r.reason->caption, QStringLiteral("ACHTUNG"));
+    EXPECT_EQ(r.reason->kind, Failure::Kind::NoSpace);
     EXPECT_EQ(files, (QStringList{"skmw0001.mwd", "skmw0002.mwd", "skmw0003.mwd", "startmmc.txt"}));
     // The order file lists the three files, with exactly three slots.
     EXPECT_PRED_FORMAT2(sameBytes, order, orderFileBytes({"skmw0001", "skmw0002", "skmw0003"}, 3));
@@ -927,8 +1053,8 @@ TEST_F(OrderBuilderTest, CardFullAfterThreeOfFivePoints)
 {
     // Files of 512 + 4 × 8 bytes; room for three of them and the 80000 bytes kept free.
     const CardCapacity capacity(root(), 3 * 544 + 80000 + 100);
-    EXPECT_EQ(OrderBuilder::BuildOrder(fivePoints(twoPoints())), Result::Aborted);
-    expectFullAfterThree(prompter, files(), read("startmmc.txt"));
+    const Result r = build(fivePoints(twoPoints()));
+    expectFullAfterThree(r, files(), read("startmmc.txt"));
 }
 
 TEST_F(OrderBuilderTest, CardFullOnARealSizeLimitedCard)
@@ -953,11 +1079,11 @@ TEST_F(OrderBuilderTest, CardFullOnARealSizeLimitedCard)
     const qint64 free = MFFM::FreeSpace(mountPoint.path() + QStringLiteral("/x"));
     ASSERT_GT(free, 2 * 40960 + 40512 + 80000) << "room for three files";
     ASSERT_LE(free, 3 * 40960 + 40512 + 80000) << "no room for a fourth";
-    EXPECT_EQ(OrderBuilder::BuildOrder(s), Result::Aborted);
+    const Result r = build(s);
     const QDir card(mountPoint.path());
     QFile order(card.filePath("startmmc.txt"));
     ASSERT_TRUE(order.open(QIODevice::ReadOnly));
-    expectFullAfterThree(prompter, card.entryList(QDir::Files, QDir::Name), order.readAll());
+    expectFullAfterThree(r, card.entryList(QDir::Files, QDir::Name), order.readAll());
     QFile third(card.filePath("skmw0003.mwd"));
     EXPECT_EQ(third.size(), 40512);
 }
@@ -972,13 +1098,14 @@ TEST_F(OrderBuilderTest, CardWithoutRoomEvenForTheOrderFile)
                 "angelegt werden!!"},
     };
     for (const auto &c : cases) {
-        prompter.clear();
         const MFFM::ScopedFreeSpaceSource noRoom([](const QString &) { return qint64(500); });
         const OrderSnapshot s = c.manualPoint ? manual(twoPoints()) : twoPoints();
-        EXPECT_EQ(OrderBuilder::BuildOrder(s), Result::Aborted);
-        ASSERT_EQ(prompter.messages().size(), 1);
-        EXPECT_EQ(prompter.messages()[0].text, QString::fromUtf8(c.text));
-        EXPECT_EQ(prompter.messages()[0].caption, QStringLiteral("FEHLER"));
+        const Result r = build(s);
+        EXPECT_EQ(r, Result::Aborted);
+        ASSERT_EQ(said(r).size(), 1);
+        EXPECT_EQ(r.reason->text, QString::fromUtf8(c.text));
+        EXPECT_EQ(r.reason->caption, QStringLiteral("FEHLER"));
+        EXPECT_EQ(r.reason->kind, Failure::Kind::NotWritable);
         EXPECT_TRUE(files().isEmpty());
     }
 }
@@ -990,8 +1117,9 @@ TEST_F(OrderBuilderTest, FailedOrderFileWriteIsNoFinishedOrder)
         int calls = 0;
         const MFFM::ScopedFreeSpaceSource fillsUp(
             [&calls](const QString &) { return ++calls <= 2 ? qint64(1) << 30 : qint64(1000); });
-        EXPECT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Aborted);
-        EXPECT_EQ(prompter.texts(),
+        const Result r = build(twoPoints());
+        EXPECT_EQ(r, Result::Aborted);
+        EXPECT_EQ(said(r),
                   QStringList{"Es können keine weiteren Messpunkte angelegt werden, da die MMC - Karte voll ist!! "});
         EXPECT_EQ(files(), (QStringList{"skmw0001.mwd", "skmw0002.mwd"}));
     }
@@ -999,10 +1127,12 @@ TEST_F(OrderBuilderTest, FailedOrderFileWriteIsNoFinishedOrder)
     // An input/output error: the writer's own warning.
     QDir(root()).removeRecursively();
     QDir().mkpath(root() + "startmmc.txt");
-    prompter.clear();
-    EXPECT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Aborted);
-    EXPECT_EQ(prompter.texts(),
+    const Result r = build(twoPoints());
+    EXPECT_EQ(r, Result::Aborted);
+    EXPECT_EQ(said(r),
               QStringList{QStringLiteral("Datei ") + root() + QStringLiteral("startmmc.txt konnte nicht angelegt werden")});
+    EXPECT_EQ(r.reason->kind, Failure::Kind::NotWritable);
+    EXPECT_EQ(r.reason->caption, QString()) << "the writer's own warning";
 }
 
 TEST_F(OrderBuilderTest, CancelKeepsTheFilesWrittenAndWritesNoOrderFile)
@@ -1016,9 +1146,10 @@ TEST_F(OrderBuilderTest, CancelKeepsTheFilesWrittenAndWritesNoOrderFile)
         }
         return qint64(1) << 30;
     });
-    EXPECT_EQ(OrderBuilder::BuildOrder(fivePoints(twoPoints()), &cancel), Result::Cancelled);
+    const Result r = build(fivePoints(twoPoints()), &cancel);
+    EXPECT_EQ(r, Result::Cancelled);
     EXPECT_EQ(files(), (QStringList{"skmw0001.mwd", "skmw0002.mwd"}));
-    EXPECT_TRUE(prompter.messages().isEmpty());
+    EXPECT_TRUE(said(r).isEmpty());
 }
 
 // ---- A card pulled while the order runs ----
@@ -1026,20 +1157,12 @@ TEST_F(OrderBuilderTest, CancelKeepsTheFilesWrittenAndWritesNoOrderFile)
 class CardPulledTest : public OrderBuilderTest
 {
 protected:
-    // Made after the fixture's prompter, so it is the one installed; pulls
-    // the card while the question about the earlier order is open.
-    HookedPrompter puller;
-    CardPulledTest() { puller.caption = QStringLiteral("Achtung"); }
-
-    static void expectCardGone(const ScriptedPrompter &p, const QStringList &before, const QString &text)
+    static void expectCardGone(const Result &r, const QString &text)
     {
-        const QVector<ScriptedPrompter::Message> m = p.messages();
-        ASSERT_EQ(m.size(), before.size() + 1);
-        for (qsizetype i = 0; i < before.size(); ++i) {
-            EXPECT_EQ(m[i].text, before[i]);
-        }
-        EXPECT_EQ(m.last().text, text);
-        EXPECT_EQ(m.last().caption, QStringLiteral("FEHLER"));
+        EXPECT_EQ(r, Result::Aborted);
+        ASSERT_EQ(said(r), QStringList{text});
+        EXPECT_EQ(r.reason->caption, QStringLiteral("FEHLER"));
+        EXPECT_EQ(r.reason->kind, Failure::Kind::NoCard);
     }
     static QStringList entries(const QString &folder)
     {
@@ -1047,17 +1170,15 @@ protected:
     }
 };
 
-const QString kQuestion = QStringLiteral(
-    "Es befinden sich bereits Messpunkt - Dateien auf dieser MM - Karte. Sollen diese Messpunkt - Dateien gelöscht werden!");
 const QString kNoCard = QStringLiteral("Es befindet sich keine MM - Karte in diesem Wechsel-Laufwerk");
 const QString kNoAccess = QStringLiteral("Fehler: Es ist kein Zugriff auf die MMC-Card möglich !");
 
 TEST_F(CardPulledTest, UnmountedWhileTheQuestionIsOpen)
 {
-    const struct { const char *what; Prompter::Button answer; int type; QString text; } cases[] = {
-        {"Ja, card reader", Prompter::Yes, TLW::TypeRemovable, kNoCard},
-        {"Nein, card reader", Prompter::No, TLW::TypeRemovable, kNoCard},
-        {"Ja, other drive", Prompter::Yes, TLW::TypeRamDisk, kNoAccess},
+    const struct { const char *what; Answer answer; int type; QString text; } cases[] = {
+        {"Ja, card reader", Answer::Delete, TLW::TypeRemovable, kNoCard},
+        {"Nein, card reader", Answer::Keep, TLW::TypeRemovable, kNoCard},
+        {"Ja, other drive", Answer::Delete, TLW::TypeRamDisk, kNoAccess},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -1067,15 +1188,16 @@ TEST_F(CardPulledTest, UnmountedWhileTheQuestionIsOpen)
             GTEST_SKIP() << why.toStdString();
         }
         const TLW::ScopedDriveTable drive({{QLatin1Char('M'), tmpfs.root(), QStringLiteral("MMC"), c.type}});
-        puller.clear();
-        puller.hook = nullptr;
-        ASSERT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Finished); // the earlier order
+        answers.hook = nullptr;
+        ASSERT_EQ(build(twoPoints()), Result::Finished); // the earlier order
         ASSERT_EQ(entries(tmpfs.path()).size(), 3);
 
-        puller.hook = [&tmpfs] { ASSERT_TRUE(tmpfs.unmount()); };
-        puller.answer(c.answer);
-        EXPECT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Aborted);
-        expectCardGone(puller, {kQuestion}, c.text);
+        // The card is pulled while the question is open.
+        answers.hook = [&tmpfs] { ASSERT_TRUE(tmpfs.unmount()); };
+        answers.asked = 0;
+        answers.queue = {c.answer};
+        expectCardGone(build(twoPoints()), c.text);
+        EXPECT_EQ(answers.asked, 1);
         EXPECT_FALSE(tmpfs.mounted());
         EXPECT_EQ(entries(tmpfs.path()), QStringList()) << "written into the bare mount folder";
     }
@@ -1085,13 +1207,12 @@ TEST_F(CardPulledTest, CardFolderReplacedWhileTheQuestionIsOpen)
 {
     // Without root: the folder the drive stands for is moved away and a new
     // empty one takes its place, as a bare mount folder would.
-    ASSERT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Finished);
+    ASSERT_EQ(build(twoPoints()), Result::Finished);
     const auto before = cardContents();
     const QString moved = card.path() + QStringLiteral("-weg");
-    puller.hook = [&] { ASSERT_TRUE(QDir().rename(card.path(), moved) && QDir().mkdir(card.path())); };
-    puller.answer(Prompter::Yes);
-    EXPECT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Aborted);
-    expectCardGone(puller, {kQuestion}, kNoCard);
+    answers.hook = [&] { ASSERT_TRUE(QDir().rename(card.path(), moved) && QDir().mkdir(card.path())); };
+    answers.queue = {Answer::Delete};
+    expectCardGone(build(twoPoints()), kNoCard);
     EXPECT_EQ(entries(card.path()), QStringList());
     // The earlier order is untouched where it went.
     std::map<QString, QByteArray> after;
@@ -1114,14 +1235,15 @@ TEST_F(CardPulledTest, PulledWhileTheFilesAreWritten)
         GTEST_SKIP() << why.toStdString();
     }
     const TLW::ScopedDriveTable drive({{QLatin1Char('M'), tmpfs.root(), QStringLiteral("MMC"), TLW::TypeRemovable}});
+    std::optional<Result> r;
     {
         const MFFM::ScopedFreeSpaceSource pulledWhileWriting([&tmpfs](const QString &) {
             EXPECT_TRUE(tmpfs.unmount());
             return qint64(0);
         });
-        EXPECT_EQ(OrderBuilder::BuildOrder(fivePoints(twoPoints())), Result::Aborted);
+        r = build(fivePoints(twoPoints()));
     }
-    expectCardGone(puller, {}, kNoCard);
+    expectCardGone(*r, kNoCard);
     EXPECT_EQ(entries(tmpfs.path()), QStringList());
 }
 

@@ -66,15 +66,24 @@ TEST(OrderListRules, AddFrequencyKeepsTheListAscendingAndSaysWhere)
         {{"100"}, "1.000", std::nullopt, std::nullopt, offRaster},
     };
     for (const auto &c : cases) {
-        ScriptedPrompter prompter;
+        SCOPED_TRACE(c.text.toStdString());
         QStringList list = c.list;
-        const auto at = OrderLists::AddFrequency(list, c.text, c.value);
-        EXPECT_EQ(at, c.at) << c.text.toStdString();
+        const Outcome<qsizetype> at = OrderLists::addFrequency(list, c.text, c.value);
+        EXPECT_EQ(at ? std::optional<qsizetype>(*at) : std::nullopt, c.at);
+        EXPECT_EQ(at ? QString() : at.failure().text, c.message);
+        if (!at) {
+            EXPECT_EQ(at.failure().kind, Failure::Kind::Refused);
+        }
         QStringList expected = c.list;
         if (c.at) {
             expected.insert(*c.at, c.text);
         }
-        EXPECT_EQ(list, expected) << c.text.toStdString();
+        EXPECT_EQ(list, expected);
+
+        // The handler's operation shows the refusal.
+        ScriptedPrompter prompter;
+        QStringList shown = c.list;
+        EXPECT_EQ(OrderLists::AddFrequency(shown, c.text, c.value), c.at);
         EXPECT_EQ(prompter.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
     }
 }

@@ -1196,8 +1196,8 @@ TEST_F(OrderPage, ClosingTheWindowDuringAQuestionAnswersItAndWaitsForTheWorker)
     // the window is closed.
     QtPrompter real(frame.get());
     std::optional<Prompter::Scoped> useReal(std::in_place, &real);
-    QVector<OrderBuilder::Result> ended;
-    QObject::connect(page, &TPageLoadMessWerte::orderEnded, [&ended](OrderBuilder::Result r) { ended << r; });
+    QVector<OrderBuilder::Result::Ending> ended;
+    QObject::connect(page, &TPageLoadMessWerte::orderEnded, [&ended](OrderBuilder::Result r) { ended << r.ending; });
     // The question runs its own event loop: the window is closed from there,
     // as a person would close it.
     QString title;
@@ -1224,7 +1224,7 @@ TEST_F(OrderPage, ClosingTheWindowDuringAQuestionAnswersItAndWaitsForTheWorker)
     EXPECT_EQ(defaultButton, QStringLiteral("Abbrechen"));
     EXPECT_FALSE(page->orderRunning());
     // The order ended by itself (a thread ended by force never reports).
-    EXPECT_EQ(ended, QVector<OrderBuilder::Result>{OrderBuilder::Result::Aborted});
+    EXPECT_EQ(ended, QVector<OrderBuilder::Result::Ending>{OrderBuilder::Result::Aborted});
     EXPECT_TRUE(waitFor([] { return QApplication::activeModalWidget() == nullptr; }));
     EXPECT_EQ(cardFiles(), QStringList({"skmw0001.mwd", "startmmc.txt"}));
     EXPECT_EQ(readCardFile(QStringLiteral("startmmc.txt")), orderFile);

@@ -59,7 +59,6 @@ TEST(TMVNumberField, CheckOnLeaving)
 
 TEST(TMVSort, HeaderStaysNumbersByValueTextsIgnoringCaseThenRenumbered)
 {
-    ScriptedPrompter prompter;
     TextGrid grid;
     makeList(grid, {QStringLiteral("b"), QStringLiteral("C"), QStringLiteral("a"), QStringLiteral("10"),
                     QStringLiteral("9")});
@@ -79,7 +78,6 @@ TEST(TMVSort, HeaderStaysNumbersByValueTextsIgnoringCaseThenRenumbered)
 
 TEST(TMVSort, EqualKeysKeepTheirOrder)
 {
-    ScriptedPrompter prompter;
     TextGrid grid;
     makeList(grid, {QStringLiteral("x1"), QStringLiteral("x2"), QStringLiteral("x3")});
     for (int r = 1; r <= 3; ++r) {
@@ -91,19 +89,57 @@ TEST(TMVSort, EqualKeysKeepTheirOrder)
 
 TEST(TMVIndex, EntryBeyondTheListIsNeitherTakenOverNorDeleted)
 {
-    ScriptedPrompter prompter;
     TextGrid grid;
     makeList(grid, {QStringLiteral("A"), QStringLiteral("B")});
     for (const char *index : {"3", "0", "x"}) {
+        SCOPED_TRACE(index);
         QStringList edits(TMV::FieldCount);
         edits[TMV::Index] = QString::fromUtf8(index);
         edits[TMV::Name] = QStringLiteral("neu");
-        prompter.clear();
-        EXPECT_FALSE(TMV::TakeOverEntry(edits, grid)) << index;
-        EXPECT_FALSE(TMV::DeleteEntry(edits, grid)) << index;
-        EXPECT_EQ(prompter.texts(), QStringList(2, TMV::missingEntryMessage(QString::fromUtf8(index))));
+        const QStringList before = edits;
+        const Outcome<bool> takenOver = TMV::takeOverPoint(edits, grid);
+        const Outcome<bool> deleted = TMV::deletePoint(edits, grid);
+        for (const Outcome<bool> *o : {&takenOver, &deleted}) {
+            ASSERT_FALSE(*o);
+            EXPECT_EQ(o->failure().kind, Failure::Kind::Refused);
+            EXPECT_EQ(o->failure().text, TMV::missingEntryMessage(QString::fromUtf8(index)));
+        }
+        EXPECT_EQ(edits, before);
     }
     EXPECT_EQ(column(grid, TMV::Name), (QStringList{"Messpunkt - Name", "A", "B"}));
+
+    // The page's operations show the refusal.
+    ScriptedPrompter prompter;
+    QStringList edits(TMV::FieldCount);
+    edits[TMV::Index] = QStringLiteral("3");
+    EXPECT_FALSE(TMV::TakeOverEntry(edits, grid));
+    EXPECT_FALSE(TMV::DeleteEntry(edits, grid));
+    EXPECT_EQ(prompter.texts(), QStringList(2, TMV::missingEntryMessage(QStringLiteral("3"))));
+}
+
+TEST(TMVEntry, AddingRefusesANameThatIsThereAlready)
+{
+    TextGrid grid;
+    makeList(grid, {QStringLiteral("A"), QStringLiteral("B")});
+    const struct {
+        const char *name;
+        int row; // the row it matches; 0 the header row; -1 none
+    } cases[] = {{"B", 2}, {"A", 1}, {"Messpunkt - Name", 0}, {"C", -1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList edits(TMV::FieldCount);
+        edits[TMV::Name] = QString::fromUtf8(c.name);
+        const int rows = grid.rowCount();
+        const Status added = TMV::addPoint(edits, grid);
+        if (c.row < 0) {
+            ASSERT_TRUE(added);
+            EXPECT_EQ(grid.rowCount(), rows + 1);
+            continue;
+        }
+        ASSERT_FALSE(added);
+        EXPECT_EQ(added.failure().text, TMV::duplicateMessage(c.row));
+        EXPECT_EQ(grid.rowCount(), rows);
+    }
 }
 
 TEST(TMVOpen, NarrowAndEmptyFilesStillHoldWholeEntries)
@@ -130,6 +166,40 @@ TEST(TMVOpen, NarrowAndEmptyFilesStillHoldWholeEntries)
     EXPECT_EQ(grid.rowCount(), 1);
     EXPECT_EQ(grid.rowCells(0).mid(0, 2), (QStringList{"Index", "Messpunkt - Name"}));
     EXPECT_EQ(label, QStringLiteral("leer.mv1"));
+}
+
+TEST(TMVOpen, ReadingAndWritingTheFile)
+{
+    TestFolder folder;
+    TextGrid grid;
+    makeList(grid, {QStringLiteral("A"), QStringLiteral("Bä")});
+    const struct {
+        const char *chosen, *written;
+    } names[] = {{"liste", "liste.mv1"}, {"liste.txt", "liste.mv1"}, {"x.MV1", "x.mv1"}};
+    for (const auto &n : names) {
+        SCOPED_TRACE(n.chosen);
+        const Outcome<QString> written = TMV::writePointList(folder.file(QLatin1String(n.chosen)), grid);
+        ASSERT_TRUE(written) << written.failure().text.toStdString();
+        EXPECT_EQ(*written, folder.file(QLatin1String(n.written)));
+        Outcome<GridTextFile::Content> back = TMV::readPointList(*written);
+        ASSERT_TRUE(back);
+        TextGrid shown;
+        TMV::fillList(std::move(*back), shown);
+        EXPECT_EQ(column(shown, TMV::Name), (QStringList{"Messpunkt - Name", "A", "Bä"}));
+    }
+
+    const QString gone = folder.file(QStringLiteral("weg.mv1"));
+    const Outcome<GridTextFile::Content> missing = TMV::readPointList(gone);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.failure().kind, Failure::Kind::Missing);
+    EXPECT_EQ(missing.failure().text, TMV::notLoadedMessage(gone));
+
+    const QString target = folder.file(QStringLiteral("fehlt/liste.mv1"));
+    const Outcome<QString> notWritten = TMV::writePointList(target, grid);
+    ASSERT_FALSE(notWritten);
+    EXPECT_EQ(notWritten.failure().kind, Failure::Kind::NotWritable);
+    EXPECT_EQ(notWritten.failure().path, target);
+    EXPECT_EQ(notWritten.failure().text, TMV::notWrittenMessage(target));
 }
 
 TEST(TMVOpen, UnreadableFileKeepsListAndLabel)
@@ -166,7 +236,6 @@ TEST(TMVSave, UnwritableTargetIsReportedAndLabelKept)
 
 TEST(TLMRS232, ShowOrderEntryCopiesTheTenFieldsOfAnEntryRow)
 {
-    ScriptedPrompter prompter;
     TextGrid grid;
     makeList(grid, {QStringLiteral("A"), QStringLiteral("B")});
     grid.setColCount(12);

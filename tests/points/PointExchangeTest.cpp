@@ -3,7 +3,6 @@
 #include "points/core/PointExchange.h"
 #include "points/core/Unit_Messpunktverwaltung.h"
 #include "support/QtPrinters.h"
-#include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -98,18 +97,22 @@ TEST(PointExchange, MappingAddressesAndChecks)
 
 TEST(PointExchange, TakingOverNamesAppendsNewOnesAndReportsEachDuplicate)
 {
-    ScriptedPrompter prompter;
     TextGrid list(10, 1);
     list.setCell(0, 0, QStringLiteral("Index"));
     list.setCell(1, 0, QStringLiteral("Messpunkt - Name"));
     list.setFixedRows(0);
-    PointExchange::TakeOverNames({}, list);
+    EXPECT_TRUE(PointExchange::TakeOverNames({}, list).isEmpty());
     EXPECT_EQ(list.rowCount(), 1);
     EXPECT_EQ(list.fixedRows(), 0);
-    PointExchange::TakeOverNames({QStringLiteral("MP1"), QStringLiteral("MP*"), QStringLiteral("MP2")}, list);
-    // "MP*" is a pattern: it matches MP1 and is not taken.
-    EXPECT_EQ(prompter.texts(),
-              QStringList{QStringLiteral("Fehler: Der Messpunktname ist bereits bei Index - Nummer 1 vorhanden!")});
+    const QVector<Failure> duplicates =
+        PointExchange::TakeOverNames({QStringLiteral("MP1"), QStringLiteral("MP*"), QStringLiteral("MP2"),
+                                      QStringLiteral("MP2")},
+                                     list);
+    // "MP*" is a pattern: it matches MP1 and is not taken; the second MP2
+    // finds the first.
+    ASSERT_EQ(duplicates.size(), 2);
+    EXPECT_EQ(duplicates[0].text, QStringLiteral("Fehler: Der Messpunktname ist bereits bei Index - Nummer 1 vorhanden!"));
+    EXPECT_EQ(duplicates[1].text, QStringLiteral("Fehler: Der Messpunktname ist bereits bei Index - Nummer 2 vorhanden!"));
     ASSERT_EQ(list.rowCount(), 3);
     EXPECT_EQ(list.fixedRows(), 1);
     EXPECT_EQ(list.rowCells(2).mid(0, 3), (QStringList{"2", "MP2", ""}));

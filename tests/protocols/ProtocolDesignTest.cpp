@@ -76,6 +76,13 @@ struct DesignFiles : ::testing::Test
 
     QString designPath(const QString &name) const { return folder.file(QStringLiteral("DesignProtokoll/") + name); }
 
+    // The writer alone.
+    Outcome<QString> writeAs(const QString &name, const TStringAlignGrid &grid,
+                             const QString &plan = QStringLiteral("LVXRS232_Kanaele.dat"))
+    {
+        return TGA::writeDesign(designPath(name), plan, grid);
+    }
+    // The page's save, the name chosen in the dialog.
     bool saveAs(const QString &name, const TStringAlignGrid &grid, QString &label,
                 const QString &plan = QStringLiteral("LVXRS232_Kanaele.dat"))
     {
@@ -93,8 +100,9 @@ TEST_F(DesignFiles, TwoCellsGiveThreeRecordsByteForByte)
     grid.setGridFont(font(QStringLiteral("Arial"), 10, TFontRecord::kBold, 0x0000FF));
     grid.setCell(1, 1, QStringLiteral("Kanal"));
     grid.setCell(2, 1, QStringLiteral("@D_1_0_2"));
-    QString label = QStringLiteral("DateiName");
-    ASSERT_TRUE(saveAs(QStringLiteral("Zwei.dpd"), grid, label));
+    const Outcome<QString> path = writeAs(QStringLiteral("Zwei.dpd"), grid);
+    ASSERT_TRUE(path);
+    EXPECT_EQ(*path, designPath(QStringLiteral("Zwei.dpd")));
 
     QByteArray expected = record(10, 5, 50, 15, "Arial", 10, 1, -13, 0x0000FF, 0, "LVXRS232_Kanaele.dat");
     expected += record(1, 1, 50, 15, "Arial", 10, 1, -13, 0x0000FF, 0, "Kanal");
@@ -102,7 +110,6 @@ TEST_F(DesignFiles, TwoCellsGiveThreeRecordsByteForByte)
     const QByteArray written = folder.read(QStringLiteral("DesignProtokoll/Zwei.dpd"));
     ASSERT_EQ(written.size(), 384);
     EXPECT_EQ(written.toHex(), expected.toHex());
-    EXPECT_EQ(label, QStringLiteral("Zwei.dpd"));
     EXPECT_TRUE(prompter.texts().isEmpty());
 }
 
@@ -114,8 +121,7 @@ TEST_F(DesignFiles, LongTextsAreCutToTheirFields)
     const QString text60 = QStringLiteral("Ä") + QString(59, QLatin1Char('x'));
     grid.setGridFont(font(name45, 8, 0, 0));
     grid.setCell(3, 2, text60);
-    QString label;
-    ASSERT_TRUE(saveAs(QStringLiteral("Lang.dpd"), grid, label, QString(60, QLatin1Char('p'))));
+    ASSERT_TRUE(writeAs(QStringLiteral("Lang.dpd"), grid, QString(60, QLatin1Char('p'))));
     const QByteArray bytes = folder.read(QStringLiteral("DesignProtokoll/Lang.dpd"));
     ASSERT_EQ(bytes.size(), 256);
     for (int rec : {0, 1}) {
@@ -141,21 +147,35 @@ TEST_F(DesignFiles, ExtensionIsForcedAndFailedSaveKeepsFileAndLabel)
     };
     for (const Case &c : {Case{"Protokoll", "Protokoll.dpd"}, Case{"Protokoll.DPD", "Protokoll.dpd"},
                           Case{"P.txt", "P.dpd"}}) {
-        QString label;
-        ASSERT_TRUE(saveAs(QLatin1String(c.chosen), grid, label)) << c.chosen;
-        EXPECT_EQ(label, QLatin1String(c.written));
-        EXPECT_TRUE(QFileInfo::exists(designPath(QLatin1String(c.written)))) << c.chosen;
+        SCOPED_TRACE(c.chosen);
+        const Outcome<QString> written = writeAs(QLatin1String(c.chosen), grid);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(*written, designPath(QLatin1String(c.written)));
+        const Outcome<TProtocolDesign> back = TGA::readDesign(*written);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->records.size(), 2);
     }
     EXPECT_FALSE(QFileInfo::exists(designPath(QStringLiteral("Protokoll"))));
+    // The page's save shows the written file's name.
+    QString saved;
+    ASSERT_TRUE(saveAs(QStringLiteral("P.txt"), grid, saved));
+    EXPECT_EQ(saved, QStringLiteral("P.dpd"));
 
-    // A folder where the file should be: nothing written, message, label kept.
+    // A folder where the file should be: nothing written.
     QDir().mkpath(designPath(QStringLiteral("Ordner.dpd")));
+    const QString notSaved = QStringLiteral("Die Design Messprotokoll - Datei ") + designPath(QStringLiteral("Ordner.dpd"))
+                             + QStringLiteral(" konnte nicht  gespeichert werden");
+    const Outcome<QString> refused = writeAs(QStringLiteral("Ordner.dpd"), grid);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.failure().kind, Failure::Kind::NotWritable);
+    EXPECT_EQ(refused.failure().text, notSaved);
+    EXPECT_TRUE(QFileInfo(designPath(QStringLiteral("Ordner.dpd"))).isDir());
+
+    // The page's save: message, label kept.
     QString label = QStringLiteral("Protokoll.dpd");
     EXPECT_FALSE(saveAs(QStringLiteral("Ordner.dpd"), grid, label));
     EXPECT_EQ(label, QStringLiteral("Protokoll.dpd"));
-    EXPECT_EQ(prompter.lastText(), QStringLiteral("Die Design Messprotokoll - Datei ")
-                                       + designPath(QStringLiteral("Ordner.dpd"))
-                                       + QStringLiteral(" konnte nicht  gespeichert werden"));
+    EXPECT_EQ(prompter.texts(), QStringList{notSaved});
 
     // Cancelled: nothing written, label kept.
     prompter.cancelFileDialog();
@@ -202,8 +222,10 @@ TEST_F(DesignFiles, SaveOpenApplyKeepsTextsSizesAndFonts)
     grid.setColWidth(2, 140);
     grid.setRowHeight(3, 33);
     grid.setCellFont(2, 3, font(QStringLiteral("Courier"), 14, TFontRecord::kItalic | TFontRecord::kUnderline, 0x00FF00));
-    QString label;
-    ASSERT_TRUE(saveAs(QStringLiteral("Rund.dpd"), grid, label, QStringLiteral("Plan.dat")));
+    ASSERT_TRUE(writeAs(QStringLiteral("Rund.dpd"), grid, QStringLiteral("Plan.dat")));
+    const Outcome<TProtocolDesign> read = TGA::readDesign(designPath(QStringLiteral("Rund.dpd")));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->records.size(), 4);
 
     TStringAlignGrid other;
     resetGrid(other);
@@ -327,6 +349,17 @@ TEST_F(DesignFiles, FailedOrCancelledOpenChangesNothing)
     QString plan = QStringLiteral("Alt.dat");
 
     folder.write(QStringLiteral("DesignProtokoll/Kaputt.dpd"), QByteArray(100, '\xFF'));
+    for (const QString &path : {designPath(QStringLiteral("Kaputt.dpd")), designPath(QStringLiteral("Fehlt.dpd")),
+                                designPath(QString())}) {
+        SCOPED_TRACE(path.toStdString());
+        const Outcome<TProtocolDesign> read = TGA::readDesign(path);
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.failure().path, path);
+        EXPECT_EQ(read.failure().text, TGA::DesignNotOpenedMessage(path));
+    }
+    EXPECT_EQ(TGA::DesignNotOpenedMessage(QStringLiteral("/x.dpd")),
+              QStringLiteral("Die Design Messprotokoll - Datei /x.dpd konnte nicht geöffnet werden"));
+
     struct Case
     {
         QString chosen;

@@ -7,7 +7,7 @@
 #include "protocols/core/TProtocolDesign.h"
 #include "orders/core/MeasCodes.h"
 #include "support/EvalFixtures.h"
-#include "support/ScriptedPrompter.h"
+#include "support/FailureTexts.h"
 #include "support/TestFolder.h"
 
 #include <QFile>
@@ -53,7 +53,6 @@ QByteArray planLine(int row, const char *name, const char *kind, const char *cen
 struct Fill : ::testing::Test
 {
     TestFolder folder;
-    ScriptedPrompter prompter;
     const MFFM::ScopedFreeSpaceSource roomEnough{[](const QString &) { return qint64(1) << 40; }};
     TStringAlignGrid grid{2, 2};
     TextGrid planGrid;
@@ -109,7 +108,7 @@ struct Fill : ::testing::Test
         return TProtocolDesign::fromGrid(g, QStringLiteral("Plan.dat"));
     }
 
-    bool fill(const TProtocolDesign &d, const QStringList &paths)
+    Outcome<ProtocolFill::Filled> fill(const TProtocolDesign &d, const QStringList &paths)
     {
         return ProtocolFill::FillProtocol(d, paths, folder.path(), grid, planGrid, planLabel,
                                           &ProtocolFill::FixedPitchSize);
@@ -118,7 +117,10 @@ struct Fill : ::testing::Test
     // The value of a single channel variable over one file.
     QString single(const char *variable, const MeasSpec &s)
     {
-        EXPECT_TRUE(fill(design(3, 3, {{1, 1, variable}}), {meas(QStringLiteral("one.mwd"), s)}));
+        const Outcome<ProtocolFill::Filled> filled = fill(design(3, 3, {{1, 1, variable}}), {meas(QStringLiteral("one.mwd"), s)});
+        EXPECT_TRUE(filled);
+        // Nothing to tell besides.
+        EXPECT_EQ(filled ? filled->note : QStringLiteral("failed"), QString());
         return grid.cell(1, 1);
     }
 };
@@ -140,7 +142,10 @@ TEST_F(Fill, RunningRightFillsOneColumnPerFileWithFullWidthNames)
     int layoutChanges = 0;
     QObject::connect(&grid.text(), &TextGrid::changed, [&] { ++textChanges; });
     QObject::connect(&grid, &TStringAlignGrid::layoutChanged, [&] { ++layoutChanges; });
-    ASSERT_TRUE(fill(design(4, 3, {{1, 1, "@I_1_0"}, {0, 1, "Name"}}), paths));
+    const Outcome<ProtocolFill::Filled> filled = fill(design(4, 3, {{1, 1, "@I_1_0"}, {0, 1, "Name"}}), paths);
+    ASSERT_TRUE(filled);
+    EXPECT_EQ(filled->files, paths.size());
+    EXPECT_EQ(filled->note, QString());
     EXPECT_EQ(textChanges, 1) << "one repaint per filling";
     EXPECT_EQ(layoutChanges, 1);
     EXPECT_EQ(grid.cell(1, 1), QStringLiteral("Erster              "));
@@ -157,7 +162,6 @@ TEST_F(Fill, RunningRightFillsOneColumnPerFileWithFullWidthNames)
     EXPECT_EQ(grid.rowHeight(1), 16);
     EXPECT_EQ(grid.rowHeight(2), 15);
     EXPECT_EQ(grid.colWidth(0), 50) << "columns of fixed texts keep their width";
-    EXPECT_TRUE(prompter.texts().isEmpty());
 }
 
 TEST_F(Fill, FixedShowsTheLastFileAndRunningDownGrowsTheGrid)
@@ -270,9 +274,7 @@ TEST_F(Fill, ChannelValues)
         {"scan code below its first frequency", "@D_0_1_2", scan(5, 19), "-"},
     };
     for (const Case &c : cases) {
-        prompter.clear();
         EXPECT_EQ(single(c.variable, c.spec), QString::fromUtf8(c.expected)) << c.what;
-        EXPECT_TRUE(prompter.texts().isEmpty()) << c.what;
     }
 
     planLabel.clear();
@@ -308,9 +310,10 @@ TEST_F(Fill, UnreadableFileStopsTheFillingAndKeepsWhatWasFilled)
     f.write(QByteArray(100, 'x'));
     f.close();
     const QStringList paths = {meas("a.mwd", named("A")), meas("b.mwd", named("B")), bad, meas("d.mwd", named("D"))};
-    EXPECT_FALSE(fill(design(3, 2, {{1, 1, "@I_1_0"}}), paths));
-    EXPECT_EQ(prompter.texts(),
-              QStringList({ESM::FileErrorText(1, bad), QStringLiteral("Fehler --> Abbruch")}));
+    const Outcome<ProtocolFill::Filled> stopped = fill(design(3, 2, {{1, 1, "@I_1_0"}}), paths);
+    ASSERT_FALSE(stopped);
+    EXPECT_EQ(failureTexts(stopped), QStringList({ESM::FileErrorText(1, bad), QStringLiteral("Fehler --> Abbruch")}));
+    EXPECT_EQ(stopped.failure().path, bad);
     EXPECT_EQ(grid.cell(1, 1).trimmed(), QStringLiteral("A"));
     EXPECT_EQ(grid.cell(2, 1).trimmed(), QStringLiteral("B"));
     EXPECT_EQ(grid.colCount(), 3);
@@ -319,14 +322,16 @@ TEST_F(Fill, UnreadableFileStopsTheFillingAndKeepsWhatWasFilled)
 TEST_F(Fill, WithoutDesignNothingIsFilledButATwoByTwoDesignFills)
 {
     grid.setCell(1, 1, QStringLiteral("vorher"));
-    EXPECT_FALSE(fill(TProtocolDesign(), {meas("a.mwd", named("A"))}));
-    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("Fehler: Es wurde keine Protokoll Design Datei geladen!!")}));
+    const Outcome<ProtocolFill::Filled> refused = fill(TProtocolDesign(), {meas("a.mwd", named("A"))});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.failure().kind, Failure::Kind::Refused);
+    EXPECT_EQ(failureTexts(refused), QStringList({QStringLiteral("Fehler: Es wurde keine Protokoll Design Datei geladen!!")}));
     EXPECT_EQ(grid.cell(1, 1), QStringLiteral("vorher"));
 
-    prompter.clear();
-    ASSERT_TRUE(fill(design(2, 2, {{1, 1, "@I_0_0"}}), {meas("a.mwd", named("Klein"))}));
+    const Outcome<ProtocolFill::Filled> small = fill(design(2, 2, {{1, 1, "@I_0_0"}}), {meas("a.mwd", named("Klein"))});
+    ASSERT_TRUE(small);
     EXPECT_EQ(grid.cell(1, 1).trimmed(), QStringLiteral("Klein"));
-    EXPECT_TRUE(prompter.texts().isEmpty());
+    EXPECT_EQ(small->note, QString());
 }
 
 // An order of every channel of the installed plan lists its values in plan
@@ -394,18 +399,18 @@ TEST_F(Fill, FilesHoldingFewerValuesThanAnnouncedAreFilledAndNamedOnce)
         ASSERT_TRUE(f.resize(TMeasHeader::Size + 2 * TMeasValue::Size + 3));
     }
     const TProtocolDesign d = design(5, 3, {{1, 1, "@D_1_0_2"}, {1, 2, "@D_1_1_2"}});
-    ASSERT_TRUE(fill(d, {cut, whole}));
+    const Outcome<ProtocolFill::Filled> one = fill(d, {cut, whole});
+    ASSERT_TRUE(one);
     EXPECT_EQ(grid.cell(1, 1), QStringLiteral("60"));
     EXPECT_EQ(grid.cell(1, 2), QStringLiteral("56")) << "the second value is still there";
     EXPECT_EQ(grid.cell(2, 1), QStringLiteral("60"));
-    EXPECT_EQ(prompter.texts(), QStringList{ESM::FewerValuesText(cut, 2, 4)});
-    EXPECT_TRUE(prompter.texts().value(0).contains(QStringLiteral("nur 2 von 4")));
+    EXPECT_EQ(one->note, ESM::FewerValuesText(cut, 2, 4));
+    EXPECT_TRUE(one->note.contains(QStringLiteral("nur 2 von 4")));
 
-    prompter.clear();
-    ASSERT_TRUE(fill(d, {cut, whole, alsoCut}));
-    EXPECT_EQ(prompter.texts(), QStringList{ESM::FewerValuesText(cut, 2, 4) + QLatin1Char('\n')
-                                            + ESM::FewerValuesText(alsoCut, 2, 4)});
-    prompter.clear();
-    ASSERT_TRUE(fill(d, {whole}));
-    EXPECT_TRUE(prompter.texts().isEmpty());
+    const Outcome<ProtocolFill::Filled> two = fill(d, {cut, whole, alsoCut});
+    ASSERT_TRUE(two);
+    EXPECT_EQ(two->note, ESM::FewerValuesText(cut, 2, 4) + QLatin1Char('\n') + ESM::FewerValuesText(alsoCut, 2, 4));
+    const Outcome<ProtocolFill::Filled> none = fill(d, {whole});
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->note, QString());
 }

@@ -204,30 +204,24 @@ TEST(XLSfile, CellsAreWrittenInAddedOrderAndDuplicatesStay)
 TEST(XLSfile, SavingAgainReplacesTheFileAndStartsFromScratch)
 {
     TestFolder folder;
-    ScriptedPrompter prompter;
     std::unique_ptr<TextGrid> big(makeGrid(3, 2, {{"a", "b", "c"}, {"d", "e", "f"}}));
     std::unique_ptr<TextGrid> small(makeGrid(1, 1, {{"A"}}));
-    FileDialog dialog(FileDialog::Kind::Save);
     TXLSfile xls;
     const QString path = folder.file(QStringLiteral("Messdaten/Protokoll.xls"));
 
-    prompter.chooseFile(path);
-    ASSERT_TRUE(SaveGridAsXls(dialog, *big, QString(), xls));
+    ASSERT_TRUE(WriteGridAsXls(*big, path, xls));
     const QByteArray first = folder.read(QStringLiteral("Messdaten/Protokoll.xls"));
-    prompter.chooseFile(path);
-    ASSERT_TRUE(SaveGridAsXls(dialog, *big, QString(), xls));
+    ASSERT_TRUE(WriteGridAsXls(*big, path, xls));
     EXPECT_EQ(folder.read(QStringLiteral("Messdaten/Protokoll.xls")), first) << "two saves, two equal files";
     EXPECT_EQ(first.size(), 26 + 6 * 13);
 
     // Writing the records again without a new save gives the same file too.
-    ASSERT_TRUE(xls.Write());
+    ASSERT_TRUE(xls.save());
     EXPECT_EQ(folder.read(QStringLiteral("Messdaten/Protokoll.xls")), first);
 
     // A smaller grid over the same name: nothing of the first save remains.
-    prompter.chooseFile(path);
-    ASSERT_TRUE(SaveGridAsXls(dialog, *small, QString(), xls));
+    ASSERT_TRUE(WriteGridAsXls(*small, path, xls));
     EXPECT_EQ(folder.read(QStringLiteral("Messdaten/Protokoll.xls")).size(), 39);
-    EXPECT_TRUE(prompter.texts().isEmpty());
 }
 
 TEST(XLSfile, SaveDialogIsPresetAndTheExtensionForced)
@@ -281,6 +275,13 @@ TEST(XLSfile, FileThatCannotBeCreatedGivesTheMessageAndNoFile)
     FileDialog dialog(FileDialog::Kind::Save);
     TXLSfile xls;
     const QString missing = folder.file(QStringLiteral("Messdaten/fehlt/Protokoll"));
+    const Status written = WriteGridAsXls(*grid, missing + ".xls", xls);
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.failure().kind, Failure::Kind::NotWritable);
+    EXPECT_EQ(written.failure().path, missing + ".xls");
+    EXPECT_EQ(written.failure().text, QStringLiteral("Datei ") + missing + QStringLiteral(".xls konnte nicht angelegt werden"));
+
+    // The save with the dialog shows it.
     prompter.chooseFile(missing);
     EXPECT_FALSE(SaveGridAsXls(dialog, *grid, QString(), xls));
     EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Datei ") + missing
@@ -298,8 +299,13 @@ TEST(XLSfile, NameTakenByAFolderGivesTheMessage)
     ASSERT_TRUE(QDir().mkpath(path));
     TXLSfile xls;
     xls.SetFileName(path);
+    const Status saved = xls.save();
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.failure().text, MFFM::NotCreatedMessage(path));
+    EXPECT_TRUE(prompter.texts().isEmpty());
+    // Write shows it.
     EXPECT_FALSE(xls.Write());
-    EXPECT_EQ(prompter.lastText(), MFFM::NotCreatedMessage(path));
+    EXPECT_EQ(prompter.texts(), QStringList{MFFM::NotCreatedMessage(path)});
     EXPECT_TRUE(QFileInfo(path).isDir());
     EXPECT_EQ(QDir(folder.file(QStringLiteral("Messdaten"))).entryList(QDir::Files), QStringList());
 }
@@ -341,7 +347,6 @@ TEST(XLSfile, FullDiskKeepsTheOldFileAndLeavesNoHalfFile)
     if (!disk.mounted()) {
         GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
     }
-    ScriptedPrompter prompter;
     const QString path = dir + QStringLiteral("/Protokoll.xls");
     TXLSfile xls;
     std::unique_ptr<TextGrid> small(makeGrid(1, 1, {{"A"}}));
@@ -354,8 +359,9 @@ TEST(XLSfile, FullDiskKeepsTheOldFileAndLeavesNoHalfFile)
             big.setCell(c, r, QStringLiteral("Zelle %1/%2 mit Text").arg(c).arg(r));
         }
     }
-    EXPECT_FALSE(WriteGridAsXls(big, path, xls));
-    EXPECT_EQ(prompter.texts(), QStringList{MFFM::NotCreatedMessage(path)});
+    const Status full = WriteGridAsXls(big, path, xls);
+    ASSERT_FALSE(full);
+    EXPECT_EQ(full.failure().text, MFFM::NotCreatedMessage(path));
     EXPECT_EQ(folder.read(QStringLiteral("Messdaten/karte/Protokoll.xls")).size(), 39);
     EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{QStringLiteral("Protokoll.xls")});
 }

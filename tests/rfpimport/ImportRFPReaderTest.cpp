@@ -4,6 +4,7 @@
 #include "office/OfficeSpreadsheetApp.h"
 #include "rfpimport/core/Unit_ImportRFP.h"
 #include "support/OfficeWorkbooks.h"
+#include "support/FailureTexts.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QFile>
@@ -206,6 +207,9 @@ protected:
     static QString s_made;
     OfficeLog log;
     std::optional<SpreadsheetApp::ScopedFactory> office;
+    // The workbook opened last is the program's: put back after each test.
+    TIRFP::ScopedWorkbookPath keepWorkbook{TIRFP::workbookPath()};
+    // Nobody is asked but where a test says so.
     ScriptedPrompter prompter;
 };
 
@@ -216,28 +220,24 @@ QString ImportRFPReader::s_made;
 TEST_F(ImportRFPReader, ReadsEachHeaderLayoutOfTheWorkbook)
 {
     TStringAlignGrid grid;
-    FileDialog dialog;
     TIRFP::TableList tables;
-    TIRFP::Failure failure = TIRFP::Failure::None;
 
     // The first sheet has no table: failure, but every sheet is listed.
-    prompter.chooseFile(s_book);
-    EXPECT_FALSE(TIRFP::OpenWorkbook(grid, dialog, QStringLiteral("/x/Messdaten"), tables, &failure));
-    EXPECT_EQ(failure, TIRFP::Failure::NoTable);
+    const Status first = TIRFP::readWorkbook(s_book, grid, tables);
+    ASSERT_FALSE(first);
+    EXPECT_EQ(first.failure().kind, Failure::Kind::Malformed);
+    EXPECT_EQ(first.failure().text, TIRFP::noTableMessage());
     EXPECT_EQ(tables.names, (QStringList{QStringLiteral("Deckblatt"), QStringLiteral("B4"),
                                          QStringLiteral("B4 und B6"), QStringLiteral("B6")}));
     EXPECT_EQ(tables.current, 0);
-    ASSERT_EQ(prompter.dialogs().size(), 1);
-    EXPECT_EQ(prompter.dialogs()[0].filter, QStringLiteral("RFP Excel-Datei(*.xls) | *.xls"));
-    EXPECT_EQ(prompter.dialogs()[0].initialDir, QStringLiteral("/x/Messdaten"));
     EXPECT_EQ(TIRFP::workbookPath(), s_book);
     EXPECT_EQ(grid.rowCount(), 6);
     EXPECT_EQ(grid.colCount(), 2);
-    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
 
     // "Name" in B4 only: points from row 6, value columns C to AB.
     tables.current = 1;
-    ASSERT_TRUE(TIRFP::ReadTable(grid, tables, &failure));
+    const Status b4 = TIRFP::readTable(grid, tables);
+    ASSERT_TRUE(b4) << b4.failure().text.toStdString();
     EXPECT_EQ(points(grid), (QStringList{QStringLiteral("1:MP 1"), QStringLiteral("2:MP 2")}));
     ASSERT_EQ(grid.colCount(), 28);
     EXPECT_EQ(grid.cell(2, 1), QStringLiteral("470"));
@@ -251,7 +251,7 @@ TEST_F(ImportRFPReader, ReadsEachHeaderLayoutOfTheWorkbook)
 
     // "Name" in B4 and B6: B6 wins, points from row 8.
     tables.current = 2;
-    ASSERT_TRUE(TIRFP::ReadTable(grid, tables, &failure));
+    ASSERT_TRUE(TIRFP::readTable(grid, tables));
     EXPECT_EQ(points(grid), (QStringList{QStringLiteral("1:Köln"), QStringLiteral("2:Bonn")}));
     ASSERT_EQ(grid.colCount(), 3);
     EXPECT_EQ(columnOf(grid, 2), QStringLiteral("K21|471,25|PAL BG |12,5|dbµV/m"));
@@ -261,37 +261,41 @@ TEST_F(ImportRFPReader, ReadsEachHeaderLayoutOfTheWorkbook)
     // "Name" in B6 only, three points; a header without "MHz" and one
     // starting with "F:".
     tables.current = 3;
-    ASSERT_TRUE(TIRFP::ReadTable(grid, tables, &failure));
+    ASSERT_TRUE(TIRFP::readTable(grid, tables));
     EXPECT_EQ(points(grid), (QStringList{QStringLiteral("1:P1"), QStringLiteral("2:P2"), QStringLiteral("3:P3")}));
     ASSERT_EQ(grid.colCount(), 4);
     EXPECT_EQ(columnOf(grid, 2), QStringLiteral("K21||||"));
     EXPECT_EQ(columnOf(grid, 3), QStringLiteral("|600|DVB |0|dbmV"));
     EXPECT_EQ(grid.cell(2, 7), QStringLiteral("1,5"));
     EXPECT_EQ(grid.cell(3, 8), QStringLiteral("#FEHLER"));
-    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(log.pids.size(), 4) << "one office per reading";
 
     // The workbook gone: the message with its path, no office.
     const QString moved = s_book + QStringLiteral(".weg");
     ASSERT_TRUE(QFile::rename(s_book, moved));
-    EXPECT_FALSE(TIRFP::ReadTable(grid, tables, &failure));
+    const Status gone = TIRFP::readTable(grid, tables);
+    ASSERT_FALSE(gone);
+    EXPECT_EQ(gone.failure().kind, Failure::Kind::Missing);
+    EXPECT_EQ(gone.failure().text, QStringLiteral("Fehler: die ausgewählte Datei ") + s_book +
+                                       QStringLiteral(" ist nicht mehr vorhanden!!"));
+    // The page's reading shows it.
+    EXPECT_FALSE(TIRFP::ReadTable(grid, tables));
     ASSERT_TRUE(QFile::rename(moved, s_book));
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Fehler: die ausgewählte Datei ") + s_book +
-                                            QStringLiteral(" ist nicht mehr vorhanden!!")});
+    EXPECT_EQ(prompter.texts(), QStringList{gone.failure().text});
     EXPECT_EQ(log.pids.size(), 4);
 }
 
 TEST_F(ImportRFPReader, AnOfficeKilledWhileReadingIsReportedAndGone)
 {
     TStringAlignGrid grid;
-    TIRFP::setWorkbookPath(s_book);
+    const TIRFP::ScopedWorkbookPath book(s_book);
     TIRFP::TableList tables{{QStringLiteral("a"), QStringLiteral("B4")}, 1};
     log.killAfterReads = 6; // among the value cells
-    TIRFP::Failure failure = TIRFP::Failure::None;
-    EXPECT_FALSE(TIRFP::ReadTable(grid, tables, &failure));
-    EXPECT_EQ(failure, TIRFP::Failure::Shown);
-    ASSERT_EQ(prompter.texts().size(), 1);
-    EXPECT_EQ(prompter.texts()[0], SpreadsheetApp::diedMessage());
+    const Status read = TIRFP::readTable(grid, tables);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.failure().kind, Failure::Kind::Unreadable);
+    EXPECT_EQ(failureTexts(read), QStringList{SpreadsheetApp::diedMessage()});
+    EXPECT_TRUE(prompter.texts().isEmpty());
     ASSERT_EQ(log.pids.size(), 1);
 }
 
@@ -303,18 +307,36 @@ TEST_F(ImportRFPReader, AFileThatIsNotAWorkbookHasNoTable)
     f.write("kein Arbeitsblatt\n");
     f.close();
     TStringAlignGrid grid;
+    TIRFP::TableList tables;
+    const Status read = TIRFP::readWorkbook(path, grid, tables);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.failure().kind, Failure::Kind::Malformed);
+    EXPECT_EQ(read.failure().text, TIRFP::noTableMessage());
+    EXPECT_TRUE(tables.names.isEmpty());
+}
+
+// The page's opening: the dialog preset for workbooks; a workbook without a
+// table is for the page to say, a cancelled dialog says nothing.
+TEST_F(ImportRFPReader, OpenWorkbookAsksForTheFileAndLeavesTheNoTableMessageToThePage)
+{
+    TStringAlignGrid grid;
     FileDialog dialog;
     TIRFP::TableList tables;
-    TIRFP::Failure failure = TIRFP::Failure::None;
-    prompter.chooseFile(path);
-    EXPECT_FALSE(TIRFP::OpenWorkbook(grid, dialog, QString(), tables, &failure));
-    EXPECT_EQ(failure, TIRFP::Failure::NoTable);
-    EXPECT_TRUE(tables.names.isEmpty());
+    prompter.chooseFile(s_book);
+    const Status opened = TIRFP::OpenWorkbook(grid, dialog, QStringLiteral("/x/Messdaten"), tables);
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.failure().kind, Failure::Kind::Malformed);
+    EXPECT_EQ(tables.names.size(), 4);
+    ASSERT_EQ(prompter.dialogs().size(), 1);
+    EXPECT_EQ(prompter.dialogs()[0].filter, QStringLiteral("RFP Excel-Datei(*.xls) | *.xls"));
+    EXPECT_EQ(prompter.dialogs()[0].initialDir, QStringLiteral("/x/Messdaten"));
     EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
 
     prompter.cancelFileDialog();
-    EXPECT_FALSE(TIRFP::OpenWorkbook(grid, dialog, QString(), tables, &failure));
-    EXPECT_EQ(failure, TIRFP::Failure::Cancelled);
+    const Status cancelled = TIRFP::OpenWorkbook(grid, dialog, QString(), tables);
+    ASSERT_FALSE(cancelled);
+    EXPECT_EQ(cancelled.failure().kind, Failure::Kind::Cancelled);
+    EXPECT_TRUE(prompter.texts().isEmpty());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "orders/core/Unit_MakeFileForMMC.h"
 #include "rfpimport/core/RFPFileNames.h"
 #include "rfpimport/core/RFPValueImport.h"
+#include "support/FailureTexts.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TmpfsCard.h"
 
@@ -69,10 +70,15 @@ protected:
         hooks.progress = [this](int done, int total) { progress << QStringLiteral("%1/%2").arg(done).arg(total); };
     }
 
-    RFPValueImport::Result run(RFPImportSnapshot s)
+    Outcome<RFPValueImport::Result> run(RFPImportSnapshot s)
     {
         s.folder = folder;
-        return RFPValueImport::ImportRFPValues(s, hooks);
+        return RFPValueImport::importValues(s, hooks);
+    }
+    // What the user is told at the end of a completed import.
+    static QString report(const Outcome<RFPValueImport::Result> &r)
+    {
+        return r ? RFPValueImport::EndReport(*r) : QStringLiteral("failed: ") + r.failure().text;
     }
     QByteArray fileBytes(const QString &name)
     {
@@ -87,6 +93,7 @@ protected:
     QStringList asked;
     QList<bool> answers;
     QStringList progress;
+    // Nobody is asked but through the hooks.
     ScriptedPrompter prompter;
 };
 
@@ -111,11 +118,13 @@ TEST_F(ImportRFPValues, WritesOneFileOfHeaderAndRecordsPerPoint)
                     QStringLiteral("Erika"), QStringLiteral("Mustermann")},
                    {QStringLiteral("2"), QStringLiteral("mp 8")}}; // case differs: not found
 
-    const RFPValueImport::Result r = run(s);
+    const Outcome<RFPValueImport::Result> r = run(s);
+    ASSERT_TRUE(r) << r.failure().text.toStdString();
     EXPECT_EQ(files(), (QStringList{QStringLiteral("RFP_MP 7_09.12.2024.mwd"), QStringLiteral("RFP_MP 8_09.12.2024.mwd")}));
-    EXPECT_EQ(r.written.size(), 2);
-    EXPECT_EQ(r.notNumbers, 1);
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Hinweis: 1 Wert war keine Zahl und wurde als 0 gespeichert.")});
+    EXPECT_EQ(r->written.size(), 2);
+    EXPECT_EQ(r->notNumbers, 1);
+    EXPECT_EQ(report(r), QStringLiteral("Hinweis: 1 Wert war keine Zahl und wurde als 0 gespeichert."));
+    EXPECT_TRUE(prompter.texts().isEmpty());
     EXPECT_EQ(RFPValueImport::NotNumbersMessage(3),
               QStringLiteral("Hinweis: 3 Werte waren keine Zahlen und wurden als 0 gespeichert."));
     EXPECT_EQ(progress, (QStringList{QStringLiteral("0/2"), QStringLiteral("1/2"), QStringLiteral("2/2")}));
@@ -175,7 +184,7 @@ TEST_F(ImportRFPValues, UnitTextsGiveTheUnitCodes)
     for (const auto &c : cases) {
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
-        run(snapshot({QStringLiteral("100")}, {{QStringLiteral("P"), QStringLiteral("1")}}, QString::fromUtf8(c.unit)));
+        ASSERT_TRUE(run(snapshot({QStringLiteral("100")}, {{QStringLiteral("P"), QStringLiteral("1")}}, QString::fromUtf8(c.unit))));
         const QByteArray bytes = fileBytes(QStringLiteral("RFP_P_09.12.2024.mwd"));
         ASSERT_EQ(bytes.size(), 520) << c.unit;
         const TMeasHeader h = *TMeasHeader::fromBytes(bytes.left(512));
@@ -204,8 +213,7 @@ TEST_F(ImportRFPValues, PlanRowsAbove254AreStoredAsNotFound)
         s.plan.append({QString::number(r), QStringLiteral("K%1").arg(r), QStringLiteral("D"), QStringLiteral("DVB-T"),
                        {}, {}, {}, {}, QString::number(100 + r), QString::number(101 + r)});
     }
-    run(s);
-    EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(report(run(s)), QString());
     const QByteArray bytes = fileBytes(QStringLiteral("RFP_P_09.12.2024.mwd"));
     ASSERT_EQ(bytes.size(), 512 + 3 * 8);
     const int dvbt = MFFM::NormCode(QLatin1Char('D'), QStringLiteral("DVB-T"));
@@ -223,10 +231,12 @@ TEST_F(ImportRFPValues, PlanRowsAbove254AreStoredAsNotFound)
 TEST_F(ImportRFPValues, ChecksStopBeforeAnythingIsWritten)
 {
     const RFPImportSnapshot base = snapshot({QStringLiteral("100")}, {{QStringLiteral("P"), QStringLiteral("1")}}, QString());
+    const Failure::Kind malformed = Failure::Kind::Malformed;
     const struct
     {
         std::function<void(RFPImportSnapshot &)> change;
         const char *message;
+        Failure::Kind kind = Failure::Kind::Refused;
     } cases[] = {
         {[](RFPImportSnapshot &s) { s.tableOpen = false; s.matchPoints = true; }, "Fehler: Es wurde kein RFP - Excel - File geöffnet!!"},
         {[](RFPImportSnapshot &s) { s.matchPoints = true; s.matchChannels = true; }, "Fehler: Es wurde keine Messpunktverwaltungsdatei ausgewählt!!"},
@@ -234,27 +244,27 @@ TEST_F(ImportRFPValues, ChecksStopBeforeAnythingIsWritten)
         {[](RFPImportSnapshot &s) { s.nameItems = {}; s.points.clear(); }, "Fehler: Es wurde NICHTS für die Dateinamen ausgewählt"},
         {[](RFPImportSnapshot &s) { s.points.clear(); s.frequencies.clear(); }, "Fehler: Es wurde kein Messpunktname ausgewählt"},
         {[](RFPImportSnapshot &s) { s.frequencies.clear(); }, "Fehler: Es wurde keine Frequenz ausgewählt"},
-        {[](RFPImportSnapshot &s) { s.grid[1][2] = QStringLiteral("abc"); }, "Abbruch: Die Frequenzwerte im RFP - Excel - File weisen Fehler auf!!"},
-        {[](RFPImportSnapshot &s) { s.grid[1][2] = QStringLiteral("0"); }, "Abbruch: Die Frequenzwerte im RFP - Excel - File weisen Fehler auf!!"},
-        {[](RFPImportSnapshot &s) { s.grid[1][2] = QStringLiteral("3276,8"); }, "Abbruch: Die Frequenzwerte im RFP - Excel - File weisen Fehler auf!!"},
-        {[](RFPImportSnapshot &s) { s.grid[6][2] = QStringLiteral("6553,6"); }, "Abbruch: Der Wert 6553,6 bei P / 100 MHz kann nicht gespeichert werden!!"},
-        {[](RFPImportSnapshot &s) { s.grid[6][2] = QStringLiteral("-3276,9"); }, "Abbruch: Der Wert -3276,9 bei P / 100 MHz kann nicht gespeichert werden!!"},
+        {[](RFPImportSnapshot &s) { s.grid[1][2] = QStringLiteral("abc"); }, "Abbruch: Die Frequenzwerte im RFP - Excel - File weisen Fehler auf!!", malformed},
+        {[](RFPImportSnapshot &s) { s.grid[1][2] = QStringLiteral("0"); }, "Abbruch: Die Frequenzwerte im RFP - Excel - File weisen Fehler auf!!", malformed},
+        {[](RFPImportSnapshot &s) { s.grid[1][2] = QStringLiteral("3276,8"); }, "Abbruch: Die Frequenzwerte im RFP - Excel - File weisen Fehler auf!!", malformed},
+        {[](RFPImportSnapshot &s) { s.grid[6][2] = QStringLiteral("6553,6"); }, "Abbruch: Der Wert 6553,6 bei P / 100 MHz kann nicht gespeichert werden!!", malformed},
+        {[](RFPImportSnapshot &s) { s.grid[6][2] = QStringLiteral("-3276,9"); }, "Abbruch: Der Wert -3276,9 bei P / 100 MHz kann nicht gespeichert werden!!", malformed},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
         RFPImportSnapshot s = base;
         c.change(s);
-        prompter.clear();
-        run(s);
-        EXPECT_EQ(prompter.texts(), QStringList{QString::fromUtf8(c.message)});
-        EXPECT_TRUE(files().isEmpty()) << c.message;
+        const Outcome<RFPValueImport::Result> r = run(s);
+        ASSERT_FALSE(r);
+        EXPECT_EQ(failureTexts(r), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(r.failure().kind, c.kind);
+        EXPECT_TRUE(files().isEmpty());
     }
     // The limits themselves are stored.
     RFPImportSnapshot s = base;
     s.grid[1][2] = QStringLiteral("3276,75");
     s.grid[6][2] = QStringLiteral("6553,5");
-    prompter.clear();
-    run(s);
-    EXPECT_TRUE(prompter.texts().isEmpty());
+    EXPECT_EQ(report(run(s)), QString());
     const QByteArray bytes = fileBytes(QStringLiteral("RFP_P_09.12.2024.mwd"));
     ASSERT_EQ(bytes.size(), 520);
     EXPECT_EQ(TMeasValue::decode(bytes, 512).frequency, 65535);
@@ -276,26 +286,25 @@ TEST_F(ImportRFPValues, SkipsPointsItCannotOrMayNotWrite)
         const QString name = h.text(TMeasHeader::Text::Name).trimmed();
         return name == QLatin1String("..") ? f + QStringLiteral("/..") : testName(f, h, items);
     };
-    const RFPValueImport::Result r = run(s);
+    const Outcome<RFPValueImport::Result> r = run(s);
+    ASSERT_TRUE(r);
     EXPECT_EQ(asked, QStringList{folder + QStringLiteral("/RFP_A_09.12.2024.mwd")});
     EXPECT_EQ(fileBytes(QStringLiteral("RFP_A_09.12.2024.mwd")), QByteArray("alt"));
-    EXPECT_EQ(r.written, QStringList{folder + QStringLiteral("/RFP_B_09.12.2024.mwd")});
+    EXPECT_EQ(r->written, QStringList{folder + QStringLiteral("/RFP_B_09.12.2024.mwd")});
     // One report at the end names every point not written and why.
-    EXPECT_EQ(prompter.texts(),
-              QStringList{QStringLiteral("Import beendet: 1 von 4 Messpunkten wurden gespeichert.\nNicht gespeichert:"
-                                         "\nA: die vorhandene Datei wurde nicht überschrieben"
-                                         "\nMP 1/2: der Dateiname ") +
-                          folder + QStringLiteral("/RFP_MP 1/2_09.12.2024.mwd ist nicht zulässig\n..: der Dateiname ") +
-                          folder + QStringLiteral("/.. ist nicht zulässig")});
+    EXPECT_EQ(report(r),
+              QStringLiteral("Import beendet: 1 von 4 Messpunkten wurden gespeichert.\nNicht gespeichert:"
+                             "\nA: die vorhandene Datei wurde nicht überschrieben"
+                             "\nMP 1/2: der Dateiname ") +
+                  folder + QStringLiteral("/RFP_MP 1/2_09.12.2024.mwd ist nicht zulässig\n..: der Dateiname ") +
+                  folder + QStringLiteral("/.. ist nicht zulässig"));
     EXPECT_EQ(progress.last(), QStringLiteral("4/4"));
 
     // "Ja" replaces the file, and nothing is left to report.
     answers << true;
-    prompter.clear();
     s.points = {0};
-    run(s);
+    EXPECT_EQ(report(run(s)), QString());
     EXPECT_EQ(fileBytes(QStringLiteral("RFP_A_09.12.2024.mwd")).size(), 520);
-    EXPECT_TRUE(prompter.texts().isEmpty());
 
     // A full folder writes nothing, and the end says so (with the values
     // that were no numbers in the same message).
@@ -304,7 +313,9 @@ TEST_F(ImportRFPValues, SkipsPointsItCannotOrMayNotWrite)
     s.grid[6 + 3][2] = QStringLiteral("keine Zahl");
     hooks.fileName = testName;
     QFile::remove(folder + QStringLiteral("/RFP_B_09.12.2024.mwd"));
-    const RFPValueImport::Result fullRun = run(s);
+    const Outcome<RFPValueImport::Result> fullOutcome = run(s);
+    ASSERT_TRUE(fullOutcome);
+    const RFPValueImport::Result &fullRun = *fullOutcome;
     EXPECT_TRUE(fullRun.written.isEmpty());
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/RFP_B_09.12.2024.mwd")));
     ASSERT_EQ(fullRun.notWritten.size(), 2);
@@ -315,10 +326,11 @@ TEST_F(ImportRFPValues, SkipsPointsItCannotOrMayNotWrite)
     }
     EXPECT_EQ(fullRun.notWritten[0].point, QStringLiteral("B"));
     EXPECT_EQ(fullRun.notWritten[1].point, QStringLiteral(".."));
-    EXPECT_EQ(prompter.texts(),
-              QStringList{QStringLiteral("Import beendet: 0 von 2 Messpunkten wurden gespeichert.\nNicht gespeichert:\nB: ") +
-                          fullRun.notWritten[0].why.text + QStringLiteral("\n..: ") + fullRun.notWritten[1].why.text +
-                          QStringLiteral("\n\n") + RFPValueImport::NotNumbersMessage(1)});
+    EXPECT_EQ(report(fullOutcome),
+              QStringLiteral("Import beendet: 0 von 2 Messpunkten wurden gespeichert.\nNicht gespeichert:\nB: ") +
+                  fullRun.notWritten[0].why.text + QStringLiteral("\n..: ") + fullRun.notWritten[1].why.text +
+                  QStringLiteral("\n\n") + RFPValueImport::NotNumbersMessage(1));
+    EXPECT_TRUE(prompter.texts().isEmpty());
 }
 
 // "Ja" to replacing a file that the new one cannot take the place of: the
@@ -351,18 +363,18 @@ TEST_F(ImportRFPValues, AReplacementThatCannotBeWrittenKeepsTheOldFile)
     const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 
     answers << true;
-    RFPValueImport::Result r = run(snapshot({QStringLiteral("100")}, {{QStringLiteral("A"), QStringLiteral("1")}}, QString()));
+    Outcome<RFPValueImport::Result> r = run(snapshot({QStringLiteral("100")}, {{QStringLiteral("A"), QStringLiteral("1")}}, QString()));
+    ASSERT_TRUE(r);
     EXPECT_EQ(asked, QStringList{path});
-    EXPECT_TRUE(r.written.isEmpty());
-    ASSERT_EQ(r.notWritten.size(), 1);
-    EXPECT_EQ(r.notWritten[0].point, QStringLiteral("A"));
-    EXPECT_EQ(r.notWritten[0].why.kind, Failure::Kind::NoSpace);
-    EXPECT_EQ(r.notWritten[0].why.path, path);
-    EXPECT_TRUE(r.notWritten[0].why.text.startsWith(MFFM::NotCreatedMessage(path) + QStringLiteral(": zu wenig freier Speicher")))
-        << r.notWritten[0].why.text.toStdString();
+    EXPECT_TRUE(r->written.isEmpty());
+    ASSERT_EQ(r->notWritten.size(), 1);
+    EXPECT_EQ(r->notWritten[0].point, QStringLiteral("A"));
+    EXPECT_EQ(r->notWritten[0].why.kind, Failure::Kind::NoSpace);
+    EXPECT_EQ(r->notWritten[0].why.path, path);
+    EXPECT_TRUE(r->notWritten[0].why.text.startsWith(MFFM::NotCreatedMessage(path) + QStringLiteral(": zu wenig freier Speicher")))
+        << r->notWritten[0].why.text.toStdString();
     // Named in the one report at the end.
-    EXPECT_EQ(prompter.texts(), QStringList{RFPValueImport::NotWrittenMessage(0, 1, r.notWritten)});
-    prompter.clear();
+    EXPECT_EQ(report(r), RFPValueImport::NotWrittenMessage(0, 1, r->notWritten));
     EXPECT_EQ(fileBytes(QStringLiteral("RFP_A_09.12.2024.mwd")), QByteArray("alt"));
 
     // The free-space test passes, the volume itself runs out: the report
@@ -376,10 +388,11 @@ TEST_F(ImportRFPValues, AReplacementThatCannotBeWrittenKeepsTheOldFile)
     levels << QStringList(1000, QStringLiteral("50"));
     answers << true;
     r = run(snapshot(mhz, {levels}, QString()));
-    ASSERT_EQ(r.notWritten.size(), 1);
-    EXPECT_EQ(r.notWritten[0].why.kind, Failure::Kind::NotWritable);
-    EXPECT_EQ(r.notWritten[0].why.text, MFFM::NotCreatedMessage(path));
-    EXPECT_EQ(prompter.texts(), QStringList{RFPValueImport::NotWrittenMessage(0, 1, r.notWritten)});
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->notWritten.size(), 1);
+    EXPECT_EQ(r->notWritten[0].why.kind, Failure::Kind::NotWritable);
+    EXPECT_EQ(r->notWritten[0].why.text, MFFM::NotCreatedMessage(path));
+    EXPECT_EQ(report(r), RFPValueImport::NotWrittenMessage(0, 1, r->notWritten));
     EXPECT_EQ(fileBytes(QStringLiteral("RFP_A_09.12.2024.mwd")), QByteArray("alt"));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), before) << "no partial or temporary file";
 }
@@ -389,16 +402,17 @@ TEST_F(ImportRFPValues, ProgramNamesFilesAfterPointAndImportDay)
 {
     hooks.fileName = RFPFileNames::hooks().fileName;
     RFPImportSnapshot s = snapshot({QStringLiteral("471,25")}, {{QStringLiteral("MP 7"), QStringLiteral("65,25")}}, QString());
-    const RFPValueImport::Result r = run(s);
-    ASSERT_EQ(r.written.size(), 1);
-    EXPECT_EQ(r.written.first().toUtf8(), folder.toUtf8() + QByteArray("/RFP_MP 7_09.12.2024.mwd"));
+    const Outcome<RFPValueImport::Result> r = run(s);
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->written.size(), 1);
+    EXPECT_EQ(r->written.first().toUtf8(), folder.toUtf8() + QByteArray("/RFP_MP 7_09.12.2024.mwd"));
     EXPECT_EQ(files(), QStringList{QStringLiteral("RFP_MP 7_09.12.2024.mwd")});
     EXPECT_EQ(fileBytes(QStringLiteral("RFP_MP 7_09.12.2024.mwd")).size(), 512 + 8);
 
     // Only the point ticked: no date part.
     s.nameItems = {};
     s.nameItems[0] = true;
-    run(s);
+    ASSERT_TRUE(run(s));
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/RFP_MP 7.mwd")));
 }
 

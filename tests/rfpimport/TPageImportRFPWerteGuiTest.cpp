@@ -77,6 +77,9 @@ protected:
     }
 
     std::optional<SpreadsheetApp::ScopedFactory> office;
+    // The workbook the page opens is remembered program-wide: put back after
+    // each test.
+    const TIRFP::ScopedWorkbookPath keepWorkbook{TIRFP::workbookPath()};
     TestFolder folder;
     QString book;
     mutable ScriptedPrompter prompter;

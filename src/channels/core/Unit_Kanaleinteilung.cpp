@@ -24,45 +24,91 @@ QString TKE::notLoadedMessage(const QString &path)
     return FileDialog::notLoadedMessage(path);
 }
 
+Outcome<GridTextFile::Content> TKE::readChannelPlan(const QString &path)
+{
+    return GridTextFile::read(path);
+}
+
+Outcome<QString> TKE::writeChannelPlan(const QString &chosenName, const TextGrid &grid)
+{
+    const QString path = AppPaths::forceExtension(chosenName, QStringLiteral(".dat"));
+    if (!GridTextFile::save(path, grid)) {
+        return Failure::make(Failure::Kind::NotWritable, path,
+                             QStringLiteral("Datei ") + path + QStringLiteral(" konnte nicht angelegt werden"));
+    }
+    return path;
+}
+
+Outcome<GridTextFile::Content> TKE::findChannelPlan(const QString &planName, const QString &folder)
+{
+    const QString path = folder + planName;
+    const auto notThere = [&](Failure::Kind kind) {
+        return Failure::make(kind, path,
+                             QStringLiteral("Die Kanaleinteilung ") + folder + planName
+                                 + QStringLiteral(" existiert nicht im Standardpfad!"));
+    };
+    // Only a plain file name is looked up: a name from a file must not lead
+    // out of the folder.
+    const bool plain = !planName.isEmpty() && !planName.contains(QLatin1Char('/'))
+                       && !planName.contains(QLatin1Char('\\')) && planName != QLatin1String("..")
+                       && planName != QLatin1String(".");
+    if (!plain || !QFileInfo(path).isFile()) {
+        return notThere(Failure::Kind::Missing);
+    }
+    Outcome<GridTextFile::Content> plan = readChannelPlan(path);
+    if (!plan) {
+        return notThere(plan.failure().kind);
+    }
+    return plan;
+}
+
+QString TKE::rememberedPlanPath(IniSettings &settings, const QString &programFolder)
+{
+    const QString value = settings.readString(section(), planKey(), none());
+    if (value != none()) {
+        return PlanPathFromSettings(value, programFolder);
+    }
+    const QString path = programFolder + QLatin1String(AppPaths::kChannelPlans) + QLatin1Char('/')
+                         + QLatin1String(AppPaths::kDefaultPlanName);
+    settings.writeString(section(), planKey(), SettingsPlanValue(path, programFolder));
+    return path;
+}
+
 void TKE::LoadDefaultChannelPlan(IniSettings &settings, const QString &programFolder,
                                  QString *nameLabel, QString *pathLabel, TextGrid &grid)
 {
-    const QString value = settings.readString(section(), planKey(), none());
-    QString path;
-    if (value == none()) {
-        path = programFolder + QLatin1String(AppPaths::kChannelPlans) + QLatin1Char('/')
-               + QLatin1String(AppPaths::kDefaultPlanName);
-        settings.writeString(section(), planKey(), SettingsPlanValue(path, programFolder));
-    } else {
-        path = PlanPathFromSettings(value, programFolder);
-    }
-    if (QFileInfo(path).isFile() && GridTextFile::load(path, grid)) {
-        if (nameLabel) {
-            *nameLabel = AppPaths::fileNamePart(path);
-        }
-        if (pathLabel) {
-            *pathLabel = path;
-        }
+    const QString path = rememberedPlanPath(settings, programFolder);
+    Outcome<GridTextFile::Content> plan = readChannelPlan(path);
+    if (!plan) {
+        Prompter::instance().showFailure(plan.failure());
         return;
     }
-    Prompter::instance().showMessage(notLoadedMessage(path));
+    GridTextFile::fill(std::move(*plan), grid);
+    if (nameLabel) {
+        *nameLabel = AppPaths::fileNamePart(path);
+    }
+    if (pathLabel) {
+        *pathLabel = path;
+    }
 }
 
 bool TKE::OpenChannelPlan(FileDialog &dialog, const QString &programFolder, bool remember,
                           QString &label, IniSettings &settings, TextGrid &grid)
 {
-    const std::optional<QString> chosen = FileDialog::chooseExisting(
-        dialog, QLatin1String(kFilter), programFolder + QLatin1String(AppPaths::kChannelPlans));
-    if (!chosen) {
+    FileDialog::presetOpen(dialog, QLatin1String(kFilter), programFolder + QLatin1String(AppPaths::kChannelPlans));
+    if (!Prompter::instance().runFileDialog(dialog)) {
         return false;
     }
-    const QString path = *chosen;
-    // A file that cannot be read or is far too large for a plan leaves the
-    // grid as it was; saying so beats a plan that silently stays the old one.
-    if (!GridTextFile::load(path, grid)) {
-        Prompter::instance().showMessage(notLoadedMessage(path));
+    const QString path = dialog.fileName;
+    // A file that is not there, cannot be read or is far too large for a
+    // plan leaves the grid as it was; saying so beats a plan that silently
+    // stays the old one.
+    Outcome<GridTextFile::Content> plan = readChannelPlan(path);
+    if (!plan) {
+        Prompter::instance().showFailure(plan.failure());
         return false;
     }
+    GridTextFile::fill(std::move(*plan), grid);
     if (remember) {
         settings.writeString(section(), planKey(), SettingsPlanValue(path, programFolder));
     }
@@ -86,14 +132,13 @@ bool TKE::SaveChannelPlan(FileDialog &dialog, const QString &programFolder, QStr
     if (!Prompter::instance().runFileDialog(dialog)) {
         return false;
     }
-    const QString path = AppPaths::forceExtension(dialog.fileName, QStringLiteral(".dat"));
-    if (!GridTextFile::save(path, grid)) {
-        Prompter::instance().warning(QStringLiteral("Datei ") + path
-                                     + QStringLiteral(" konnte nicht angelegt werden"));
+    const Outcome<QString> written = writeChannelPlan(dialog.fileName, grid);
+    if (!written) {
+        Prompter::instance().showFailure(written.failure(), Prompter::Icon::Warning);
         return false;
     }
-    settings.writeString(section(), planKey(), SettingsPlanValue(path, programFolder));
-    label = path;
+    settings.writeString(section(), planKey(), SettingsPlanValue(*written, programFolder));
+    label = *written;
     return true;
 }
 
@@ -116,31 +161,23 @@ bool TKE::FindChannelPlan(const QString &planName, FileDialog &dialog, bool reme
                           IniSettings &settings, TextGrid &grid, const QString &folder,
                           const QString &programFolder)
 {
-    const Status found = LoadNamedPlan(planName, folder, grid);
-    if (found) {
+    Outcome<GridTextFile::Content> plan = findChannelPlan(planName, folder);
+    if (plan) {
+        GridTextFile::fill(std::move(*plan), grid);
         label = planName;
         return true;
     }
-    Prompter::instance().showMessage(found.failure().text);
+    Prompter::instance().showFailure(plan.failure());
     return OpenChannelPlan(dialog, programFolder, remember, label, settings, grid);
 }
 
 Status TKE::LoadNamedPlan(const QString &planName, const QString &folder, TextGrid &grid)
 {
-    // Only a plain file name is looked up: a name from a file must not lead
-    // out of the folder.
-    const bool plain = !planName.isEmpty() && !planName.contains(QLatin1Char('/'))
-                       && !planName.contains(QLatin1Char('\\')) && planName != QLatin1String("..")
-                       && planName != QLatin1String(".");
-    const QString path = folder + planName;
-    const QString text = QStringLiteral("Die Kanaleinteilung ") + folder + planName
-                         + QStringLiteral(" existiert nicht im Standardpfad!");
-    if (!plain || !QFileInfo(path).isFile()) {
-        return Failure::make(Failure::Kind::Missing, path, text);
+    Outcome<GridTextFile::Content> plan = findChannelPlan(planName, folder);
+    if (!plan) {
+        return plan.failure();
     }
-    if (!GridTextFile::load(path, grid)) {
-        return Failure::make(Failure::Kind::Unreadable, path, text);
-    }
+    GridTextFile::fill(std::move(*plan), grid);
     return success();
 }
 
@@ -174,15 +211,22 @@ void TKE::InsertPlanRow(int row, TextGrid &grid)
     grid.endUpdate();
 }
 
-void TKE::DeletePlanRows(int firstRow, int lastRow, TextGrid &grid)
+Status TKE::deletePlanRows(int firstRow, int lastRow, TextGrid &grid)
 {
     if (lastRow < firstRow) {
-        Prompter::instance().showMessage(
-            QString::fromUtf8("Der 2. Eintrag muss grösser oder gleich dem 1. Eintrag sein"));
-        return;
+        return Failure::make(Failure::Kind::Refused, QString(),
+                             QString::fromUtf8("Der 2. Eintrag muss grösser oder gleich dem 1. Eintrag sein"));
     }
     grid.beginUpdate();
     GridHandle::DeleteGridRows(firstRow, std::min(lastRow, grid.rowCount() - 1), grid);
     GridHandle::RenumberRows(grid);
     grid.endUpdate();
+    return success();
+}
+
+void TKE::DeletePlanRows(int firstRow, int lastRow, TextGrid &grid)
+{
+    if (const Status deleted = deletePlanRows(firstRow, lastRow, grid); !deleted) {
+        Prompter::instance().showFailure(deleted.failure());
+    }
 }

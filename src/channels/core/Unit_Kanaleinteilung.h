@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/GridTextFile.h"
 #include "common/Outcome.h"
 
 #include <QString>
@@ -13,6 +14,13 @@ class TextGrid;
 // Channel plan files (.dat), the default plan, the cell colours and the row
 // editing of the channel plan page. Stateless: every operation receives the
 // grid, dialog, label text and settings it works on.
+//
+// The readers and writers (readChannelPlan, writeChannelPlan,
+// findChannelPlan, deletePlanRows) ask nobody and say nothing: they return
+// the result or the failure with its message. The operations that show a
+// dialog or a message (OpenChannelPlan, SaveChannelPlan, FindChannelPlan,
+// LoadDefaultChannelPlan, DeletePlanRows) choose through the prompter, call
+// them and show their failure.
 class TKE
 {
 public:
@@ -35,6 +43,26 @@ public:
 
     static constexpr const char *kFilter = "Kanaleinteilung(*.dat)|*.dat";
 
+    // The plan file at `path`, as its lines hold it. Missing, unreadable or
+    // far too large: "Fehler: Die Datei " + path + " konnte nicht geladen werden!!".
+    static Outcome<GridTextFile::Content> readChannelPlan(const QString &path);
+    // Writes the grid under `chosenName` with ".dat" in place of its
+    // extension; the path written. An existing file is replaced, but only
+    // once the new one is whole. NotWritable: "Datei " + path + " konnte
+    // nicht angelegt werden".
+    static Outcome<QString> writeChannelPlan(const QString &chosenName, const TextGrid &grid);
+    // The plan `planName` in `folder` (with its trailing slash). Only a plain
+    // file name is looked up (no "/", "\", "." or ".."). A plan that is not
+    // there or cannot be read: "Die Kanaleinteilung " + folder + planName +
+    // " existiert nicht im Standardpfad!".
+    static Outcome<GridTextFile::Content> findChannelPlan(const QString &planName, const QString &folder);
+    // The full path of the plan remembered in the settings; on a first start
+    // (no plan remembered) the default plan, which is remembered from then on.
+    static QString rememberedPlanPath(IniSettings &settings, const QString &programFolder);
+    // Deletes rows first..last (cut to the grid) and renumbers; refused,
+    // nothing deleted, when last is before first.
+    static Status deletePlanRows(int firstRow, int lastRow, TextGrid &grid);
+
     // The plan remembered in the settings (the default plan on a first start).
     // `nameLabel` gets the file name, then `pathLabel` the full path.
     static void LoadDefaultChannelPlan(IniSettings &settings, const QString &programFolder,
@@ -50,10 +78,6 @@ public:
     static bool FindChannelPlan(const QString &planName, FileDialog &dialog, bool remember,
                                 QString &label, IniSettings &settings, TextGrid &grid,
                                 const QString &folder, const QString &programFolder);
-    // Loads folder + planName without asking anybody. Only a plain file name
-    // is looked up (no "/", "\", "." or ".."); the failure says that the plan
-    // is not in the folder.
-    static Status LoadNamedPlan(const QString &planName, const QString &folder, TextGrid &grid);
     // The settings keep a plan inside the program folder by its path relative
     // to that folder ("Kanaleinteilung/X.dat"), so that a copied program
     // folder works on its own plans; any other plan by its full path.
@@ -62,6 +86,8 @@ public:
     // program folder, a full path is taken as it is.
     static QString PlanPathFromSettings(const QString &value, const QString &programFolder);
 
+    // findChannelPlan into `grid` (left as it was on failure).
+    static Status LoadNamedPlan(const QString &planName, const QString &folder, TextGrid &grid);
     // The plan's file name out of a measurement file's 40-character field.
     static QString TrimPlanName(const QString &field, int fieldLength);
 

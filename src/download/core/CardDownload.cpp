@@ -47,11 +47,6 @@ const QString CardDownload::kTableNoEntry = QStringLiteral("Fehler: Bitte klicke
 
 namespace {
 
-Prompter &prompter()
-{
-    return Prompter::instance();
-}
-
 // The header of a card file, or nothing; says nothing, so that the caller can
 // tell a lost card from one bad file before it speaks.
 std::optional<TMeasHeader> readHeaderQuietly(const QString &path)
@@ -348,60 +343,52 @@ QString CardDownload::DateFailedMessage(int failed)
            + QStringLiteral(" Dateien konnte das Datum nicht geändert werden");
 }
 
-CardDownload::ListResult CardDownload::ListCardFiles(QChar letter, CardListing &listing)
+Outcome<CardDownload::CardPlace> CardDownload::findCard(QChar letter)
 {
     const QChar drive = letter.toUpper();
     if (TLW::DriveTypeName(drive) == QLatin1String("Wechselmedium") && !TLW::MediumPresent(drive)) {
-        prompter().showMessage(kNoCardInDrive);
-        return ListResult::KeptPrevious;
+        return Failure::make(Failure::Kind::NoCard, TLW::RootFolder(drive), kNoCardInDrive);
     }
     const QString root = TLW::RootFolder(drive);
     const QString orderPath =
         root.isEmpty() ? QString() : TLW::FindCardFile(root, QString::fromLatin1(TOrderFile::kFileName));
     if (orderPath.isEmpty()) {
-        prompter().showMessage(kNoOrderFile);
-        return ListResult::KeptPrevious;
+        return Failure::make(Failure::Kind::Missing, root, kNoOrderFile);
     }
+    return CardPlace{drive, root, orderPath};
+}
 
-    // From here on the list is read anew. A list of another card stays
-    // when this one cannot be read: the actions still refer to that card.
-    const bool keepOther = !listing.isEmpty() && listing.root != root;
-    CardListing fresh;
-    fresh.letter = drive;
-    fresh.root = root;
-    fresh.orderFilePath = orderPath;
-    const auto noAccess = [&] {
-        prompter().showMessage(kNoCardAccess);
-        if (keepOther) {
-            return ListResult::KeptPrevious;
-        }
-        listing = fresh;
-        return ListResult::Emptied;
-    };
-
-    const std::optional<TOrderFile> order = MFFM::ReadOrderFile(orderPath);
+Outcome<CardListing> CardDownload::readCard(const CardPlace &place)
+{
+    const auto noAccess = [&] { return Failure::make(Failure::Kind::NoCard, place.orderFilePath, kNoCardAccess); };
+    Outcome<TOrderFile> order = MFFM::readOrderFile(place.orderFilePath);
     if (!order) {
-        return noAccess();
+        return order.failure();
     }
-    const std::optional<QByteArray> bytes = readWholeQuietly(orderPath);
+    const std::optional<QByteArray> bytes = readWholeQuietly(place.orderFilePath);
     if (!bytes) {
         return noAccess();
     }
-    fresh.orderFile = *order;
-    fresh.orderFileBytes = *bytes;
+    CardListing listing;
+    listing.letter = place.letter;
+    listing.root = place.root;
+    listing.orderFilePath = place.orderFilePath;
+    listing.orderFile = std::move(order).value();
+    listing.orderFileBytes = *bytes;
 
-    const MFFM::CardFolderIndex index = MFFM::IndexCardFolder(root);
-    const int used = slotsInUse(fresh.orderFile);
-    fresh.entries.reserve(used);
+    const MFFM::CardFolderIndex index = MFFM::IndexCardFolder(place.root);
+    const int used = slotsInUse(listing.orderFile);
+    listing.entries.reserve(used);
     for (int k = 0; k < used; ++k) {
-        const TOrderFileRecord &slot = fresh.orderFile.records[k];
-        const QString path = MFFM::CardFilePath(root, slot, index);
+        const TOrderFileRecord &slot = listing.orderFile.records[k];
+        const QString path = MFFM::CardFilePath(place.root, slot, index);
         const std::optional<TMeasHeader> header = readHeaderQuietly(path);
         if (!header) {
-            if (!orderFileReadable(orderPath)) {
+            // One bad file, or the card gone?
+            if (!orderFileReadable(place.orderFilePath)) {
                 return noAccess();
             }
-            ESM::ShowFileError(ESM::NotLoaded, path.isEmpty() ? shownSlotPath(root, slot) : path);
+            listing.leftOut << ESM::FileError(ESM::NotLoaded, path.isEmpty() ? shownSlotPath(place.root, slot) : path);
             continue;
         }
         TCardFileEntry entry;
@@ -410,9 +397,40 @@ CardDownload::ListResult CardDownload::ListCardFiles(QChar letter, CardListing &
         entry.path = path;
         entry.text = header->text(TMeasHeader::Text::Name);
         entry.measured = header->isMeasured();
-        fresh.entries.append(entry);
+        listing.entries.append(entry);
     }
-    listing = std::move(fresh);
+    return listing;
+}
+
+CardDownload::ListResult CardDownload::ListCardFiles(QChar letter, CardListing &listing)
+{
+    Prompter &prompter = Prompter::instance();
+    const Outcome<CardPlace> place = findCard(letter);
+    if (!place) {
+        prompter.showMessage(place.failure().text);
+        return ListResult::KeptPrevious;
+    }
+    Outcome<CardListing> read = readCard(*place);
+    if (!read) {
+        // The order file's reader says why, then the card is out of reach.
+        if (read.failure().kind != Failure::Kind::NoCard) {
+            prompter.showMessage(read.failure().text);
+        }
+        prompter.showMessage(kNoCardAccess);
+        // A list of another card stays: the actions still refer to that card.
+        if (!listing.isEmpty() && listing.root != place->root) {
+            return ListResult::KeptPrevious;
+        }
+        listing = CardListing();
+        listing.letter = place->letter;
+        listing.root = place->root;
+        listing.orderFilePath = place->orderFilePath;
+        return ListResult::Emptied;
+    }
+    for (const Failure &f : std::as_const(read->leftOut)) {
+        prompter.showMessage(f.text);
+    }
+    listing = std::move(read).value();
     return ListResult::Listed;
 }
 
@@ -425,35 +443,33 @@ std::array<QString, 10> CardDownload::ShownFields(const TMeasHeader &header)
             header.shownText(T::Remarks)};
 }
 
-std::optional<std::array<QString, 10>> CardDownload::ReadShownFields(const CardListing &listing, int index)
+Outcome<std::array<QString, 10>> CardDownload::shownFields(const CardListing &listing, int index)
 {
     if (index < 0 || index >= listing.entries.size()) {
-        return std::nullopt;
+        return Failure::make(Failure::Kind::Refused, QString(), kTableNoEntry);
     }
-    const std::optional<TMeasHeader> header = MFFM::ReadMeasHeader(listing.entries[index].path);
+    const Outcome<TMeasHeader> header = MFFM::readMeasHeader(listing.entries[index].path);
     if (!header) {
-        return std::nullopt;
+        return header.failure();
     }
     return ShownFields(*header);
 }
 
-std::optional<QString> CardDownload::PreviewPath(const CardListing &listing, const QString &shownIndex,
-                                                 PreviewKind kind)
+Outcome<QString> CardDownload::previewPath(const CardListing &listing, const QString &shownIndex, PreviewKind kind)
 {
     bool ok = false;
     const int index = shownIndex.trimmed().toInt(&ok);
     if (!ok || index < 0 || index >= listing.entries.size()) {
-        prompter().showMessage(kind == PreviewKind::Graph ? kGraphNoEntry : kTableNoEntry);
-        return std::nullopt;
+        return Failure::make(Failure::Kind::Refused, QString(),
+                             kind == PreviewKind::Graph ? kGraphNoEntry : kTableNoEntry);
     }
     const QString path = listing.entries[index].path;
-    const std::optional<TMeasHeader> header = MFFM::ReadMeasHeader(path);
+    const Outcome<TMeasHeader> header = MFFM::readMeasHeader(path);
     if (!header) {
-        return std::nullopt;
+        return header.failure();
     }
     if (header->version() != TMeasHeader::kVersion || header->deviceCode() != 1) {
-        ESM::ShowFileError(ESM::WrongVersion, path);
-        return std::nullopt;
+        return ESM::FileError(ESM::WrongVersion, path);
     }
     return path;
 }
@@ -463,12 +479,11 @@ bool CardDownload::CardReachable(const CardListing &listing)
     return orderFileReadable(listing.orderFilePath);
 }
 
-bool CardDownload::CardUnchanged(const CardListing &listing)
+Status CardDownload::cardUnchanged(const CardListing &listing)
 {
     const std::optional<QByteArray> bytes = readWholeQuietly(listing.orderFilePath);
     if (!bytes) {
-        prompter().showMessage(kNoCardAccess);
-        return false;
+        return Failure::make(Failure::Kind::NoCard, listing.orderFilePath, kNoCardAccess);
     }
     bool same = *bytes == listing.orderFileBytes;
     for (qsizetype i = 0; same && i < listing.entries.size(); ++i) {
@@ -482,40 +497,49 @@ bool CardDownload::CardUnchanged(const CardListing &listing)
         same = !header || header->text(TMeasHeader::Text::Name) == e.text;
     }
     if (!same) {
-        prompter().showMessage(kCardChanged);
+        return Failure::make(Failure::Kind::Refused, listing.orderFilePath, kCardChanged);
     }
-    return same;
+    return success();
 }
 
-CardDownload::StoreResult CardDownload::StoreFiles(const CardListing &listing, const StoreRequest &request)
+Status CardDownload::checkStore(const CardListing &listing, const StoreFileName::Items &items)
 {
-    StoreResult result;
     if (listing.isEmpty()) {
-        prompter().showMessage(kNoEntries);
-        return result;
+        return Failure::make(Failure::Kind::Refused, QString(), kNoEntries);
     }
-    if (!StoreFileName::AnyItem(request.items)) {
-        prompter().showMessage(kNoNameItem);
-        return result;
+    if (!StoreFileName::AnyItem(items)) {
+        return Failure::make(Failure::Kind::Refused, QString(), kNoNameItem);
     }
+    if (listing.tickedCount() == 0) {
+        return Failure::make(Failure::Kind::Refused, QString(), kNothingTicked);
+    }
+    return success();
+}
+
+Status CardDownload::checkTicked(const CardListing &listing)
+{
+    if (listing.isEmpty()) {
+        return Failure::make(Failure::Kind::Refused, QString(), kNoEntries);
+    }
+    if (listing.tickedCount() == 0) {
+        return Failure::make(Failure::Kind::Refused, QString(), kNothingTicked);
+    }
+    return success();
+}
+
+Outcome<CardDownload::StoreResult> CardDownload::storeFiles(const CardListing &listing, const StoreRequest &request,
+                                                            StoreDecisions &decisions)
+{
+    if (const Status checked = checkStore(listing, request.items); !checked) {
+        return checked.failure();
+    }
+    StoreResult result;
     result.ticked = listing.tickedCount();
-    if (result.ticked == 0) {
-        prompter().showMessage(kNothingTicked);
-        return result;
-    }
-    const QString chosen = request.chooseFolder
-                               ? request.chooseFolder()
-                               : prompter().chooseTargetFolder(QStringLiteral("Zielordner für die Messdateien"),
-                                                               request.startFolder);
-    if (chosen.isEmpty()) {
-        return result;
-    }
     // Names are built on the folder as chosen; a trailing separator is not doubled.
-    QString folder = chosen;
+    QString folder = request.folder;
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) {
         folder.chop(1);
     }
-    result.started = true;
     result.folder = folder;
 
     QByteArray buffer(256 * 1024, Qt::Uninitialized);
@@ -524,6 +548,10 @@ CardDownload::StoreResult CardDownload::StoreFiles(const CardListing &listing, c
     QVector<const TCardFileEntry *> storedEntries;
     const auto notStored = [&](const TCardFileEntry &entry, const QString &reason) {
         result.notStored.append({entry.path, entry.text.trimmed(), reason});
+    };
+    // Said now, with the kind of what went wrong.
+    const auto tell = [&](Failure::Kind kind, const QString &path, const QString &text) {
+        decisions.notStored(Failure::make(kind, path, text));
     };
     enum class Stop { None, NoAccess, NoSpace, FolderRefused };
     Stop stop = Stop::None;
@@ -534,9 +562,7 @@ CardDownload::StoreResult CardDownload::StoreFiles(const CardListing &listing, c
         if (!entry.ticked) {
             continue;
         }
-        if (request.progress) {
-            request.progress(done, result.ticked);
-        }
+        decisions.progress(done, result.ticked);
         ++done;
 
         OpenCardFile source;
@@ -552,7 +578,7 @@ CardDownload::StoreResult CardDownload::StoreFiles(const CardListing &listing, c
         if (!source.open(entry.path) || !readAt(source.fd, headerBytes.data(), TMeasHeader::Size, 0)) {
             source.close();
             if (!sourceLost()) {
-                ESM::ShowFileError(ESM::NotLoaded, entry.path);
+                decisions.notStored(ESM::FileError(ESM::NotLoaded, entry.path));
                 notStored(entry, kReasonUnreadable);
             }
             continue;
@@ -560,13 +586,13 @@ CardDownload::StoreResult CardDownload::StoreFiles(const CardListing &listing, c
         const TMeasHeader header = *TMeasHeader::fromBytes(headerBytes);
         const QString fileName = StoreFileName::FileNamePart(header, request.items, request.prefix);
         if (!StoreFileName::IsSafeFileName(fileName, folder)) {
-            prompter().showMessage(CopyFailedMessage(entry.path));
+            tell(Failure::Kind::Refused, entry.path, CopyFailedMessage(entry.path));
             notStored(entry, kReasonNameRefused);
             continue;
         }
         const QString target = StoreFileName::MakeStoreFileName(folder, header, request.items, request.prefix);
         if (written.contains(target)) {
-            prompter().showMessage(DuplicateNameMessage(target));
+            tell(Failure::Kind::Exists, target, DuplicateNameMessage(target));
             notStored(entry, kReasonDuplicate);
             continue;
         }
@@ -574,13 +600,13 @@ CardDownload::StoreResult CardDownload::StoreFiles(const CardListing &listing, c
         bool replace = false;
         if (existing.exists() || existing.isSymLink()) {
             if (existing.isDir()) {
-                prompter().showMessage(CopyFailedMessage(entry.path));
+                tell(Failure::Kind::Exists, target, CopyFailedMessage(entry.path));
                 notStored(entry, kReasonFolderInTheWay);
                 continue;
             }
             // The card file is not held open while the user thinks.
             source.close();
-            if (!StoreFileName::AskOverwrite(target)) {
+            if (!decisions.replaceExisting(target)) {
                 ++result.skipped;
                 result.keptPaths << target;
                 continue;
@@ -588,7 +614,7 @@ CardDownload::StoreResult CardDownload::StoreFiles(const CardListing &listing, c
             replace = true;
             if (!source.open(entry.path)) {
                 if (!sourceLost()) {
-                    prompter().showMessage(CopyFailedMessage(entry.path));
+                    tell(Failure::Kind::Unreadable, entry.path, CopyFailedMessage(entry.path));
                     notStored(entry, kReasonUnreadable);
                 }
                 continue;
@@ -604,16 +630,16 @@ CardDownload::StoreResult CardDownload::StoreFiles(const CardListing &listing, c
             break;
         case CopyOutcome::SourceFailed:
             if (!sourceLost()) {
-                prompter().showMessage(CopyFailedMessage(entry.path));
+                tell(Failure::Kind::Unreadable, entry.path, CopyFailedMessage(entry.path));
                 notStored(entry, kReasonUnreadable);
             }
             break;
         case CopyOutcome::TargetFailed:
-            prompter().showMessage(CopyFailedMessage(entry.path));
+            tell(Failure::Kind::NotWritable, target, CopyFailedMessage(entry.path));
             notStored(entry, kReasonNotCopied);
             break;
         case CopyOutcome::NoSpace:
-            prompter().showMessage(CopyFailedMessage(entry.path));
+            tell(Failure::Kind::NoSpace, target, CopyFailedMessage(entry.path));
             notStored(entry, kReasonNoSpace);
             stop = Stop::NoSpace;
             break;
@@ -642,25 +668,19 @@ CardDownload::StoreResult CardDownload::StoreFiles(const CardListing &listing, c
         result.storedPaths.clear();
         result.stored = 0;
     }
-    result.stoppedNoAccess = stop == Stop::NoAccess;
     result.stoppedNoSpace = stop == Stop::NoSpace;
-    result.stoppedNotWritable = stop == Stop::FolderRefused;
-    if (request.progress) {
-        request.progress(done, result.ticked);
-    }
+    decisions.progress(done, result.ticked);
     switch (stop) {
     case Stop::NoAccess:
-        prompter().showMessage(kNoCardAccess);
+        result.stop = Failure::make(Failure::Kind::NoCard, listing.orderFilePath, kNoCardAccess);
         break;
     case Stop::FolderRefused:
         // The folder refuses every file alike: said once, not per file.
-        prompter().showMessage(FolderNotWritableMessage(folder, int(result.notStored.size())));
+        result.stop = Failure::make(Failure::Kind::NotWritable, folder,
+                                    FolderNotWritableMessage(folder, int(result.notStored.size())));
         break;
     case Stop::None:
     case Stop::NoSpace:
-        if (request.reportEnd) {
-            prompter().showMessage(StoreEndMessage(result));
-        }
         break;
     }
     return result;
@@ -720,31 +740,15 @@ TOrderFile CardDownload::OrderFileKeeping(const TOrderFile &read, const QVector<
     return out;
 }
 
-CardDownload::DeleteResult CardDownload::DeleteFiles(const CardListing &listing)
+Outcome<CardDownload::DeleteResult> CardDownload::deleteFiles(const CardListing &listing)
 {
+    if (const Status checked = checkTicked(listing); !checked) {
+        return checked.failure();
+    }
+    if (const Status same = cardUnchanged(listing); !same) {
+        return same.failure();
+    }
     DeleteResult result;
-    // Nothing to delete is said before a question that would count nothing.
-    if (listing.isEmpty()) {
-        prompter().showMessage(kNoEntries);
-        return result;
-    }
-    const int ticked = listing.tickedCount();
-    if (ticked == 0) {
-        prompter().showMessage(kNothingTicked);
-        return result;
-    }
-    // Enter must not delete: "Nein" is the default.
-    const Prompter::Button answer =
-        prompter().ask(DeleteQuestion(ticked, int(listing.entries.size())), QStringLiteral("ACHTUNG"),
-                       Prompter::Yes | Prompter::No, Prompter::Icon::Question, Prompter::No);
-    if (answer != Prompter::Yes) {
-        return result;
-    }
-    if (!CardUnchanged(listing)) {
-        return result;
-    }
-    result.started = true;
-
     QSet<int> gone;
     for (const TCardFileEntry &entry : listing.entries) {
         if (!entry.ticked) {
@@ -757,8 +761,7 @@ CardDownload::DeleteResult CardDownload::DeleteFiles(const CardListing &listing)
         }
         ++result.failed;
         if (!CardReachable(listing)) {
-            prompter().showMessage(kNoCardAccess);
-            result.stoppedNoAccess = true;
+            result.stop = Failure::make(Failure::Kind::NoCard, listing.orderFilePath, kNoCardAccess);
             return result;
         }
     }
@@ -773,17 +776,17 @@ CardDownload::DeleteResult CardDownload::DeleteFiles(const CardListing &listing)
                 kept.append(k);
             }
         }
-        const TOrderFile rewritten = OrderFileKeeping(listing.orderFile, kept);
-        const qint64 size = TOrderFileHeader::Size + TOrderFileRecord::Size * qint64(rewritten.records.size());
-        if (MFFM::FreeSpace(listing.orderFilePath) <= size + MFFM::kOrderFileReserve) {
-            // The writer refuses a full card without a word; say it here.
-            prompter().warning(MFFM::NotCreatedMessage(listing.orderFilePath));
+        const Status written = MFFM::writeOrderFile(listing.orderFilePath, OrderFileKeeping(listing.orderFile, kept));
+        if (written) {
+            result.rewritten = true;
         } else {
-            result.rewritten = MFFM::WriteOrderFile(listing.orderFilePath, rewritten);
+            // A card without room is said like any other failed write.
+            result.orderFileNotWritten = Failure::make(written.failure().kind, listing.orderFilePath,
+                                                       MFFM::NotCreatedMessage(listing.orderFilePath));
         }
     }
     if (result.failed > 0) {
-        prompter().showMessage(DeleteFailedMessage(result.failed));
+        result.notDeleted = Failure::make(Failure::Kind::NotWritable, listing.root, DeleteFailedMessage(result.failed));
     }
     return result;
 }
@@ -797,21 +800,15 @@ QByteArray CardDownload::DateBytes(const QString &dateText)
     return bytes;
 }
 
-CardDownload::DateResult CardDownload::ChangeDate(const CardListing &listing, const QString &dateText)
+Outcome<CardDownload::DateResult> CardDownload::changeDate(const CardListing &listing, const QString &dateText)
 {
+    if (const Status checked = checkTicked(listing); !checked) {
+        return checked.failure();
+    }
+    if (const Status same = cardUnchanged(listing); !same) {
+        return same.failure();
+    }
     DateResult result;
-    if (listing.isEmpty()) {
-        prompter().showMessage(kNoEntries);
-        return result;
-    }
-    if (listing.tickedCount() == 0) {
-        prompter().showMessage(kNothingTicked);
-        return result;
-    }
-    if (!CardUnchanged(listing)) {
-        return result;
-    }
-    result.started = true;
     const QByteArray date = DateBytes(dateText);
     for (const TCardFileEntry &entry : listing.entries) {
         if (!entry.ticked) {
@@ -823,13 +820,12 @@ CardDownload::DateResult CardDownload::ChangeDate(const CardListing &listing, co
         }
         ++result.failed;
         if (!CardReachable(listing)) {
-            prompter().showMessage(kNoCardAccess);
-            result.stoppedNoAccess = true;
+            result.stop = Failure::make(Failure::Kind::NoCard, listing.orderFilePath, kNoCardAccess);
             return result;
         }
     }
     if (result.failed > 0) {
-        prompter().showMessage(DateFailedMessage(result.failed));
+        result.notChanged = Failure::make(Failure::Kind::NotWritable, listing.root, DateFailedMessage(result.failed));
     }
     return result;
 }

@@ -13,12 +13,14 @@ SessionUpdate CompareSession::RxSpeedButton25Click(const QStringList &paths)
     for (const ListedFile &f : std::as_const(m_files)) {
         listed << f.path;
     }
-    const QVector<ListedFile> added = PointComparison::AddFiles(listed, paths, m_evalFiles.read);
-    if (added.isEmpty()) {
-        return SessionUpdate::Nothing;
+    QVector<Failure> unread;
+    const QVector<ListedFile> added = PointComparison::AddFiles(listed, paths, m_evalFiles.read, &unread);
+    SessionUpdate update = added.isEmpty() ? SessionUpdate::Nothing : SessionUpdate::Files;
+    for (const Failure &failure : unread) {
+        update << failure;
     }
     m_files += added;
-    return SessionUpdate::Files;
+    return update;
 }
 
 SessionUpdate CompareSession::fmgListMPDblClick(int highlighted)
@@ -27,10 +29,10 @@ SessionUpdate CompareSession::fmgListMPDblClick(int highlighted)
         return SessionUpdate::Nothing;
     }
     const QString &path = m_files[highlighted].path;
-    std::optional<TMeasFile> info = m_evalFiles.read(path);
+    Outcome<TMeasFile> info = m_evalFiles.read(path);
     if (!info) {
         // No dialog with the data of another file.
-        return SessionUpdate() << PointComparison::InfoReadMessage(path);
+        return SessionUpdate() << info.failure() << PointComparison::InfoReadMessage(path);
     }
     m_infoSlot = std::move(*info);
     m_infoRow = highlighted;
@@ -53,7 +55,7 @@ SessionUpdate CompareSession::sgaStartGrapikClick(const QVector<bool> &checked)
     }
     Outcome<CompareStart> s = PointComparison::Compare(paths, m_checked, m_evalFiles.read, m_unitItems, m_unitIndex);
     if (!s) {
-        return SessionUpdate() << s.failure().text;
+        return SessionUpdate() << s.failure();
     }
     m_slotA = std::move(s->slotA);
     m_slotB = std::move(s->slotB);

@@ -1,16 +1,16 @@
 #include "evaluation/core/EvalFileSession.h"
 
-bool EvalFileSession::load(const QString &path)
+Status EvalFileSession::load(const QString &path)
 {
-    std::optional<TEvalState> loaded = m_files.load(path);
+    Outcome<TEvalState> loaded = m_files.load(path);
     if (!loaded) {
-        return false;
+        return loaded.failure();
     }
-    m_state = std::move(loaded);
+    m_state = std::move(*loaded);
     m_choice.showLoad(*m_state);
     m_unitItems = m_state->unitItems;
     m_unitIndex = m_state->unitIndex;
-    return true;
+    return success();
 }
 
 bool EvalFileSession::chooseUnit(int index)

@@ -27,9 +27,9 @@ protected:
     EvalFileSession(EvalFiles files, bool ukwRule) : m_files(std::move(files)), m_choice(ukwRule) {}
 
     // Loads `path` through the files given: the state, the choice of the
-    // selection page and the unit group of the file. False, and nothing
-    // changed, when the load stops.
-    bool load(const QString &path);
+    // selection page and the unit group of the file. The load's failure, and
+    // nothing changed, when it stops.
+    Status load(const QString &path);
     // The unit group's item `index` chosen; false when it is no item or the
     // chosen one already.
     bool chooseUnit(int index);

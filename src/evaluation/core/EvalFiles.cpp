@@ -3,27 +3,22 @@
 #include "common/AppPaths.h"
 #include "common/IniSettings.h"
 
-EvalFiles EvalFiles::standard(FileDialog &planDialog, IniSettings &settings)
+EvalFiles EvalFiles::standard(TGA::PlanLookup findPlan)
 {
     EvalFiles files;
-    files.load = [&planDialog, &settings](const QString &path) {
-        return TGA::LoadMeasFile(path, planDialog, settings);
-    };
+    files.load = [findPlan = std::move(findPlan)](const QString &path) { return TGA::loadMeasFile(path, findPlan); };
     files.read = standardReader();
-    files.limits = [&settings]() {
-        const QString folder = AppPaths::programFolder();
-        return LimitProfile::Read(LimitProfile::ActiveProfilePath(settings, folder));
-    };
     return files;
+}
+
+EvalFiles::Limits EvalFiles::activeLimits(const IniSettings &settings)
+{
+    return [&settings]() {
+        return LimitProfile::Read(LimitProfile::ActiveProfilePath(settings, AppPaths::programFolder()));
+    };
 }
 
 EvalFiles::Reader EvalFiles::standardReader()
 {
-    return [](const QString &path) -> std::optional<TMeasFile> {
-        TMeasFile file;
-        if (!TGA::ReadMeasFile(path, file)) {
-            return std::nullopt;
-        }
-        return file;
-    };
+    return [](const QString &path) { return TGA::readMeasFile(path); };
 }

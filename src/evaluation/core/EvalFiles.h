@@ -5,33 +5,33 @@
 #include "limits/core/LimitProfile.h"
 
 #include <functional>
-#include <optional>
 
-class FileDialog;
 class IniSettings;
 
 // How the evaluation sessions get their files: a session is given these two
-// functions and never reads a file or asks anybody itself. The standard ones
-// read with the reader of measurement files and look up the channel plan;
-// where a file cannot be used, they have told the user why.
+// functions and never reads a file or asks anybody itself. A file that
+// cannot be used comes back as its failure, whose message the session hands
+// to its window.
 struct EvalFiles
 {
-    using Loader = std::function<std::optional<TEvalState>(const QString &path)>;
-    using Reader = std::function<std::optional<TMeasFile>(const QString &path)>;
+    using Loader = std::function<Outcome<TEvalState>(const QString &path)>;
+    using Reader = std::function<Outcome<TMeasFile>(const QString &path)>;
     using Limits = std::function<Outcome<LimitProfile>()>;
 
     // Graph and table window: read, check and prepare a file for the
-    // selection page (nothing when the load stops).
+    // selection page.
     Loader load;
-    // Comparison window: read one file into a slot (nothing when it cannot
-    // be read).
+    // Comparison window: read one file into a slot.
     Reader read;
     // Graph window: the limit profile the checks use (the active one).
     Limits limits;
 
-    // The program's own: a file that names a plan missing from the standard
-    // folder lets the user choose one in `planDialog`.
-    static EvalFiles standard(FileDialog &planDialog, IniSettings &settings);
+    // The program's reader and loader; the plan a file names comes from
+    // `findPlan` (the window passes one that lets the user choose a plan
+    // missing from the standard folder).
+    static EvalFiles standard(TGA::PlanLookup findPlan = TGA::standardPlanLookup());
     // The program's reader of measurement files alone.
     static Reader standardReader();
+    // The active limit profile as the settings name it, read at each call.
+    static Limits activeLimits(const IniSettings &settings);
 };

@@ -110,8 +110,8 @@ void GraphSession::setReadout(const CursorReadout &readout)
 
 SessionUpdate GraphSession::LoadMeasFile(const QString &path)
 {
-    if (!load(path)) {
-        return SessionUpdate::Nothing;
+    if (const Status loaded = load(path); !loaded) {
+        return SessionUpdate() << loaded.failure();
     }
     clearPlot();
     setReadout(emptyReadout());

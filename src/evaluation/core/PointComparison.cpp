@@ -1,7 +1,6 @@
 #include "evaluation/core/PointComparison.h"
 
 #include "common/GermanFormat.h"
-#include "common/Prompter.h"
 #include "orders/core/MeasCodes.h"
 
 #include <algorithm>
@@ -157,7 +156,7 @@ QString PointComparison::BaseQuestion(const QString &legendA, const QString &leg
 }
 
 QVector<ListedFile> PointComparison::AddFiles(const QStringList &listedPaths, const QStringList &chosen,
-                                              const EvalFiles::Reader &read)
+                                              const EvalFiles::Reader &read, QVector<Failure> *unread)
 {
     QStringList listed = listedPaths;
     QVector<ListedFile> added;
@@ -166,8 +165,11 @@ QVector<ListedFile> PointComparison::AddFiles(const QStringList &listedPaths, co
         if (listed.contains(path, Qt::CaseSensitive)) {
             continue;
         }
-        const std::optional<TMeasFile> info = read(path);
+        const Outcome<TMeasFile> info = read(path);
         if (!info) {
+            if (unread) {
+                unread->append(info.failure());
+            }
             continue;
         }
         added.append({path, info->header.shownText(TMeasHeader::Text::Name)});
@@ -176,9 +178,10 @@ QVector<ListedFile> PointComparison::AddFiles(const QStringList &listedPaths, co
     return added;
 }
 
-QVector<ListedFile> PointComparison::AddFiles(const QStringList &listedPaths, const QStringList &chosen)
+QVector<ListedFile> PointComparison::AddFiles(const QStringList &listedPaths, const QStringList &chosen,
+                                              QVector<Failure> *unread)
 {
-    return AddFiles(listedPaths, chosen, EvalFiles::standardReader());
+    return AddFiles(listedPaths, chosen, EvalFiles::standardReader(), unread);
 }
 
 std::optional<QStringList> PointComparison::UnitItems(const TMeasHeader &headerA, const QStringList &previousItems,
@@ -277,9 +280,9 @@ Outcome<CompareStart> PointComparison::Compare(const QStringList &paths, const Q
     s.pathA = paths[picked[0]];
     s.pathB = paths[picked[1]];
     for (const auto &[path, slot] : {std::pair{s.pathA, &s.slotA}, std::pair{s.pathB, &s.slotB}}) {
-        std::optional<TMeasFile> file = read(path);
+        Outcome<TMeasFile> file = read(path);
         if (!file) {
-            return Failure::make(Kind::Unreadable, path, NotReadMessage(path));
+            return Failure::make(file.failure().kind, path, NotReadMessage(path)).after(file.failure());
         }
         *slot = std::move(*file);
     }
@@ -312,15 +315,10 @@ Outcome<CompareStart> PointComparison::Compare(const QStringList &paths, const Q
     return s;
 }
 
-std::optional<CompareStart> PointComparison::Start(const QStringList &paths, const QVector<bool> &checked,
-                                                   const QStringList &previousUnits, int previousUnitIndex)
+Outcome<CompareStart> PointComparison::Start(const QStringList &paths, const QVector<bool> &checked,
+                                             const QStringList &previousUnits, int previousUnitIndex)
 {
-    Outcome<CompareStart> s = Compare(paths, checked, EvalFiles::standardReader(), previousUnits, previousUnitIndex);
-    if (!s) {
-        Prompter::instance().showMessage(s.failure().text);
-        return std::nullopt;
-    }
-    return std::move(s).value();
+    return Compare(paths, checked, EvalFiles::standardReader(), previousUnits, previousUnitIndex);
 }
 
 CompareDifference PointComparison::Difference(const CompareSeries &a, const CompareSeries &b, bool aIsBase)

@@ -83,7 +83,8 @@ struct CompareReadout
 
 // The comparison of two measurement points: the files of the list, "Start
 // Anzeige", the difference, the cursor read-out and the legend box, as data
-// the comparison window shows. Stateless.
+// the comparison window shows. Stateless; asks nobody: what stops an action
+// is returned as its failure for the window to show.
 class PointComparison
 {
 public:
@@ -102,14 +103,16 @@ public:
     // The zero line reaches at least this far (MHz).
     static constexpr double kZeroLineEnd = 2400;
 
-    // "Öffnen": the chosen files in order, each read with `read` (which tells
-    // the user why a file cannot be read; it is then left out) unless its
+    // "Öffnen": the chosen files in order, each read with `read` unless its
     // path is already listed (exact comparison; the files added in this run
-    // count as listed). The files to append to the list.
+    // count as listed). The files to append to the list; a file that cannot
+    // be read is left out and its reader's failure added to `unread`, in
+    // order.
     static QVector<ListedFile> AddFiles(const QStringList &listedPaths, const QStringList &chosen,
-                                        const EvalFiles::Reader &read);
+                                        const EvalFiles::Reader &read, QVector<Failure> *unread = nullptr);
     // The same with the program's reader.
-    static QVector<ListedFile> AddFiles(const QStringList &listedPaths, const QStringList &chosen);
+    static QVector<ListedFile> AddFiles(const QStringList &listedPaths, const QStringList &chosen,
+                                        QVector<Failure> *unread = nullptr);
 
     // The unit radio group of A's header: the stored unit, and the ordered
     // unit selected when it differs (an ordered unit outside 1..4 counts as
@@ -120,16 +123,15 @@ public:
 
     // "Start Anzeige" for the listed files and their check marks, the files
     // read with `read`: the two curves, or the failure of the first check
-    // that fails, with its message (after a file `read` could not read, the
-    // reader has told why). The unit radio group shown before is
-    // `previousUnits` with `previousUnitIndex` selected.
+    // that fails (a file that cannot be read: NotReadMessage after its
+    // reader's failure), so the window keeps what it shows. The unit radio
+    // group shown before is `previousUnits` with `previousUnitIndex` selected.
     static Outcome<CompareStart> Compare(const QStringList &paths, const QVector<bool> &checked,
                                          const EvalFiles::Reader &read, const QStringList &previousUnits = {},
                                          int previousUnitIndex = -1);
-    // The same with the program's reader; a failure shows its message and
-    // gives nothing.
-    static std::optional<CompareStart> Start(const QStringList &paths, const QVector<bool> &checked,
-                                             const QStringList &previousUnits = {}, int previousUnitIndex = -1);
+    // The same with the program's reader.
+    static Outcome<CompareStart> Start(const QStringList &paths, const QVector<bool> &checked,
+                                       const QStringList &previousUnits = {}, int previousUnitIndex = -1);
 
     // A file's values in the window lo..hi (codes) as a curve, sorted by
     // frequency (equal frequencies in file order), levels in `unitName`.

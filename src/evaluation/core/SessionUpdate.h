@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Outcome.h"
+
 #include <QStringList>
 
 // What a user action changed in an evaluation window's session, so that the
@@ -34,5 +36,13 @@ struct SessionUpdate
     {
         messages.append(message);
         return *this;
+    }
+    // A core failure: what caused it first, then its own text.
+    SessionUpdate &operator<<(const Failure &failure)
+    {
+        if (failure.cause) {
+            *this << *failure.cause;
+        }
+        return *this << failure.text;
     }
 };

@@ -14,8 +14,8 @@ TableSession::TableSession(EvalFiles files)
 
 SessionUpdate TableSession::LoadMeasFile(const QString &path)
 {
-    if (!load(path)) {
-        return SessionUpdate::Nothing;
+    if (const Status loaded = load(path); !loaded) {
+        return SessionUpdate() << loaded.failure();
     }
     TableSheet::WriteHeaderBlock(m_state->header, m_grid);
     m_plan.assign(m_state->planRows, std::max(m_state->planColumns, 1));

@@ -6,7 +6,10 @@
 #include "common/Prompter.h"
 #include "common/TextGrid.h"
 #include "orders/core/MeasCodes.h"
+#include "orders/core/Unit_ErrnoShowMessage.h"
 #include "orders/core/Unit_MakeFileForMMC.h"
+
+#include <QFileInfo>
 
 QString TGA::NotForLvxMessage()
 {
@@ -24,13 +27,42 @@ QString TGA::PlanMissingMessage()
         "Die Messwertdatei konnte nicht weiter ausgelesen werden, weil die Kanaleinteilung fehlt");
 }
 
-bool TGA::ReadMeasFile(const QString &path, TMeasFile &file)
+Outcome<TMeasFile> TGA::readMeasFile(const QString &path)
 {
     TMeasFile read;
-    if (MFFM::ReadWholeMeasFile(path, read) != MFFM::ReadResult::Ok) {
+    const MFFM::ReadResult result = MFFM::ReadWholeMeasFile(path, read, false);
+    Failure::Kind kind = Failure::Kind::Unreadable;
+    switch (result) {
+    case MFFM::ReadResult::Ok:
+        return read;
+    case MFFM::ReadResult::WrongVersion:
+        kind = Failure::Kind::Malformed;
+        break;
+    case MFFM::ReadResult::CannotOpen: {
+        // Not there, there but too short to hold a record, or not to be opened.
+        const QFileInfo info(path);
+        if (!info.exists()) {
+            kind = Failure::Kind::Missing;
+        } else if (info.isFile() && info.isReadable()) {
+            kind = Failure::Kind::Malformed;
+        }
+        break;
+    }
+    case MFFM::ReadResult::NotLoaded:
+        kind = Failure::Kind::Unreadable;
+        break;
+    }
+    return Failure::make(kind, path, ESM::FileErrorText(static_cast<int>(result), path));
+}
+
+bool TGA::ReadMeasFile(const QString &path, TMeasFile &file)
+{
+    Outcome<TMeasFile> read = readMeasFile(path);
+    if (!read) {
+        Prompter::instance().showFailure(read.failure());
         return false;
     }
-    file = std::move(read);
+    file = std::move(*read);
     return true;
 }
 
@@ -214,18 +246,30 @@ QString TGA::StandardPlanFolder()
     return AppPaths::folder(AppPaths::kChannelPlans) + QLatin1Char('/');
 }
 
-std::optional<TEvalState> TGA::LoadMeasFile(const QString &path, FileDialog &planDialog,
-                                            IniSettings &settings)
+TGA::PlanLookup TGA::standardPlanLookup()
 {
-    TMeasFile file;
-    if (!ReadMeasFile(path, file)) {
-        return std::nullopt;
+    return [](const QString &planName, TextGrid &plan, QString &label) {
+        Outcome<GridTextFile::Content> found = TKE::findChannelPlan(planName, StandardPlanFolder());
+        if (!found) {
+            return false;
+        }
+        GridTextFile::fill(std::move(*found), plan);
+        label = planName;
+        return true;
+    };
+}
+
+Outcome<TEvalState> TGA::loadMeasFile(const QString &path, const PlanLookup &findPlan)
+{
+    Outcome<TMeasFile> read = readMeasFile(path);
+    if (!read) {
+        return read.failure();
     }
-    Prompter &prompter = Prompter::instance();
+    TMeasFile &file = *read;
     const TMeasHeader &header = file.header;
+    const auto stop = [&](const QString &text) { return Failure::make(Failure::Kind::Malformed, path, text); };
     if (header.deviceCode() != MeasCodes::kDeviceLVX) {
-        prompter.showMessage(NotForLvxMessage());
-        return std::nullopt;
+        return stop(NotForLvxMessage());
     }
 
     TEvalState state;
@@ -233,8 +277,7 @@ std::optional<TEvalState> TGA::LoadMeasFile(const QString &path, FileDialog &pla
     state.fileName = AppPaths::fileNamePart(path);
     const std::optional<QStringList> units = UnitItems(header, &state.unitIndex);
     if (!units) {
-        prompter.showMessage(NotSupportedMessage());
-        return std::nullopt;
+        return stop(NotSupportedMessage());
     }
     state.unitItems = *units;
     state.storedUnitName = state.unitItems.first();
@@ -245,8 +288,7 @@ std::optional<TEvalState> TGA::LoadMeasFile(const QString &path, FileDialog &pla
         case MeasCodes::kModeScan:
             // A scan needs a raster and an ascending range to be shown at all.
             if (header.raster() == 0 || header.lastFrequency() < header.firstFrequency()) {
-                prompter.showMessage(NotSupportedMessage());
-                return std::nullopt;
+                return stop(NotSupportedMessage());
             }
             state.page = TEvalPage::Scan;
             state.scan = ScanLimits(header);
@@ -259,18 +301,14 @@ std::optional<TEvalState> TGA::LoadMeasFile(const QString &path, FileDialog &pla
             }
             break;
         default:
-            prompter.showMessage(NotSupportedMessage());
-            return std::nullopt;
+            return stop(NotSupportedMessage());
         }
     } else {
         state.page = TEvalPage::Channels;
         state.hasPlan = true;
         TextGrid plan(TKE::PlanColumns, 1);
-        if (!TKE::FindChannelPlan(TKE::TrimPlanName(planField, TMeasHeader::WidthPlanName), planDialog,
-                                  false, state.planLabel, settings, plan, StandardPlanFolder(),
-                                  AppPaths::programFolder())) {
-            prompter.showMessage(PlanMissingMessage());
-            return std::nullopt;
+        if (!findPlan || !findPlan(TKE::TrimPlanName(planField, TMeasHeader::WidthPlanName), plan, state.planLabel)) {
+            return Failure::make(Failure::Kind::Missing, path, PlanMissingMessage());
         }
         state.planColumns = plan.colCount();
         state.planRows.reserve(plan.rowCount());
@@ -282,4 +320,18 @@ std::optional<TEvalState> TGA::LoadMeasFile(const QString &path, FileDialog &pla
     state.header = file.header;
     state.values = std::move(file.values);
     return state;
+}
+
+std::optional<TEvalState> TGA::LoadMeasFile(const QString &path, FileDialog &planDialog, IniSettings &settings)
+{
+    const PlanLookup askForPlan = [&](const QString &planName, TextGrid &plan, QString &label) {
+        return TKE::FindChannelPlan(planName, planDialog, false, label, settings, plan, StandardPlanFolder(),
+                                    AppPaths::programFolder());
+    };
+    Outcome<TEvalState> loaded = loadMeasFile(path, askForPlan);
+    if (!loaded) {
+        Prompter::instance().showFailure(loaded.failure());
+        return std::nullopt;
+    }
+    return std::move(*loaded);
 }

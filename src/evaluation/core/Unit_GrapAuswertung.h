@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Outcome.h"
 #include "orders/core/TMeasFile.h"
 
 #include <QString>
@@ -7,6 +8,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class FileDialog;
@@ -112,6 +114,11 @@ struct TEvalState
 
 // Loading measurement files for the evaluation and the level conversion.
 // Stateless: every operation gets the data it works on.
+//
+// readMeasFile and loadMeasFile ask nobody: they return the file or the
+// failure with its message, and take the plan a file names from a lookup
+// passed in. ReadMeasFile and LoadMeasFile show the failure; LoadMeasFile's
+// lookup lets the user choose a plan that is not in the standard folder.
 class TGA
 {
 public:
@@ -120,9 +127,13 @@ public:
     static QString NotSupportedMessage();    // mode, unit or scan numbers unusable
     static QString PlanMissingMessage();     // no plan found or chosen
 
-    // Reads header and value records of `path` into `file` (the first N of the
-    // records present). On failure shows one of the three file messages and
-    // leaves `file` as it was.
+    // Header and value records of `path` (the first N of the records
+    // present). The failures carry the three file messages: a file that
+    // cannot be opened or holds no record, a version other than 1, a read
+    // error.
+    static Outcome<TMeasFile> readMeasFile(const QString &path);
+    // The same into `file`, the failure's message shown; `file` stays as it
+    // was on failure.
     static bool ReadMeasFile(const QString &path, TMeasFile &file);
 
     // Level in dB of a measured level and its offset (tenths of dB), from the
@@ -183,9 +194,17 @@ public:
     // The scan page's numbers from a header.
     static TScanLimits ScanLimits(const TMeasHeader &header);
 
-    // Reads `path`, checks it and prepares the selection page. Any stop shows
-    // its message and gives nothing. A file that names a plan loads it from
-    // the standard plan folder or lets the user choose one in `planDialog`
+    // Finds the plan a file names (the name trimmed from its field): fills
+    // `plan` and `label` (what slwName_KE shows); false when there is none.
+    using PlanLookup = std::function<bool(const QString &planName, TextGrid &plan, QString &label)>;
+    // The plan of that name in the standard plan folder, or none; asks nobody.
+    static PlanLookup standardPlanLookup();
+    // Reads `path`, checks it and prepares the selection page. A file that
+    // names a plan takes it from `findPlan`; without one the load fails with
+    // PlanMissingMessage.
+    static Outcome<TEvalState> loadMeasFile(const QString &path, const PlanLookup &findPlan);
+    // The same, any stop's message shown and nothing given. A plan that is
+    // not in the standard plan folder is chosen by the user in `planDialog`
     // (the settings are never changed).
     static std::optional<TEvalState> LoadMeasFile(const QString &path, FileDialog &planDialog,
                                                   IniSettings &settings);
@@ -196,10 +215,19 @@ public:
     // Protocol designs (.dpd), in TGA_Design.cpp. The current design is the
     // caller's: these operations keep nothing.
     //
+    // The design file at `path`; a file that cannot be read or is no design:
+    // DesignNotOpenedMessage.
+    static Outcome<TProtocolDesign> readDesign(const QString &path);
+    // Writes the grid as a design of plan `planName` under `chosenName` with
+    // ".dpd" in place of its extension, replacing the file only once the new
+    // one is written whole; the path written. NotWritable:
+    // DesignNotSavedMessage.
+    static Outcome<QString> writeDesign(const QString &chosenName, const QString &planName,
+                                        const TStringAlignGrid &grid);
     // Saves the grid as a design: asks for the name (proposing the label's
-    // name in the folder of a design opened before), forces ".dpd" and
-    // replaces the file only once the new one is written whole. On success the
-    // label shows the file name; on failure the message, the label stays.
+    // name in the folder of a design opened before), then writeDesign. On
+    // success the label shows the file name; on failure the message, the
+    // label stays.
     static bool SaveDesign(FileDialog &openDialog, FileDialog &saveDialog, QString &fileNameLabel,
                            const QString &planName, const TStringAlignGrid &grid,
                            const QString &programFolder);

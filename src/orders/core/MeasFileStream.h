@@ -9,15 +9,18 @@
 
 // A measurement file read piece by piece: its header at once, its values in
 // pieces of the caller's size, so that work over a file of any size holds a
-// piece at a time. The checks and messages are those of reading the whole
-// file (MFFM::ReadWholeMeasFile, which reads through this).
+// piece at a time. The checks are those of reading the whole file
+// (MFFM::readMeasFile, which reads through this). Says nothing: failure()
+// tells what went wrong, with its ESM message.
 class MeasFileStream
 {
 public:
     // Opens the file and reads its header. Fails when the file cannot be
     // opened or holds no value record, when its version is not 1, and on read
-    // errors; shows the failure's ESM message when `report`.
-    MFFM::ReadResult open(const QString &path, bool report = true);
+    // errors.
+    MFFM::ReadResult open(const QString &path);
+    // The last failure of open or read (its kind, the file, the ESM message).
+    Failure failure() const;
 
     const TMeasHeader &header() const { return m_header; }
     // The values to evaluate: the header's value count of the records present.
@@ -26,13 +29,16 @@ public:
     qint64 remaining() const { return m_count - m_read; }
 
     // The next values, at most `most` of them, into `out` (replacing what it
-    // held). False on a read error (its ESM message when the stream reports).
+    // held). False on a read error.
     bool read(QVector<TMeasValue> &out, qsizetype most);
 
 private:
+    MFFM::ReadResult fail(MFFM::ReadResult result, Failure::Kind kind);
+
     QFile m_file;
     QString m_path;
-    bool m_report = true;
+    MFFM::ReadResult m_failed = MFFM::ReadResult::Ok;
+    Failure::Kind m_failureKind = Failure::Kind::Unreadable;
     TMeasHeader m_header;
     qint64 m_count = 0;
     qint64 m_read = 0;

@@ -30,7 +30,10 @@ const QString kTooHigh = QStringLiteral(" ist groesser als 3276,75 MHz");
 struct OrderError
 {
     QString text;
-    QString caption;
+    QString caption = kError;
+    Failure::Kind kind = Failure::Kind::Refused;
+
+    Failure failure() const { return Failure::make(kind, QString(), text, caption); }
 };
 
 // The card ran full (or the order file has no slot left) while writing.
@@ -40,10 +43,9 @@ struct CardFull
     bool slotTaken;   // its slot of the order file had been taken already
 };
 
-// The order stops with this result; whatever had to be said is said.
+// The program is closing: the order stops without a word.
 struct Stop
 {
-    OrderBuilder::Result result;
 };
 
 // The message that ends an order whose frequency does not fit a frequency
@@ -72,7 +74,7 @@ double cellNumber(const QVector<QStringList> &plan, int row, int col, const QStr
     if (!GermanFormat::toDouble(text, &v)) {
         throw OrderError{QStringLiteral("Die Kanaleinteilung enthält beim Kanal ") + channel
                              + QStringLiteral(" keine gültige Zahl: '") + text + QLatin1Char('\''),
-                         kError};
+                         kError, Failure::Kind::Malformed};
     }
     return v;
 }
@@ -86,7 +88,7 @@ double cellFrequency(const QVector<QStringList> &plan, int row, int col, const Q
         throw OrderError{QStringLiteral("Die Kanaleinteilung enthält beim Kanal ") + channel
                              + QStringLiteral(" keine gültige Frequenz: '") + plan.value(row).value(col)
                              + QLatin1Char('\''),
-                         kError};
+                         kError, Failure::Kind::Malformed};
     }
     return v;
 }
@@ -216,12 +218,12 @@ struct ExtraScan
 class Builder
 {
 public:
-    Builder(const OrderSnapshot &order, const std::atomic<bool> *cancel)
-        : o(order), m_cancel(cancel), p(Prompter::instance()), m_plan(order.planRows),
+    Builder(const OrderSnapshot &order, OrderBuilder::Decisions &decisions, const std::atomic<bool> *cancel)
+        : m_order(order), m_decisions(decisions), m_cancel(cancel), m_plan(order.planRows),
           m_scans{{
-              {o.satScans, MFFM::kSatScanPrefix, 950, 2150, "SAT-SCAN "},
-              {o.cableScans, MFFM::kCableScanPrefix, 4, 862, "CATV-SCAN "},
-              {o.totalScans, MFFM::kTotalScanPrefix, 4, 2150, "GESAMT-SCAN "},
+              {m_order.satScans, MFFM::kSatScanPrefix, 950, 2150, "SAT-SCAN "},
+              {m_order.cableScans, MFFM::kCableScanPrefix, 4, 862, "CATV-SCAN "},
+              {m_order.totalScans, MFFM::kTotalScanPrefix, 4, 2150, "GESAMT-SCAN "},
           }}
     {
     }
@@ -236,6 +238,8 @@ private:
     void writePointFiles();
     void writeExtraScans();
     OrderBuilder::Result writeOrderFile();
+    // An order that ends without its order file, and why.
+    OrderBuilder::Result aborted(Failure reason);
 
     // What prepareValues does.
     void checkInputs();
@@ -261,20 +265,19 @@ private:
     QString NextCardFileName(const QString &prefix, bool manual);
     void write(const QString &name, const TMeasHeader &h, const QVector<TMeasValue> &values, bool manual);
     OrderBuilder::Result cardFull(bool manual, bool slotTaken);
+    static Failure cardFullFailure(const QString &path);
     QString orderFilePath() const;
     int countCardFiles(const QString &prefix) const;
     void stopWhenCancelled() const;
 
-    QString channelName(int item) const { return o.channelItems.value(item); }
-    OrderBuilder::Result fail(const QString &text, const QString &caption = kError)
-    {
-        p.message(text, caption, Prompter::Ok, Prompter::Icon::Error);
-        return OrderBuilder::Result::Aborted;
-    }
+    QString channelName(int item) const { return m_order.channelItems.value(item); }
 
-    const OrderSnapshot &o;
+    const OrderSnapshot &m_order;
+    OrderBuilder::Decisions &m_decisions;
     const std::atomic<bool> *m_cancel;
-    Prompter &p;
+    // What went wrong on the way before the order ended (a file the card did
+    // not take), said before the reason.
+    QVector<Failure> m_warnings;
     QString m_root;
     // The volume the chosen drive had at the start, and whether it is a
     // removable one (the drive table forgets a card once it is gone).
@@ -302,12 +305,22 @@ OrderBuilder::Result Builder::run()
         writeExtraScans();
         return writeOrderFile();
     } catch (const OrderError &e) {
-        return fail(e.text, e.caption);
+        return aborted(e.failure());
+    } catch (const Failure &f) {
+        return aborted(f);
     } catch (const CardFull &full) {
         return cardFull(full.manualPoint, full.slotTaken);
-    } catch (const Stop &stop) {
-        return stop.result;
+    } catch (const Stop &) {
+        return OrderBuilder::Result(OrderBuilder::Result::Cancelled);
     }
+}
+
+OrderBuilder::Result Builder::aborted(Failure reason)
+{
+    OrderBuilder::Result result(OrderBuilder::Result::Aborted);
+    result.reason = std::move(reason);
+    result.warnings = m_warnings;
+    return result;
 }
 
 // Checks the inputs and makes every value of the order, the extra scans'
@@ -331,28 +344,25 @@ void Builder::settleEarlierOrder()
     if (existing.isEmpty()) {
         m_orderFile = MFFM::ResetOrderFile();
     } else {
-        const Prompter::Button answer = p.ask(
-            QStringLiteral("Es befinden sich bereits Messpunkt - Dateien auf dieser MM - Karte. Sollen diese "
-                           "Messpunkt - Dateien gelöscht werden!"),
-            QStringLiteral("Achtung"), Prompter::Yes | Prompter::No | Prompter::Cancel, Prompter::Icon::Question,
-            Prompter::Cancel);
-        if (answer != Prompter::Yes && answer != Prompter::No) {
+        const OrderBuilder::EarlierOrder answer = m_decisions.earlierOrder();
+        if (answer == OrderBuilder::EarlierOrder::Cancel) {
             throw OrderError{QStringLiteral("Es wurden keine Messwert - Dateien erzeugt"),
-                             QStringLiteral("Abbruch durch Anwender")};
+                             QStringLiteral("Abbruch durch Anwender"), Failure::Kind::Cancelled};
         }
         // The question may have stayed open while the card was pulled: the
         // deletion below must never reach the bare mount folder.
         ensureCard();
-        if (answer == Prompter::Yes) {
+        if (answer == OrderBuilder::EarlierOrder::Delete) {
             TLW::DeleteCardFiles(m_root, QStringLiteral("*.mwd"));
             TLW::DeleteCardFiles(m_root, kOrderFileName);
             m_orderFile = MFFM::ResetOrderFile();
         } else {
-            std::optional<TOrderFile> read = MFFM::ReadOrderFile(existing);
+            Outcome<TOrderFile> read = MFFM::readOrderFile(existing);
             if (!read) {
-                throw Stop{OrderBuilder::Result::Aborted}; // the reader said why; the card stays as it is
+                // The reader's message, as the reader says it; the card stays as it is.
+                throw read.failure();
             }
-            continueOrderFile(std::move(*read));
+            continueOrderFile(std::move(read).value());
         }
     }
     const QDir rootDir(m_root);
@@ -388,13 +398,13 @@ void Builder::writePointFiles()
         }
         write(name, h, m_values, manual);
     };
-    if (o.pointItems.isEmpty()) {
-        pointFile(o.manualPoint, true);
+    if (m_order.pointItems.isEmpty()) {
+        pointFile(m_order.manualPoint, true);
         return;
     }
-    for (qsizetype i = 0; i < o.pointItems.size(); ++i) {
-        if (o.pointChecked.value(i)) {
-            pointFile(o.pointRows.value(i + 1), false);
+    for (qsizetype i = 0; i < m_order.pointItems.size(); ++i) {
+        if (m_order.pointChecked.value(i)) {
+            pointFile(m_order.pointRows.value(i + 1), false);
         }
     }
 }
@@ -426,24 +436,28 @@ OrderBuilder::Result Builder::writeOrderFile()
     stopWhenCancelled();
     ensureCard();
     const QString orderPath = orderFilePath();
-    const qint64 needed = TOrderFileHeader::Size + TOrderFileRecord::Size * qint64(m_orderFile.records.size())
-                          + MFFM::kOrderFileReserve;
-    if (MFFM::FreeSpace(orderPath) <= needed) {
-        p.message(QStringLiteral("Es können keine weiteren Messpunkte angelegt werden, da die MMC - Karte voll ist!! "),
-                  QStringLiteral("ACHTUNG"), Prompter::Ok, Prompter::Icon::Warning);
-        return OrderBuilder::Result::Aborted;
+    const Status written = MFFM::writeOrderFile(orderPath, m_orderFile);
+    if (!written) {
+        // No room: the card is full. A write error: the writer's own warning.
+        return aborted(written.failure().kind == Failure::Kind::NoSpace ? cardFullFailure(orderPath)
+                                                                        : written.failure());
     }
-    if (!MFFM::WriteOrderFile(orderPath, m_orderFile)) {
-        return OrderBuilder::Result::Aborted;
-    }
-    return OrderBuilder::Result::Finished;
+    return OrderBuilder::Result(OrderBuilder::Result::Finished);
+}
+
+Failure Builder::cardFullFailure(const QString &path)
+{
+    return Failure::make(Failure::Kind::NoSpace, path,
+                         QStringLiteral("Es können keine weiteren Messpunkte angelegt werden, da die MMC - Karte voll "
+                                        "ist!! "),
+                         QStringLiteral("ACHTUNG"));
 }
 
 void Builder::stopWhenCancelled() const
 {
     // The program is closing: files written so far stay, no order file.
     if (m_cancel && m_cancel->load()) {
-        throw Stop{OrderBuilder::Result::Cancelled};
+        throw Stop{};
     }
 }
 
@@ -456,7 +470,7 @@ QString Builder::cardGoneMessage() const
 void Builder::ensureCard() const
 {
     if (!m_volume->stillThere()) {
-        throw OrderError{cardGoneMessage(), kError};
+        throw OrderError{cardGoneMessage(), kError, Failure::Kind::NoCard};
     }
 }
 
@@ -482,35 +496,35 @@ void Builder::checkInputs()
     checkDrive();
 
     // The measurement points.
-    if (o.manualPoint.value(1).isEmpty() && o.pointItems.isEmpty()) {
+    if (m_order.manualPoint.value(1).isEmpty() && m_order.pointItems.isEmpty()) {
         throw OrderError{QStringLiteral("Es wurde kein Messpunktname eingegeben!"), kError};
     }
-    if (!o.pointItems.isEmpty() && !o.pointChecked.contains(true)) {
+    if (!m_order.pointItems.isEmpty() && !m_order.pointChecked.contains(true)) {
         throw OrderError{QStringLiteral("Es wurde kein Messpunkt ausgewählt"), kError};
     }
 
     // The frequency choice.
     const QString noPlan = QStringLiteral("Es wurde keine Kanaleinteilung geladen");
-    switch (o.page) {
+    switch (m_order.page) {
     case OrderSnapshot::FrequencyPage::Channels:
-        if (o.channelItems.isEmpty()) {
+        if (m_order.channelItems.isEmpty()) {
             throw OrderError{noPlan, kError};
         }
-        if (!o.pictureOrCentre && !o.sound1 && !o.sound2 && !o.wholeChannels) {
+        if (!m_order.pictureOrCentre && !m_order.sound1 && !m_order.sound2 && !m_order.wholeChannels) {
             throw OrderError{QStringLiteral("keine Frequenz wurde ausgewählt"), kError};
         }
-        if (!o.channelChecked.contains(true)) {
+        if (!m_order.channelChecked.contains(true)) {
             throw OrderError{QStringLiteral("kein Kanal wurde ausgewählt"), kError};
         }
         break;
     case OrderSnapshot::FrequencyPage::FrequencyList:
-        if (o.matchFrequencyList && o.channelItems.isEmpty()) {
+        if (m_order.matchFrequencyList && m_order.channelItems.isEmpty()) {
             throw OrderError{noPlan, kError};
         }
-        if (o.frequencyList.isEmpty()) {
+        if (m_order.frequencyList.isEmpty()) {
             throw OrderError{QStringLiteral("Es wurde keine Frequenz angegeben"), kError};
         }
-        for (const QString &entry : o.frequencyList) {
+        for (const QString &entry : m_order.frequencyList) {
             double f = 0;
             // Compared before rounding: 3276,76 MHz lies above the limit
             // although its code would round down to the largest one.
@@ -523,17 +537,17 @@ void Builder::checkInputs()
         }
         break;
     case OrderSnapshot::FrequencyPage::Scan:
-        if (o.matchScan && o.channelItems.isEmpty()) {
+        if (m_order.matchScan && m_order.channelItems.isEmpty()) {
             throw OrderError{noPlan, kError};
         }
-        checkRaster(o.scanStart, "Start");
-        checkRaster(o.scanEnd, "Ende");
-        checkRaster(o.scanRaster, "Raster");
+        checkRaster(m_order.scanStart, "Start");
+        checkRaster(m_order.scanEnd, "Ende");
+        checkRaster(m_order.scanRaster, "Raster");
         break;
     }
 
     // Extra scans matched with a plan need one.
-    if ((o.satScans != 0 || o.cableScans != 0 || o.totalScans != 0) && o.matchExtraScans && o.channelItems.isEmpty()) {
+    if ((m_order.satScans != 0 || m_order.cableScans != 0 || m_order.totalScans != 0) && m_order.matchExtraScans && m_order.channelItems.isEmpty()) {
         throw OrderError{noPlan, QStringLiteral("FEHLER bei zusätzlichen Scans")};
     }
 }
@@ -543,10 +557,11 @@ void Builder::checkInputs()
 // is noticed before the next file.
 void Builder::checkDrive()
 {
-    const QChar letter = TLW::LetterOf(o.driveText);
+    const QChar letter = TLW::LetterOf(m_order.driveText);
     m_removable = TLW::DriveTypeName(letter) == QLatin1String("Wechselmedium");
     if (m_removable && !TLW::MediumPresent(letter)) {
-        throw OrderError{QStringLiteral("Es befindet sich keine MM - Karte in diesem Wechsel-Laufwerk"), kError};
+        throw OrderError{QStringLiteral("Es befindet sich keine MM - Karte in diesem Wechsel-Laufwerk"), kError,
+                         Failure::Kind::NoCard};
     }
     m_root = TLW::RootFolder(letter);
     if (m_root.isEmpty()) {
@@ -559,7 +574,7 @@ void Builder::checkDrive()
     }
     m_volume = CardVolume::bind(m_root);
     if (!m_volume) {
-        throw OrderError{cardGoneMessage(), kError};
+        throw OrderError{cardGoneMessage(), kError, Failure::Kind::NoCard};
     }
 }
 
@@ -584,15 +599,15 @@ void Builder::ResetOrderBuffers(TMeasHeader &header, QVector<TMeasValue> &values
 
 void Builder::fillCommonHeader(TMeasHeader &h) const
 {
-    h.setText(TMeasHeader::Text::PlanName, o.planName.left(40));
-    h.setText(TMeasHeader::Text::Date, o.date.left(10));
+    h.setText(TMeasHeader::Text::PlanName, m_order.planName.left(40));
+    h.setText(TMeasHeader::Text::Date, m_order.date.left(10));
     h.setDeviceCode(MeasCodes::kDeviceLVX);
     h.setFrequencyUnit(MeasCodes::kUnitMHz);
     h.setFrequencyUnit2(MeasCodes::kUnitMHz);
-    if (o.unit == QStringLiteral("dbµV/m")) {
+    if (m_order.unit == QStringLiteral("dbµV/m")) {
         h.setStoredLevelUnit(2);
         h.setOrderedLevelUnit(2);
-    } else if (o.unit == QLatin1String("dbmV")) {
+    } else if (m_order.unit == QLatin1String("dbmV")) {
         h.setStoredLevelUnit(1);
         h.setOrderedLevelUnit(3);
     } else {
@@ -604,9 +619,9 @@ void Builder::fillCommonHeader(TMeasHeader &h) const
 void Builder::makeValues()
 {
     m_values.clear(); // the values made replace the reset buffer's empty one
-    switch (o.page) {
+    switch (m_order.page) {
     case OrderSnapshot::FrequencyPage::Channels:
-        if (o.wholeChannels) {
+        if (m_order.wholeChannels) {
             wholeChannels();
         } else {
             carriers();
@@ -628,12 +643,12 @@ void Builder::makeValues()
 void Builder::wholeChannels()
 {
     m_header.setMode(MeasCodes::kModeScan);
-    const int first = int(o.channelChecked.indexOf(true));
-    const int last = int(o.channelChecked.lastIndexOf(true));
-    const double lo = frequencyCode(cellFrequency(o.planRows, first + 1, TKE::ColLowerLimit, channelName(first)),
+    const int first = int(m_order.channelChecked.indexOf(true));
+    const int last = int(m_order.channelChecked.lastIndexOf(true));
+    const double lo = frequencyCode(cellFrequency(m_order.planRows, first + 1, TKE::ColLowerLimit, channelName(first)),
                                     QStringLiteral("Die Untergrenze bei Kanal ") + channelName(first));
     m_header.setFirstFrequency(code16(lo));
-    const double hi = frequencyCode(cellNumber(o.planRows, last + 1, TKE::ColUpperLimit, channelName(last)),
+    const double hi = frequencyCode(cellNumber(m_order.planRows, last + 1, TKE::ColUpperLimit, channelName(last)),
                                     QStringLiteral("Die Obergrenze beim Kanal ") + channelName(last));
     m_header.setLastFrequency(code16(hi));
     m_header.setRaster(1);
@@ -641,9 +656,9 @@ void Builder::wholeChannels()
     // Every code from the first channel's lower to the last one's upper
     // limit; a code on a channel's upper limit goes to the plan's next
     // channel when that one starts there, checked or not.
-    const int planChannels = int(o.planRows.size()) - 1;
+    const int planChannels = int(m_order.planRows.size()) - 1;
     int c = first;
-    double upper = cellNumber(o.planRows, c + 1, TKE::ColUpperLimit, channelName(c));
+    double upper = cellNumber(m_order.planRows, c + 1, TKE::ColUpperLimit, channelName(c));
     for (double x = lo - 1; x < hi;) {
         x += 1;
         const std::uint16_t code = code16(x);
@@ -654,11 +669,11 @@ void Builder::wholeChannels()
             TMeasValue v; // beyond the plan's last channel: no channel at all
             v.frequency = code;
             m_values << v;
-        } else if (f < cellNumber(o.planRows, c + 2, TKE::ColLowerLimit, o.planRows[c + 2].value(TKE::ColChannelName))) {
+        } else if (f < cellNumber(m_order.planRows, c + 2, TKE::ColLowerLimit, m_order.planRows[c + 2].value(TKE::ColChannelName))) {
             m_values << m_plan.outside(code);
         } else {
             ++c;
-            upper = cellNumber(o.planRows, c + 1, TKE::ColUpperLimit, o.planRows[c + 1].value(TKE::ColChannelName));
+            upper = cellNumber(m_order.planRows, c + 1, TKE::ColUpperLimit, m_order.planRows[c + 1].value(TKE::ColChannelName));
             m_values << m_plan.value(code, c + 1);
         }
     }
@@ -667,23 +682,23 @@ void Builder::wholeChannels()
 void Builder::carriers()
 {
     m_header.setMode(MeasCodes::kModeSingleValues);
-    for (int i = 0; i < o.channelItems.size(); ++i) {
-        if (!o.channelChecked.value(i)) {
+    for (int i = 0; i < m_order.channelItems.size(); ++i) {
+        if (!m_order.channelChecked.value(i)) {
             continue;
         }
         if (channelName(i) == QLatin1String("UKW")) {
             radioBand(i);
-        } else if (o.planRows.value(i + 1).value(TKE::ColKind) != QLatin1String("D")) {
-            if (o.pictureOrCentre) {
+        } else if (m_order.planRows.value(i + 1).value(TKE::ColKind) != QLatin1String("D")) {
+            if (m_order.pictureOrCentre) {
                 AddCarrierValue(TKE::ColPictureCarrier, i, QStringLiteral("Bildtraeger"));
             }
-            if (o.sound1) {
+            if (m_order.sound1) {
                 AddCarrierValue(TKE::ColSoundCarrier1, i, QStringLiteral("Tontraeger 1"));
             }
-            if (o.sound2) {
+            if (m_order.sound2) {
                 AddCarrierValue(TKE::ColSoundCarrier2, i, QStringLiteral("Tontraeger 2"));
             }
-        } else if (o.pictureOrCentre) {
+        } else if (m_order.pictureOrCentre) {
             // Digital channels have no sound carriers.
             AddCarrierValue(TKE::ColCentreFreq, i, QStringLiteral("Mittenfrequnez"));
         }
@@ -699,9 +714,9 @@ void Builder::carriers()
 void Builder::radioBand(int item)
 {
     const QString name = channelName(item);
-    const double lo = frequencyCode(cellFrequency(o.planRows, item + 1, TKE::ColLowerLimit, name),
+    const double lo = frequencyCode(cellFrequency(m_order.planRows, item + 1, TKE::ColLowerLimit, name),
                                     QStringLiteral("Die Untergrenze bei Kanal ") + name);
-    const double hi = frequencyCode(cellNumber(o.planRows, item + 1, TKE::ColUpperLimit, name),
+    const double hi = frequencyCode(cellNumber(m_order.planRows, item + 1, TKE::ColUpperLimit, name),
                                     QStringLiteral("Die Obergrenze beim Kanal ") + name);
     for (double x = lo - 1; x < hi;) {
         x += 1;
@@ -713,10 +728,10 @@ void Builder::radioBand(int item)
 // cell is empty.
 bool Builder::AddCarrierValue(int col, int item, const QString &carrierName)
 {
-    if (o.planRows.value(item + 1).value(col).isEmpty()) {
+    if (m_order.planRows.value(item + 1).value(col).isEmpty()) {
         return false;
     }
-    const double f = frequencyCode(cellFrequency(o.planRows, item + 1, col, channelName(item)),
+    const double f = frequencyCode(cellFrequency(m_order.planRows, item + 1, col, channelName(item)),
                                    QStringLiteral("Die ") + carrierName + QStringLiteral("bei Kanal ") + channelName(item));
     m_values << m_plan.value(code16(f), item + 1);
     return true;
@@ -725,8 +740,8 @@ bool Builder::AddCarrierValue(int col, int item, const QString &carrierName)
 void Builder::frequencyList()
 {
     m_header.setMode(MeasCodes::kModeSingleValues);
-    const ChannelMatcher *matcher = o.matchFrequencyList ? &m_plan.matcher() : nullptr;
-    for (const QString &entry : o.frequencyList) {
+    const ChannelMatcher *matcher = m_order.matchFrequencyList ? &m_plan.matcher() : nullptr;
+    for (const QString &entry : m_order.frequencyList) {
         double f = 0;
         GermanFormat::toDouble(entry, &f); // checked with the inputs
         const std::uint16_t code = code16(f * 20.0);
@@ -750,9 +765,9 @@ void Builder::scan()
 {
     m_header.setMode(MeasCodes::kModeScan);
     double start = 0, end = 0, raster = 0;
-    GermanFormat::toDouble(o.scanStart, &start); // all three checked with the inputs
-    GermanFormat::toDouble(o.scanEnd, &end);
-    GermanFormat::toDouble(o.scanRaster, &raster);
+    GermanFormat::toDouble(m_order.scanStart, &start); // all three checked with the inputs
+    GermanFormat::toDouble(m_order.scanEnd, &end);
+    GermanFormat::toDouble(m_order.scanRaster, &raster);
     const QString endName = QStringLiteral("Die Scan - Ende - Frequenz");
     const double lo = frequencyCode(start, QStringLiteral("Die Scan - Start - Frequenz"));
     m_header.setFirstFrequency(code16(lo));
@@ -760,7 +775,7 @@ void Builder::scan()
     m_header.setLastFrequency(code16(hi));
     const qint64 s = GermanFormat::roundHalfEven(raster * 20.0);
     m_header.setRaster(std::uint16_t(s));
-    const ChannelMatcher *matcher = o.matchScan ? &m_plan.matcher() : nullptr;
+    const ChannelMatcher *matcher = m_order.matchScan ? &m_plan.matcher() : nullptr;
     // lo, lo + s, ... up to the first value that is not below hi.
     for (double x = lo - double(s); x < hi;) {
         x += double(s);
@@ -800,7 +815,7 @@ void Builder::prepareBandScans()
     if (from > to) {
         return;
     }
-    m_bandValues = bandScanValues(from, to, o.matchExtraScans ? &m_plan : nullptr);
+    m_bandValues = bandScanValues(from, to, m_order.matchExtraScans ? &m_plan : nullptr);
     m_bandFirst = from;
     for (std::size_t i = 0; i < m_scans.size(); ++i) {
         if (m_scans[i].count > 0) {
@@ -824,7 +839,7 @@ BandScan Builder::BuildBandScan(double step, double end, double start) const
     scan.header.setLastFrequency(last);
     scan.header.setRaster(code16(step * 20.0));
     scan.values = m_bandValues.mid(first - m_bandFirst, qsizetype(last) - first + 1);
-    if (!o.matchExtraScans) {
+    if (!m_order.matchExtraScans) {
         clearPlanName(scan.header);
     }
     scan.header.setValueCount(std::uint32_t(scan.values.size()));
@@ -866,7 +881,13 @@ QString Builder::NextCardFileName(const QString &prefix, bool manual)
 void Builder::write(const QString &name, const TMeasHeader &h, const QVector<TMeasValue> &values, bool manual)
 {
     ensureCard();
-    if (!MFFM::WriteMeasFile(m_root + name + QLatin1String(MFFM::kCardExtension), h, values)) {
+    const Status written = MFFM::WriteCardMeasFile(m_root + name + QLatin1String(MFFM::kCardExtension), h, values);
+    if (!written) {
+        // A file the card did not take for want of room is the full card's
+        // message alone; a write error is said first.
+        if (written.failure().kind != Failure::Kind::NoSpace) {
+            m_warnings << written.failure();
+        }
         throw CardFull{manual, true};
     }
     m_cardFiles.insert(name.toLower() + QLatin1String(MFFM::kCardExtension));
@@ -877,39 +898,105 @@ OrderBuilder::Result Builder::cardFull(bool manual, bool slotTaken)
     // A card pulled out is no full card, and the shortened list must not
     // land beside it.
     if (!m_volume->stillThere()) {
-        return fail(cardGoneMessage());
+        return aborted(Failure::make(Failure::Kind::NoCard, m_root, cardGoneMessage(), kError));
     }
     // The slot of the file that could not be written is given up; the files
     // written before stay listed.
     const int count = std::max(0, int(m_orderFile.header.count()) - (slotTaken ? 1 : 0));
     m_orderFile.header.setCount(std::uint16_t(count));
     m_orderFile.records.resize(count);
-    if (MFFM::WriteOrderFile(orderFilePath(), m_orderFile)) {
-        p.message(QStringLiteral("Es können keine weiteren Messpunkte angelegt werden, da die MMC - Karte voll ist!! "),
-                  QStringLiteral("ACHTUNG"), Prompter::Ok, Prompter::Icon::Warning);
-    } else if (manual) {
-        p.message(QStringLiteral("Es ist ein Schreibfehler auf der MMC - Karte aufgetreten!! Die Messpunkte konnten  "
-                                 "nicht richtig angelegt werden!!"),
-                  kError, Prompter::Ok, Prompter::Icon::Error);
-    } else {
-        p.message(QStringLiteral("Es ist ein Schreibfehler auf der MMC - Karte aufgetreten!! Die Messpunkte konnten "
-                                 "nicht richtig angelegt werden!!"),
-                  kError, Prompter::Ok, Prompter::Icon::Error);
+    const QString orderPath = orderFilePath();
+    const Status written = MFFM::writeOrderFile(orderPath, m_orderFile);
+    if (written) {
+        return aborted(cardFullFailure(orderPath));
     }
-    return OrderBuilder::Result::Aborted;
+    if (written.failure().kind != Failure::Kind::NoSpace) {
+        m_warnings << written.failure();
+    }
+    // The point typed by hand has its own text, with two blanks.
+    const QString text = manual ? QStringLiteral("Es ist ein Schreibfehler auf der MMC - Karte aufgetreten!! Die "
+                                                 "Messpunkte konnten  nicht richtig angelegt werden!!")
+                                : QStringLiteral("Es ist ein Schreibfehler auf der MMC - Karte aufgetreten!! Die "
+                                                 "Messpunkte konnten nicht richtig angelegt werden!!");
+    return aborted(Failure::make(Failure::Kind::NotWritable, orderPath, text, kError));
+}
+
+} // namespace
+
+const QString OrderBuilder::kEarlierOrderQuestion = QStringLiteral(
+    "Es befinden sich bereits Messpunkt - Dateien auf dieser MM - Karte. Sollen diese Messpunkt - Dateien gelöscht "
+    "werden!");
+
+OrderBuilder::EarlierOrder OrderBuilder::FixedDecisions::earlierOrder()
+{
+    ++m_asked;
+    return m_answer;
+}
+
+OrderBuilder::Result OrderBuilder::buildOrder(const OrderSnapshot &order, Decisions &decisions,
+                                              const std::atomic<bool> *cancel)
+{
+    try {
+        Builder b(order, decisions, cancel);
+        return b.run();
+    } catch (const std::exception &e) {
+        Result result(Result::Aborted);
+        result.reason = Failure::make(Failure::Kind::Malformed, QString(), QString::fromLocal8Bit(e.what()), kError);
+        return result;
+    }
+}
+
+namespace {
+
+// The question about an earlier order, asked through the prompter (whose
+// GUI implementation asks on the user interface thread and waits).
+class PrompterDecisions : public OrderBuilder::Decisions
+{
+public:
+    OrderBuilder::EarlierOrder earlierOrder() override
+    {
+        // Enter must not delete the earlier order.
+        switch (Prompter::instance().ask(OrderBuilder::kEarlierOrderQuestion, QStringLiteral("Achtung"),
+                                         Prompter::Yes | Prompter::No | Prompter::Cancel, Prompter::Icon::Question,
+                                         Prompter::Cancel)) {
+        case Prompter::Yes:
+            return OrderBuilder::EarlierOrder::Delete;
+        case Prompter::No:
+            return OrderBuilder::EarlierOrder::Keep;
+        default:
+            return OrderBuilder::EarlierOrder::Cancel;
+        }
+    }
+};
+
+// How a message of the order is shown: the checks and write errors as
+// errors, the full card ("ACHTUNG") and a writer's own warning as warnings,
+// a reader's message plain.
+Prompter::Icon iconOf(const Failure &f)
+{
+    if (f.caption == QLatin1String("ACHTUNG")) {
+        return Prompter::Icon::Warning;
+    }
+    if (f.caption.isEmpty()) {
+        return f.kind == Failure::Kind::NotWritable ? Prompter::Icon::Warning : Prompter::Icon::None;
+    }
+    return Prompter::Icon::Error;
 }
 
 } // namespace
 
 OrderBuilder::Result OrderBuilder::BuildOrder(const OrderSnapshot &order, const std::atomic<bool> *cancel)
 {
-    try {
-        Builder b(order, cancel);
-        return b.run();
-    } catch (const std::exception &e) {
-        Prompter::instance().message(QString::fromLocal8Bit(e.what()), kError, Prompter::Ok, Prompter::Icon::Error);
-        return Result::Aborted;
+    PrompterDecisions decisions;
+    Result result = buildOrder(order, decisions, cancel);
+    Prompter &prompter = Prompter::instance();
+    for (const Failure &f : std::as_const(result.warnings)) {
+        prompter.message(f.text, f.caption, Prompter::Ok, iconOf(f));
     }
+    if (result.reason) {
+        prompter.message(result.reason->text, result.reason->caption, Prompter::Ok, iconOf(*result.reason));
+    }
+    return result;
 }
 
 std::optional<QVector<TMeasValue>> OrderBuilder::BandScanValues(std::uint16_t first, std::uint16_t last,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Outcome.h"
 #include "orders/core/OrderSnapshot.h"
 #include "orders/core/TMeasValue.h"
 
@@ -13,22 +14,74 @@
 
 // Writes a measurement order onto the card: one measurement file per chosen
 // point, the extra band scans and the order file "startmmc.txt". Runs in the
-// order worker; every question and message goes through the Prompter (whose
-// GUI implementation forwards it to the user interface thread and waits).
+// order worker. buildOrder asks nobody: the one question in the middle of an
+// order (what becomes of an earlier order on the card) is a decision passed
+// in, and the result says why an order ended. BuildOrder is the order as the
+// page starts it: it asks and shows through the prompter (whose GUI
+// implementation forwards to the user interface thread and waits).
 // The chosen drive is bound to its volume at the start: once the card is
 // pulled or unmounted, nothing more is written (the bare mount folder lies on
 // the system disk).
 class OrderBuilder
 {
 public:
-    enum class Result {
-        Finished, // the order file was written: the page runs FinishOrder
-        Aborted,  // a check failed, the card is full or gone: the page runs AbortOrder
-        Cancelled // the program is closing: files written so far stay, no order file
+    struct Result
+    {
+        enum Ending {
+            Finished, // the order file was written: the page runs FinishOrder
+            Aborted,  // a check failed, the card is full or gone: the page runs AbortOrder
+            Cancelled // the program is closing: files written so far stay, no order file
+        };
+        Result(Ending e = Aborted) : ending(e) {}
+
+        Ending ending;
+        // Why an aborted order ended: the message with its caption, and its
+        // kind (a refused input, the user's "Abbrechen", a full card, a card
+        // gone, a file that could not be read or written).
+        std::optional<Failure> reason;
+        // What went wrong on the way before the reason, in order: the write
+        // error of a file the card did not take, an order file that could
+        // not be written anew.
+        QVector<Failure> warnings;
+
+        bool finished() const { return ending == Finished; }
+        friend bool operator==(const Result &r, Ending e) { return r.ending == e; }
     };
+
+    // What becomes of an order found on the card: "Ja" deletes it, "Nein"
+    // adds the new files after it, "Abbrechen" ends the order.
+    enum class EarlierOrder { Delete, Keep, Cancel };
+    // The question in the middle of an order: asked once the inputs are
+    // checked and the values made, when the card holds an order file.
+    class Decisions
+    {
+    public:
+        virtual ~Decisions() = default;
+        virtual EarlierOrder earlierOrder() = 0;
+    };
+    // An answer given in advance (the command line's option, tests).
+    class FixedDecisions : public Decisions
+    {
+    public:
+        explicit FixedDecisions(EarlierOrder answer) : m_answer(answer) {}
+        EarlierOrder earlierOrder() override;
+        // How often the question came.
+        int asked() const { return m_asked; }
+
+    private:
+        EarlierOrder m_answer;
+        int m_asked = 0;
+    };
+    // The question's text (caption "Achtung", "Ja"/"Nein"/"Abbrechen").
+    static const QString kEarlierOrderQuestion;
 
     // `cancel` is polled between files; once set, the order stops before the
     // next file and never writes the order file.
+    static Result buildOrder(const OrderSnapshot &order, Decisions &decisions,
+                             const std::atomic<bool> *cancel = nullptr);
+    // buildOrder with the question asked through the prompter (default
+    // "Abbrechen"), then the warnings and the reason shown, each in a message
+    // box with its caption and "OK".
     static Result BuildOrder(const OrderSnapshot &order, const std::atomic<bool> *cancel = nullptr);
 
     // The values of a band scan as the extra scans carry them: one for every

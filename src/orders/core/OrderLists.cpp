@@ -10,6 +10,7 @@
 #include "common/TextGrid.h"
 #include "common/Win1252.h"
 
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -18,6 +19,11 @@ namespace {
 QString cannotCreate(const QString &path)
 {
     return QStringLiteral("Datei ") + path + QStringLiteral(" konnte nicht angelegt werden");
+}
+
+QString notAChannelList()
+{
+    return QStringLiteral("Fehler bei der ausgewählten Datei! Es ist keine Kanaleinteilung");
 }
 
 double clampTo(double v, double lo, double hi)
@@ -69,21 +75,13 @@ bool OrderLists::OpenOrderPlan(FileDialog &dialog, const QString &programFolder,
     return loaded;
 }
 
-bool OrderLists::SaveChannelList(FileDialog &dialog, const QString &programFolder, const QString &planPath,
-                                 const ChannelListSettings &s, const QStringList &items,
-                                 const QVector<bool> &checked, QString &nameLabel)
+namespace {
+
+void fillChannelListTable(TextGrid &table, const QString &planPath, const OrderLists::ChannelListSettings &s,
+                          const QStringList &items, const QVector<bool> &checked)
 {
-    dialog.filter = QLatin1String(kChannelListFilter);
-    dialog.fileName = nameLabel;
-    dialog.initialDir = programFolder + QLatin1String(AppPaths::kChannelLists);
-    if (!Prompter::instance().runFileDialog(dialog)) {
-        return false;
-    }
-    if (planPath.isEmpty()) {
-        Prompter::instance().showMessage(QStringLiteral("Fehler: Es wurde keine Kanaleinteilung geladen!"));
-        return false;
-    }
-    TextGrid table(2, int(items.size()) + 8);
+    table.setColCount(2);
+    table.setRowCount(int(items.size()) + 8);
     table.setFixedRows(0);
     table.setFixedCols(0);
     auto flag = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
@@ -103,57 +101,68 @@ bool OrderLists::SaveChannelList(FileDialog &dialog, const QString &programFolde
     for (int i = 0; i < items.size(); ++i) {
         table.setRowCells(8 + i, {flag(checked.value(i)), items[i]});
     }
-    const QString path = AppPaths::forceExtension(dialog.fileName, QStringLiteral(".klt"));
+}
+
+} // namespace
+
+Status OrderLists::writeChannelList(const QString &path, const QString &planPath, const ChannelListSettings &settings,
+                                    const QStringList &items, const QVector<bool> &checked)
+{
+    if (planPath.isEmpty()) {
+        return Failure::make(Failure::Kind::Refused, path,
+                             QStringLiteral("Fehler: Es wurde keine Kanaleinteilung geladen!"));
+    }
+    TextGrid table(2, 1);
+    fillChannelListTable(table, planPath, settings, items, checked);
     if (!GridTextFile::save(path, table)) {
-        Prompter::instance().warning(cannotCreate(path));
+        return Failure::make(Failure::Kind::NotWritable, path, cannotCreate(path));
+    }
+    return success();
+}
+
+bool OrderLists::SaveChannelList(FileDialog &dialog, const QString &programFolder, const QString &planPath,
+                                 const ChannelListSettings &s, const QStringList &items,
+                                 const QVector<bool> &checked, QString &nameLabel)
+{
+    dialog.filter = QLatin1String(kChannelListFilter);
+    dialog.fileName = nameLabel;
+    dialog.initialDir = programFolder + QLatin1String(AppPaths::kChannelLists);
+    if (!Prompter::instance().runFileDialog(dialog)) {
+        return false;
+    }
+    const QString path = AppPaths::forceExtension(dialog.fileName, QStringLiteral(".klt"));
+    const Status written = writeChannelList(path, planPath, s, items, checked);
+    if (!written) {
+        // A write error is a warning; saving without a plan the program's message.
+        if (written.failure().kind == Failure::Kind::NotWritable) {
+            Prompter::instance().warning(written.failure().text);
+        } else {
+            Prompter::instance().showMessage(written.failure().text);
+        }
         return false;
     }
     nameLabel = AppPaths::fileNamePart(path);
     return true;
 }
 
-std::optional<OrderLists::LoadedChannelList> OrderLists::LoadChannelList(FileDialog &dialog,
-                                                                         const QString &programFolder,
-                                                                         IniSettings &settings, TextGrid &plan)
+Outcome<OrderLists::ChannelListFile> OrderLists::readChannelList(const QString &path)
 {
-    dialog.fileName.clear();
-    dialog.filter = QLatin1String(kChannelListFilter);
-    dialog.initialDir = programFolder + QLatin1String(AppPaths::kChannelLists);
-    if (!Prompter::instance().runFileDialog(dialog)) {
-        return std::nullopt;
-    }
-    LoadedChannelList out;
-    const QString path = dialog.fileName;
-    out.fileName = AppPaths::fileNamePart(path);
     TextGrid table(2, 1);
     table.setFixedRows(0);
     table.setFixedCols(0);
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        return Failure::make(Failure::Kind::Missing, path, notAChannelList());
+    }
     if (!GridTextFile::load(path, table) || table.cell(0, 0) != QLatin1String("Version")
         || table.cell(1, 0) != QLatin1String("01")) {
-        Prompter::instance().showMessage(
-            QStringLiteral("Fehler bei der ausgewählten Datei! Es ist keine Kanaleinteilung"));
-        return out;
+        return Failure::make(Failure::Kind::Malformed, path, notAChannelList());
     }
-
-    // The plan the list was made for, by its file name in the plan folder:
-    // a path read from a file never leads anywhere else. A plan kept
-    // elsewhere is chosen in the dialog.
-    const QString planFolder = programFolder + QLatin1String(AppPaths::kChannelPlans) + QLatin1Char('/');
-    QString label;
-    if (!TKE::FindChannelPlan(AppPaths::fileNamePart(table.cell(0, 1)), dialog, false, label, settings, plan,
-                              planFolder, programFolder)) {
-        Prompter::instance().showMessage(
-            QStringLiteral("Kanallist konnte nicht weiter ausgelesen werden, weil die Kanaleinteilung fehlt"));
-        return out;
-    }
-    out.planLoaded = true;
-    // Found in the plan folder the label is the name; chosen in the dialog it is the path.
-    out.planPath = label.contains(QLatin1Char('/')) ? label : planFolder + label;
-    out.planLabel = AppPaths::fileNamePart(out.planPath);
-    out.planItems = channelNames(plan);
-
+    ChannelListFile out;
+    out.planPath = table.cell(0, 1);
     const auto failed = [&] {
-        Prompter::instance().showMessage(
+        out.settingsFailure = Failure::make(
+            Failure::Kind::Malformed, path,
             QStringLiteral("Ein Fehler ist aufgetreten! Die Kanalliste konnte nicht geladen werden!"));
         return out;
     };
@@ -183,13 +192,53 @@ std::optional<OrderLists::LoadedChannelList> OrderLists::LoadChannelList(FileDia
     return out;
 }
 
-std::optional<qsizetype> OrderLists::AddFrequency(QStringList &list, const QString &text,
-                                                  std::optional<double> value)
+std::optional<OrderLists::LoadedChannelList> OrderLists::LoadChannelList(FileDialog &dialog,
+                                                                         const QString &programFolder,
+                                                                         IniSettings &settings, TextGrid &plan)
+{
+    dialog.fileName.clear();
+    dialog.filter = QLatin1String(kChannelListFilter);
+    dialog.initialDir = programFolder + QLatin1String(AppPaths::kChannelLists);
+    if (!Prompter::instance().runFileDialog(dialog)) {
+        return std::nullopt;
+    }
+    LoadedChannelList out;
+    const QString path = dialog.fileName;
+    out.fileName = AppPaths::fileNamePart(path);
+    Outcome<ChannelListFile> read = readChannelList(path);
+    if (!read) {
+        Prompter::instance().showMessage(read.failure().text);
+        return out;
+    }
+
+    // The plan the list was made for, by its file name in the plan folder:
+    // a path read from a file never leads anywhere else. A plan kept
+    // elsewhere is chosen in the dialog.
+    const QString planFolder = programFolder + QLatin1String(AppPaths::kChannelPlans) + QLatin1Char('/');
+    QString label;
+    if (!TKE::FindChannelPlan(AppPaths::fileNamePart(read->planPath), dialog, false, label, settings, plan,
+                              planFolder, programFolder)) {
+        Prompter::instance().showMessage(
+            QStringLiteral("Kanallist konnte nicht weiter ausgelesen werden, weil die Kanaleinteilung fehlt"));
+        return out;
+    }
+    out.planLoaded = true;
+    // Found in the plan folder the label is the name; chosen in the dialog it is the path.
+    out.planPath = label.contains(QLatin1Char('/')) ? label : planFolder + label;
+    out.planLabel = AppPaths::fileNamePart(out.planPath);
+    out.planItems = channelNames(plan);
+    out.list = std::move(read).value();
+    if (out.list.settingsFailure) {
+        Prompter::instance().showMessage(out.list.settingsFailure->text);
+    }
+    return out;
+}
+
+Outcome<qsizetype> OrderLists::addFrequency(QStringList &list, const QString &text, std::optional<double> value)
 {
     if (!value || !GermanFormat::onRaster(*value)) {
-        Prompter::instance().showMessage(
-            QStringLiteral("Fehler: die 2. Stelle nach dem Komma muss 0 oder 5 sein!! z.B. 20,85"));
-        return std::nullopt;
+        return Failure::make(Failure::Kind::Refused, QString(),
+                             QStringLiteral("Fehler: die 2. Stelle nach dem Komma muss 0 oder 5 sein!! z.B. 20,85"));
     }
     // Entries are compared as numbers; a line that is no number (from a
     // loaded file) takes no part in the comparison.
@@ -202,8 +251,8 @@ std::optional<qsizetype> OrderLists::AddFrequency(QStringList &list, const QStri
     }
     for (const auto &c : codes) {
         if (c && *c == code) {
-            Prompter::instance().showMessage(QStringLiteral("Fehler: Diese Frequenz ist bereits vorhanden!!"));
-            return std::nullopt;
+            return Failure::make(Failure::Kind::Refused, QString(),
+                                 QStringLiteral("Fehler: Diese Frequenz ist bereits vorhanden!!"));
         }
     }
     qsizetype at = list.size();
@@ -219,6 +268,43 @@ std::optional<qsizetype> OrderLists::AddFrequency(QStringList &list, const QStri
     return at;
 }
 
+std::optional<qsizetype> OrderLists::AddFrequency(QStringList &list, const QString &text,
+                                                  std::optional<double> value)
+{
+    const Outcome<qsizetype> added = addFrequency(list, text, value);
+    if (!added) {
+        Prompter::instance().showMessage(added.failure().text);
+        return std::nullopt;
+    }
+    return *added;
+}
+
+Outcome<QStringList> OrderLists::readFrequencyList(const QString &path)
+{
+    const Outcome<QByteArray> content = GridTextFile::readText(path);
+    if (!content) {
+        return Failure::make(content.failure().kind, path, FileDialog::notLoadedMessage(path));
+    }
+    // One frequency per line, so a list box of more lines than a grid may
+    // have rows is no frequency list either.
+    if (GridTextFile::measure(*content).rows > GridTextFile::kMaxRows) {
+        return Failure::make(Failure::Kind::Malformed, path, FileDialog::notLoadedMessage(path));
+    }
+    return GridTextFile::lines(*content);
+}
+
+Status OrderLists::writeFrequencyList(const QString &path, const QStringList &list)
+{
+    QByteArray bytes;
+    for (const QString &e : list) {
+        bytes += Win1252::encode(e) + "\r\n";
+    }
+    if (!SafeFile::write(path, bytes)) {
+        return Failure::make(Failure::Kind::NotWritable, path, cannotCreate(path));
+    }
+    return success();
+}
+
 bool OrderLists::LoadFrequencyList(FileDialog &dialog, const QString &programFolder, QStringList &list,
                                    QString &nameLabel)
 {
@@ -228,14 +314,12 @@ bool OrderLists::LoadFrequencyList(FileDialog &dialog, const QString &programFol
     if (!Prompter::instance().runFileDialog(dialog)) {
         return false;
     }
-    const Outcome<QByteArray> content = GridTextFile::readText(dialog.fileName);
-    // One frequency per line, so a list box of more lines than a grid may
-    // have rows is no frequency list either.
-    if (!content || GridTextFile::measure(*content).rows > GridTextFile::kMaxRows) {
-        Prompter::instance().showMessage(FileDialog::notLoadedMessage(dialog.fileName));
+    Outcome<QStringList> read = readFrequencyList(dialog.fileName);
+    if (!read) {
+        Prompter::instance().showMessage(read.failure().text);
         return false;
     }
-    list = GridTextFile::lines(*content);
+    list = std::move(read).value();
     nameLabel = AppPaths::fileNamePart(dialog.fileName);
     return true;
 }
@@ -249,13 +333,9 @@ bool OrderLists::SaveFrequencyList(FileDialog &dialog, const QString &programFol
     if (!Prompter::instance().runFileDialog(dialog)) {
         return false;
     }
-    const QString path = AppPaths::forceExtension(dialog.fileName, QStringLiteral(".fql"));
-    QByteArray bytes;
-    for (const QString &e : list) {
-        bytes += Win1252::encode(e) + "\r\n";
-    }
-    if (!SafeFile::write(path, bytes)) {
-        Prompter::instance().warning(cannotCreate(path));
+    const Status written = writeFrequencyList(AppPaths::forceExtension(dialog.fileName, QStringLiteral(".fql")), list);
+    if (!written) {
+        Prompter::instance().warning(written.failure().text);
         return false;
     }
     return true;

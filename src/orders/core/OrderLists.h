@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Outcome.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -27,8 +29,22 @@ public:
         int resolutionIndex = -1; // slwCBaufloesung, -1 when none is selected
     };
 
-    // The result of loading a channel list. Fields are set in the order in
-    // which the page applies them; after an error the later ones stay unset.
+    // A channel list file as read: the plan it was saved with and the
+    // settings and items it stores, in the order in which the page applies
+    // them. A settings row that is no number ends the reading there: the
+    // later fields stay unset and `settingsFailure` says why.
+    struct ChannelListFile
+    {
+        QString planPath;                     // row 1 as stored: the plan's full path then
+        std::optional<int> unitIndex;
+        std::optional<bool> pictureOrCentre, sound1, sound2, wholeChannels;
+        std::optional<int> resolutionIndex;
+        std::optional<QStringList> items;
+        std::optional<QVector<bool>> checked;
+        std::optional<Failure> settingsFailure;
+    };
+
+    // The result of loading a channel list on the page.
     struct LoadedChannelList
     {
         QString fileName;            // for slwNameKL
@@ -36,11 +52,7 @@ public:
         QString planPath;
         QString planLabel;
         QStringList planItems;
-        std::optional<int> unitIndex;
-        std::optional<bool> pictureOrCentre, sound1, sound2, wholeChannels;
-        std::optional<int> resolutionIndex;
-        std::optional<QStringList> items;
-        std::optional<QVector<bool>> checked;
+        ChannelListFile list;        // what to apply (only when the plan was loaded)
     };
 
     static constexpr const char *kChannelListFilter = "Kanalliste (*.klt) | *.klt";
@@ -52,11 +64,23 @@ public:
     static bool OpenOrderPlan(FileDialog &dialog, const QString &programFolder, IniSettings &settings,
                               TextGrid &plan, QString &planPath, QString &label, QStringList &items);
 
-    // Writes a channel list; false when nothing was written.
+    // Writes a channel list to `path` as it stands (an existing file is
+    // replaced): "Version"/"01", the plan path, the settings rows and one row
+    // per channel item. Refused when no plan is loaded, NotWritable when the
+    // file cannot be written.
+    static Status writeChannelList(const QString &path, const QString &planPath,
+                                   const ChannelListSettings &settings, const QStringList &items,
+                                   const QVector<bool> &checked);
+    // The save dialog, then writeChannelList to the chosen name with ".klt";
+    // false when nothing was written (after the failure's message).
     static bool SaveChannelList(FileDialog &dialog, const QString &programFolder, const QString &planPath,
                                 const ChannelListSettings &settings, const QStringList &items,
                                 const QVector<bool> &checked, QString &nameLabel);
 
+    // Reads a channel list file; fails (Missing or Malformed) with "Fehler bei
+    // der ausgewählten Datei! Es ist keine Kanaleinteilung" when it cannot be
+    // read or does not start with "Version"/"01".
+    static Outcome<ChannelListFile> readChannelList(const QString &path);
     // Loads a channel list (and the plan it names, into `plan`): the plan is
     // looked up by its file name in the plan folder, whatever folder the list
     // names, else chosen in the dialog. Returns nothing when the dialog was
@@ -65,12 +89,21 @@ public:
                                                             IniSettings &settings, TextGrid &plan);
 
     // Adds a frequency (the edit's text and value, nothing when the edit
-    // holds no number) in ascending order and returns where it went; nothing,
-    // with a message, when it is no number, off the raster or already listed.
+    // holds no number) in ascending order and returns where it went; Refused,
+    // the list unchanged, when it is no number, off the raster or already
+    // listed.
+    static Outcome<qsizetype> addFrequency(QStringList &list, const QString &text, std::optional<double> value);
+    // addFrequency, showing its failure.
     static std::optional<qsizetype> AddFrequency(QStringList &list, const QString &text,
                                                  std::optional<double> value);
 
-    // Replaces the list by the lines of a .fql file as they are.
+    // The lines of a .fql file as they are (no check, no sorting); fails with
+    // "Fehler: Die Datei … konnte nicht geladen werden!!" when it cannot be
+    // read or is too long for a list.
+    static Outcome<QStringList> readFrequencyList(const QString &path);
+    // Writes the entries one per line to `path` as it stands.
+    static Status writeFrequencyList(const QString &path, const QStringList &list);
+    // Replaces the list by the lines of a .fql file chosen in the dialog.
     static bool LoadFrequencyList(FileDialog &dialog, const QString &programFolder, QStringList &list,
                                   QString &nameLabel);
     static bool SaveFrequencyList(FileDialog &dialog, const QString &programFolder, const QStringList &list,

@@ -2,6 +2,8 @@
 
 #include "common/Prompter.h"
 
+#include <QFileInfo>
+
 QString ESM::FileErrorText(int code, const QString &path)
 {
     switch (code) {
@@ -14,6 +16,21 @@ QString ESM::FileErrorText(int code, const QString &path)
     default:
         return QString();
     }
+}
+
+Failure ESM::FileError(int code, const QString &path)
+{
+    Failure::Kind kind = Failure::Kind::Malformed;
+    if (code != WrongVersion) {
+        const QFileInfo info(path);
+        kind = info.exists() || info.isSymLink() ? Failure::Kind::Unreadable : Failure::Kind::Missing;
+    }
+    return FileError(code, path, kind);
+}
+
+Failure ESM::FileError(int code, const QString &path, Failure::Kind kind)
+{
+    return Failure::make(kind, path, FileErrorText(code, path));
 }
 
 void ESM::ShowFileError(int code, const QString &path)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Outcome.h"
+
 #include <QString>
 
 // The three messages of the measurement file readers. Stateless.
@@ -14,6 +16,12 @@ public:
 
     // The message text of a code (empty for an unknown code).
     static QString FileErrorText(int code, const QString &path);
+    // The failure of a reader with the message of `code`: a wrong version is
+    // Malformed; a file that cannot be opened or read is Missing when it is
+    // not there, else Unreadable.
+    static Failure FileError(int code, const QString &path);
+    // The same with the kind the reader knows (a file too short: Malformed).
+    static Failure FileError(int code, const QString &path, Failure::Kind kind);
     // Shows the message of `code` through the prompter (an "OK" box).
     static void ShowFileError(int code, const QString &path);
 

@@ -189,12 +189,13 @@ TOrderFile MFFM::ResetOrderFile()
     return file;
 }
 
-bool MFFM::WriteOrderFile(const QString &path, const TOrderFileHeader &header,
-                          const QVector<TOrderFileRecord> &records)
+Status MFFM::writeOrderFile(const QString &path, const TOrderFileHeader &header,
+                            const QVector<TOrderFileRecord> &records)
 {
     const qint64 size = TOrderFileHeader::Size + TOrderFileRecord::Size * qint64(records.size());
-    if (FreeSpace(path) <= size + kOrderFileReserve) {
-        return false;
+    const qint64 free = FreeSpace(path);
+    if (free <= size + kOrderFileReserve) {
+        return Failure::make(Failure::Kind::NoSpace, path, NoSpaceMessage(path, free, size + kOrderFileReserve));
     }
     // Copied into place: appending two thousand slots one by one is slow.
     QByteArray bytes(size, '\0');
@@ -209,75 +210,145 @@ bool MFFM::WriteOrderFile(const QString &path, const TOrderFileHeader &header,
     // the files already on the card intact. (The free-space test above
     // leaves room for the copy.)
     if (!SafeFile::write(path, bytes)) {
-        Prompter::instance().warning(MFFM::NotCreatedMessage(path));
-        return false;
+        return Failure::make(Failure::Kind::NotWritable, path, NotCreatedMessage(path));
     }
-    return true;
+    return success();
 }
+
+bool MFFM::WriteOrderFile(const QString &path, const TOrderFileHeader &header,
+                          const QVector<TOrderFileRecord> &records)
+{
+    const Status written = writeOrderFile(path, header, records);
+    if (!written && written.failure().kind != Failure::Kind::NoSpace) {
+        Prompter::instance().warning(written.failure().text);
+    }
+    return written.ok();
+}
+
+Outcome<TOrderFile> MFFM::readOrderFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return ESM::FileError(ESM::NotLoaded, path);
+    }
+    if (file.size() < TOrderFileHeader::Size) {
+        return ESM::FileError(ESM::NotLoaded, path, Failure::Kind::Malformed);
+    }
+    const qsizetype slotCount =
+        qMin<qint64>((file.size() - TOrderFileHeader::Size) / TOrderFileRecord::Size, kMaxReadSlots);
+    const qsizetype size = TOrderFileHeader::Size + TOrderFileRecord::Size * slotCount;
+    const QByteArray bytes = file.read(size);
+    if (bytes.size() != size) {
+        return ESM::FileError(ESM::NotLoaded, path, Failure::Kind::Unreadable);
+    }
+    TOrderFile order;
+    order.header = *TOrderFileHeader::fromBytes(bytes.left(TOrderFileHeader::Size));
+    order.records.reserve(slotCount);
+    for (qsizetype i = 0; i < slotCount; ++i) {
+        order.records.append(*TOrderFileRecord::fromBytes(
+            bytes.mid(TOrderFileHeader::Size + i * TOrderFileRecord::Size, TOrderFileRecord::Size)));
+    }
+    return order;
+}
+
+namespace {
+
+// The wrappers under the card formats' own names: the value, or nothing
+// after the failure's message.
+template <typename T>
+std::optional<T> shown(Outcome<T> read)
+{
+    if (!read) {
+        Prompter::instance().showMessage(read.failure().text);
+        return std::nullopt;
+    }
+    return std::move(read).value();
+}
+
+} // namespace
 
 std::optional<TOrderFile> MFFM::ReadOrderFile(const QString &path)
 {
+    return shown(readOrderFile(path));
+}
+
+Outcome<TMeasHeader> MFFM::readMeasHeader(const QString &path)
+{
     QFile file(path);
-    std::optional<TOrderFile> result;
-    if (file.open(QIODevice::ReadOnly) && file.size() >= TOrderFileHeader::Size) {
-        const qsizetype slotCount = qMin<qint64>((file.size() - TOrderFileHeader::Size) / TOrderFileRecord::Size,
-                                             kMaxReadSlots);
-        const qsizetype size = TOrderFileHeader::Size + TOrderFileRecord::Size * slotCount;
-        const QByteArray bytes = file.read(size);
-        if (bytes.size() == size) {
-            TOrderFile order;
-            order.header = *TOrderFileHeader::fromBytes(bytes.left(TOrderFileHeader::Size));
-            order.records.reserve(slotCount);
-            for (qsizetype i = 0; i < slotCount; ++i) {
-                order.records.append(*TOrderFileRecord::fromBytes(
-                    bytes.mid(TOrderFileHeader::Size + i * TOrderFileRecord::Size, TOrderFileRecord::Size)));
-            }
-            result = std::move(order);
-        }
+    if (!file.open(QIODevice::ReadOnly)) {
+        return ESM::FileError(ESM::NotLoaded, path);
     }
-    if (!result) {
-        ESM::ShowFileError(ESM::NotLoaded, path);
+    std::optional<TMeasHeader> header = TMeasHeader::fromBytes(file.read(TMeasHeader::Size));
+    if (!header) {
+        return ESM::FileError(ESM::NotLoaded, path, file.size() < TMeasHeader::Size ? Failure::Kind::Malformed
+                                                                                  : Failure::Kind::Unreadable);
     }
-    return result;
+    return *header;
+}
+
+Outcome<TMeasHeader> MFFM::readCheckedMeasHeader(const QString &path)
+{
+    Outcome<TMeasHeader> header = readMeasHeader(path);
+    if (header && header->version() != TMeasHeader::kVersion) {
+        return ESM::FileError(ESM::WrongVersion, path);
+    }
+    return header;
 }
 
 std::optional<TMeasHeader> MFFM::ReadMeasHeader(const QString &path)
 {
-    QFile file(path);
-    std::optional<TMeasHeader> header;
-    if (file.open(QIODevice::ReadOnly)) {
-        header = TMeasHeader::fromBytes(file.read(TMeasHeader::Size));
-    }
-    if (!header) {
-        ESM::ShowFileError(ESM::NotLoaded, path);
-    }
-    return header;
+    return shown(readMeasHeader(path));
 }
 
 std::optional<TMeasHeader> MFFM::ReadCheckedMeasHeader(const QString &path)
 {
-    std::optional<TMeasHeader> header = ReadMeasHeader(path);
-    if (header && header->version() != TMeasHeader::kVersion) {
-        ESM::ShowFileError(ESM::WrongVersion, path);
-        return std::nullopt;
+    return shown(readCheckedMeasHeader(path));
+}
+
+namespace {
+
+// A whole measurement file through the stream: its ESM code, and the file
+// or the stream's failure.
+MFFM::ReadResult readWhole(const QString &path, MeasFileStream &stream, TMeasFile &out)
+{
+    MFFM::ReadResult result = stream.open(path);
+    if (result != MFFM::ReadResult::Ok) {
+        return result;
     }
-    return header;
+    QVector<TMeasValue> values;
+    if (!stream.read(values, qsizetype(stream.valueCount()))) {
+        return MFFM::ReadResult::NotLoaded;
+    }
+    out.header = stream.header();
+    out.values = std::move(values);
+    return result;
+}
+
+} // namespace
+
+Outcome<TMeasFile> MFFM::readMeasFile(const QString &path)
+{
+    MeasFileStream stream;
+    TMeasFile file;
+    if (readWhole(path, stream, file) != ReadResult::Ok) {
+        return stream.failure();
+    }
+    return file;
 }
 
 MFFM::ReadResult MFFM::ReadWholeMeasFile(const QString &path, TMeasFile &out, bool report)
 {
     MeasFileStream stream;
-    const ReadResult opened = stream.open(path, report);
-    if (opened != ReadResult::Ok) {
-        return opened;
+    TMeasFile file;
+    const ReadResult result = readWhole(path, stream, file);
+    if (result != ReadResult::Ok) {
+        if (report) {
+            Prompter::instance().showMessage(stream.failure().text);
+        }
+        return result;
     }
-    QVector<TMeasValue> values;
-    if (!stream.read(values, qsizetype(stream.valueCount()))) {
-        return ReadResult::NotLoaded;
-    }
-    out.header = stream.header();
-    out.values = std::move(values);
-    return ReadResult::Ok;
+    out = std::move(file);
+    return result;
 }
 
 int MFFM::NormCode(QChar kind, const QString &norm)

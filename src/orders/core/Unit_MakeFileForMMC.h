@@ -15,10 +15,13 @@
 // The card files: measurement files (.mwd) and the order file "startmmc.txt".
 // Stateless: every operation gets the path and the buffers it works on.
 //
-// Messages: the writers show "Datei <path> konnte nicht angelegt werden" as a
-// warning when creating or writing fails (a short write on a full card is a
-// failure too); the readers show the messages of ESM. The free-space tests
-// show nothing: the caller reports a full card.
+// The readers and writers in lower case (readOrderFile, writeOrderFile, ...)
+// say nothing: they return the result or a Failure that carries the message.
+// The operations of the card formats under their own names show it: the
+// writers "Datei <path> konnte nicht angelegt werden" as a warning when
+// creating or writing fails (a short write on a full card is a failure too),
+// the readers the messages of ESM. A refused free-space test is shown by
+// nobody: the caller reports a full card.
 class MFFM
 {
 public:
@@ -70,8 +73,19 @@ public:
     // A fresh order file: count 0 and TOrderFile::kFreshSlots empty slots.
     static TOrderFile ResetOrderFile();
 
-    // Writes the header and exactly the slots given. Refused without a message
-    // unless more than 16 + 16 × slots + kOrderFileReserve bytes are free.
+    // Writes the header and exactly the slots given, whole or not at all
+    // (through a temporary file beside it, so that a failed write leaves the
+    // list of the files already on the card intact). Refused (NoSpace,
+    // nothing touched) unless more than 16 + 16 × slots + kOrderFileReserve
+    // bytes are free; NotWritable when creating or writing fails.
+    static Status writeOrderFile(const QString &path, const TOrderFileHeader &header,
+                                 const QVector<TOrderFileRecord> &records);
+    static Status writeOrderFile(const QString &path, const TOrderFile &file)
+    {
+        return writeOrderFile(path, file.header, file.records);
+    }
+    // writeOrderFile, showing the warning of a failed write; a card without
+    // room is refused without a message.
     static bool WriteOrderFile(const QString &path, const TOrderFileHeader &header,
                                const QVector<TOrderFileRecord> &records);
     static bool WriteOrderFile(const QString &path, const TOrderFile &file)
@@ -81,13 +95,18 @@ public:
 
     // Header and all slots present, (size − 16) / 16 of them (at most 65535,
     // the most the count can name). A file shorter than 16 bytes or any read
-    // error: ESM::ShowFileError(NotLoaded, path) and nothing.
+    // error fails with ESM message 2.
+    static Outcome<TOrderFile> readOrderFile(const QString &path);
+    // readOrderFile, showing its failure (ESM::ShowFileError).
     static std::optional<TOrderFile> ReadOrderFile(const QString &path);
     static constexpr qsizetype kMaxReadSlots = 65535;
 
     // The first 512 bytes. Any error (also a shorter file): ESM message 2.
+    static Outcome<TMeasHeader> readMeasHeader(const QString &path);
+    // As readMeasHeader; a file version other than 1 also fails, with ESM message 0.
+    static Outcome<TMeasHeader> readCheckedMeasHeader(const QString &path);
+    // The two, showing their failure.
     static std::optional<TMeasHeader> ReadMeasHeader(const QString &path);
-    // As ReadMeasHeader; a file version other than 1 also fails, with ESM message 0.
     static std::optional<TMeasHeader> ReadCheckedMeasHeader(const QString &path);
 
     // Reading a whole measurement file for the evaluation and the download.
@@ -99,8 +118,10 @@ public:
     };
     // Header and the first N (header's value count) of the records present;
     // fewer when the file holds fewer. Never reads beyond the file. Fails when
-    // the file cannot be opened or holds no record, when its version is not 1
-    // and on read errors; shows the failure's ESM message when `report`.
+    // the file cannot be opened or holds no record (ESM message 1), when its
+    // version is not 1 (message 0) and on read errors (message 2).
+    static Outcome<TMeasFile> readMeasFile(const QString &path);
+    // The same, telling the ESM code of a failure; shows its message when `report`.
     static ReadResult ReadWholeMeasFile(const QString &path, TMeasFile &file, bool report = true);
 
     // Norm code of a channel from the first character of its kind ("A"/"D")

@@ -1,11 +1,12 @@
 #include "points/core/PointExchange.h"
 
 #include "channels/core/Unit_GridHandling.h"
-#include "common/Prompter.h"
 #include "common/SpreadsheetApp.h"
 #include "common/TextGrid.h"
 #include "common/Win1252.h"
 #include "points/core/Unit_Messpunktverwaltung.h"
+
+#include <optional>
 
 namespace {
 
@@ -49,6 +50,17 @@ void fixHeader(TextGrid &list)
     if (list.rowCount() > 1) {
         list.setFixedRows(1);
     }
+}
+
+// The application's failure, with its own message.
+Failure officeFailure(SpreadsheetApp &app, Failure::Kind kind = Failure::Kind::Unreadable)
+{
+    return Failure::make(kind, QString(), app.errorText());
+}
+
+Failure checkFailure(const QString &text)
+{
+    return Failure::make(Failure::Kind::Refused, QString(), text);
 }
 
 // The first entry whose name the pattern matches, or 0.
@@ -144,28 +156,27 @@ QString PointExchange::StorableText(const QString &text, bool *changed)
     return out;
 }
 
-bool PointExchange::Import(SpreadsheetApp &app, TextGrid &list, const TFieldMapping &mapping, int sheet,
-                           bool all, int count, const AskDuplicate &ask)
+Status PointExchange::Import(SpreadsheetApp &app, TextGrid &list, const TFieldMapping &mapping, int sheet,
+                             bool all, int count, const AskDuplicate &ask, int *replacedFields)
 {
-    Prompter &prompter = Prompter::instance();
+    if (replacedFields) {
+        *replacedFields = 0;
+    }
     const QString check = CheckImport(mapping);
     if (!check.isEmpty()) {
-        prompter.showMessage(check);
-        return false;
+        return checkFailure(check);
     }
     if (!app.Activate(sheet)) {
-        prompter.showMessage(app.errorText());
-        return false;
+        return officeFailure(app);
     }
     bool overwriteAll = false;
-    bool ok = true;
-    int replacedFields = 0;
+    int replaced = 0;
+    std::optional<Failure> failed;
     list.beginUpdate();
     for (int j = 0;; ++j) {
         QString name;
         if (!app.ReadCell(mapping.address(0, j), name)) {
-            prompter.showMessage(app.errorText());
-            ok = false;
+            failed = officeFailure(app);
             break;
         }
         if (name.isEmpty()) {
@@ -192,15 +203,14 @@ bool PointExchange::Import(SpreadsheetApp &app, TextGrid &list, const TFieldMapp
         }
         if (take) {
             QStringList values;
-            for (int k = 0; k < TFieldMapping::kItems && ok; ++k) {
+            for (int k = 0; k < TFieldMapping::kItems && !failed; ++k) {
                 QString value;
                 if (mapping.items[k].ticked && !app.ReadCell(mapping.address(k, j), value)) {
-                    prompter.showMessage(app.errorText());
-                    ok = false;
+                    failed = officeFailure(app);
                 }
                 values << value;
             }
-            if (!ok) {
+            if (failed) {
                 break;
             }
             if (row == 0) {
@@ -211,7 +221,7 @@ bool PointExchange::Import(SpreadsheetApp &app, TextGrid &list, const TFieldMapp
                 if (mapping.items[k].ticked) {
                     bool changed = false;
                     list.setCell(k + 1, row, StorableText(values[k], &changed));
-                    replacedFields += changed ? 1 : 0;
+                    replaced += changed ? 1 : 0;
                 }
             }
             fixHeader(list);
@@ -222,10 +232,13 @@ bool PointExchange::Import(SpreadsheetApp &app, TextGrid &list, const TFieldMapp
     }
     fixHeader(list);
     list.endUpdate();
-    if (replacedFields > 0) {
-        prompter.showMessage(replacedMessage(replacedFields));
+    if (replacedFields) {
+        *replacedFields = replaced;
     }
-    return ok;
+    if (failed) {
+        return *failed;
+    }
+    return success();
 }
 
 QVector<int> PointExchange::SelectedEntries(const QStringList &lines, int entries)
@@ -250,14 +263,12 @@ QVector<int> PointExchange::SelectedEntries(const QStringList &lines, int entrie
     return selected;
 }
 
-bool PointExchange::Export(SpreadsheetApp &app, const TextGrid &list, const TFieldMapping &mapping, int sheet,
-                           bool all, const QStringList &selection, const QString &target)
+Outcome<int> PointExchange::Export(SpreadsheetApp &app, const TextGrid &list, const TFieldMapping &mapping,
+                                   int sheet, bool all, const QStringList &selection, const QString &target)
 {
-    Prompter &prompter = Prompter::instance();
     const QString check = CheckExport(mapping);
     if (!check.isEmpty()) {
-        prompter.showMessage(check);
-        return false;
+        return checkFailure(check);
     }
     const int n = entryCount(list);
     QVector<int> entries;
@@ -269,29 +280,24 @@ bool PointExchange::Export(SpreadsheetApp &app, const TextGrid &list, const TFie
         entries = SelectedEntries(selection, n);
     }
     if (entries.isEmpty()) {
-        prompter.showMessage(noExportEntriesMessage());
-        return false;
+        return checkFailure(noExportEntriesMessage());
     }
     if (!app.Activate(sheet)) {
-        prompter.showMessage(app.errorText());
-        return false;
+        return officeFailure(app);
     }
     int offset = 0;
     for (int entry : entries) {
         for (int k = 0; k < TFieldMapping::kItems; ++k) {
             if (mapping.items[k].ticked && !app.WriteCell(mapping.address(k, offset), list.cell(k + 1, entry))) {
-                prompter.showMessage(app.errorText());
-                return false;
+                return officeFailure(app, Failure::Kind::NotWritable);
             }
         }
         ++offset;
     }
     if (!app.Save(target)) {
-        prompter.showMessage(app.errorText());
-        return false;
+        return Failure::make(Failure::Kind::NotWritable, target, app.errorText());
     }
-    prompter.showMessage(exportedMessage(int(entries.size()), target));
-    return true;
+    return int(entries.size());
 }
 
 int PointExchange::FirstNameRow(SpreadsheetApp &app)
@@ -307,54 +313,44 @@ int PointExchange::FirstNameRow(SpreadsheetApp &app)
     return first;
 }
 
-PointExchange::NamesRead PointExchange::ReadRfpNames(SpreadsheetApp &app, int sheet, QStringList &names)
+Outcome<PointExchange::RfpNames> PointExchange::ReadRfpNames(SpreadsheetApp &app, int sheet)
 {
-    names.clear();
-    Prompter &prompter = Prompter::instance();
     if (!app.Activate(sheet)) {
-        prompter.showMessage(app.errorText());
-        return NamesRead::Failed;
+        return officeFailure(app);
     }
     const int first = FirstNameRow(app);
     if (first == 0) {
-        // An application that died is the message, not the sheet.
+        // An application that died is the failure, not the sheet.
         int count = 0;
         if (!app.SheetCount(count)) {
-            prompter.showMessage(app.errorText());
-            return NamesRead::Failed;
+            return officeFailure(app);
         }
-        prompter.showMessage(rfpUnreadableMessage());
-        return NamesRead::NoNameHeader;
+        return Failure::make(Failure::Kind::Malformed, QString(), rfpUnreadableMessage());
     }
-    QStringList read;
-    int replacedFields = 0;
+    RfpNames read;
     for (int row = first; row <= SpreadsheetApp::kMaxRows; ++row) {
         QString name;
         if (!app.ReadCell(QStringLiteral("B") + QString::number(row), name)) {
-            prompter.showMessage(app.errorText());
-            return NamesRead::Failed;
+            return officeFailure(app);
         }
         if (name.isEmpty()) {
             break;
         }
         bool changed = false;
-        read << StorableText(name, &changed);
-        replacedFields += changed ? 1 : 0;
+        read.names << StorableText(name, &changed);
+        read.replacedFields += changed ? 1 : 0;
     }
-    if (replacedFields > 0) {
-        prompter.showMessage(replacedMessage(replacedFields));
-    }
-    names = read;
-    return NamesRead::Done;
+    return read;
 }
 
-void PointExchange::TakeOverNames(const QStringList &names, TextGrid &list)
+QVector<Failure> PointExchange::TakeOverNames(const QStringList &names, TextGrid &list)
 {
+    QVector<Failure> duplicates;
     list.beginUpdate();
     for (const QString &name : names) {
         const int match = matchingEntry(name, list);
         if (match > 0) {
-            Prompter::instance().showMessage(TMV::duplicateMessage(match));
+            duplicates << Failure::make(Failure::Kind::Exists, QString(), TMV::duplicateMessage(match));
             continue;
         }
         const int row = appendEntry(list);
@@ -363,6 +359,7 @@ void PointExchange::TakeOverNames(const QStringList &names, TextGrid &list)
     }
     fixHeader(list);
     list.endUpdate();
+    return duplicates;
 }
 
 QString PointExchange::replacedMessage(int fields)

@@ -44,17 +44,28 @@ void ensureFieldColumns(TextGrid &grid)
     }
 }
 
-// The row the number in the Index edit names, or 0 with the message shown
-// when it names no entry of the list.
-int entryRow(const QString &index, const TextGrid &grid)
+// The row the number in the Index edit names; refused when it names no entry
+// of the list.
+Outcome<int> entryRow(const QString &index, const TextGrid &grid)
 {
     bool ok = false;
     const int row = index.trimmed().toInt(&ok);
     if (!ok || row < 1 || row >= grid.rowCount()) {
-        Prompter::instance().showMessage(TMV::missingEntryMessage(index));
-        return 0;
+        return Failure::make(Failure::Kind::Refused, QString(), TMV::missingEntryMessage(index));
     }
     return row;
+}
+
+Failure duplicate(int row)
+{
+    return Failure::make(Failure::Kind::Exists, QString(), TMV::duplicateMessage(row));
+}
+
+// Shows a failure of the page's operations; false for the caller to return.
+bool shown(const Failure &failure)
+{
+    Prompter::instance().showFailure(failure);
+    return false;
 }
 
 QStringList tenFields(const QStringList &edits)
@@ -162,35 +173,56 @@ void TMV::NewList(TextGrid &grid)
     grid.endUpdate();
 }
 
-bool TMV::LoadList(const QString &path, TextGrid &grid)
+Outcome<GridTextFile::Content> TMV::readPointList(const QString &path)
+{
+    return GridTextFile::read(path);
+}
+
+void TMV::fillList(GridTextFile::Content content, TextGrid &grid)
 {
     grid.beginUpdate();
-    const bool loaded = GridTextFile::load(path, grid);
-    if (loaded) {
-        if (grid.rowCount() == 0) {
-            // An empty file holds not even the header: an empty list.
-            NewList(grid);
-        }
-        ensureFieldColumns(grid);
-        grid.setFixedRows(grid.rowCount() > 1 ? 1 : 0);
-        grid.setFixedCols(1);
+    GridTextFile::fill(std::move(content), grid);
+    if (grid.rowCount() == 0) {
+        // An empty file holds not even the header: an empty list.
+        NewList(grid);
     }
+    ensureFieldColumns(grid);
+    grid.setFixedRows(grid.rowCount() > 1 ? 1 : 0);
+    grid.setFixedCols(1);
     grid.endUpdate();
-    return loaded;
+}
+
+bool TMV::LoadList(const QString &path, TextGrid &grid)
+{
+    Outcome<GridTextFile::Content> list = readPointList(path);
+    if (!list) {
+        return false;
+    }
+    fillList(std::move(*list), grid);
+    return true;
+}
+
+Outcome<QString> TMV::writePointList(const QString &chosenName, const TextGrid &grid)
+{
+    const QString path = AppPaths::forceExtension(chosenName, QLatin1String(kExtension));
+    if (!GridTextFile::save(path, grid)) {
+        return Failure::make(Failure::Kind::NotWritable, path, notWrittenMessage(path));
+    }
+    return path;
 }
 
 bool TMV::OpenList(FileDialog &dialog, const QString &programFolder, QString &label, TextGrid &grid)
 {
-    const std::optional<QString> chosen = FileDialog::chooseExisting(
-        dialog, QLatin1String(kFilter), programFolder + QLatin1String(AppPaths::kPointLists));
-    if (!chosen) {
+    FileDialog::presetOpen(dialog, QLatin1String(kFilter), programFolder + QLatin1String(AppPaths::kPointLists));
+    if (!Prompter::instance().runFileDialog(dialog)) {
         return false;
     }
-    const QString path = *chosen;
-    if (!LoadList(path, grid)) {
-        Prompter::instance().showMessage(notLoadedMessage(path));
-        return false;
+    const QString path = dialog.fileName;
+    Outcome<GridTextFile::Content> list = readPointList(path);
+    if (!list) {
+        return shown(list.failure());
     }
+    fillList(std::move(*list), grid);
     label = AppPaths::fileNamePart(path);
     return true;
 }
@@ -210,26 +242,25 @@ bool TMV::SaveList(const FileDialog &openDialog, FileDialog &saveDialog, QString
     if (!Prompter::instance().runFileDialog(saveDialog)) {
         return false;
     }
-    const QString path = AppPaths::forceExtension(saveDialog.fileName, ext);
-    if (!GridTextFile::save(path, grid)) {
-        Prompter::instance().warning(notWrittenMessage(path));
+    const Outcome<QString> written = writePointList(saveDialog.fileName, grid);
+    if (!written) {
+        Prompter::instance().showFailure(written.failure(), Prompter::Icon::Warning);
         return false;
     }
-    saveDialog.fileName = path;
-    label = AppPaths::fileNamePart(path);
+    saveDialog.fileName = *written;
+    label = AppPaths::fileNamePart(*written);
     if (savedPath) {
-        *savedPath = path;
+        *savedPath = *written;
     }
     return true;
 }
 
-bool TMV::AddEntry(QStringList &edits, TextGrid &grid)
+Status TMV::addPoint(QStringList &edits, TextGrid &grid)
 {
     QStringList fields = tenFields(edits);
     for (int r = 0; r < grid.rowCount(); ++r) {
         if (GridHandle::MatchWildcard(fields[Name], grid.cell(Name, r))) {
-            Prompter::instance().showMessage(duplicateMessage(r));
-            return false;
+            return duplicate(r);
         }
     }
     grid.beginUpdate();
@@ -243,42 +274,42 @@ bool TMV::AddEntry(QStringList &edits, TextGrid &grid)
     writeFields(row, fields, grid);
     grid.endUpdate();
     edits = fields;
-    return true;
+    return success();
 }
 
-bool TMV::TakeOverEntry(const QStringList &edits, TextGrid &grid)
+Outcome<bool> TMV::takeOverPoint(const QStringList &edits, TextGrid &grid)
 {
     const QStringList fields = tenFields(edits);
     if (fields[Index].isEmpty()) {
         return false;
     }
-    const int row = entryRow(fields[Index], grid);
-    if (row == 0) {
-        return false;
+    const Outcome<int> row = entryRow(fields[Index], grid);
+    if (!row) {
+        return row.failure();
     }
     for (int r = 1; r < grid.rowCount(); ++r) {
-        if (r != row && GridHandle::MatchWildcard(fields[Name], grid.cell(Name, r))) {
-            Prompter::instance().showMessage(duplicateMessage(r));
-            return false;
+        if (r != *row && GridHandle::MatchWildcard(fields[Name], grid.cell(Name, r))) {
+            return duplicate(r);
         }
     }
     grid.beginUpdate();
     ensureFieldColumns(grid);
-    writeFields(row, fields, grid);
+    writeFields(*row, fields, grid);
     grid.endUpdate();
     return true;
 }
 
-bool TMV::DeleteEntry(QStringList &edits, TextGrid &grid)
+Outcome<bool> TMV::deletePoint(QStringList &edits, TextGrid &grid)
 {
     const QString index = edits.value(Index);
     if (index.isEmpty() || grid.rowCount() <= 1) {
         return false;
     }
-    const int row = entryRow(index, grid);
-    if (row == 0) {
-        return false;
+    const Outcome<int> found = entryRow(index, grid);
+    if (!found) {
+        return found.failure();
     }
+    const int row = *found;
     grid.beginUpdate();
     GridHandle::DeleteGridRows(row, row, grid);
     GridHandle::RenumberRows(grid);
@@ -287,14 +318,32 @@ bool TMV::DeleteEntry(QStringList &edits, TextGrid &grid)
     }
     // The edits follow the selection: left with the deleted entry's texts,
     // "Eintrag übernehmen" would write them over the entry that moved up.
-    const int shown = std::min(row, grid.rowCount() - 1);
-    if (shown > 0) {
-        selectAndShow(shown, grid, edits);
+    const int shownRow = std::min(row, grid.rowCount() - 1);
+    if (shownRow > 0) {
+        selectAndShow(shownRow, grid, edits);
     } else {
         edits = QStringList(FieldCount);
     }
     grid.endUpdate();
     return true;
+}
+
+bool TMV::AddEntry(QStringList &edits, TextGrid &grid)
+{
+    const Status added = addPoint(edits, grid);
+    return added ? true : shown(added.failure());
+}
+
+bool TMV::TakeOverEntry(const QStringList &edits, TextGrid &grid)
+{
+    const Outcome<bool> changed = takeOverPoint(edits, grid);
+    return changed ? *changed : shown(changed.failure());
+}
+
+bool TMV::DeleteEntry(QStringList &edits, TextGrid &grid)
+{
+    const Outcome<bool> changed = deletePoint(edits, grid);
+    return changed ? *changed : shown(changed.failure());
 }
 
 bool TMV::ShowEntry(int row, const TextGrid &grid, QStringList &edits)

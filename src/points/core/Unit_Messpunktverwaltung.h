@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/GridTextFile.h"
+#include "common/Outcome.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -10,7 +13,13 @@ class TextGrid;
 // The measurement point lists (.mv1): a grid with the header row "Index",
 // "Messpunkt - Name" and one row of ten fields per point. Stateless: every
 // operation receives the grid, the ten edit texts, the dialogs and the label
-// text it works on; messages go through the prompter.
+// text it works on.
+//
+// readPointList, writePointList, addPoint, takeOverPoint and deletePoint ask
+// nobody: they return the result or the failure with its message. OpenList,
+// SaveList, AddEntry, TakeOverEntry and DeleteEntry are the page's
+// operations: they choose through the prompter, call those and show the
+// failure.
 class TMV
 {
 public:
@@ -42,10 +51,17 @@ public:
 
     // Header row alone, 10 columns, column 0 fixed, no fixed row.
     static void NewList(TextGrid &grid);
-    // Loads the list file `path` into `grid` as a list: an empty file is an
-    // empty list, short rows get all ten fields, header row and index column
-    // fixed. False, grid unchanged, when the file cannot be read.
+    // The list file at `path`, as its lines hold it. Missing, unreadable or
+    // far too large: "Fehler: Die Datei " + path + " konnte nicht geladen werden!!".
+    static Outcome<GridTextFile::Content> readPointList(const QString &path);
+    // Shows read content in `grid` as a list: an empty file is an empty list,
+    // short rows get all ten fields, header row and index column fixed.
+    static void fillList(GridTextFile::Content content, TextGrid &grid);
+    // readPointList, then fillList; false, grid unchanged, when reading fails.
     static bool LoadList(const QString &path, TextGrid &grid);
+    // Writes the list under `chosenName` with ".mv1" in place of any other
+    // extension; the path written. NotWritable: notWrittenMessage.
+    static Outcome<QString> writePointList(const QString &chosenName, const TextGrid &grid);
     // True when a list was loaded; `label` then shows the file's name.
     static bool OpenList(FileDialog &dialog, const QString &programFolder, QString &label,
                          TextGrid &grid);
@@ -54,8 +70,17 @@ public:
                          const TextGrid &grid, const QString &programFolder,
                          QString *savedPath = nullptr);
 
-    // `edits` are the texts of the ten edits (Index first). Each returns true
-    // when the grid was changed.
+    // `edits` are the texts of the ten edits (Index first). A name that
+    // matches an entry's (the header row's too on adding) is refused with
+    // duplicateMessage; an Index that names no entry with missingEntryMessage.
+    // takeOverPoint and deletePoint give whether the grid was changed (not
+    // when the Index edit is empty).
+    static Status addPoint(QStringList &edits, TextGrid &grid);
+    static Outcome<bool> takeOverPoint(const QStringList &edits, TextGrid &grid);
+    static Outcome<bool> deletePoint(QStringList &edits, TextGrid &grid);
+
+    // The same with the failure shown. Each returns true when the grid was
+    // changed.
     static bool AddEntry(QStringList &edits, TextGrid &grid);
     static bool TakeOverEntry(const QStringList &edits, TextGrid &grid);
     // Deleting selects the entry that moved into the deleted one's place (or

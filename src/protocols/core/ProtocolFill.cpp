@@ -4,7 +4,6 @@
 #include "common/AppPaths.h"
 #include "common/GermanFormat.h"
 #include "common/GridTextFile.h"
-#include "common/Prompter.h"
 #include "common/TStringAlignGrid.h"
 #include "common/TextGrid.h"
 #include "evaluation/core/Unit_GrapAuswertung.h"
@@ -235,13 +234,13 @@ QSize ProtocolFill::FixedPitchSize(const TFontRecord &font, const QString &text)
     return QSize(int(text.size()) * font.size, std::abs(font.height));
 }
 
-bool ProtocolFill::FillProtocol(const TProtocolDesign &design, const QStringList &paths,
-                                const QString &programFolder, TStringAlignGrid &grid, TextGrid &planGrid,
-                                QString &planLabel, const TTextMeasurer &measure, const LimitProfile *limits)
+Outcome<ProtocolFill::Filled> ProtocolFill::FillProtocol(const TProtocolDesign &design, const QStringList &paths,
+                                                         const QString &programFolder, TStringAlignGrid &grid,
+                                                         TextGrid &planGrid, QString &planLabel,
+                                                         const TTextMeasurer &measure, const LimitProfile *limits)
 {
     if (design.isEmpty()) {
-        Prompter::instance().showMessage(NoDesignMessage());
-        return false;
+        return Failure::make(Failure::Kind::Refused, QString(), NoDesignMessage());
     }
     // One repaint for the whole filling.
     grid.beginUpdate();
@@ -252,12 +251,12 @@ bool ProtocolFill::FillProtocol(const TProtocolDesign &design, const QStringList
     QStringList fewerValues;
     int k = -1;
     for (const QString &path : paths) {
-        TMeasFile file;
-        if (!TGA::ReadMeasFile(path, file)) {
+        Outcome<TMeasFile> read = TGA::readMeasFile(path);
+        if (!read) {
             grid.endUpdate();
-            Prompter::instance().error(AbortMessage());
-            return false;
+            return Failure::make(read.failure().kind, path, AbortMessage()).after(read.failure());
         }
+        const TMeasFile &file = *read;
         if (file.holdsFewerValues()) {
             fewerValues << ESM::FewerValuesText(path, file.values.size(), file.header.valueCount());
         }
@@ -314,8 +313,5 @@ bool ProtocolFill::FillProtocol(const TProtocolDesign &design, const QStringList
         }
     }
     grid.endUpdate();
-    if (!fewerValues.isEmpty()) {
-        Prompter::instance().showMessage(fewerValues.join(QLatin1Char('\n')));
-    }
-    return true;
+    return Filled{k + 1, fewerValues.join(QLatin1Char('\n'))};
 }

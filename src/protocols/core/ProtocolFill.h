@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Outcome.h"
 #include "common/TFontRecord.h"
 
 #include <QSize>
@@ -23,7 +24,8 @@ using TTextMeasurer = std::function<QSize(const TFontRecord &font, const QString
 
 // Filling a protocol ("Start Anzeige"): the current design applied to the
 // protocol grid, then every placeholder replaced by the texts and levels of
-// the ticked measurement files. Stateless.
+// the ticked measurement files. Stateless; asks nobody: what stops the
+// filling is its failure, what the user should know besides is its note.
 class ProtocolFill
 {
 public:
@@ -32,23 +34,29 @@ public:
     // What a channel variable shows when it has no value.
     static constexpr const char *kNoValue = "-";
 
+    // What a filling of every file gives besides the grid.
+    struct Filled
+    {
+        int files = 0;
+        // The files holding fewer values than their headers announce (filled
+        // with what they hold), named in one text; empty when there are none.
+        QString note;
+    };
     // Fills `grid` from `design` and the files `paths` (the ticked files in
     // list order). `planGrid` and `planLabel` are the page's hidden plan grid
     // and plan label: channel variables are filled only while the label is
     // not empty; a file whose plan exists in the program's plan folder loads
     // it (the label then holds its path), otherwise the plan already loaded
-    // is used. No design: its message, nothing filled. A file that cannot be
-    // read: the reader's message, then AbortMessage; what was filled stays.
-    // Files holding fewer values than their headers announce are filled with
-    // what they hold and named in one note at the end. Result variables
-    // ("@G_") show the limit check's result of their channel value against
-    // `limits` (the active profile), judged with the plan the channel
-    // variables use; "-" without a profile or a value.
-    // True when every file was filled.
-    static bool FillProtocol(const TProtocolDesign &design, const QStringList &paths,
-                             const QString &programFolder, TStringAlignGrid &grid, TextGrid &planGrid,
-                             QString &planLabel, const TTextMeasurer &measure,
-                             const LimitProfile *limits = nullptr);
+    // is used. No design: Refused with NoDesignMessage, nothing filled. A
+    // file that cannot be read: AbortMessage after the reader's failure; what
+    // was filled stays. Result variables ("@G_") show the limit check's
+    // result of their channel value against `limits` (the active profile),
+    // judged with the plan the channel variables use; "-" without a profile
+    // or a value.
+    static Outcome<Filled> FillProtocol(const TProtocolDesign &design, const QStringList &paths,
+                                        const QString &programFolder, TStringAlignGrid &grid, TextGrid &planGrid,
+                                        QString &planLabel, const TTextMeasurer &measure,
+                                        const LimitProfile *limits = nullptr);
 
     // The result text of the value at frequency code `code` of plan row
     // `planRow` in a judged file; a scan's channel gives its judged peak for

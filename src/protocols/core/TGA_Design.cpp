@@ -17,21 +17,24 @@ QString designMessage(const QString &path, const char *what)
     return QStringLiteral("Die Design Messprotokoll - Datei ") + path + QString::fromUtf8(what);
 }
 
-// The bytes of a design file; nothing when it cannot be read or is larger than
-// any design can be.
-std::optional<QByteArray> readDesignFile(const QString &path)
+// The bytes of a design file; refused when it cannot be read or is larger
+// than any design can be.
+Outcome<QByteArray> readDesignFile(const QString &path)
 {
+    const auto refused = [&](Failure::Kind kind) {
+        return Failure::make(kind, path, TGA::DesignNotOpenedMessage(path));
+    };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
+        return refused(file.exists() ? Failure::Kind::Unreadable : Failure::Kind::Missing);
     }
     constexpr qint64 maxBytes = TProtocolDesignRecord::Size * (TProtocolDesign::kMaxCells + 1);
     if (file.size() > maxBytes) {
-        return std::nullopt;
+        return refused(Failure::Kind::Malformed);
     }
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        return std::nullopt;
+        return refused(Failure::Kind::Unreadable);
     }
     return bytes;
 }
@@ -46,6 +49,29 @@ QString TGA::DesignNotSavedMessage(const QString &path)
 QString TGA::DesignNotOpenedMessage(const QString &path)
 {
     return designMessage(path, " konnte nicht geöffnet werden");
+}
+
+Outcome<TProtocolDesign> TGA::readDesign(const QString &path)
+{
+    const Outcome<QByteArray> bytes = readDesignFile(path);
+    if (!bytes) {
+        return bytes.failure();
+    }
+    std::optional<TProtocolDesign> design = TProtocolDesign::fromBytes(*bytes);
+    if (!design) {
+        return Failure::make(Failure::Kind::Malformed, path, DesignNotOpenedMessage(path));
+    }
+    return std::move(*design);
+}
+
+Outcome<QString> TGA::writeDesign(const QString &chosenName, const QString &planName, const TStringAlignGrid &grid)
+{
+    const QString path = AppPaths::forceExtension(chosenName, QLatin1String(TProtocolDesign::kExtension));
+    // The old file stays whole until the new one is complete.
+    if (!SafeFile::write(path, TProtocolDesign::fromGrid(grid, planName).toBytes())) {
+        return Failure::make(Failure::Kind::NotWritable, path, DesignNotSavedMessage(path));
+    }
+    return path;
 }
 
 bool TGA::SaveDesign(FileDialog &openDialog, FileDialog &saveDialog, QString &fileNameLabel,
@@ -63,35 +89,30 @@ bool TGA::SaveDesign(FileDialog &openDialog, FileDialog &saveDialog, QString &fi
     if (!Prompter::instance().runFileDialog(saveDialog)) {
         return false;
     }
-    const QString path = AppPaths::forceExtension(saveDialog.fileName, ext);
-    saveDialog.fileName = path;
-    const QByteArray bytes = TProtocolDesign::fromGrid(grid, planName).toBytes();
-    // The old file stays whole until the new one is complete.
-    if (!SafeFile::write(path, bytes)) {
-        Prompter::instance().showMessage(DesignNotSavedMessage(path));
+    saveDialog.fileName = AppPaths::forceExtension(saveDialog.fileName, ext);
+    const Outcome<QString> written = writeDesign(saveDialog.fileName, planName, grid);
+    if (!written) {
+        Prompter::instance().showFailure(written.failure());
         return false;
     }
-    fileNameLabel = AppPaths::fileNamePart(path);
+    fileNameLabel = AppPaths::fileNamePart(*written);
     return true;
 }
 
 bool TGA::OpenDesign(FileDialog &openDialog, const QString &programFolder, QString &fileNameLabel,
                      QString &planLabel, TStringAlignGrid &grid, TProtocolDesign &design)
 {
-    openDialog.fileName.clear();
-    openDialog.filter = QLatin1String(TProtocolDesign::kFilter);
-    openDialog.initialDir = programFolder + QLatin1String(AppPaths::kProtocolDesigns);
-    openDialog.mustExist = true;
+    FileDialog::presetOpen(openDialog, QLatin1String(TProtocolDesign::kFilter),
+                           programFolder + QLatin1String(AppPaths::kProtocolDesigns));
     if (!Prompter::instance().runFileDialog(openDialog)) {
         return false;
     }
     const QString path = openDialog.fileName;
     // Read and check everything before anything changes: a file that cannot
     // be a design leaves design, grid and labels as they were.
-    const std::optional<QByteArray> bytes = readDesignFile(path);
-    std::optional<TProtocolDesign> opened = bytes ? TProtocolDesign::fromBytes(*bytes) : std::nullopt;
+    Outcome<TProtocolDesign> opened = readDesign(path);
     if (!opened) {
-        Prompter::instance().showMessage(DesignNotOpenedMessage(path));
+        Prompter::instance().showFailure(opened.failure());
         return false;
     }
     design = std::move(*opened);

@@ -198,21 +198,29 @@ QByteArray TXLSfile::Bytes()
     return ok ? bytes : QByteArray();
 }
 
-bool TXLSfile::Write()
+Status TXLSfile::save()
 {
     const QByteArray bytes = Bytes();
     // The whole file goes out at once: a file that cannot be created or a
     // disk that runs full leaves the old file (or none) under the name.
     if (bytes.isEmpty() || !SafeFile::write(m_fileName, bytes)) {
-        Prompter::instance().error(MFFM::NotCreatedMessage(m_fileName));
-        return false;
+        return Failure::make(Failure::Kind::NotWritable, m_fileName, MFFM::NotCreatedMessage(m_fileName));
     }
-    return true;
+    return success();
+}
+
+bool TXLSfile::Write()
+{
+    const Status saved = save();
+    if (!saved) {
+        Prompter::instance().showFailure(saved.failure(), Prompter::Icon::Error);
+    }
+    return saved.ok();
 }
 
 // --- saving a grid -----------------------------------------------------------
 
-bool WriteGridAsXls(const TextGrid &grid, const QString &path, TXLSfile &xls)
+Status WriteGridAsXls(const TextGrid &grid, const QString &path, TXLSfile &xls)
 {
     xls.Clear();
     const int rows = grid.rowCount();
@@ -224,7 +232,7 @@ bool WriteGridAsXls(const TextGrid &grid, const QString &path, TXLSfile &xls)
         }
     }
     xls.SetFileName(path);
-    return xls.Write();
+    return xls.save();
 }
 
 bool SaveGridAsXls(FileDialog &dialog, const TextGrid &grid, const QString &proposedName, TXLSfile &xls)
@@ -237,5 +245,9 @@ bool SaveGridAsXls(FileDialog &dialog, const TextGrid &grid, const QString &prop
         return false;
     }
     const QString path = AppPaths::forceExtension(dialog.fileName, QLatin1String(kXlsExtension));
-    return WriteGridAsXls(grid, path, xls);
+    const Status written = WriteGridAsXls(grid, path, xls);
+    if (!written) {
+        Prompter::instance().showFailure(written.failure(), Prompter::Icon::Error);
+    }
+    return written.ok();
 }

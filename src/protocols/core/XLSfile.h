@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Outcome.h"
+
 #include <QByteArray>
 #include <QFlags>
 #include <QObject>
@@ -193,8 +195,10 @@ public:
     TCell *AddCell(std::uint16_t col, std::uint16_t row, TCellClass cellClass, TCellAttributes attributes);
     TStrCell *AddStrCell(std::uint16_t col, std::uint16_t row, const QString &text, TCellAttributes attributes);
     // Creates (or replaces) the file FileName with all records. The file is
-    // replaced only when written whole; on failure "Datei <path> konnte nicht
-    // angelegt werden" is shown and the result is false. The records stay for the next Write.
+    // replaced only when written whole; NotWritable: "Datei <path> konnte
+    // nicht angelegt werden". The records stay for the next save.
+    Status save();
+    // save, its failure shown as an error; false on failure.
     bool Write();
     // The bytes Write puts into the file.
     QByteArray Bytes();
@@ -213,10 +217,11 @@ inline constexpr const char *kXlsFilter = "Excel-Datei(*.xls) | *.xls";
 inline constexpr const char *kXlsExtension = ".xls";
 
 // Fills `xls` from the grid (every cell, fixed ones included, row by row, as
-// left-aligned text), names it `path` and writes it.
-bool WriteGridAsXls(const TextGrid &grid, const QString &path, TXLSfile &xls);
+// left-aligned text), names it `path` and saves it.
+Status WriteGridAsXls(const TextGrid &grid, const QString &path, TXLSfile &xls);
 
 // "Speichern als Excel - Datei": asks for the name in the shared save dialog
 // (proposing `proposedName` in the folder "Messdaten"), forces the extension
-// ".xls" and writes the grid. False when cancelled or nothing was written.
+// ".xls" and writes the grid. False when cancelled or nothing was written
+// (the failure shown as an error).
 bool SaveGridAsXls(FileDialog &dialog, const TextGrid &grid, const QString &proposedName, TXLSfile &xls);

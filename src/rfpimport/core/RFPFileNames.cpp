@@ -12,6 +12,5 @@ RFPImportHooks RFPFileNames::hooks()
         }
         return StoreFileName::MakeStoreFileName(folder, header, chosen, QString::fromLatin1(kPrefix));
     };
-    h.askOverwrite = [](const QString &path) { return StoreFileName::AskOverwrite(path); };
     return h;
 }

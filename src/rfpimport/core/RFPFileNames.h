@@ -2,8 +2,9 @@
 
 #include "rfpimport/core/RFPValueImport.h"
 
-// The program's rules for the imported files: names after the ticked header
-// fields with the prefix "RFP_", and the question before one is replaced.
+// The program's rule for the imported files' names: after the ticked header
+// fields, with the prefix "RFP_". Whether an existing file is replaced is the
+// caller's decision (askOverwrite), not set here.
 namespace RFPFileNames {
 
 inline constexpr const char *kPrefix = "RFP_";

@@ -3,7 +3,6 @@
 #include "channels/core/Unit_GridHandling.h"
 #include "channels/core/Unit_Kanaleinteilung.h"
 #include "common/GermanFormat.h"
-#include "common/Prompter.h"
 #include "common/TextGrid.h"
 #include "orders/core/TMeasHeader.h"
 #include "orders/core/TMeasValue.h"
@@ -168,10 +167,11 @@ bool RFPValueImport::RoundDecimal(const QString &text, int factor, qint64 *value
     return true;
 }
 
-RFPValueImport::Result RFPValueImport::ImportRFPValues(const RFPImportSnapshot &page, const RFPImportHooks &hooks)
+Outcome<RFPValueImport::Result> RFPValueImport::importValues(const RFPImportSnapshot &page,
+                                                           const RFPImportHooks &hooks)
 {
     Result result;
-    Prompter &prompter = Prompter::instance();
+    result.points = int(page.points.size());
     auto report = [&](int done) {
         if (hooks.progress) {
             hooks.progress(done, int(page.points.size()));
@@ -195,17 +195,19 @@ RFPValueImport::Result RFPValueImport::ImportRFPValues(const RFPImportSnapshot &
         check = "Fehler: Es wurde keine Frequenz ausgewählt";
     }
     if (check) {
-        prompter.showMessage(QString::fromUtf8(check));
-        return result;
+        return Failure::make(Failure::Kind::Refused, QString(), QString::fromUtf8(check));
     }
 
     QString folder = page.folder;
     if (folder.isEmpty()) {
         folder = hooks.chooseFolder ? hooks.chooseFolder() : QString();
         if (folder.isEmpty()) {
-            return result;
+            return Failure::make(Failure::Kind::Cancelled, QString(), QString());
         }
     }
+    const auto unstorable = [](const QString &text) {
+        return Failure::make(Failure::Kind::Malformed, QString(), text);
+    };
 
     // The common header.
     TMeasHeader header = MFFM::ResetMeasHeader();
@@ -224,8 +226,7 @@ RFPValueImport::Result RFPValueImport::ImportRFPValues(const RFPImportSnapshot &
     const int firstCode = frequencyCode(cellOf(page.grid, kFirstValueCol, 1));
     const int lastCode = frequencyCode(cellOf(page.grid, page.gridCols - 1, 1));
     if (firstCode == 0 || lastCode == 0) {
-        prompter.showMessage(FrequencyErrorMessage());
-        return result;
+        return unstorable(FrequencyErrorMessage());
     }
     header.setFirstFrequency(std::uint16_t(firstCode));
     header.setLastFrequency(std::uint16_t(lastCode));
@@ -241,8 +242,7 @@ RFPValueImport::Result RFPValueImport::ImportRFPValues(const RFPImportSnapshot &
         const QString mhz = cellOf(page.grid, j + kFirstValueCol, 1);
         const int code = frequencyCode(mhz);
         if (code == 0) {
-            prompter.showMessage(FrequencyErrorMessage());
-            return result;
+            return unstorable(FrequencyErrorMessage());
         }
         TMeasValue v;
         v.frequency = std::uint16_t(code);
@@ -274,10 +274,8 @@ RFPValueImport::Result RFPValueImport::ImportRFPValues(const RFPImportSnapshot &
                 tenths = 0;
             }
             if (tenths > 0xFFFF || tenths < std::numeric_limits<std::int16_t>::min()) {
-                prompter.showMessage(ValueRangeMessage(text, cellOf(page.grid, 1, row),
-                                                       cellOf(page.grid, page.frequencies[k] + kFirstValueCol, 1)));
-                result.notNumbers = 0;
-                return result;
+                return unstorable(ValueRangeMessage(text, cellOf(page.grid, 1, row),
+                                                    cellOf(page.grid, page.frequencies[k] + kFirstValueCol, 1)));
             }
             // The measured level has no sign; a level below 0 dB goes into
             // the offset, so that level + offset still gives it.
@@ -317,7 +315,7 @@ RFPValueImport::Result RFPValueImport::ImportRFPValues(const RFPImportSnapshot &
         if (!staysInFolder(path, cleanFolder)) {
             result.notWritten << Result::NotWritten{
                 name, Failure::make(Failure::Kind::Refused, path, NameNotAllowedReason(path))};
-        } else if (!QFileInfo::exists(path) || hooks.askOverwrite(path)) {
+        } else if (!QFileInfo::exists(path) || (hooks.askOverwrite && hooks.askOverwrite(path))) {
             // Written beside the old file and renamed over it: when anything
             // fails, the file that was there stays as it was.
             const Status saved = MFFM::SaveMeasFile(path, header, levels[n]);
@@ -332,17 +330,18 @@ RFPValueImport::Result RFPValueImport::ImportRFPValues(const RFPImportSnapshot &
         }
         report(n + 1);
     }
-    // One report at the end: what was not written and why, and the values
-    // stored as 0.
+    return result;
+}
+
+QString RFPValueImport::EndReport(const Result &result)
+{
+    // What was not written and why, and the values stored as 0.
     QStringList end;
     if (!result.notWritten.isEmpty()) {
-        end << NotWrittenMessage(int(result.written.size()), int(page.points.size()), result.notWritten);
+        end << NotWrittenMessage(int(result.written.size()), result.points, result.notWritten);
     }
     if (result.notNumbers > 0) {
         end << NotNumbersMessage(result.notNumbers);
     }
-    if (!end.isEmpty()) {
-        prompter.showMessage(end.join(QStringLiteral("\n\n")));
-    }
-    return result;
+    return end.join(QStringLiteral("\n\n"));
 }

@@ -34,8 +34,10 @@ struct RFPImportSnapshot
     QDate today;
 };
 
-// How the import names its files and asks before replacing one; the page
-// installs the program's rules, tests their own.
+// How the import names its files and the decisions it leaves to its caller:
+// whether an existing file is replaced, and the folder when none was given.
+// The page passes the program's rules and the user's answers, tests their
+// own.
 struct RFPImportHooks
 {
     std::function<QString(const QString &folder, const TMeasHeader &header, const std::array<bool, 8> &items)> fileName;
@@ -45,12 +47,14 @@ struct RFPImportHooks
 };
 
 // Turns computed levels into measurement files: one file per ticked point,
-// one value record per ticked frequency. Messages go through the prompter.
+// one value record per ticked frequency. It asks nobody but through the
+// hooks; the page shows what it returns.
 class RFPValueImport
 {
 public:
     struct Result
     {
+        int points = 0;      // the ticked points
         QStringList written; // paths, in point order
         int notNumbers = 0;  // value cells stored as 0
         // Points whose file was not written, and why (the failure's text
@@ -64,7 +68,13 @@ public:
         QVector<NotWritten> notWritten;
     };
 
-    static Result ImportRFPValues(const RFPImportSnapshot &page, const RFPImportHooks &hooks);
+    // The import. A check that fails (its message; Refused) or a frequency or
+    // level that cannot be stored (Malformed) stops it before anything is
+    // written; a folder choice that was cancelled is Cancelled, with no text.
+    static Outcome<Result> importValues(const RFPImportSnapshot &page, const RFPImportHooks &hooks);
+    // What the user is told after an import: the points not written and the
+    // values stored as 0; empty when there is nothing to tell.
+    static QString EndReport(const Result &result);
 
     // round(decimal text × factor), halves to even, exact on the decimal
     // digits; false when the text is no number.

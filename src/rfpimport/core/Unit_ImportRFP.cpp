@@ -45,36 +45,37 @@ private:
     SpreadsheetApp *m_app;
 };
 
-bool officeFailed(SpreadsheetApp &app, TIRFP::Failure &failure)
+Failure officeFailure(SpreadsheetApp &app)
 {
-    Prompter::instance().error(app.errorText());
-    failure = TIRFP::Failure::Shown;
-    return false;
+    return Failure::make(Failure::Kind::Unreadable, QString(), app.errorText());
+}
+
+Failure noTable(const QString &path)
+{
+    return Failure::make(Failure::Kind::Malformed, path, TIRFP::noTableMessage());
 }
 
 // Start, hide and open `path` read-only. A file the office does not take as
 // a workbook has no table; every other refusal is the office's to report.
-bool openBook(SpreadsheetApp &app, const QString &path, TIRFP::Failure &failure)
+Status openBook(SpreadsheetApp &app, const QString &path)
 {
     if (!app.Start() || !app.Hide()) {
-        return officeFailed(app, failure);
+        return officeFailure(app);
     }
     if (!app.Open(path, SpreadsheetApp::OpenMode::ReadOnly)) {
         if (app.errorText() == SpreadsheetApp::notWorkbookMessage(path)) {
-            failure = TIRFP::Failure::NoTable;
-            return false;
+            return noTable(path);
         }
-        return officeFailed(app, failure);
+        return officeFailure(app);
     }
-    return true;
+    return success();
 }
 
-std::unique_ptr<SpreadsheetApp> newApp(TIRFP::Failure &failure)
+Outcome<std::unique_ptr<SpreadsheetApp>> newApp()
 {
     std::unique_ptr<SpreadsheetApp> app = SpreadsheetApp::create();
     if (!app) {
-        Prompter::instance().error(SpreadsheetApp::notInstalledMessage());
-        failure = TIRFP::Failure::Shown;
+        return Failure::make(Failure::Kind::Unreadable, QString(), SpreadsheetApp::notInstalledMessage());
     }
     return app;
 }
@@ -91,6 +92,21 @@ void TIRFP::setWorkbookPath(const QString &path)
 {
     QMutexLocker lock(&g_pathMutex);
     g_workbookPath = path;
+}
+
+TIRFP::ScopedWorkbookPath::ScopedWorkbookPath(const QString &path) : m_previous(workbookPath())
+{
+    setWorkbookPath(path);
+}
+
+TIRFP::ScopedWorkbookPath::~ScopedWorkbookPath()
+{
+    setWorkbookPath(m_previous);
+}
+
+QString TIRFP::noTableMessage()
+{
+    return QStringLiteral("Abbruch: Diese Datei ist fehlerhaft.!!");
 }
 
 QString TIRFP::goneMessage(const QString &path)
@@ -114,17 +130,34 @@ void TIRFP::InitImportGrid(TStringAlignGrid &grid)
     grid.endUpdate();
 }
 
-bool TIRFP::OpenWorkbook(TStringAlignGrid &grid, FileDialog &dialog, const QString &measDataFolder,
-                         TableList &tables, Failure *failure)
+Status TIRFP::OpenWorkbook(TStringAlignGrid &grid, FileDialog &dialog, const QString &measDataFolder,
+                           TableList &tables)
 {
     const QString path = ChooseWorkbook(dialog, measDataFolder);
     if (path.isEmpty()) {
-        if (failure) {
-            *failure = Failure::Cancelled;
-        }
-        return false;
+        return Failure::make(Failure::Kind::Cancelled, QString(), QString());
     }
-    return ReadWorkbook(path, grid, tables, failure);
+    const Status read = readWorkbook(path, grid, tables);
+    // A workbook without a table is for the page to say.
+    if (!read && read.failure().kind != Failure::Kind::Malformed) {
+        ShowReadFailure(read.failure());
+    }
+    return read;
+}
+
+Status TIRFP::ReadTable(TStringAlignGrid &grid, const TableList &tables)
+{
+    const Status read = readTable(grid, tables);
+    if (!read && read.failure().kind != Failure::Kind::Malformed) {
+        ShowReadFailure(read.failure());
+    }
+    return read;
+}
+
+void TIRFP::ShowReadFailure(const Failure &failure)
+{
+    Prompter::instance().showFailure(failure, failure.kind == Failure::Kind::Unreadable ? Prompter::Icon::Error
+                                                                                        : Prompter::Icon::None);
 }
 
 QString TIRFP::ChooseWorkbook(FileDialog &dialog, const QString &measDataFolder)
@@ -139,93 +172,80 @@ QString TIRFP::ChooseWorkbook(FileDialog &dialog, const QString &measDataFolder)
     return dialog.fileName;
 }
 
-bool TIRFP::ReadWorkbook(const QString &path, TStringAlignGrid &grid, TableList &tables, Failure *failureOut)
+Status TIRFP::readWorkbook(const QString &path, TStringAlignGrid &grid, TableList &tables)
 {
-    Failure failure = Failure::None;
     const QString previous = workbookPath();
     setWorkbookPath(path);
     InitImportGrid(grid);
     tables = TableList();
-    const bool ok = [&] {
-        std::unique_ptr<SpreadsheetApp> app = newApp(failure);
-        if (!app) {
-            return false;
+    const Status read = [&]() -> Status {
+        Outcome<std::unique_ptr<SpreadsheetApp>> made = newApp();
+        if (!made) {
+            return made.failure();
         }
-        QuitGuard quit(app.get());
-        if (!openBook(*app, path, failure)) {
-            return false;
+        SpreadsheetApp &app = **made;
+        QuitGuard quit(&app);
+        if (Status opened = openBook(app, path); !opened) {
+            return opened;
         }
         int count = 0;
-        if (!app->SheetCount(count)) {
-            return officeFailed(*app, failure);
+        if (!app.SheetCount(count)) {
+            return officeFailure(app);
         }
         if (count <= 0) {
-            failure = Failure::NoTable;
-            return false;
+            return noTable(path);
         }
         QStringList names;
         for (int i = 1; i <= count; ++i) {
             QString name;
-            if (!app->SheetName(i, name)) {
-                return officeFailed(*app, failure);
+            if (!app.SheetName(i, name)) {
+                return officeFailure(app);
             }
             names << name;
         }
         tables.names = names;
         tables.current = 0;
-        if (!app->Activate(1)) {
-            return officeFailed(*app, failure);
+        if (!app.Activate(1)) {
+            return officeFailure(app);
         }
-        return readActiveSheet(*app, grid, failure);
+        return readActiveSheet(app, grid);
     }();
     // A workbook whose sheets could not be listed (the office failed, or the
     // file is no workbook) does not become the one opened last, and gives
     // no sheets: the one before stays with its sheets.
-    if (!ok && !(failure == Failure::NoTable && !tables.names.isEmpty())) {
+    if (!read && !(read.failure().kind == Failure::Kind::Malformed && !tables.names.isEmpty())) {
         setWorkbookPath(previous);
         tables = TableList();
     }
-    if (failureOut) {
-        *failureOut = failure;
-    }
-    return ok;
+    return read;
 }
 
-bool TIRFP::ReadTable(TStringAlignGrid &grid, const TableList &tables, Failure *failureOut)
+Status TIRFP::readTable(TStringAlignGrid &grid, const TableList &tables)
 {
-    Failure failure = Failure::None;
-    const bool ok = [&] {
-        const QString path = workbookPath();
-        if (path.isEmpty() || !QFileInfo(path).isFile()) {
-            Prompter::instance().showMessage(goneMessage(path));
-            failure = Failure::Shown;
-            return false;
-        }
-        InitImportGrid(grid);
-        if (tables.current < 0 || tables.current >= tables.names.size()) {
-            failure = Failure::NoTable;
-            return false;
-        }
-        std::unique_ptr<SpreadsheetApp> app = newApp(failure);
-        if (!app) {
-            return false;
-        }
-        QuitGuard quit(app.get());
-        if (!openBook(*app, path, failure)) {
-            return false;
-        }
-        if (!app->Activate(tables.current + 1)) {
-            return officeFailed(*app, failure);
-        }
-        return readActiveSheet(*app, grid, failure);
-    }();
-    if (failureOut) {
-        *failureOut = failure;
+    const QString path = workbookPath();
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        return Failure::make(Failure::Kind::Missing, path, goneMessage(path));
     }
-    return ok;
+    InitImportGrid(grid);
+    if (tables.current < 0 || tables.current >= tables.names.size()) {
+        return noTable(path);
+    }
+    Outcome<std::unique_ptr<SpreadsheetApp>> made = newApp();
+    if (!made) {
+        return made.failure();
+    }
+    SpreadsheetApp &app = **made;
+    QuitGuard quit(&app);
+    if (Status opened = openBook(app, path); !opened) {
+        return opened;
+    }
+    if (!app.Activate(tables.current + 1)) {
+        return officeFailure(app);
+    }
+    return readActiveSheet(app, grid);
 }
 
-bool TIRFP::readActiveSheet(SpreadsheetApp &app, TStringAlignGrid &grid, Failure &failure)
+Status TIRFP::readActiveSheet(SpreadsheetApp &app, TStringAlignGrid &grid)
 {
     // Header row: B4, then B6; B6 wins. A failed read counts as no "Name",
     // unless the office itself is gone.
@@ -241,10 +261,9 @@ bool TIRFP::readActiveSheet(SpreadsheetApp &app, TStringAlignGrid &grid, Failure
     }
     if (headerRow == 0) {
         if (readFailed) {
-            return officeFailed(app, failure);
+            return officeFailure(app);
         }
-        failure = Failure::NoTable;
-        return false;
+        return noTable(workbookPath());
     }
 
     grid.beginUpdate();
@@ -272,7 +291,7 @@ bool TIRFP::readActiveSheet(SpreadsheetApp &app, TStringAlignGrid &grid, Failure
     for (QString letters = QStringLiteral("C"); !letters.isEmpty(); letters = NextColumnName(letters)) {
         QString header;
         if (!app.ReadCell(letters + QString::number(headerRow), header)) {
-            return officeFailed(app, failure);
+            return officeFailure(app);
         }
         if (header.isEmpty()) {
             break;
@@ -283,13 +302,12 @@ bool TIRFP::readActiveSheet(SpreadsheetApp &app, TStringAlignGrid &grid, Failure
         for (int g = kTitleRows; g < grid.rowCount(); ++g) {
             QString value;
             if (!app.ReadCell(letters + QString::number(g + headerRow - 4), value)) {
-                return officeFailed(app, failure);
+                return officeFailure(app);
             }
             grid.setCell(col, g, value);
         }
     }
-    failure = Failure::None;
-    return true;
+    return success();
 }
 
 QString TIRFP::NextColumnName(const QString &column)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Outcome.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +14,11 @@ class TStringAlignGrid;
 // per point. Every reading starts its own office and quits it at the end.
 //
 // The only state is the path of the workbook opened last, shared by the
-// whole program.
+// whole program (ScopedWorkbookPath puts it back).
+//
+// readWorkbook and readTable ask nobody: they return the failure with its
+// message. OpenWorkbook and ReadTable choose through the prompter and show
+// the failures the spec gives them to show.
 class TIRFP
 {
 public:
@@ -23,32 +29,36 @@ public:
         int current = -1; // entry i is sheet i + 1
     };
 
-    // Why a reading gave no table.
-    enum class Failure {
-        None,
-        Cancelled, // the open dialog was cancelled
-        NoTable,   // not a workbook, no sheet, or no "Name" in B4 or B6
-        Shown,     // the office failed; its message was shown
-    };
-
     static constexpr int kTitleRows = 6;   // rows above the first point
     static constexpr int kFirstValueCol = 2;
     static constexpr int kTitleColWidth = 110;
 
     static void InitImportGrid(TStringAlignGrid &grid);
-    // Lets the user choose a workbook, lists its sheets and reads the first:
-    // ChooseWorkbook, then ReadWorkbook.
-    static bool OpenWorkbook(TStringAlignGrid &grid, FileDialog &dialog, const QString &measDataFolder,
-                             TableList &tables, Failure *failure = nullptr);
-    // The open dialog for a planning-tool workbook; empty when cancelled.
-    static QString ChooseWorkbook(FileDialog &dialog, const QString &measDataFolder);
+
     // Lists the sheets of the workbook at `path` into `tables` and reads the
     // first into `grid`. The workbook becomes the one opened last when its
-    // sheets could be listed; otherwise the one before stays.
-    static bool ReadWorkbook(const QString &path, TStringAlignGrid &grid, TableList &tables,
-                             Failure *failure = nullptr);
-    // Reads the chosen sheet of the workbook opened last.
-    static bool ReadTable(TStringAlignGrid &grid, const TableList &tables, Failure *failure = nullptr);
+    // sheets could be listed; otherwise the one before stays. A file that is
+    // no workbook, has no sheet or no table on its first sheet is Malformed
+    // (noTableMessage; the sheets stay listed in the last case); the office's
+    // failures are Unreadable with its message.
+    static Status readWorkbook(const QString &path, TStringAlignGrid &grid, TableList &tables);
+    // Reads the chosen sheet of the workbook opened last. A workbook that is
+    // gone is Missing (goneMessage); a sheet without a table Malformed; the
+    // office's failures as in readWorkbook.
+    static Status readTable(TStringAlignGrid &grid, const TableList &tables);
+
+    // Lets the user choose a workbook, then readWorkbook. Cancelled when the
+    // dialog was; the office's failures are shown as errors.
+    static Status OpenWorkbook(TStringAlignGrid &grid, FileDialog &dialog, const QString &measDataFolder,
+                               TableList &tables);
+    // The open dialog for a planning-tool workbook; empty when cancelled.
+    static QString ChooseWorkbook(FileDialog &dialog, const QString &measDataFolder);
+    // readTable with the gone workbook's message and the office's failures
+    // shown (a sheet without a table says nothing).
+    static Status ReadTable(TStringAlignGrid &grid, const TableList &tables);
+    // Shows a failure of readWorkbook or readTable as OpenWorkbook and
+    // ReadTable do: the office's as an error, the others as messages.
+    static void ShowReadFailure(const Failure &failure);
     // "A" → "B", "Z" → "AA", "AZ" → "BA", "ZZ" → "AAA"; empty for three
     // letters or more (no successor).
     static QString NextColumnName(const QString &column);
@@ -57,10 +67,24 @@ public:
 
     static QString workbookPath();
     static void setWorkbookPath(const QString &path);
+    // Sets the workbook opened last for its lifetime, then puts back the one
+    // before (tests, benchmarks).
+    class ScopedWorkbookPath
+    {
+    public:
+        explicit ScopedWorkbookPath(const QString &path);
+        ~ScopedWorkbookPath();
+        ScopedWorkbookPath(const ScopedWorkbookPath &) = delete;
+        ScopedWorkbookPath &operator=(const ScopedWorkbookPath &) = delete;
+
+    private:
+        QString m_previous;
+    };
 
     static QString fileFilter() { return QStringLiteral("RFP Excel-Datei(*.xls) | *.xls"); }
     static QString goneMessage(const QString &path);
+    static QString noTableMessage();
 
 private:
-    static bool readActiveSheet(SpreadsheetApp &app, TStringAlignGrid &grid, Failure &failure);
+    static Status readActiveSheet(SpreadsheetApp &app, TStringAlignGrid &grid);
 };
