@@ -10,7 +10,6 @@
 #include "limits/core/LimitProfile.h"
 #include "protocols/ProtocolDesignStore.h"
 #include "protocols/core/ProtocolFill.h"
-#include "protocols/core/ProtocolVariables.h"
 #include "protocols/core/XLSfile.h"
 #include "ui/AlignGrid.h"
 #include "ui/CheckListBox.h"
@@ -320,12 +319,7 @@ void TPageErstellMessprotokoll::sgaStartGrapikClick()
     // Result variables are judged against the active limit profile; a design
     // without one does not need it.
     std::optional<LimitProfile> limits;
-    bool wantsResults = false;
-    for (qsizetype i = 0; i < m_design.cellCount() && !wantsResults; ++i) {
-        const std::optional<ProtocolVariables::Placeholder> p = ProtocolVariables::Parse(m_design.cellRecord(i).text);
-        wantsResults = p && p->kind == ProtocolVariables::Kind::Result;
-    }
-    if (wantsResults) {
+    if (ProtocolFill::HasResultVariables(m_design)) {
         const QString folder = AppPaths::programFolder();
         Outcome<LimitProfile> read = LimitProfile::Read(LimitProfile::ActiveProfilePath(m_frame.settings(), folder));
         if (read) {

@@ -1,5 +1,13 @@
+#include "common/GridTextFile.h"
+#include "common/TStringAlignGrid.h"
+#include "common/TextGrid.h"
+#include "limits/core/LimitProfile.h"
 #include "orders/core/MeasCodes.h"
 #include "orders/core/Unit_MakeFileForMMC.h"
+#include "protocols/core/ProtocolFill.h"
+#include "protocols/core/ProtocolVariables.h"
+#include "protocols/core/TProtocolDesign.h"
+#include "protocols/core/XLSfile.h"
 #include "support/LimitFixtures.h"
 #include "support/TestFolder.h"
 
@@ -106,4 +114,43 @@ TEST(CliCheck, TableJsonAndExitCodes)
         }
     }
     EXPECT_TRUE(found);
+}
+
+// `protokoll` fills result variables against the active profile (the
+// installed one in the command line's program folder), as the core does.
+TEST(CliCheck, ProtocolFillsResultVariables)
+{
+    TestFolder folder;
+    const LimitFixtures::Folder f = LimitFixtures::threePoints(folder.path());
+    const QString plan = f.programFolder + QStringLiteral("Kanaleinteilung/") + QLatin1String(LimitFixtures::kPlanName);
+    using PV = ProtocolVariables;
+    TStringAlignGrid designGrid(4, 3);
+    designGrid.setCell(0, 1, PV::PointText(PV::Down, 0));
+    designGrid.setCell(1, 1, PV::ResultText(PV::Down, 0, 2));
+    designGrid.setCell(2, 1, PV::ResultText(PV::Down, 2, 2));
+    const QString designPath = folder.file(QStringLiteral("DesignProtokoll/Ergebnis.dpd"));
+    folder.write(QStringLiteral("DesignProtokoll/Ergebnis.dpd"),
+                 TProtocolDesign::fromGrid(designGrid, QLatin1String(LimitFixtures::kPlanName)).toBytes());
+
+    const Outcome<LimitProfile> profile = LimitProfile::Read(LimitFixtures::installedProfile());
+    ASSERT_TRUE(profile);
+    TStringAlignGrid expected;
+    TextGrid planGrid(12, 1);
+    ASSERT_TRUE(GridTextFile::load(plan, planGrid));
+    QString planLabel = plan;
+    const TProtocolDesign design = *TProtocolDesign::fromBytes(folder.read(QStringLiteral("DesignProtokoll/Ergebnis.dpd")));
+    ASSERT_TRUE(ProtocolFill::FillProtocol(design, f.files, folder.path(), expected, planGrid, planLabel,
+                                           ProtocolFill::FixedPitchSize, &*profile));
+    EXPECT_EQ(expected.cell(1, 3), QStringLiteral("zu niedrig um 5 dB"));
+    EXPECT_EQ(expected.cell(2, 3), QStringLiteral("OK"));
+    TXLSfile xls;
+    ASSERT_TRUE(WriteGridAsXls(expected.text(), folder.file(QStringLiteral("Messdaten/erwartet.xls")), xls));
+
+    const QString out = folder.file(QStringLiteral("Messdaten/ergebnis"));
+    QProcess p;
+    p.start(QStringLiteral(LVX_CLI_EXE),
+            QStringList{"protokoll", "--design", designPath, "--plan", plan, "--aus", out} + f.files);
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(folder.read(QStringLiteral("Messdaten/ergebnis.xls")), folder.read(QStringLiteral("Messdaten/erwartet.xls")));
 }

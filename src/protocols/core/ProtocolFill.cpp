@@ -16,6 +16,8 @@
 #include "protocols/core/TProtocolDesign.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 #include <QHash>
 
 #include <cmath>
@@ -209,6 +211,13 @@ QString ProtocolFill::LevelText(const TMeasFile &file, double code, const QStrin
         return QLatin1String(kNoValue);
     }
     return GermanFormat::fixed(TGA::ConvertLevel(unit, unit, file.values[index]), 0);
+}
+
+bool ProtocolFill::HasResultVariables(const TProtocolDesign &design)
+{
+    const QVector<Variable> variables = variablesOf(design);
+    return std::any_of(variables.begin(), variables.end(),
+                       [](const Variable &v) { return v.placeholder.kind == PV::Kind::Result; });
 }
 
 QString ProtocolFill::ResultText(const LimitCheckFile &checked, int planRow, double code, bool centre)

@@ -58,6 +58,10 @@ public:
                                         QString &planLabel, const TTextMeasurer &measure,
                                         const LimitProfile *limits = nullptr);
 
+    // Whether the design holds a result variable ("@G_"), which needs a limit
+    // profile to be filled.
+    static bool HasResultVariables(const TProtocolDesign &design);
+
     // The result text of the value at frequency code `code` of plan row
     // `planRow` in a judged file; a scan's channel gives its judged peak for
     // the picture carrier or centre frequency (`centre`). "-" when the check
