@@ -8,6 +8,7 @@
 #include "protocols/core/ProtocolVariables.h"
 #include "protocols/core/TProtocolDesign.h"
 #include "protocols/core/XLSfile.h"
+#include "support/CliRun.h"
 #include "support/LimitFixtures.h"
 #include "support/TestFolder.h"
 
@@ -21,20 +22,9 @@
 
 namespace {
 
-struct CliResult
+CliRun pruefen(const QStringList &args)
 {
-    int exit = -1;
-    QString out;
-    QString err;
-};
-
-CliResult pruefen(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(LVX_CLI_EXE), QStringList{QStringLiteral("pruefen")} + args);
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return cli(QStringList{QStringLiteral("pruefen")} + args);
 }
 
 } // namespace
@@ -84,7 +74,7 @@ TEST(CliCheck, TableJsonAndExitCodes)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const CliResult r = pruefen(c.args);
+        const CliRun r = pruefen(c.args);
         EXPECT_EQ(r.exit, c.exit) << r.err.toStdString();
         for (const QString &s : c.inOut) {
             EXPECT_TRUE(r.out.contains(s)) << s.toStdString() << "\n" << r.out.toStdString();
@@ -94,7 +84,7 @@ TEST(CliCheck, TableJsonAndExitCodes)
         }
     }
 
-    const CliResult json = pruefen(QStringList{"--json", "--grenzwerte", profile} + common + f.files);
+    const CliRun json = pruefen(QStringList{"--json", "--grenzwerte", profile} + common + f.files);
     EXPECT_EQ(json.exit, 4);
     const QJsonObject root = QJsonDocument::fromJson(json.out.toUtf8()).object();
     EXPECT_EQ(root.value("grenzwerte").toString(), QStringLiteral("EN 60728-1 Anschlussdose"));
@@ -147,10 +137,7 @@ TEST(CliCheck, ProtocolFillsResultVariables)
     ASSERT_TRUE(WriteGridAsXls(expected.text(), folder.file(QStringLiteral("Messdaten/erwartet.xls")), xls));
 
     const QString out = folder.file(QStringLiteral("Messdaten/ergebnis"));
-    QProcess p;
-    p.start(QStringLiteral(LVX_CLI_EXE),
-            QStringList{"protokoll", "--design", designPath, "--plan", plan, "--aus", out} + f.files);
-    ASSERT_TRUE(p.waitForFinished(60000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const CliRun r = cli(QStringList{"protokoll", "--design", designPath, "--plan", plan, "--aus", out} + f.files);
+    ASSERT_EQ(r.exit, 0) << r.err.toStdString();
     EXPECT_EQ(folder.read(QStringLiteral("Messdaten/ergebnis.xls")), folder.read(QStringLiteral("Messdaten/erwartet.xls")));
 }
