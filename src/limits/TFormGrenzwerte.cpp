@@ -158,7 +158,7 @@ void TFormGrenzwerte::cbGrenzwerteChange(int index)
     const Status chosen = m_session.chooseProfile(index);
     if (!chosen) {
         showProfiles();
-        Prompter::instance().showMessage(chosen.failure().text);
+        Prompter::instance().showFailure(chosen.failure());
         return;
     }
     showTable();
@@ -193,7 +193,7 @@ void TFormGrenzwerte::btnPdfClick()
         PrintPainter::writePdf(path, kTitle, page, kPdfResolution,
                                PrintPainter::tableLayout(printGrid(), WindowPrinting::tableFont(*ui.sgPruefung)));
     if (!written) {
-        Prompter::instance().showMessage(written.failure().text);
+        Prompter::instance().showFailure(written.failure());
     }
 }
 
@@ -209,6 +209,6 @@ void TFormGrenzwerte::btnDruckenClick()
         PrintPainter::print(*m_printer, kTitle,
                             PrintPainter::tableLayout(printGrid(), WindowPrinting::tableFont(*ui.sgPruefung)));
     if (!printed) {
-        Prompter::instance().showMessage(printed.failure().text);
+        Prompter::instance().showFailure(printed.failure());
     }
 }

@@ -105,7 +105,7 @@ bool TPageGrenzwerte::LoadProfile(const QString &path)
 {
     const Outcome<LimitProfile> p = LimitProfile::Read(path);
     if (!p) {
-        Prompter::instance().showMessage(p.failure().text);
+        Prompter::instance().showFailure(p.failure());
         return false;
     }
     ui.sgGrenzwerte->finishEditing();
@@ -119,8 +119,8 @@ bool TPageGrenzwerte::LoadProfile(const QString &path)
 void TPageGrenzwerte::btnOeffnenClick()
 {
     const std::optional<QString> path =
-        FileDialog::chooseExisting(m_frame.openDialog(), QLatin1String(LimitProfile::kFilter),
-                                   AppPaths::folder(AppPaths::kLimitProfiles));
+        Prompter::instance().chooseExisting(m_frame.openDialog(), QLatin1String(LimitProfile::kFilter),
+                                            AppPaths::folder(AppPaths::kLimitProfiles));
     if (path) {
         LoadProfile(*path);
     }
@@ -131,12 +131,12 @@ bool TPageGrenzwerte::saveAs(const QString &path)
     ui.sgGrenzwerte->finishEditing();
     const Outcome<LimitProfile> profile = LimitProfile::FromRows(m_grid->rows(), path);
     if (!profile) {
-        Prompter::instance().showMessage(profile.failure().text);
+        Prompter::instance().showFailure(profile.failure());
         return false;
     }
     const Status saved = profile->Save(path);
     if (!saved) {
-        Prompter::instance().showMessage(saved.failure().text);
+        Prompter::instance().showFailure(saved.failure());
         return false;
     }
     m_path = path;
@@ -176,7 +176,7 @@ void TPageGrenzwerte::btnAktivClick()
     // The checks read the file: what is taken is what is saved.
     const Outcome<LimitProfile> saved = LimitProfile::Read(m_path);
     if (!saved) {
-        Prompter::instance().showMessage(saved.failure().text);
+        Prompter::instance().showFailure(saved.failure());
         return;
     }
     LimitProfile::RememberActiveProfile(m_frame.settings(), m_path, AppPaths::programFolder());

@@ -325,7 +325,7 @@ void TPageErstellMessprotokoll::sgaStartGrapikClick()
         if (read) {
             limits = std::move(read).value();
         } else {
-            Prompter::instance().showMessage(read.failure().text);
+            Prompter::instance().showFailure(read.failure());
         }
     }
     const Outcome<ProtocolFill::Filled> filled = ProtocolFill::FillProtocol(
