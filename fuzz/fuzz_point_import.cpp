@@ -126,23 +126,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(app.Start() && app.Open(folder.path() + QStringLiteral("punkte.xls"), SpreadsheetApp::OpenMode::ReadOnly));
     int shown = prompter.shown;
     int asked = 0;
-    const bool imported = PointExchange::Import(app, list, in.mapping, 1, in.all, in.count, [&](const QString &) {
+    const Status imported = PointExchange::Import(app, list, in.mapping, 1, in.all, in.count, [&](const QString &) {
         ++asked;
         return in.answer;
     });
-    FUZZ_CHECK(imported || prompter.shown > shown);
+    // The exchange asks nobody but through the question passed in; what
+    // stops it is its failure, with its message.
+    FUZZ_CHECK(prompter.shown == shown);
+    FUZZ_CHECK(imported || !imported.failure().text.isEmpty());
     FUZZ_CHECK(asked <= in.sheet.cells.size()); // one question per name read
     checkList(list);
 
     // Names taken over from a planning-tool sheet.
-    QStringList names;
-    shown = prompter.shown;
-    if (PointExchange::ReadRfpNames(app, 1, names) == PointExchange::NamesRead::Done) {
-        PointExchange::TakeOverNames(names, list);
+    if (const Outcome<PointExchange::RfpNames> names = PointExchange::ReadRfpNames(app, 1)) {
+        PointExchange::TakeOverNames(names->names, list);
         checkList(list);
     } else {
-        // Half a list is never given as the sheet's.
-        FUZZ_CHECK(prompter.shown > shown && names.isEmpty());
+        // Half a list is never given as the sheet's: the failure alone.
+        FUZZ_CHECK(!names.failure().text.isEmpty());
     }
     checkSavesAsItself(list, folder.path() + QStringLiteral("punkte.mv1"));
 
@@ -151,9 +152,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     MemorySpreadsheetApp target;
     FUZZ_CHECK(target.Start() && target.New());
     const QString saved = folder.path() + QStringLiteral("export.xls");
-    shown = prompter.shown;
-    if (!PointExchange::Export(target, list, in.mapping, 1, in.selection.isEmpty(), in.selection, saved)) {
-        FUZZ_CHECK(prompter.shown > shown);
+    const Outcome<int> exported =
+        PointExchange::Export(target, list, in.mapping, 1, in.selection.isEmpty(), in.selection, saved);
+    FUZZ_CHECK(prompter.shown == shown);
+    if (!exported) {
+        FUZZ_CHECK(!exported.failure().text.isEmpty());
         return 0;
     }
     const QVector<int> entries = in.selection.isEmpty() ? PointExchange::SelectedEntries({QStringLiteral("1-999999")},

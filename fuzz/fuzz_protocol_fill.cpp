@@ -66,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QString planLabel = folder.defaultPlan();
     const QStringList paths(kFiles, path);
     const bool filled = ProtocolFill::FillProtocol(design, paths, folder.path(), grid, planGrid, planLabel,
-                                                   &ProtocolFill::FixedPitchSize);
+                                                   &ProtocolFill::FixedPitchSize)
+                            .ok();
     TMeasFile file;
     const bool readable = MFFM::ReadWholeMeasFile(path, file, false) == MFFM::ReadResult::Ok;
     FUZZ_CHECK(filled == readable);

@@ -3,6 +3,7 @@
 #include "app/HelpWindow.h"
 #include "ui/Frame.h"
 #include "ui/FrameRegistry.h"
+#include "ui/NamedWidgets.h"
 #include "ui/PageBase.h"
 
 #include <QAction>
@@ -51,6 +52,28 @@ const struct
     {"tbGrenzwerte", "Grenzwerte"},
 };
 
+// The controls of the main window: the page control and the area of the
+// child windows, one above the other in the middle; the menu bar is built
+// from its table.
+struct FormZentraleUi
+{
+    QStackedLayout *centralStack = nullptr;
+    QStackedWidget *PageControl = nullptr;
+    QMdiArea *MdiArea = nullptr;
+
+    void setupUi(QMainWindow *window)
+    {
+        auto *central = new QWidget(window);
+        centralStack = new QStackedLayout(central);
+        PageControl = named<QStackedWidget>("PageControl", central);
+        MdiArea = named<QMdiArea>("MdiArea", central);
+        MdiArea->setBackground(QColor(0x80, 0x80, 0x80));
+        centralStack->addWidget(PageControl);
+        centralStack->addWidget(MdiArea);
+        window->setCentralWidget(central);
+    }
+};
+
 } // namespace
 
 // The frame as pages and windows see it.
@@ -86,16 +109,11 @@ TFormZentrale::TFormZentrale(QWidget *parent)
     setWindowTitle(QString::fromUtf8(kCaption));
     m_quit = [] { QApplication::exit(0); };
 
-    auto *central = new QWidget(this);
-    m_centralStack = new QStackedLayout(central);
-    m_pageControl = new QStackedWidget(central);
-    m_pageControl->setObjectName(QStringLiteral("PageControl"));
-    m_mdiArea = new QMdiArea(central);
-    m_mdiArea->setObjectName(QStringLiteral("MdiArea"));
-    m_mdiArea->setBackground(QColor(0x80, 0x80, 0x80));
-    m_centralStack->addWidget(m_pageControl);
-    m_centralStack->addWidget(m_mdiArea);
-    setCentralWidget(central);
+    FormZentraleUi ui;
+    ui.setupUi(this);
+    m_centralStack = ui.centralStack;
+    m_pageControl = ui.PageControl;
+    m_mdiArea = ui.MdiArea;
 
     buildMenu();
     buildPages();

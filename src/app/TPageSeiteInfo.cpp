@@ -2,6 +2,7 @@
 
 #include "common/GermanFormat.h"
 #include "ui/FrameRegistry.h"
+#include "ui/NamedWidgets.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -16,17 +17,16 @@ namespace {
     FrameRegistry::addPage(QStringLiteral("tbSeiteInfo"), [](Frame &) { return new TPageSeiteInfo; });
 } // namespace
 
-TPageSeiteInfo::TPageSeiteInfo(QWidget *parent)
-    : PageBase(QStringLiteral("tbSeiteInfo"), QString(), parent)
+void SeiteInfoUi::setupUi(QWidget *page, QVBoxLayout *body, const QString &link)
 {
-    m_group = new QGroupBox(this);
-    m_group->setObjectName(QStringLiteral("gbSeiteInfo"));
-    m_group->setStyleSheet(QStringLiteral("QGroupBox { background: transparent; border: 2px groove silver; }"));
-    auto *gl = new QVBoxLayout(m_group);
+    gbSeiteInfo = named<QGroupBox>("gbSeiteInfo", page);
+    gbSeiteInfo->setStyleSheet(QStringLiteral("QGroupBox { background: transparent; border: 2px groove silver; }"));
+    auto *gl = new QVBoxLayout(gbSeiteInfo);
+    QLabel **labels[] = {&LabelInfo1, &LabelInfo2, &LabelInfo3};
     const char *lines[] = {"MultiMediaCard ", "- LVX 22 MMC -", "Management Tool"};
     const QColor colours[] = {QColor(0, 0, 128), QColor(128, 0, 0), QColor(0, 0, 128)};
     for (int i = 0; i < 3; ++i) {
-        auto *l = new QLabel(QString::fromUtf8(lines[i]), m_group);
+        auto *l = new QLabel(QString::fromUtf8(lines[i]), gbSeiteInfo);
         l->setObjectName(QStringLiteral("LabelInfo%1").arg(i + 1));
         QFont f(QStringLiteral("DejaVu Serif"));
         f.setPointSize(i == 1 ? 40 : 30);
@@ -38,26 +38,32 @@ TPageSeiteInfo::TPageSeiteInfo(QWidget *parent)
         p.setColor(QPalette::WindowText, colours[i]);
         l->setPalette(p);
         gl->addWidget(l);
+        *labels[i] = l;
     }
 
-    m_edit = new QLineEdit(this);
-    m_edit->setObjectName(QStringLiteral("Edit1"));
-    m_edit->setReadOnly(true);
-    m_edit->setText(QString::fromUtf8("NEU: Ab sofort können LVX 22 MMC - und QDR 5 MMC Messpunkte auf einer Karte gespeichert werden"));
-    m_edit->setStyleSheet(QStringLiteral("QLineEdit { background: lime; font-weight: bold; }"));
+    Edit1 = named<QLineEdit>("Edit1", page);
+    Edit1->setReadOnly(true);
+    Edit1->setText(QString::fromUtf8(
+        "NEU: Ab sofort können LVX 22 MMC - und QDR 5 MMC Messpunkte auf einer Karte gespeichert werden"));
+    Edit1->setStyleSheet(QStringLiteral("QLineEdit { background: lime; font-weight: bold; }"));
 
-    m_link = new QLabel(this);
-    m_link->setObjectName(QStringLiteral("VrHyperLink1"));
-    m_link->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(QLatin1String(kLinkAddress)));
-    m_link->setTextFormat(Qt::RichText);
-    m_link->setOpenExternalLinks(true);
-    m_link->adjustSize();
+    VrHyperLink1 = named<QLabel>("VrHyperLink1", page);
+    VrHyperLink1->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(link));
+    VrHyperLink1->setTextFormat(Qt::RichText);
+    VrHyperLink1->setOpenExternalLinks(true);
+    VrHyperLink1->adjustSize();
 
-    body()->addStretch(1);
-    body()->addWidget(m_group, 0, Qt::AlignHCenter);
-    body()->addSpacing(20);
-    body()->addWidget(m_edit);
-    body()->addStretch(2);
+    body->addStretch(1);
+    body->addWidget(gbSeiteInfo, 0, Qt::AlignHCenter);
+    body->addSpacing(20);
+    body->addWidget(Edit1);
+    body->addStretch(2);
+}
+
+TPageSeiteInfo::TPageSeiteInfo(QWidget *parent)
+    : PageBase(QStringLiteral("tbSeiteInfo"), QString(), parent)
+{
+    setupUi(this, body(), QLatin1String(kLinkAddress));
 }
 
 int TPageSeiteInfo::hyperLinkLeft(int pageWidth, int linkWidth)
@@ -80,6 +86,6 @@ void TPageSeiteInfo::paintEvent(QPaintEvent *)
 void TPageSeiteInfo::resizeEvent(QResizeEvent *event)
 {
     PageBase::resizeEvent(event);
-    m_link->adjustSize();
-    m_link->move(hyperLinkLeft(width(), m_link->width()), height() - m_link->height() - 16);
+    VrHyperLink1->adjustSize();
+    VrHyperLink1->move(hyperLinkLeft(width(), VrHyperLink1->width()), height() - VrHyperLink1->height() - 16);
 }

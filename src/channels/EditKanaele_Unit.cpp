@@ -8,25 +8,15 @@
 #include "ui/SpinEdit.h"
 
 #include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 namespace R = ChannelEditRules;
 using C = TKE::Column;
 
 namespace {
-
-// Names and programme names go into a "*"-separated line of the plan file:
-// a "*" or a line break there would break the file apart.
-QValidator *fileSafeText(QObject *parent)
-{
-    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^*\\r\\n]*")), parent);
-}
 
 // The carriers and centre that follow the lower limit now in the dialog.
 R::Derived fromLowerLimit(const SpinEdit *lower, const SpinEdit *upper)
@@ -43,82 +33,17 @@ TFormEditK::TFormEditK(QWidget *parent)
     setWindowTitle(QStringLiteral("Kanäle editieren"));
     setModal(false);
 
-    EditName = new QLineEdit(this);
-    EditName->setObjectName(QStringLiteral("EditName"));
-    EditName->setValidator(fileSafeText(EditName));
+    setupUi(this);
+    connectUi();
+}
 
-    auto makeCombo = [this](const char *name, const QStringList &items) {
-        auto *c = new QComboBox(this);
-        c->setObjectName(QLatin1String(name));
-        c->addItems(items);
-        c->setCurrentIndex(0);
-        c->installEventFilter(this);
-        return c;
-    };
-    editAD = makeCombo("editAD", {QStringLiteral("A"), QStringLiteral("D")});
-    editTyp = makeCombo("editTyp", {QStringLiteral("QAM"), QStringLiteral("DVB-T"), QStringLiteral("DAB")});
-    editTypA = makeCombo("editTypA", {QStringLiteral("PAL"), QStringLiteral("FM"), QStringLiteral("SECAM (L-Norm)")});
-
-    auto makeFreq = [this](const char *name, double min) {
-        auto *s = new SpinEdit(min, R::kMaxFreq, 0.05, 2, this);
-        s->setObjectName(QLatin1String(name));
-        return s;
-    };
-    editUFreq = makeFreq("editUFreq", R::kMinFreq);
-    editOFreq = makeFreq("editOFreq", R::kMinUpper);
-    editBild = makeFreq("editBild", R::kMinFreq);
-    editMitte = makeFreq("editMitte", R::kMinFreq);
-    editTon1 = makeFreq("editTon1", R::kMinFreq);
-    editTon2 = makeFreq("editTon2", R::kMinFreq);
-    editDBoff = new SpinEdit(-50, 50, 1, 0, this);
-    editDBoff->setObjectName(QStringLiteral("editDBoff"));
-    editDBoff->setText(QString());
-    editPName = new QLineEdit(this);
-    editPName->setObjectName(QStringLiteral("editPName"));
-    editPName->setValidator(fileSafeText(editPName));
-
-    auto *grid = new QGridLayout;
-    int row = 0;
-    auto addRow = [&](const char *label, QWidget *w, QWidget *w2 = nullptr) {
-        grid->addWidget(new QLabel(QString::fromUtf8(label), this), row, 0);
-        grid->addWidget(w, row, 1);
-        if (w2) {
-            grid->addWidget(w2, row, 1);
-        }
-        ++row;
-    };
-    addRow("Name:", EditName);
-    addRow("Analog / Digital:", editAD);
-    addRow("Typ:", editTyp, editTypA);
-    addRow("Untergrenze:", editUFreq);
-    addRow("Obergrenze:", editOFreq);
-    addRow("Bildtraeger:", editBild);
-    addRow("Mittenfrequenz:", editMitte);
-    addRow("Tontraeger 1:", editTon1);
-    addRow("Tontraeger 2:", editTon2);
-    addRow("db - Offset:", editDBoff);
-    addRow("Programmname:", editPName);
-
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("RxSpeedButton1"));
-    auto *cancel = new QPushButton(QStringLiteral("Abbruch"), this);
-    cancel->setObjectName(QStringLiteral("RxSpeedButton2"));
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-
-    auto *outer = new QVBoxLayout(this);
-    outer->addLayout(grid);
-    outer->addLayout(buttons);
-
-    editTyp->hide();
-    editTypA->show();
-
-    connect(ok, &QPushButton::clicked, this, &TFormEditK::RxSpeedButton1Click);
-    connect(cancel, &QPushButton::clicked, this, &TFormEditK::RxSpeedButton2Click);
+void TFormEditK::connectUi()
+{
+    for (QComboBox *list : {editAD, editTyp, editTypA}) {
+        list->installEventFilter(this);
+    }
+    connect(RxSpeedButton1, &QPushButton::clicked, this, &TFormEditK::RxSpeedButton1Click);
+    connect(RxSpeedButton2, &QPushButton::clicked, this, &TFormEditK::RxSpeedButton2Click);
     connect(editAD, &QComboBox::currentTextChanged, this, &TFormEditK::editADChange);
     connect(editTyp, &QComboBox::currentTextChanged, this, &TFormEditK::editTypChange);
     connect(editUFreq, &SpinEdit::textChanged, this, &TFormEditK::editUFreqChange);

@@ -1,16 +1,15 @@
 #pragma once
 
+#include "channels/EditKanaeleUi.h"
+
 #include <QDialog>
 
-class QComboBox;
-class QLineEdit;
-class QPushButton;
 class SpinEdit;
 class TextGrid;
 
 // "Kanäle editieren": edits one row of the channel plan page's grid. Modeless;
 // created once at start and shown again for every row.
-class TFormEditK : public QDialog
+class TFormEditK : public QDialog, public EditKanaeleUi
 {
     Q_OBJECT
 public:
@@ -22,23 +21,11 @@ public:
     void RxSpeedButton1Click(); // "OK"
     void RxSpeedButton2Click(); // "Abbruch"
 
-    QLineEdit *EditName;
-    QComboBox *editAD;
-    QComboBox *editTyp;
-    QComboBox *editTypA;
-    SpinEdit *editUFreq;
-    SpinEdit *editOFreq;
-    SpinEdit *editBild;
-    SpinEdit *editMitte;
-    SpinEdit *editTon1;
-    SpinEdit *editTon2;
-    SpinEdit *editDBoff;
-    QLineEdit *editPName;
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void connectUi();
     void editADChange();
     void editTypChange();
     void editUFreqChange();

@@ -10,7 +10,6 @@
 #include "ui/FrameRegistry.h"
 #include "ui/StringGrid.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -28,45 +27,23 @@ TPageFreqEinteilung::TPageFreqEinteilung(Frame &frame, QWidget *parent)
     m_editDialog = new TFormEditK(frame.window());
 
     m_plan = new TextGrid(TKE::PlanColumns, 2, this);
-    PieSG = new StringGrid(m_plan, this);
-    PieSG->setObjectName(QStringLiteral("PieSG"));
-    PieSG->setColumnWidths({64, 102, 104, 104, 91, 102, 81, 80, 85, 112, 64, 64});
+    setupUi(this, body(), m_plan);
     PieSG->setCellPainter([this](QPainter *p, const QRect &r, int col, int row) {
         return ChannelColours::DrawChannelCell(col, row, *m_plan, p, r, PieSG->font());
     });
-    PieSG->setContextMenuPolicy(Qt::CustomContextMenu);
+    connectUi();
+}
 
-    auto *open = new QPushButton(QStringLiteral("Öffnen"), this);
-    open->setObjectName(QStringLiteral("RxSpeedButton7"));
-    auto *save = new QPushButton(QStringLiteral("Speichern"), this);
-    save->setObjectName(QStringLiteral("feBtnSaveFreq"));
-    feDateiName = new QLabel(this);
-    feDateiName->setObjectName(QStringLiteral("feDateiName"));
-    feDateiName->setTextInteractionFlags(Qt::TextSelectableByMouse);
-
-    auto *bar = new QHBoxLayout;
-    bar->addWidget(open);
-    bar->addWidget(save);
-    bar->addSpacing(12);
-    bar->addWidget(feDateiName, 1);
-    body()->addLayout(bar);
-    body()->addWidget(PieSG, 1);
-
-    fePopUp_KE = new QMenu(this);
-    fePopUp_KE->setObjectName(QStringLiteral("fePopUp_KE"));
-    QAction *ins = fePopUp_KE->addAction(QStringLiteral("Neue Zeile Einfügen"));
-    ins->setObjectName(QStringLiteral("NeuerZeileEinfgen1"));
-    QAction *del = fePopUp_KE->addAction(QStringLiteral("Markierte Zeilen löschen"));
-    del->setObjectName(QStringLiteral("MarkierteZeilenlschen1"));
-
-    connect(open, &QPushButton::clicked, this, &TPageFreqEinteilung::RxSpeedButton7Click);
-    connect(save, &QPushButton::clicked, this, &TPageFreqEinteilung::feBtnSaveFreqClick);
+void TPageFreqEinteilung::connectUi()
+{
+    connect(RxSpeedButton7, &QPushButton::clicked, this, &TPageFreqEinteilung::RxSpeedButton7Click);
+    connect(feBtnSaveFreq, &QPushButton::clicked, this, &TPageFreqEinteilung::feBtnSaveFreqClick);
     connect(PieSG, &StringGrid::cellSelected, this, &TPageFreqEinteilung::PieSGSelectCell);
     connect(PieSG, &StringGrid::cellDoubleClicked, this, [this] { PieSGDblClick(); });
     connect(PieSG, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { fePopUp_KE->popup(PieSG->viewport()->mapToGlobal(pos)); });
-    connect(ins, &QAction::triggered, this, &TPageFreqEinteilung::NeuerZeileEinfgen1Click);
-    connect(del, &QAction::triggered, this, &TPageFreqEinteilung::MarkierteZeilenlschen1Click);
+    connect(NeuerZeileEinfgen1, &QAction::triggered, this, &TPageFreqEinteilung::NeuerZeileEinfgen1Click);
+    connect(MarkierteZeilenlschen1, &QAction::triggered, this, &TPageFreqEinteilung::MarkierteZeilenlschen1Click);
 }
 
 void TPageFreqEinteilung::loadDefaultPlan()

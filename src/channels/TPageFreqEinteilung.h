@@ -1,18 +1,17 @@
 #pragma once
 
+#include "channels/FreqEinteilungUi.h"
 #include "ui/PageBase.h"
 
 class Frame;
 class QLabel;
-class QMenu;
-class QPushButton;
 class StringGrid;
 class TFormEditK;
 class TextGrid;
 
 // "Kanal - Einteilung": the channel plan table PieSG, open and save, the
 // pop-up for rows and the channel edit dialog on double click.
-class TPageFreqEinteilung : public PageBase
+class TPageFreqEinteilung : public PageBase, private FreqEinteilungUi
 {
     Q_OBJECT
 public:
@@ -35,11 +34,10 @@ public:
     void MarkierteZeilenlschen1Click();
 
 private:
+    void connectUi();
+
     Frame &m_services;
     TextGrid *m_plan;
-    StringGrid *PieSG;
-    QLabel *feDateiName;
-    QMenu *fePopUp_KE;
     TFormEditK *m_editDialog = nullptr;
     int m_selCol = 0;
     int m_selRow = 0;

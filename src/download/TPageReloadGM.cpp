@@ -31,24 +31,6 @@ namespace {
 
 const char *const kPageName = "tbReloadGM";
 
-QPushButton *button(const char *name, const QString &text, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
-// A legend shape: a small rectangle in one of the list's colours.
-QFrame *shape(const char *name, QWidget *parent)
-{
-    auto *f = new QFrame(parent);
-    f->setObjectName(QLatin1String(name));
-    f->setFrameShape(QFrame::Box);
-    f->setFixedSize(28, 16);
-    f->setAutoFillBackground(true);
-    return f;
-}
-
 void fill(QFrame *f, const QColor &colour)
 {
     QPalette p = f->palette();
@@ -62,38 +44,7 @@ TPageReloadGM::TPageReloadGM(Frame &frame, QWidget *parent)
     : PageBase(QLatin1String(kPageName), QStringLiteral("Messwerte von MMC  Karte herunterladen"), parent),
       m_frame(frame)
 {
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_content = new QWidget(scroll);
-    auto *columns = new QHBoxLayout(m_content);
-    scroll->setWidget(m_content);
-    body()->addWidget(scroll);
-
-    auto *left = new QWidget(m_content);
-    auto *right = new QWidget(m_content);
-    buildListSide(left);
-    buildDetailSide(right);
-    columns->addWidget(left, 2);
-    columns->addWidget(right, 3);
-}
-
-void TPageReloadGM::buildListSide(QWidget *parent)
-{
-    auto *v = new QVBoxLayout(parent);
-    v->setContentsMargins(0, 0, 0, 0);
-    auto *driveLabel = new QLabel(QStringLiteral("MMC-Card Laufwerk auswählen:"), parent);
-    samwDriveCombo = new DriveCombo(parent);
-    samwDriveCombo->setObjectName(QStringLiteral("samwDriveCombo"));
-    driveLabel->setBuddy(samwDriveCombo);
-    v->addWidget(driveLabel);
-    v->addWidget(samwDriveCombo);
-    // Only a user's choice lists the card; refreshing the entries never does.
-    connect(samwDriveCombo, &QComboBox::activated, this, [this] { samwDriveComboChange(); });
-
-    samwStartDateiBox = new CheckListBox(parent);
-    samwStartDateiBox->setObjectName(QStringLiteral("samwStartDateiBox"));
-    samwStartDateiBox->setMinimumWidth(220);
+    setupUi(this, body());
     samwStartDateiBox->setColourRule([this](int item) -> std::optional<CheckListBox::ItemColours> {
         if (item < 0 || item >= m_listing.entries.size()) {
             return std::nullopt;
@@ -101,118 +52,20 @@ void TPageReloadGM::buildListSide(QWidget *parent)
         return CheckListBox::ItemColours{m_listing.entries[item].measured ? kMeasuredColour : kNotMeasuredColour,
                                          QColor(Qt::black)};
     });
-    connect(samwStartDateiBox, &QAbstractItemView::clicked, this, [this] { samwStartDateiBoxClick(); });
-    v->addWidget(samwStartDateiBox, 1);
-
-    cbSAMWallMP = new QCheckBox(QStringLiteral("Alle wählen"), parent);
-    cbSAMWallMP->setObjectName(QStringLiteral("cbSAMWallMP"));
-    connect(cbSAMWallMP, &QCheckBox::clicked, this, [this] { cbSAMWallMPClick(); });
-    v->addWidget(cbSAMWallMP);
-
-    const struct
-    {
-        const char *name;
-        const char *text;
-        QFrame **shape;
-    } legend[] = {
-        {"samwShapeGM", "Messpunkt wurde gemessen", &samwShapeGM},
-        {"samwShapeNotGM", "Messpunkt wurde noch nicht gemessen", &samwShapeNotGM},
-    };
-    for (const auto &l : legend) {
-        auto *row = new QHBoxLayout;
-        *l.shape = shape(l.name, parent);
-        row->addWidget(*l.shape);
-        row->addWidget(new QLabel(QString::fromUtf8(l.text), parent), 1);
-        v->addLayout(row);
-    }
+    connectUi();
 }
 
-void TPageReloadGM::buildDetailSide(QWidget *parent)
+void TPageReloadGM::connectUi()
 {
-    auto *v = new QVBoxLayout(parent);
-    v->setContentsMargins(0, 0, 0, 0);
-
-    auto *fields = new QGroupBox(QStringLiteral("Messpunkt"), parent);
-    auto *grid = new QGridLayout(fields);
-    // Label of samwEdit1 .. samwEdit10, and the widest text each holds.
-    const struct
-    {
-        const char *label;
-        int chars;
-    } rows[] = {
-        {"Messpunktname", 20}, {"Datum:", 10}, {"Bearbeiter:  Vorname", 30}, {"Nachame", 30},
-        {"Strasse", 30},       {"Nr.", 5},    {"Wohng. Nr.:", 5},          {"PLZ:", 5},
-        {"Ort", 30},           {"Bemerkungen", 40},
-    };
-    auto *edit0 = new QLineEdit(fields);
-    edit0->setObjectName(QStringLiteral("samwEdit0"));
-    edit0->setReadOnly(true);
-    edit0->hide(); // holds the position of the entry shown
-    samwEdit << edit0;
-    for (int i = 0; i < 10; ++i) {
-        auto *label = new QLabel(QString::fromUtf8(rows[i].label), fields);
-        auto *edit = new QLineEdit(fields);
-        edit->setObjectName(QStringLiteral("samwEdit%1").arg(i + 1));
-        edit->setReadOnly(true);
-        edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * (qMin(rows[i].chars, 30) + 2));
-        label->setBuddy(edit);
-        grid->addWidget(label, i, 0);
-        grid->addWidget(edit, i, 1);
-        samwEdit << edit;
-    }
-    grid->setColumnStretch(1, 1);
-    v->addWidget(fields);
-
-    auto *previews = new QHBoxLayout;
-    samwBtnGraphVorschau = button("samwBtnGraphVorschau", QStringLiteral("Graphische Vorschau"), parent);
-    samwBtnTabVorschau = button("samwBtnTabVorschau", QStringLiteral("Tabellarische Vorschau"), parent);
-    previews->addWidget(samwBtnGraphVorschau);
-    previews->addWidget(samwBtnTabVorschau);
-    v->addLayout(previews);
+    // Only a user's choice lists the card; refreshing the entries never does.
+    connect(samwDriveCombo, &QComboBox::activated, this, [this] { samwDriveComboChange(); });
+    connect(samwStartDateiBox, &QAbstractItemView::clicked, this, [this] { samwStartDateiBoxClick(); });
+    connect(cbSAMWallMP, &QCheckBox::clicked, this, [this] { cbSAMWallMPClick(); });
     connect(samwBtnGraphVorschau, &QPushButton::clicked, this, [this] { samwBtnGraphVorschauClick(); });
     connect(samwBtnTabVorschau, &QPushButton::clicked, this, [this] { samwBtnTabVorschauClick(); });
-
-    auto *names = new QGroupBox(QStringLiteral("Dateinamen vergeben nach"), parent);
-    names->setObjectName(QStringLiteral("samwCBdateiName"));
-    auto *namesGrid = new QGridLayout(names);
-    const char *items[StoreFileName::ItemCount] = {"Messpunktnamen", "Messdatum",    "Bearbeiter (Nachname)",
-                                                   "Strasse",        "Hausnummer",   "Etagennummer",
-                                                   "Postleitzahl",   "Ortschaft"};
-    // Two columns, filled top to bottom.
-    const int perColumn = (StoreFileName::ItemCount + 1) / 2;
-    for (int i = 0; i < StoreFileName::ItemCount; ++i) {
-        auto *c = new QCheckBox(QString::fromUtf8(items[i]), names);
-        c->setObjectName(QStringLiteral("samwCBdateiNameItem%1").arg(i));
-        namesGrid->addWidget(c, i % perColumn, i / perColumn);
-        samwCBdateiName << c;
-    }
-    v->addWidget(names);
-
-    auto *store = new QHBoxLayout;
-    samwBtnSpeichern = button("samwBtnSpeichern", QStringLiteral("Auf der Festplatte speichern"), parent);
-    samwBtnLoeschen = button("samwBtnLoeschen", QStringLiteral("Auf MMC-Card Löschen"), parent);
-    store->addWidget(samwBtnSpeichern);
-    store->addWidget(samwBtnLoeschen);
-    v->addLayout(store);
     connect(samwBtnSpeichern, &QPushButton::clicked, this, [this] { samwBtnSpeichernClick(); });
     connect(samwBtnLoeschen, &QPushButton::clicked, this, [this] { samwBtnLoeschenClick(); });
-    samwLabelProgress = new QLabel(parent);
-    samwLabelProgress->setObjectName(QStringLiteral("samwLabelProgress"));
-    v->addWidget(samwLabelProgress);
-
-    auto *date = new QGroupBox(QStringLiteral("Datum aendern"), parent);
-    auto *dateRow = new QHBoxLayout(date);
-    samwChgDate = new QDateEdit(QDate::currentDate(), date);
-    samwChgDate->setObjectName(QStringLiteral("samwChgDate"));
-    samwChgDate->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    samwChgDate->setCalendarPopup(true);
-    samwChgDateBtn = button("samwChgDateBtn", QStringLiteral("OK"), date);
-    dateRow->addWidget(samwChgDate);
-    dateRow->addWidget(samwChgDateBtn);
-    dateRow->addStretch(1);
     connect(samwChgDateBtn, &QPushButton::clicked, this, [this] { samwChgDateBtnClick(); });
-    v->addWidget(date);
-    v->addStretch(1);
 }
 
 void TPageReloadGM::pageShown()
@@ -340,7 +193,7 @@ void TPageReloadGM::samwBtnTabVorschauClick()
 
 void TPageReloadGM::setBusy(bool busy)
 {
-    m_content->setEnabled(!busy);
+    content->setEnabled(!busy);
 }
 
 void TPageReloadGM::showProgress(int done, int total)

@@ -1,20 +1,13 @@
 #pragma once
 
 #include "download/core/CardDownload.h"
+#include "download/ReloadGMUi.h"
 #include "ui/PageBase.h"
 
 #include <QColor>
 #include <QVector>
 
-class CheckListBox;
-class DriveCombo;
 class Frame;
-class QCheckBox;
-class QDateEdit;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QWidget;
 
 // "Messwerte von MMC  Karte herunterladen": lists the measurement files of a
@@ -22,7 +15,7 @@ class QWidget;
 // fields of one, opens it as a graph or table preview, stores ticked files on
 // the hard disk, deletes them on the card or rewrites their date. The work
 // itself is CardDownload's; the page collects and shows.
-class TPageReloadGM : public PageBase
+class TPageReloadGM : public PageBase, private ReloadGMUi
 {
     Q_OBJECT
 public:
@@ -56,8 +49,7 @@ public:
     void listCard(QChar letter);
 
 private:
-    void buildListSide(QWidget *parent);
-    void buildDetailSide(QWidget *parent);
+    void connectUi();
     void showListing();
     void clearEdits();
     void showFields(int index);
@@ -68,20 +60,4 @@ private:
 
     Frame &m_frame;
     CardListing m_listing;
-
-    DriveCombo *samwDriveCombo = nullptr;
-    CheckListBox *samwStartDateiBox = nullptr;
-    QCheckBox *cbSAMWallMP = nullptr;
-    QFrame *samwShapeGM = nullptr;
-    QFrame *samwShapeNotGM = nullptr;
-    QVector<QLineEdit *> samwEdit; // samwEdit0 .. samwEdit10
-    QPushButton *samwBtnGraphVorschau = nullptr;
-    QPushButton *samwBtnTabVorschau = nullptr;
-    QPushButton *samwBtnSpeichern = nullptr;
-    QPushButton *samwBtnLoeschen = nullptr;
-    QDateEdit *samwChgDate = nullptr;
-    QPushButton *samwChgDateBtn = nullptr;
-    QVector<QCheckBox *> samwCBdateiName; // the eight items of "Dateinamen vergeben nach"
-    QLabel *samwLabelProgress = nullptr;
-    QWidget *m_content = nullptr;
 };

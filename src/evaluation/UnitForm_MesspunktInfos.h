@@ -4,13 +4,25 @@
 #include <QVector>
 
 class QLineEdit;
+class QPushButton;
 class TMeasHeader;
+
+// The controls of "Messpunkt - Informationen", made and laid out by setupUi:
+// the point's fields one a row, "OK" below.
+struct MPinfoUi
+{
+    void setupUi(QWidget *dialog);
+
+    // fmgEdit0 (hidden: the file's place in the list) .. fmgEdit10.
+    QVector<QLineEdit *> fmgEdit;
+    QPushButton *fmgBtnOK = nullptr;
+};
 
 // "Messpunkt - Informationen": the measurement point data of one file in
 // read-only edits. One instance lives for the whole run; the comparison
 // window fills it from a header and shows it non-modally. "OK" hides it; it
 // keeps its contents until it is filled again.
-class TTFormMPinfo : public QDialog
+class TTFormMPinfo : public QDialog, private MPinfoUi
 {
     Q_OBJECT
 public:
@@ -25,8 +37,5 @@ public:
     void FillFromHeader(const TMeasHeader &header, int position);
 
     // fmgEdit0 .. fmgEdit10.
-    QLineEdit *edit(int index) const { return m_edits.value(index); }
-
-private:
-    QVector<QLineEdit *> m_edits;
+    QLineEdit *edit(int index) const { return fmgEdit.value(index); }
 };

@@ -3,6 +3,7 @@
 #include "common/TextGrid.h"
 #include "ui/CheckListBox.h"
 #include "ui/DriveCombo.h"
+#include "ui/NamedWidgets.h"
 #include "ui/ScannerLights.h"
 #include "ui/SpinEdit.h"
 #include "ui/StringGrid.h"
@@ -30,24 +31,6 @@
 namespace {
 
 const QString kUnits[] = {QStringLiteral("dbµV"), QStringLiteral("dbmV"), QStringLiteral("dbµV/m")};
-
-QPushButton *button(const char *name, const QString &text, const QString &hint, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    if (!hint.isEmpty()) {
-        b->setToolTip(hint);
-    }
-    return b;
-}
-
-QCheckBox *checkBox(const char *name, const QString &text, bool checked, QWidget *parent)
-{
-    auto *c = new QCheckBox(text, parent);
-    c->setObjectName(QLatin1String(name));
-    c->setChecked(checked);
-    return c;
-}
 
 // At the frame's smallest size the page scrolls rather than squeeze an edit
 // below `chars` characters.
@@ -93,34 +76,30 @@ void LoadMessWerteUi::setupUi(QWidget *page, QVBoxLayout *body, TextGrid *pointG
 
 void LoadMessWerteUi::buildPointGroup(QWidget *parent)
 {
-    slwGroupMV = new QGroupBox(QStringLiteral("Messpunktauswahl"), parent);
-    slwGroupMV->setObjectName(QStringLiteral("slwGroupMV"));
+    slwGroupMV = named<QGroupBox>("slwGroupMV", QStringLiteral("Messpunktauswahl"), parent);
     auto *v = new QVBoxLayout(slwGroupMV);
 
     auto *top = new QHBoxLayout;
-    RxSpeedButton10 = button("RxSpeedButton10", QStringLiteral("Öffnen"), QStringLiteral("Messpunkt auswählen "), slwGroupMV);
-    slwMessDateiName = new QLabel(QStringLiteral("Datei Name"), slwGroupMV);
-    slwMessDateiName->setObjectName(QStringLiteral("slwMessDateiName"));
+    RxSpeedButton10 = hinted(named<QPushButton>("RxSpeedButton10", QStringLiteral("Öffnen"), slwGroupMV),
+                             QStringLiteral("Messpunkt auswählen "));
+    slwMessDateiName = named<QLabel>("slwMessDateiName", QStringLiteral("Datei Name"), slwGroupMV);
     top->addWidget(RxSpeedButton10);
     top->addWidget(slwMessDateiName, 1);
     v->addLayout(top);
 
-    slwCListMP = new CheckListBox(slwGroupMV);
-    slwCListMP->setObjectName(QStringLiteral("slwCListMP"));
+    slwCListMP = named<CheckListBox>("slwCListMP", slwGroupMV);
     slwCListMP->setMinimumHeight(120);
-    slwCBallMP = checkBox("slwCBallMP", QStringLiteral("Alle wählen"), false, slwGroupMV);
-    slwGridMP = new StringGrid(m_pointGrid, slwGroupMV);
-    slwGridMP->setObjectName(QStringLiteral("slwGridMP"));
+    slwCBallMP = named<QCheckBox>("slwCBallMP", QStringLiteral("Alle wählen"), slwGroupMV);
+    slwGridMP = named<StringGrid>("slwGridMP", m_pointGrid, slwGroupMV);
     slwGridMP->hide();
     v->addWidget(slwCListMP, 1);
     v->addWidget(slwCBallMP);
 
-    slwPopMesspoint = new QMenu(m_page);
-    slwPopMesspoint->setObjectName(QStringLiteral("slwPopMesspoint"));
-    MarkierteKanleauswhlen3 = slwPopMesspoint->addAction(QStringLiteral("Markierte Messpunkte auswählen"));
-    MarkierteKanleauswhlen3->setObjectName(QStringLiteral("MarkierteKanleauswhlen3"));
-    MarkierteKanleNICHTauswhlen3 = slwPopMesspoint->addAction(QStringLiteral("Markierte Messpunkte NICHT auswählen"));
-    MarkierteKanleNICHTauswhlen3->setObjectName(QStringLiteral("MarkierteKanleNICHTauswhlen3"));
+    slwPopMesspoint = named<QMenu>("slwPopMesspoint", m_page);
+    MarkierteKanleauswhlen3 =
+        namedItem(slwPopMesspoint, "MarkierteKanleauswhlen3", QStringLiteral("Markierte Messpunkte auswählen"));
+    MarkierteKanleNICHTauswhlen3 = namedItem(slwPopMesspoint, "MarkierteKanleNICHTauswhlen3",
+                                             QStringLiteral("Markierte Messpunkte NICHT auswählen"));
 
     // The detail edits of one point, with their labels and lengths.
     slwLMEdit.resize(10);
@@ -139,11 +118,9 @@ void LoadMessWerteUi::buildPointGroup(QWidget *parent)
         form->addRow(QString::fromUtf8(e.label), edit);
     }
     slwLMEdit[1]->setToolTip(QStringLiteral("Hinweis:Es werden nur 13 Zeichen auf dem Display angezeigt!!"));
-    slwLMEdit[0] = new QLineEdit(slwGroupMV);
-    slwLMEdit[0]->setObjectName(QStringLiteral("slwLMEdit0"));
+    slwLMEdit[0] = named<QLineEdit>("slwLMEdit0", slwGroupMV);
     slwLMEdit[0]->hide();
-    slwDatum = new QLineEdit(slwGroupMV);
-    slwDatum->setObjectName(QStringLiteral("slwDatum"));
+    slwDatum = named<QLineEdit>("slwDatum", slwGroupMV);
     slwDatum->setEnabled(false);
     keepReadable(slwDatum, 11);
     form->addRow(QStringLiteral("Datum:"), slwDatum);
@@ -161,8 +138,7 @@ void LoadMessWerteUi::buildTypeArea(QWidget *parent)
     area->addTab(tv, QStringLiteral("Fernsehen / Rundfunk"));
     auto *v = new QVBoxLayout(tv);
 
-    rgMasseinheitBox = new QGroupBox(QStringLiteral("Masseinheit"), tv);
-    rgMasseinheitBox->setObjectName(QStringLiteral("rgMasseinheit"));
+    rgMasseinheitBox = named<QGroupBox>("rgMasseinheit", QStringLiteral("Masseinheit"), tv);
     rgMasseinheit = new QButtonGroup(m_page);
     auto *units = new QHBoxLayout(rgMasseinheitBox);
     for (int i = 0; i < 3; ++i) {
@@ -174,15 +150,12 @@ void LoadMessWerteUi::buildTypeArea(QWidget *parent)
     rgMasseinheit->button(0)->setChecked(true);
     v->addWidget(rgMasseinheitBox);
 
-    slwGroupKE = new QGroupBox(QStringLiteral("Name der aktuellen geladenen Kanaleinteilung"), tv);
-    slwGroupKE->setObjectName(QStringLiteral("slwGroupKE"));
+    slwGroupKE = named<QGroupBox>("slwGroupKE", QStringLiteral("Name der aktuellen geladenen Kanaleinteilung"), tv);
     auto *ke = new QHBoxLayout(slwGroupKE);
-    slwName_KE = new QLabel(QStringLiteral("Datei Name"), slwGroupKE);
-    slwName_KE->setObjectName(QStringLiteral("slwName_KE"));
-    RxSpeedButton12 = button("RxSpeedButton12", QStringLiteral("Öffnen"),
-                            QStringLiteral("Kanaleinteilung für die Messwertaufnahme laden"), slwGroupKE);
-    slwGridKE = new StringGrid(m_planGrid, slwGroupKE);
-    slwGridKE->setObjectName(QStringLiteral("slwGridKE"));
+    slwName_KE = named<QLabel>("slwName_KE", QStringLiteral("Datei Name"), slwGroupKE);
+    RxSpeedButton12 = hinted(named<QPushButton>("RxSpeedButton12", QStringLiteral("Öffnen"), slwGroupKE),
+                             QStringLiteral("Kanaleinteilung für die Messwertaufnahme laden"));
+    slwGridKE = named<StringGrid>("slwGridKE", m_planGrid, slwGroupKE);
     slwGridKE->hide();
     ke->addWidget(slwName_KE, 1);
     ke->addWidget(RxSpeedButton12);
@@ -190,8 +163,7 @@ void LoadMessWerteUi::buildTypeArea(QWidget *parent)
 
     auto *freqGroup = new QGroupBox(QStringLiteral("Frequenz - Auswahl"), tv);
     auto *fv = new QVBoxLayout(freqGroup);
-    slwFreqControl = new QTabWidget(freqGroup);
-    slwFreqControl->setObjectName(QStringLiteral("slwFreqControl"));
+    slwFreqControl = named<QTabWidget>("slwFreqControl", freqGroup);
     slwSeiteKanal = buildChannelPage();
     slwSeiteScanFreq = buildScanPage();
     slwSeiteBestFreq = buildFrequencyListPage();
@@ -209,49 +181,48 @@ QWidget *LoadMessWerteUi::buildChannelPage()
     page->setObjectName(QStringLiteral("slwSeiteKanal"));
     auto *g = new QGridLayout(page);
 
-    slwCLkanalNamen = new CheckListBox(page);
-    slwCLkanalNamen->setObjectName(QStringLiteral("slwCLkanalNamen"));
+    slwCLkanalNamen = named<CheckListBox>("slwCLkanalNamen", page);
     slwCLkanalNamen->setMinimumWidth(200);
-    slwCBalleNamen = checkBox("slwCBalleNamen", QStringLiteral("Alle"), false, page);
+    slwCBalleNamen = named<QCheckBox>("slwCBalleNamen", QStringLiteral("Alle"), page);
     g->addWidget(slwCLkanalNamen, 0, 0, 4, 1);
     g->addWidget(slwCBalleNamen, 4, 0);
 
-    slwGBkanalSpFreq = new QGroupBox(page);
-    slwGBkanalSpFreq->setObjectName(QStringLiteral("slwGBkanalSpFreq"));
+    slwGBkanalSpFreq = named<QGroupBox>("slwGBkanalSpFreq", page);
     auto *carriers = new QVBoxLayout(slwGBkanalSpFreq);
-    slwCBbildMitte = checkBox("slwCBbildMitte", QStringLiteral("Bildträger (Analog) Mittenfrequenz (Digital)"), false,
-                              slwGBkanalSpFreq);
-    slwCBtontraeger = checkBox("slwCBtontraeger",
-                               QStringLiteral("Tonträger 1 zuschalten (nur bei Analog - Kanal wird er gemesen )"),
-                               false, slwGBkanalSpFreq);
-    slwCBton2 = checkBox("slwCBton2", QStringLiteral("Tonträger 2 zuschalten (nur bei Analog - Kanal wird er gemesen )"),
-                         false, slwGBkanalSpFreq);
+    slwCBbildMitte = named<QCheckBox>("slwCBbildMitte", QStringLiteral("Bildträger (Analog) Mittenfrequenz (Digital)"),
+                                      slwGBkanalSpFreq);
+    slwCBtontraeger = named<QCheckBox>(
+        "slwCBtontraeger", QStringLiteral("Tonträger 1 zuschalten (nur bei Analog - Kanal wird er gemesen )"),
+        slwGBkanalSpFreq);
+    slwCBton2 = named<QCheckBox>("slwCBton2",
+                                 QStringLiteral("Tonträger 2 zuschalten (nur bei Analog - Kanal wird er gemesen )"),
+                                 slwGBkanalSpFreq);
     carriers->addWidget(slwCBbildMitte);
     carriers->addWidget(slwCBtontraeger);
     carriers->addWidget(slwCBton2);
     g->addWidget(slwGBkanalSpFreq, 0, 1);
 
-    slwCBgesKanal = checkBox("slwCBgesKanal", QStringLiteral("gesamten Kanal mit  50 kHz Auflösung"), false, page);
+    slwCBgesKanal = named<QCheckBox>("slwCBgesKanal", QStringLiteral("gesamten Kanal mit  50 kHz Auflösung"), page);
     auto *note = new QLabel(QStringLiteral("Achtung: Es wird stets durchgehend vom ersten bis \n"
                                            "zum letzten ausgewählten Kanal gescannt."),
                             page);
     g->addWidget(slwCBgesKanal, 1, 1);
     g->addWidget(note, 2, 1);
 
-    slwCBaufloesung = new QComboBox(page);
-    slwCBaufloesung->setObjectName(QStringLiteral("slwCBaufloesung"));
-    slwCBaufloesung->addItems({QStringLiteral("Feiner Auflösung (50 kHz)"), QStringLiteral("Mittlere Auflösung (100 kHz)"),
+    slwCBaufloesung = named<QComboBox>("slwCBaufloesung", page);
+    slwCBaufloesung->addItems({QStringLiteral("Feiner Auflösung (50 kHz)"),
+                               QStringLiteral("Mittlere Auflösung (100 kHz)"),
                                QStringLiteral("Grobe Auflösung  (200 kHz)")});
     slwCBaufloesung->setCurrentIndex(-1);
     slwCBaufloesung->hide();
 
     auto *lists = new QGroupBox(QStringLiteral("Kanalliste"), page);
     auto *lh = new QHBoxLayout(lists);
-    RxSpeedButton13 = button("RxSpeedButton13", QStringLiteral("Speichern"),
-                        QStringLiteral("Einstellungen werden abgespeichert"), lists);
-    RxSpeedButton17 = button("RxSpeedButton17", QStringLiteral("Laden"), QStringLiteral("Kanaleinstellungen aufrufen"), lists);
-    slwNameKL = new QLabel(lists);
-    slwNameKL->setObjectName(QStringLiteral("slwNameKL"));
+    RxSpeedButton13 = hinted(named<QPushButton>("RxSpeedButton13", QStringLiteral("Speichern"), lists),
+                             QStringLiteral("Einstellungen werden abgespeichert"));
+    RxSpeedButton17 = hinted(named<QPushButton>("RxSpeedButton17", QStringLiteral("Laden"), lists),
+                             QStringLiteral("Kanaleinstellungen aufrufen"));
+    slwNameKL = named<QLabel>("slwNameKL", lists);
     lh->addWidget(RxSpeedButton13);
     lh->addWidget(RxSpeedButton17);
     lh->addWidget(slwNameKL, 1);
@@ -261,12 +232,11 @@ QWidget *LoadMessWerteUi::buildChannelPage()
     note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     g->setRowStretch(2, 1);
 
-    slwPopUp = new QMenu(m_page);
-    slwPopUp->setObjectName(QStringLiteral("slwPopUp"));
-    MarkierteKanleAuswhlen1 = slwPopUp->addAction(QStringLiteral("Markierte Kanäle  Auswählen"));
-    MarkierteKanleAuswhlen1->setObjectName(QStringLiteral("MarkierteKanleAuswhlen1"));
-    MarkierteKanleNICHTauswhlen1 = slwPopUp->addAction(QStringLiteral("Markierte Kanäle NICHT auswählen"));
-    MarkierteKanleNICHTauswhlen1->setObjectName(QStringLiteral("MarkierteKanleNICHTauswhlen1"));
+    slwPopUp = named<QMenu>("slwPopUp", m_page);
+    MarkierteKanleAuswhlen1 =
+        namedItem(slwPopUp, "MarkierteKanleAuswhlen1", QStringLiteral("Markierte Kanäle  Auswählen"));
+    MarkierteKanleNICHTauswhlen1 =
+        namedItem(slwPopUp, "MarkierteKanleNICHTauswhlen1", QStringLiteral("Markierte Kanäle NICHT auswählen"));
 
     return page;
 }
@@ -276,19 +246,17 @@ QWidget *LoadMessWerteUi::buildFrequencyListPage()
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("slwSeiteBestFreq"));
     auto *g = new QGridLayout(page);
-    slwSEfreq = new SpinEdit(4, 2150, 0.05, 2, page);
-    slwSEfreq->setObjectName(QStringLiteral("slwSEfreq"));
-    slwBtnHinzu = button("slwBtnHinzu", QStringLiteral("Hinzufügen      "), QString(), page);
-    slwBtnDelete = button("slwBtnDelete", QStringLiteral("   Löschen"), QString(), page);
-    slwFreqList = new QListWidget(page);
-    slwFreqList->setObjectName(QStringLiteral("slwFreqList"));
+    slwSEfreq = named<SpinEdit>("slwSEfreq", 4, 2150, 0.05, 2, page);
+    slwBtnHinzu = named<QPushButton>("slwBtnHinzu", QStringLiteral("Hinzufügen      "), page);
+    slwBtnDelete = named<QPushButton>("slwBtnDelete", QStringLiteral("   Löschen"), page);
+    slwFreqList = named<QListWidget>("slwFreqList", page);
     slwFreqList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    slwLoadFL = button("slwLoadFL", QStringLiteral("Frequenzliste laden"), QString(), page);
-    slwSaveFL = button("slwSaveFL", QStringLiteral("Frequenzliste speichern"), QString(), page);
-    slwNameFQL = new QLabel(page);
-    slwNameFQL->setObjectName(QStringLiteral("slwNameFQL"));
-    slwKanalAbgleich = checkBox("slwKanalAbgleich",
-                                QStringLiteral("Frequenzen mit aktueller geladener Kanaleinteilung abgleichen"), true, page);
+    slwLoadFL = named<QPushButton>("slwLoadFL", QStringLiteral("Frequenzliste laden"), page);
+    slwSaveFL = named<QPushButton>("slwSaveFL", QStringLiteral("Frequenzliste speichern"), page);
+    slwNameFQL = named<QLabel>("slwNameFQL", page);
+    slwKanalAbgleich = named<QCheckBox>(
+        "slwKanalAbgleich", QStringLiteral("Frequenzen mit aktueller geladener Kanaleinteilung abgleichen"), page);
+    slwKanalAbgleich->setChecked(true);
     g->addWidget(new QLabel(QStringLiteral("Frequenz [MHz]:"), page), 0, 0);
     g->addWidget(slwSEfreq, 0, 1);
     g->addWidget(slwBtnHinzu, 0, 2);
@@ -306,15 +274,12 @@ QWidget *LoadMessWerteUi::buildScanPage()
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("slwSeiteScanFreq"));
     auto *g = new QGridLayout(page);
-    slwScanStart = new SpinEdit(4, 2150, 0.05, 2, page);
-    slwScanStart->setObjectName(QStringLiteral("slwScanStart"));
-    slwScanEnde = new SpinEdit(4.05, 2150, 0.05, 2, page);
-    slwScanEnde->setObjectName(QStringLiteral("slwScanEnde"));
-    slwScanRaster = new SpinEdit(0.05, 12, 0.05, 2, page);
-    slwScanRaster->setObjectName(QStringLiteral("slwScanRaster"));
-    slwKanalAbgleichScan = checkBox("slwKanalAbgleichScan",
-                                    QStringLiteral("Frequenzen mit aktueller geladener Kanaleinteilung abgleichen"), true,
-                                    page);
+    slwScanStart = named<SpinEdit>("slwScanStart", 4, 2150, 0.05, 2, page);
+    slwScanEnde = named<SpinEdit>("slwScanEnde", 4.05, 2150, 0.05, 2, page);
+    slwScanRaster = named<SpinEdit>("slwScanRaster", 0.05, 12, 0.05, 2, page);
+    slwKanalAbgleichScan = named<QCheckBox>(
+        "slwKanalAbgleichScan", QStringLiteral("Frequenzen mit aktueller geladener Kanaleinteilung abgleichen"), page);
+    slwKanalAbgleichScan->setChecked(true);
     // "Frequenzbereich von [start] bis [end] MHz / im Abstand von [raster] MHz scannen"
     const auto label = [page](const QString &text) { return new QLabel(text, page); };
     g->addWidget(label(QStringLiteral("Frequenzbereich von")), 0, 0);
@@ -346,21 +311,18 @@ void LoadMessWerteUi::buildRunGroup(QWidget *parent)
     auto *h = new QHBoxLayout(group);
     auto *v = new QVBoxLayout;
     h->addLayout(v, 1);
-    slwBtnStartMess = button("slwBtnStartMess", QStringLiteral("Start Messauftrag"), QString(), group);
+    slwBtnStartMess = named<QPushButton>("slwBtnStartMess", QStringLiteral("Start Messauftrag"), group);
     QFont f = slwBtnStartMess->font();
     f.setBold(true);
     slwBtnStartMess->setFont(f);
     slwBtnStartMess->setMinimumHeight(32);
     auto *driveRow = new QHBoxLayout;
-    slwDriveCombo = new DriveCombo(group);
-    slwDriveCombo->setObjectName(QStringLiteral("slwDriveCombo"));
+    slwDriveCombo = named<DriveCombo>("slwDriveCombo", group);
     driveRow->addWidget(new QLabel(QStringLiteral("MMC-Card Laufwerk auswählen:"), group));
     driveRow->addWidget(slwDriveCombo, 1);
-    VrScanner1 = new ScannerLights(15, 20, group);
-    VrScanner1->setObjectName(QStringLiteral("VrScanner1"));
+    VrScanner1 = named<ScannerLights>("VrScanner1", 15, 20, group);
     VrScanner1->setFixedHeight(18);
-    slwLabelProgress = new QLabel(group);
-    slwLabelProgress->setObjectName(QStringLiteral("slwLabelProgress"));
+    slwLabelProgress = named<QLabel>("slwLabelProgress", group);
     slwLabelProgress->setFixedWidth(250);
     v->addWidget(slwBtnStartMess);
     v->addLayout(driveRow);
@@ -386,11 +348,11 @@ void LoadMessWerteUi::buildRunGroup(QWidget *parent)
         eg->addWidget(new QLabel(QString::fromUtf8(s.label), extra), row, 2);
         ++row;
     }
-    slwAbgleichSonderScan = checkBox("slwAbgleichSonderScan",
-                                     QStringLiteral("Scans mit aktueller geladener Kanaleinteilung abgleichen"), true, extra);
+    slwAbgleichSonderScan = named<QCheckBox>(
+        "slwAbgleichSonderScan", QStringLiteral("Scans mit aktueller geladener Kanaleinteilung abgleichen"), extra);
+    slwAbgleichSonderScan->setChecked(true);
     eg->addWidget(slwAbgleichSonderScan, row, 0, 1, 3);
-    slwSonderFiles = new QListWidget(extra);
-    slwSonderFiles->setObjectName(QStringLiteral("slwSonderFiles"));
+    slwSonderFiles = named<QListWidget>("slwSonderFiles", extra);
     slwSonderFiles->setFixedWidth(1);
     eg->addWidget(slwSonderFiles, 0, 3, row + 1, 1);
     eg->setColumnStretch(2, 1);

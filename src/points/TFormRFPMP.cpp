@@ -4,6 +4,7 @@
 #include "points/core/PointExchange.h"
 #include "ui/BusyScope.h"
 #include "ui/CheckListBox.h"
+#include "ui/NamedWidgets.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -12,44 +13,45 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+void RFPMPUi::setupUi(QWidget *dialog)
+{
+    rfpmpTabelle = named<QComboBox>("rfpmpTabelle", dialog);
+    rfpmpTabelle->setMinimumWidth(200);
+    rfpmpList = named<CheckListBox>("rfpmpList", dialog);
+    rfpmpList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    rfpmpList->setMinimumSize(220, 260);
+    rfpmpList->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    rfpmpPopMesspoint = named<QMenu>("rfpmpPopMesspoint", dialog);
+    tickItem =
+        namedItem(rfpmpPopMesspoint, "MarkierteMesspunkteauswaehlen", QStringLiteral("Markierte Messpunkte auswählen"));
+    untickItem = namedItem(rfpmpPopMesspoint, "MarkierteMesspunkteNICHTauswaehlen",
+                           QStringLiteral("Markierte Messpunkte NICHT auswählen"));
+
+    RxSpeedButton2 = hinted(named<QPushButton>("RxSpeedButton2", QStringLiteral("Übernehemen"), dialog),
+                            QStringLiteral("Die ausgewählten Messpunkte in die Messpunktliste übernehmen"));
+    RxSpeedButton2->setAutoDefault(false);
+
+    auto *layout = new QGridLayout(dialog);
+    layout->addWidget(new QLabel(QStringLiteral("Tabelle wählen"), dialog), 0, 0);
+    layout->addWidget(rfpmpTabelle, 1, 0);
+    layout->addWidget(new QLabel(QStringLiteral("Messpunkte wählen:"), dialog), 2, 0);
+    layout->addWidget(rfpmpList, 3, 0);
+    layout->addWidget(RxSpeedButton2, 4, 0, Qt::AlignLeft);
+}
+
 TFormRFPMP::TFormRFPMP(TextGrid &list, QWidget *mainWindow) : SpreadsheetDialog(mainWindow), m_list(list)
 {
     setObjectName(QStringLiteral("TFormRFPMP"));
     setWindowTitle(QStringLiteral("RFP Messpunkte"));
 
-    rfpmpTabelle = new QComboBox(this);
-    rfpmpTabelle->setObjectName(QStringLiteral("rfpmpTabelle"));
-    rfpmpTabelle->setMinimumWidth(200);
-    rfpmpList = new CheckListBox(this);
-    rfpmpList->setObjectName(QStringLiteral("rfpmpList"));
-    rfpmpList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    rfpmpList->setMinimumSize(220, 260);
-
-    rfpmpPopMesspoint = new QMenu(this);
-    rfpmpPopMesspoint->setObjectName(QStringLiteral("rfpmpPopMesspoint"));
-    QAction *tick = rfpmpPopMesspoint->addAction(QStringLiteral("Markierte Messpunkte auswählen"));
-    tick->setObjectName(QStringLiteral("MarkierteMesspunkteauswaehlen"));
-    QAction *untick = rfpmpPopMesspoint->addAction(QStringLiteral("Markierte Messpunkte NICHT auswählen"));
-    untick->setObjectName(QStringLiteral("MarkierteMesspunkteNICHTauswaehlen"));
-    connect(tick, &QAction::triggered, this, &TFormRFPMP::MarkierteMesspunkteauswaehlen);
-    connect(untick, &QAction::triggered, this, &TFormRFPMP::MarkierteMesspunkteNICHTauswaehlen);
-    rfpmpList->setContextMenuPolicy(Qt::CustomContextMenu);
+    setupUi(this);
+    connect(tickItem, &QAction::triggered, this, &TFormRFPMP::MarkierteMesspunkteauswaehlen);
+    connect(untickItem, &QAction::triggered, this, &TFormRFPMP::MarkierteMesspunkteNICHTauswaehlen);
     connect(rfpmpList, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { rfpmpPopMesspoint->popup(rfpmpList->viewport()->mapToGlobal(at)); });
-
-    RxSpeedButton2 = new QPushButton(QStringLiteral("Übernehemen"), this);
-    RxSpeedButton2->setObjectName(QStringLiteral("RxSpeedButton2"));
-    RxSpeedButton2->setAutoDefault(false);
-    RxSpeedButton2->setToolTip(QStringLiteral("Die ausgewählten Messpunkte in die Messpunktliste übernehmen"));
     connect(RxSpeedButton2, &QPushButton::clicked, this, &TFormRFPMP::RxSpeedButton2Click);
     connect(rfpmpTabelle, &QComboBox::activated, this, [this] { rfpmpTabelleChange(); });
-
-    auto *layout = new QGridLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Tabelle wählen"), this), 0, 0);
-    layout->addWidget(rfpmpTabelle, 1, 0);
-    layout->addWidget(new QLabel(QStringLiteral("Messpunkte wählen:"), this), 2, 0);
-    layout->addWidget(rfpmpList, 3, 0);
-    layout->addWidget(RxSpeedButton2, 4, 0, Qt::AlignLeft);
 }
 
 void TFormRFPMP::showForFile(const QString &path)

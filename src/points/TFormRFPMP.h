@@ -6,11 +6,28 @@ class CheckListBox;
 class QComboBox;
 class QMenu;
 class QPushButton;
+class QAction;
+class QWidget;
 class TextGrid;
+
+// The controls of "RFP Messpunkte", made and laid out by setupUi: the sheet
+// list, the point names with their pop-up menu, "Übernehemen".
+struct RFPMPUi
+{
+    void setupUi(QWidget *dialog);
+
+    QComboBox *rfpmpTabelle = nullptr;
+    CheckListBox *rfpmpList = nullptr;
+    QMenu *rfpmpPopMesspoint = nullptr;
+    // The pop-up's items MarkierteMesspunkteauswaehlen and ...NICHTauswaehlen.
+    QAction *tickItem = nullptr;
+    QAction *untickItem = nullptr;
+    QPushButton *RxSpeedButton2 = nullptr;
+};
 
 // "RFP Messpunkte": lists the point names of a sheet of a planning-tool
 // workbook and appends the ticked ones to the point list.
-class TFormRFPMP : public SpreadsheetDialog
+class TFormRFPMP : public SpreadsheetDialog, public RFPMPUi
 {
     Q_OBJECT
 public:
@@ -22,11 +39,6 @@ public:
     void MarkierteMesspunkteauswaehlen(); // pop-up: tick the highlighted lines
     void MarkierteMesspunkteNICHTauswaehlen();
     void RxSpeedButton2Click();           // "Übernehemen"
-
-    QComboBox *rfpmpTabelle;
-    CheckListBox *rfpmpList;
-    QMenu *rfpmpPopMesspoint;
-    QPushButton *RxSpeedButton2;
 
 private:
     TextGrid &m_list;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "points/MessVerwaltungUi.h"
 #include "ui/PageBase.h"
 
 #include <QStringList>
@@ -7,8 +8,6 @@
 
 class Frame;
 class QLabel;
-class QLineEdit;
-class QPushButton;
 class StringGrid;
 class TextGrid;
 class TFormAbfrage;
@@ -19,7 +18,7 @@ class TFormRFPMP;
 // "Messpunkt - Verwaltung": the measurement point list smvSortGrid with new,
 // open and save, the ten edits of one point, the one-point buffer, adding,
 // taking over, deleting and stepping through the entries.
-class TPageMessVerwaltung : public PageBase
+class TPageMessVerwaltung : public PageBase, private MessVerwaltungUi
 {
     Q_OBJECT
 public:
@@ -64,16 +63,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QPushButton *makeButton(const char *name, const QString &caption, const QString &hint);
+    void connectUi();
     void showCurrentInView();
 
     Frame &m_services;
     TextGrid *m_list;
-    StringGrid *smvSortGrid;
-    QLabel *smvLabelName;
-    // Reached by name, as the edit families are.
-    QVector<QLineEdit *> m_edits;
-    QVector<QLineEdit *> m_buffer;
     TFormAbfrage *m_query = nullptr;
     TFormImpMP *m_importDialog = nullptr;
     TFormExpMP *m_exportDialog = nullptr;

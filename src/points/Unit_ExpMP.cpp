@@ -3,79 +3,55 @@
 #include "common/AppPaths.h"
 #include "common/Prompter.h"
 #include "points/FieldMappingPanel.h"
+#include "points/WorkbookDialogParts.h"
 #include "points/core/PointExchange.h"
 #include "ui/BusyScope.h"
+#include "ui/NamedWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+void ExpMPUi::setupUi(QWidget *dialog)
+{
+    using namespace WorkbookDialogParts;
+    makeCommon(dialog, QStringLiteral("expMP"), expMPfilename, expMPTabelle, fieldMapping, expMPanzahlCP);
+    expAuswahl = hinted(named<QPlainTextEdit>("expAuswahl", dialog), QStringLiteral("Angabe:\n1\n2\n3\n4-8\n6"));
+    expAuswahl->setFixedWidth(90);
+    makeFoot(dialog, QStringLiteral("expMP"),
+             QStringLiteral("Hinweis: Die Spalte und Zeile angeben, in der der\n"
+                            "erste Messpunktname bzw. die Infos nach dem Export \n"
+                            "stehen sollen !!"),
+             QStringLiteral("    EXPORT"), expMPHinweis, expMPbtnImport, expMPbtnClose);
+
+    auto *middle = new QHBoxLayout;
+    middle->addWidget(fieldMapping);
+    auto *selection = new QVBoxLayout;
+    selection->addWidget(expMPanzahlCP);
+    selection->addWidget(expAuswahl, 1);
+    middle->addLayout(selection);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->addLayout(fileAndSheetRows(dialog, expMPfilename, expMPTabelle));
+    layout->addLayout(middle);
+    layout->addWidget(expMPHinweis);
+    layout->addLayout(buttonRow(expMPbtnImport, expMPbtnClose));
+}
+
 TFormExpMP::TFormExpMP(TextGrid &list, QWidget *mainWindow) : SpreadsheetDialog(mainWindow), m_list(list)
 {
     setObjectName(QStringLiteral("TFormExpMP"));
     setWindowTitle(QStringLiteral("Messpunkte exportieren"));
 
-    expMPfilename = new QLabel(this);
-    expMPfilename->setObjectName(QStringLiteral("expMPfilename"));
-    QFont bold = expMPfilename->font();
-    bold.setBold(true);
-    expMPfilename->setFont(bold);
-
-    auto *sheetLabel = new QLabel(QStringLiteral("Tabelle wählen"), this);
-    expMPTabelle = new QComboBox(this);
-    expMPTabelle->setObjectName(QStringLiteral("expMPTabelle"));
-    expMPTabelle->setMinimumWidth(180);
-
-    m_mapping = new FieldMappingPanel(QStringLiteral("expMP"), this);
-
-    expMPanzahlCP = new QCheckBox(QStringLiteral("Alle Messpunkte"), this);
-    expMPanzahlCP->setObjectName(QStringLiteral("expMPanzahlCP"));
-    expAuswahl = new QPlainTextEdit(this);
-    expAuswahl->setObjectName(QStringLiteral("expAuswahl"));
-    expAuswahl->setToolTip(QStringLiteral("Angabe:\n1\n2\n3\n4-8\n6"));
-    expAuswahl->setFixedWidth(90);
+    setupUi(this);
     expAuswahl->installEventFilter(this);
-
-    auto *hint = new QLabel(QStringLiteral("Hinweis: Die Spalte und Zeile angeben, in der der\n"
-                                           "erste Messpunktname bzw. die Infos nach dem Export \n"
-                                           "stehen sollen !!"),
-                            this);
-    hint->setObjectName(QStringLiteral("expMPHinweis"));
-
-    expMPbtnImport = new QPushButton(QStringLiteral("    EXPORT"), this);
-    expMPbtnImport->setObjectName(QStringLiteral("expMPbtnImport"));
-    expMPbtnImport->setAutoDefault(false);
-    expMPbtnClose = new QPushButton(QStringLiteral("   Schließen"), this);
-    expMPbtnClose->setObjectName(QStringLiteral("expMPbtnClose"));
-    expMPbtnClose->setAutoDefault(false);
     connect(expMPbtnImport, &QPushButton::clicked, this, &TFormExpMP::expMPbtnImportClick);
     connect(expMPbtnClose, &QPushButton::clicked, this, &QDialog::close);
-
-    auto *top = new QGridLayout;
-    top->addWidget(expMPfilename, 0, 0, 1, 2);
-    top->addWidget(sheetLabel, 1, 0);
-    top->addWidget(expMPTabelle, 1, 1);
-    auto *middle = new QHBoxLayout;
-    middle->addWidget(m_mapping);
-    auto *selection = new QVBoxLayout;
-    selection->addWidget(expMPanzahlCP);
-    selection->addWidget(expAuswahl, 1);
-    middle->addLayout(selection);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(expMPbtnImport);
-    buttons->addStretch(1);
-    buttons->addWidget(expMPbtnClose);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(middle);
-    layout->addWidget(hint);
-    layout->addLayout(buttons);
 }
 
 // The selection memo takes only digits, "-", Backspace and Enter (and the
@@ -114,7 +90,7 @@ void TFormExpMP::showForFile(const QString &path)
     if (!fillSheets(expMPTabelle)) {
         return;
     }
-    m_mapping->writeHeader();
+    fieldMapping->writeHeader();
 }
 
 void TFormExpMP::expMPbtnImportClick()
@@ -124,7 +100,7 @@ void TFormExpMP::expMPbtnImportClick()
     }
     runDisabled([this] {
         const Outcome<int> exported = PointExchange::Export(
-            *spreadsheet(), m_list, m_mapping->mapping(), expMPTabelle->currentIndex() + 1, expMPanzahlCP->isChecked(),
+            *spreadsheet(), m_list, fieldMapping->mapping(), expMPTabelle->currentIndex() + 1, expMPanzahlCP->isChecked(),
             expAuswahl->toPlainText().split(QLatin1Char('\n')), m_target);
         if (!exported) {
             Prompter::instance().showFailure(exported.failure());

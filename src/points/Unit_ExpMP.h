@@ -8,11 +8,29 @@ class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QWidget;
 class TextGrid;
+
+// The controls of "Messpunkte exportieren", made and laid out by setupUi: the
+// workbook and its sheet, the field mapping beside the choice of points, the
+// hint and the two buttons.
+struct ExpMPUi
+{
+    void setupUi(QWidget *dialog);
+
+    QLabel *expMPfilename = nullptr;
+    QComboBox *expMPTabelle = nullptr;
+    FieldMappingPanel *fieldMapping = nullptr;
+    QCheckBox *expMPanzahlCP = nullptr;
+    QPlainTextEdit *expAuswahl = nullptr;
+    QLabel *expMPHinweis = nullptr;
+    QPushButton *expMPbtnImport = nullptr;
+    QPushButton *expMPbtnClose = nullptr;
+};
 
 // "Messpunkte exportieren": writes points of the list into a new or an
 // existing workbook, field by field into the columns and rows the user maps.
-class TFormExpMP : public SpreadsheetDialog
+class TFormExpMP : public SpreadsheetDialog, public ExpMPUi
 {
     Q_OBJECT
 public:
@@ -24,19 +42,12 @@ public:
 
     void expMPbtnImportClick(); // "    EXPORT"
 
-    FieldMappingPanel *mappingPanel() const { return m_mapping; }
-    QComboBox *expMPTabelle;
-    QLabel *expMPfilename;
-    QCheckBox *expMPanzahlCP;
-    QPlainTextEdit *expAuswahl;
-    QPushButton *expMPbtnImport;
-    QPushButton *expMPbtnClose;
+    FieldMappingPanel *mappingPanel() const { return fieldMapping; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     TextGrid &m_list;
-    FieldMappingPanel *m_mapping;
     QString m_target;
 };

@@ -1,9 +1,32 @@
 #include "points/Unit_FormAbfrage.h"
 
+#include "ui/NamedWidgets.h"
+
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+void FormAbfrageUi::setupUi(QWidget *dialog)
+{
+    Memo1 = named<QPlainTextEdit>("Memo1", dialog);
+    Memo1->setReadOnly(true);
+    Memo1->setMinimumSize(420, 70);
+    btnUeberschreiben = named<QPushButton>("btnUeberschreiben", QStringLiteral("Überschreiben"), dialog);
+    btnAlleUeberschreiben = named<QPushButton>("btnAlleUeberschreiben", QStringLiteral("Alle Überschreiben"), dialog);
+    btnNichtUeberschreiben =
+        named<QPushButton>("btnNichtUeberschreiben", QStringLiteral("Nicht Überschreiben"), dialog);
+    btnAbbruch = named<QPushButton>("btnAbbruch", QStringLiteral("Abbruch"), dialog);
+
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *button : answers()) {
+        button->setAutoDefault(false);
+        buttons->addWidget(button);
+    }
+    auto *layout = new QVBoxLayout(dialog);
+    layout->addWidget(Memo1);
+    layout->addLayout(buttons);
+}
 
 TFormAbfrage::TFormAbfrage(QWidget *parent) : QDialog(parent)
 {
@@ -12,34 +35,12 @@ TFormAbfrage::TFormAbfrage(QWidget *parent) : QDialog(parent)
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setModal(true);
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    Memo1->setMinimumSize(420, 70);
-
-    auto *buttons = new QHBoxLayout;
-    const struct
-    {
-        const char *name;
-        const char *caption;
-        int result;
-    } answers[] = {
-        {"btnUeberschreiben", "Überschreiben", 1},
-        {"btnAlleUeberschreiben", "Alle Überschreiben", 2},
-        {"btnNichtUeberschreiben", "Nicht Überschreiben", 3},
-        {"btnAbbruch", "Abbruch", 4},
-    };
-    for (const auto &a : answers) {
-        auto *button = new QPushButton(QString::fromUtf8(a.caption), this);
-        button->setObjectName(QLatin1String(a.name));
-        button->setAutoDefault(false);
-        const int result = a.result;
+    setupUi(this);
+    int result = 1;
+    for (QPushButton *button : answers()) {
         connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
-        buttons->addWidget(button);
+        ++result;
     }
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Memo1);
-    layout->addLayout(buttons);
 }
 
 int TFormAbfrage::ask(const QString &text)

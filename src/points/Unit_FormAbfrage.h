@@ -2,12 +2,34 @@
 
 #include <QDialog>
 
+#include <array>
+
 class QPlainTextEdit;
+class QPushButton;
+
+// The controls of "Achtung", made and laid out by setupUi: the question above
+// the row of its four answers.
+struct FormAbfrageUi
+{
+    void setupUi(QWidget *dialog);
+
+    QPlainTextEdit *Memo1 = nullptr;
+    QPushButton *btnUeberschreiben = nullptr;
+    QPushButton *btnAlleUeberschreiben = nullptr;
+    QPushButton *btnNichtUeberschreiben = nullptr;
+    QPushButton *btnAbbruch = nullptr;
+
+    // The four answers in the order of their results 1 to 4.
+    std::array<QPushButton *, 4> answers() const
+    {
+        return {btnUeberschreiben, btnAlleUeberschreiben, btnNichtUeberschreiben, btnAbbruch};
+    }
+};
 
 // "Achtung": the query whether an existing entry is to be overwritten. Its
 // four buttons give 1 "Überschreiben", 2 "Alle Überschreiben", 3 "Nicht
 // Überschreiben", 4 "Abbruch"; the close box means "Abbruch".
-class TFormAbfrage : public QDialog
+class TFormAbfrage : public QDialog, public FormAbfrageUi
 {
     Q_OBJECT
 public:
@@ -15,6 +37,4 @@ public:
 
     // Shows `text` in Memo1 and the query modally; returns the answer.
     int ask(const QString &text);
-
-    QPlainTextEdit *Memo1;
 };

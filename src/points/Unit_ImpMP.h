@@ -9,12 +9,30 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+class QWidget;
 class TFormAbfrage;
 class TextGrid;
 
+// The controls of "Messpunkte importieren", made and laid out by setupUi: the
+// workbook and its sheet, the field mapping, how many points, the hint and
+// the two buttons.
+struct ImpMPUi
+{
+    void setupUi(QWidget *dialog);
+
+    QLabel *impMPfilename = nullptr;
+    QComboBox *impMPTabelle = nullptr;
+    FieldMappingPanel *fieldMapping = nullptr;
+    QCheckBox *impMPanzahlCP = nullptr;
+    QSpinBox *impMPanzahlSpin = nullptr;
+    QLabel *impMPHinweis = nullptr;
+    QPushButton *impMPbtnImport = nullptr;
+    QPushButton *impMPbtnClose = nullptr;
+};
+
 // "Messpunkte importieren": reads points from any workbook into the point
 // list, field by field from the columns and rows the user maps.
-class TFormImpMP : public SpreadsheetDialog
+class TFormImpMP : public SpreadsheetDialog, public ImpMPUi
 {
     Q_OBJECT
 public:
@@ -25,16 +43,9 @@ public:
 
     void impMPbtnImportClick(); // "    IMPORT"
 
-    FieldMappingPanel *mappingPanel() const { return m_mapping; }
-    QComboBox *impMPTabelle;
-    QLabel *impMPfilename;
-    QCheckBox *impMPanzahlCP;
-    QSpinBox *impMPanzahlSpin;
-    QPushButton *impMPbtnImport;
-    QPushButton *impMPbtnClose;
+    FieldMappingPanel *mappingPanel() const { return fieldMapping; }
 
 private:
     TextGrid &m_list;
     TFormAbfrage &m_query;
-    FieldMappingPanel *m_mapping;
 };

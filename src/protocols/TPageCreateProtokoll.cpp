@@ -17,15 +17,12 @@
 #include "ui/SpinEdit.h"
 
 #include <QEvent>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -54,18 +51,6 @@ protected:
     }
 };
 
-QPushButton *button(const QString &caption, const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
-QLabel *label(const QString &caption, QWidget *parent)
-{
-    return new QLabel(caption, parent);
-}
-
 } // namespace
 
 TPageCreateProtokoll::TPageCreateProtokoll(Frame &frame, QWidget *parent)
@@ -77,105 +62,20 @@ TPageCreateProtokoll::TPageCreateProtokoll(Frame &frame, QWidget *parent)
     m_grid->setDefaultColWidth(ProtocolDesignEdit::kColWidth);
     m_grid->setDefaultRowHeight(ProtocolDesignEdit::kRowHeight);
     m_grid->setGridFont(FontRecords::fromQFont(font(), Qt::black));
-    AliGrid = new AlignGrid(m_grid, this);
-    AliGrid->setObjectName(QStringLiteral("AliGrid"));
-    AliGrid->setCellsEditable(true);
-    AliGrid->setMaxTextLength(ProtocolDesignEdit::kMaxCellText);
-    AliGrid->setEditCheck([this](const QString &previous, const QString &now) { return editAllowed(previous, now); });
-    AliGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-
-    cpCountCol = new SpinEdit(2, 1000, 1, 0, this);
-    cpCountCol->setObjectName(QStringLiteral("cpCountCol"));
-    cpRowCount = new SpinEdit(2, 1000, 1, 0, this);
-    cpRowCount->setObjectName(QStringLiteral("cpRowCount"));
-    for (SpinEdit *spin : {cpCountCol, cpRowCount}) {
-        spin->setMinimumWidth(spin->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 30);
-    }
-    auto *clear = button(QStringLiteral("Alles Löschen"), "cpClearAll", this);
-    auto *openDesignButton = button(QStringLiteral("Öffnen"), "cpOpenDesign", this);
-    auto *save = button(QStringLiteral("Speichern"), "cpSaveDesign", this);
-    cpDateiName = new QLabel(QStringLiteral("DateiName"), this);
-    cpDateiName->setObjectName(QStringLiteral("cpDateiName"));
-    auto *textFont = button(QStringLiteral("Text - Font"), "cpTextFont", this);
-    LabelTextTest = new QLabel(this);
-    LabelTextTest->setObjectName(QStringLiteral("LabelTextTest"));
-    LabelTextTest->hide();
-
-    auto *bar = new QHBoxLayout;
-    bar->addWidget(label(QStringLiteral("Anzahl der Spalten:"), this));
-    bar->addWidget(cpCountCol);
-    bar->addWidget(label(QStringLiteral("Anzahl derZeilen:"), this));
-    bar->addWidget(cpRowCount);
-    bar->addSpacing(12);
-    bar->addWidget(clear);
-    bar->addSpacing(12);
-    bar->addWidget(openDesignButton);
-    bar->addWidget(save);
-    bar->addWidget(cpDateiName, 1);
-    bar->addWidget(textFont);
-    body()->addLayout(bar);
-    body()->addWidget(AliGrid, 1);
-
-    cpPopUp = new QMenu(this);
-    cpPopUp->setObjectName(QStringLiteral("cpPopUp"));
-    QAction *newRow = cpPopUp->addAction(QStringLiteral("Neue Zeile"));
-    newRow->setObjectName(QStringLiteral("cpNewRow"));
-    QAction *deleteRows = cpPopUp->addAction(QStringLiteral("Markierte Zeile löschen"));
-    deleteRows->setObjectName(QStringLiteral("cpDeleteRows"));
-
-    // The variables.
-    auto *variables = new QGroupBox(QStringLiteral("Variablen"), this);
-    auto *varLayout = new QVBoxLayout(variables);
-    cpLaufVariable = new RadioGroup(QString(), 3, variables);
-    cpLaufVariable->setObjectName(QStringLiteral("cpLaufVariable"));
-    cpLaufVariable->setItems(PV::RunningModeNames(), PV::Fixed);
-    varLayout->addWidget(cpLaufVariable);
-
-    auto *sources = new QHBoxLayout;
-    auto *pointBox = new QVBoxLayout;
-    pointBox->addWidget(label(QStringLiteral("Variablen aus der Messpunktverwaltung"), variables));
-    cpVarMPV = new QListWidget(variables);
-    cpVarMPV->setObjectName(QStringLiteral("cpVarMPV"));
-    cpVarMPV->addItems(PV::PointFieldNames());
-    pointBox->addWidget(cpVarMPV, 1);
-    pointBox->addWidget(button(QStringLiteral("In die ausgewählte Zelle setzen"), "cpInsertPointVariable", variables));
-    sources->addLayout(pointBox, 1);
-
-    cpVarFreq = new RadioGroup(QStringLiteral("Variablen aus der Kanaleinteilung"), 1, variables);
-    cpVarFreq->setObjectName(QStringLiteral("cpVarFreq"));
-    cpVarFreq->setItems(PV::FrequencyNames(), -1);
-    sources->addWidget(cpVarFreq, 1);
-
-    auto *channelBox = new QVBoxLayout;
-    channelBox->addWidget(label(QStringLiteral("Messwert von"), variables));
-    cpVar_Kanal = new QListWidget(variables);
-    cpVar_Kanal->setObjectName(QStringLiteral("cpVar_Kanal"));
-    channelBox->addWidget(cpVar_Kanal, 1);
-    auto *planBar = new QHBoxLayout;
-    cpName_KE = new QLabel(variables);
-    cpName_KE->setObjectName(QStringLiteral("cpName_KE"));
-    planBar->addWidget(cpName_KE, 1);
-    planBar->addWidget(button(QStringLiteral("Öffnen"), "cpOpenPlan", variables));
-    channelBox->addLayout(planBar);
-    channelBox->addWidget(button(QStringLiteral("Übernehmen"), "cpInsertChannelVariable", variables));
-    // The limit check's result of the same channel value.
-    channelBox->addWidget(button(QStringLiteral("Ergebnis der Grenzwertprüfung übernehmen"), "cpInsertResultVariable",
-                                 variables));
-    sources->addLayout(channelBox, 1);
-    varLayout->addLayout(sources);
-    body()->addWidget(variables);
-
     m_plan = new TextGrid(TKE::PlanColumns, 1, this);
-    cpGrid_KE = new StringGrid(m_plan, this);
-    cpGrid_KE->setObjectName(QStringLiteral("cpGrid_KE"));
-    cpGrid_KE->hide();
+    setupUi(this, body(), m_grid, m_plan);
+    AliGrid->setEditCheck([this](const QString &previous, const QString &now) { return editAllowed(previous, now); });
 
     auto *pickOnly = new PickOnlyFilter(this);
     cpVarMPV->installEventFilter(pickOnly);
     cpVar_Kanal->installEventFilter(pickOnly);
 
     showCounts();
+    connectUi();
+}
 
+void TPageCreateProtokoll::connectUi()
+{
     auto applyCount = [](SpinEdit *spin, auto apply) {
         // Typed digits take effect when the edit is left or confirmed, so that
         // typing 15 does not cut the grid to 1 column on the way.
@@ -193,20 +93,16 @@ TPageCreateProtokoll::TPageCreateProtokoll(Frame &frame, QWidget *parent)
     };
     applyCount(cpCountCol, [this] { cpCountColChange(); });
     applyCount(cpRowCount, [this] { cpRowCountChange(); });
-    connect(clear, &QPushButton::clicked, this, &TPageCreateProtokoll::clearAll);
-    connect(openDesignButton, &QPushButton::clicked, this, &TPageCreateProtokoll::openDesign);
-    connect(save, &QPushButton::clicked, this, &TPageCreateProtokoll::saveDesign);
-    connect(textFont, &QPushButton::clicked, this, &TPageCreateProtokoll::chooseCellFont);
-    connect(newRow, &QAction::triggered, this, &TPageCreateProtokoll::insertRow);
-    connect(deleteRows, &QAction::triggered, this, &TPageCreateProtokoll::deleteMarkedRows);
-    connect(findChild<QPushButton *>(QStringLiteral("cpInsertPointVariable")), &QPushButton::clicked, this,
-            &TPageCreateProtokoll::insertPointVariable);
-    connect(findChild<QPushButton *>(QStringLiteral("cpOpenPlan")), &QPushButton::clicked, this,
-            &TPageCreateProtokoll::openPlan);
-    connect(findChild<QPushButton *>(QStringLiteral("cpInsertChannelVariable")), &QPushButton::clicked, this,
-            &TPageCreateProtokoll::insertChannelVariable);
-    connect(findChild<QPushButton *>(QStringLiteral("cpInsertResultVariable")), &QPushButton::clicked, this,
-            &TPageCreateProtokoll::insertResultVariable);
+    connect(cpClearAll, &QPushButton::clicked, this, &TPageCreateProtokoll::clearAll);
+    connect(cpOpenDesign, &QPushButton::clicked, this, &TPageCreateProtokoll::openDesign);
+    connect(cpSaveDesign, &QPushButton::clicked, this, &TPageCreateProtokoll::saveDesign);
+    connect(cpTextFont, &QPushButton::clicked, this, &TPageCreateProtokoll::chooseCellFont);
+    connect(cpNewRow, &QAction::triggered, this, &TPageCreateProtokoll::insertRow);
+    connect(cpDeleteRows, &QAction::triggered, this, &TPageCreateProtokoll::deleteMarkedRows);
+    connect(cpInsertPointVariable, &QPushButton::clicked, this, &TPageCreateProtokoll::insertPointVariable);
+    connect(cpOpenPlan, &QPushButton::clicked, this, &TPageCreateProtokoll::openPlan);
+    connect(cpInsertChannelVariable, &QPushButton::clicked, this, &TPageCreateProtokoll::insertChannelVariable);
+    connect(cpInsertResultVariable, &QPushButton::clicked, this, &TPageCreateProtokoll::insertResultVariable);
     connect(AliGrid, &StringGrid::cellSelected, this, &TPageCreateProtokoll::AliGridSelectCell);
     connect(AliGrid, &StringGrid::cellDoubleClicked, this, [this] { AliGridDblClick(); });
     connect(AliGrid, &QWidget::customContextMenuRequested, this,

@@ -1,15 +1,9 @@
 #pragma once
 
+#include "protocols/CreateProtokollUi.h"
 #include "ui/PageBase.h"
 
-class AlignGrid;
 class Frame;
-class QLabel;
-class QListWidget;
-class QMenu;
-class RadioGroup;
-class SpinEdit;
-class StringGrid;
 class TProtocolDesign;
 class TStringAlignGrid;
 class TextGrid;
@@ -17,7 +11,7 @@ class TextGrid;
 // "Design eines Messprotokolls erstellen": the design grid AliGrid with fixed
 // texts and placeholders, its size, fonts and file, and the choices the
 // placeholders are made from.
-class TPageCreateProtokoll : public PageBase
+class TPageCreateProtokoll : public PageBase, private CreateProtokollUi
 {
     Q_OBJECT
 public:
@@ -52,6 +46,7 @@ public:
     static QString NoVariableMessage();
 
 private:
+    void connectUi();
     // The spin edits show the grid's counts (without changing the grid).
     void showCounts();
     void fillChannelList();
@@ -64,18 +59,6 @@ private:
     TProtocolDesign &m_design;
     TStringAlignGrid *m_grid;
     TextGrid *m_plan;
-    AlignGrid *AliGrid;
-    SpinEdit *cpCountCol;
-    SpinEdit *cpRowCount;
-    QLabel *cpDateiName;
-    QLabel *LabelTextTest;
-    QMenu *cpPopUp;
-    RadioGroup *cpLaufVariable;
-    QListWidget *cpVarMPV;
-    RadioGroup *cpVarFreq;
-    QListWidget *cpVar_Kanal;
-    QLabel *cpName_KE;
-    StringGrid *cpGrid_KE;
     int m_selCol = 0;
     int m_selRow = 0;
 };

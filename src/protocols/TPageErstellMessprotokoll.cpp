@@ -19,15 +19,11 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -35,27 +31,6 @@ namespace {
     QStringLiteral("tbErstellMessprotokoll"), [](Frame &frame) { return new TPageErstellMessprotokoll(frame); });
 
 constexpr const char *kMeasFilter = "Messwert - Datei (.mwd)|*.mwd";
-
-// The info edits empEdit1..empEdit10: label and header field.
-struct InfoEdit
-{
-    const char *label;
-    TMeasHeader::Text field;
-};
-const InfoEdit kInfoEdits[] = {
-    {"Messpunktname", TMeasHeader::Text::Name},     {"Datum:", TMeasHeader::Text::Date},
-    {"Bearbeiter:  Vorname", TMeasHeader::Text::FirstName}, {"Nachame", TMeasHeader::Text::LastName},
-    {"Strasse", TMeasHeader::Text::Street},         {"Nr.", TMeasHeader::Text::HouseNo},
-    {"Wohng. Nr.:", TMeasHeader::Text::FlatNo},     {"PLZ:", TMeasHeader::Text::PostCode},
-    {"Ort", TMeasHeader::Text::Town},               {"Bemerkungen", TMeasHeader::Text::Remarks},
-};
-
-QPushButton *button(const QString &caption, const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
 
 } // namespace
 
@@ -68,107 +43,23 @@ TPageErstellMessprotokoll::TPageErstellMessprotokoll(Frame &frame, QWidget *pare
 
     m_grid = new TStringAlignGrid(2, 2, this);
     m_grid->setGridFont(FontRecords::fromQFont(font(), Qt::black));
-    empAliGrid = new AlignGrid(m_grid, this);
-    empAliGrid->setObjectName(QStringLiteral("empAliGrid"));
-
     m_plan = new TextGrid(TKE::PlanColumns, 1, this);
-    empKanalGrid = new StringGrid(m_plan, this);
-    empKanalGrid->setObjectName(QStringLiteral("empKanalGrid"));
-    empKanalGrid->hide();
-    empName_KE = new QLabel(this);
-    empName_KE->setObjectName(QStringLiteral("empName_KE"));
-    empName_KE->hide();
-    empTestLabel = new QLabel(this);
-    empTestLabel->setObjectName(QStringLiteral("empTestLabel"));
-    empTestLabel->hide();
+    setupUi(this, body(), m_grid, m_plan);
+    connectUi();
+}
 
-    auto *side = new QVBoxLayout;
-
-    auto *designGroup = new QGroupBox(QStringLiteral("Protokoll - Design"), this);
-    auto *designLayout = new QHBoxLayout(designGroup);
-    auto *openDesignButton = button(QStringLiteral("Öffnen"), "empOpenDesign", designGroup);
-    empDateiName = new QLabel(designGroup);
-    empDateiName->setObjectName(QStringLiteral("empDateiName"));
-    designLayout->addWidget(openDesignButton);
-    designLayout->addWidget(empDateiName, 1);
-    side->addWidget(designGroup);
-
-    auto *filesGroup = new QGroupBox(QStringLiteral("Messwertdateien "), this);
-    auto *filesLayout = new QVBoxLayout(filesGroup);
-    auto *addFilesButton = button(QStringLiteral("Öffnen"), "empOpenFiles", filesGroup);
-    empAllMP = new QCheckBox(QStringLiteral("Alle wählen"), filesGroup);
-    empAllMP->setObjectName(QStringLiteral("empAllMP"));
-    auto *filesBar = new QHBoxLayout;
-    filesBar->addWidget(addFilesButton);
-    filesBar->addStretch(1);
-    filesBar->addWidget(empAllMP);
-    filesLayout->addLayout(filesBar);
-    empListMP = new CheckListBox(filesGroup);
-    empListMP->setObjectName(QStringLiteral("empListMP"));
-    empListMP->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    empListMP->setContextMenuPolicy(Qt::CustomContextMenu);
-    filesLayout->addWidget(empListMP, 1);
-    empDirList = new QListWidget(filesGroup);
-    empDirList->setObjectName(QStringLiteral("empDirList"));
-    empDirList->hide();
-    side->addWidget(filesGroup, 1);
-
-    empPopUp = new QMenu(this);
-    empPopUp->setObjectName(QStringLiteral("empPopUp"));
-    QAction *tick = empPopUp->addAction(QStringLiteral("Markierte Kanäle Auswählen"));
-    tick->setObjectName(QStringLiteral("empTickMarked"));
-    QAction *untick = empPopUp->addAction(QStringLiteral("Markierte Kanäle NICHT Auswählen"));
-    untick->setObjectName(QStringLiteral("empUntickMarked"));
-
-    auto *info = new QGroupBox(this);
-    auto *infoLayout = new QGridLayout(info);
-    auto *edit0 = new QLineEdit(info);
-    edit0->setObjectName(QStringLiteral("empEdit0"));
-    edit0->hide();
-    empEdit << edit0;
-    int row = 0;
-    for (const InfoEdit &e : kInfoEdits) {
-        auto *edit = new QLineEdit(info);
-        edit->setObjectName(QStringLiteral("empEdit%1").arg(empEdit.size()));
-        edit->setReadOnly(true);
-        infoLayout->addWidget(new QLabel(QString::fromUtf8(e.label), info), row, 0);
-        infoLayout->addWidget(edit, row, 1);
-        empEdit << edit;
-        ++row;
-    }
-    side->addWidget(info);
-
-    auto *previews = new QHBoxLayout;
-    auto *tableButton = button(QStringLiteral("Tabellarische Vorschau"), "empTablePreview", this);
-    auto *graphButton = button(QStringLiteral("Graphische Vorschau"), "empGraphPreview", this);
-    previews->addWidget(tableButton);
-    previews->addWidget(graphButton);
-    side->addLayout(previews);
-
-    sgaStartGrapik = button(QStringLiteral("Start Anzeige"), "sgaStartGrapik", this);
-    Speichern1 = button(QStringLiteral("Speichern als Excel - Datei"), "Speichern1", this);
-    Drucken1 = button(QStringLiteral("Drucken"), "Drucken1", this);
-    SpeichernPDF1 = button(QStringLiteral("Speichern als PDF - Datei"), "SpeichernPDF1", this);
-    side->addWidget(sgaStartGrapik);
-    side->addWidget(Speichern1);
-    side->addWidget(Drucken1);
-    side->addWidget(SpeichernPDF1);
-
-    auto *main = new QHBoxLayout;
-    main->addLayout(side);
-    main->addWidget(empAliGrid, 1);
-    body()->addLayout(main, 1);
-
-    connect(openDesignButton, &QPushButton::clicked, this, &TPageErstellMessprotokoll::openDesign);
-    connect(addFilesButton, &QPushButton::clicked, this, &TPageErstellMessprotokoll::addFiles);
+void TPageErstellMessprotokoll::connectUi()
+{
+    connect(empOpenDesign, &QPushButton::clicked, this, &TPageErstellMessprotokoll::openDesign);
+    connect(empOpenFiles, &QPushButton::clicked, this, &TPageErstellMessprotokoll::addFiles);
     connect(empListMP, &QListWidget::itemClicked, this, [this] { empListMPClick(); });
     connect(empAllMP, &QCheckBox::clicked, this, &TPageErstellMessprotokoll::empAllMPClick);
     connect(empListMP, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { empPopUp->popup(empListMP->viewport()->mapToGlobal(pos)); });
-    connect(tick, &QAction::triggered, this, [this] { tickMarked(true); });
-    connect(untick, &QAction::triggered, this, [this] { tickMarked(false); });
-    connect(tableButton, &QPushButton::clicked, this, &TPageErstellMessprotokoll::tablePreview);
-    connect(graphButton, &QPushButton::clicked, this, &TPageErstellMessprotokoll::graphPreview);
+    connect(empTickMarked, &QAction::triggered, this, [this] { tickMarked(true); });
+    connect(empUntickMarked, &QAction::triggered, this, [this] { tickMarked(false); });
+    connect(empTablePreview, &QPushButton::clicked, this, &TPageErstellMessprotokoll::tablePreview);
+    connect(empGraphPreview, &QPushButton::clicked, this, &TPageErstellMessprotokoll::graphPreview);
     connect(sgaStartGrapik, &QPushButton::clicked, this, &TPageErstellMessprotokoll::sgaStartGrapikClick);
     connect(Speichern1, &QPushButton::clicked, this, &TPageErstellMessprotokoll::Speichern1Click);
     connect(Drucken1, &QPushButton::clicked, this, &TPageErstellMessprotokoll::Drucken1Click);

@@ -1,20 +1,12 @@
 #pragma once
 
+#include "protocols/ErstellMessprotokollUi.h"
 #include "ui/PageBase.h"
 #include "ui/TPreviewPrinter.h"
 
 #include <QVector>
 
-class AlignGrid;
-class CheckListBox;
 class Frame;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QMenu;
-class QPushButton;
-class StringGrid;
 class TProtocolDesign;
 class TStringAlignGrid;
 class TXLSfile;
@@ -23,7 +15,7 @@ class TextGrid;
 // "Messprotokoll erstellen": a design and a list of measurement files make
 // the filled protocol grid empAliGrid, which is saved as a spreadsheet file,
 // printed or saved as a PDF file.
-class TPageErstellMessprotokoll : public PageBase
+class TPageErstellMessprotokoll : public PageBase, private ErstellMessprotokollUi
 {
     Q_OBJECT
 public:
@@ -54,6 +46,7 @@ public:
     static QString ProposedPdfName(const QString &designFile, const QStringList &filledFiles);
 
 private:
+    void connectUi();
     void showHeader(int index);
     void preview(int kind, const QString &caption);
 
@@ -62,20 +55,6 @@ private:
     TStringAlignGrid *m_grid;
     TextGrid *m_plan;
     TXLSfile *XLSfile1;
-    AlignGrid *empAliGrid;
-    StringGrid *empKanalGrid;
-    QLabel *empName_KE;
-    QLabel *empDateiName;
-    CheckListBox *empListMP;
-    QListWidget *empDirList;
-    QCheckBox *empAllMP;
-    QMenu *empPopUp;
-    QLabel *empTestLabel;
-    QVector<QLineEdit *> empEdit;
-    QPushButton *sgaStartGrapik;
-    QPushButton *Speichern1;
-    QPushButton *Drucken1;
-    QPushButton *SpeichernPDF1;
     TPreviewPrinter PreviewPrinter1;
     QStringList m_filledFiles; // the files of the last "Start Anzeige"
 };

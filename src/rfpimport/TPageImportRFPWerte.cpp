@@ -18,26 +18,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 namespace {
 
 [[maybe_unused]] const bool registered = FrameRegistry::addPage(
     QStringLiteral("tbImportRFPWerte"), [](Frame &frame) { return new TPageImportRFPWerte(frame); });
-
-const char *const kNameItems[] = {
-    "Messpunktnamen", "Datum", "Bearbeiter (Nachname)", "Strasse", "Hausnummer", "Etagennummer", "Postleitzahl", "Ortschaft",
-};
-
-const QString kNothingLoaded = QStringLiteral("DateiName");
 
 QVector<QStringList> rowsOf(const TextGrid &grid)
 {
@@ -61,22 +51,6 @@ QVector<int> checkedItems(const CheckListBox *list)
     return items;
 }
 
-QPushButton *button(const QString &name, const QString &text, const QString &hint, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setToolTip(hint);
-    return b;
-}
-
-QLabel *label(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
-
 } // namespace
 
 TPageImportRFPWerte::TPageImportRFPWerte(Frame &frame, QWidget *parent)
@@ -87,122 +61,17 @@ TPageImportRFPWerte::TPageImportRFPWerte(Frame &frame, QWidget *parent)
     m_sortGrid = new TextGrid(TMV::FieldCount, 1, this);
     m_gridKE = new TextGrid(TKE::PlanColumns, 1, this);
 
-    // Workbook and table.
-    RxSpeedButton6 = button(QStringLiteral("RxSpeedButton6"), QStringLiteral("RFP - Excel - Datei öffnen"),
-                            QStringLiteral("Ein exportiertes RFP - Excel - File öffnen"), this);
-    rfpmwDateiName = label(QStringLiteral("rfpmwDateiName"), kNothingLoaded, this);
-    imprfpListTab = new QComboBox(this);
-    imprfpListTab->setObjectName(QStringLiteral("imprfpListTab"));
-    imprfpListTab->setMinimumWidth(180);
-    imprfpAliGrid = new AlignGrid(m_grid, this);
-    imprfpAliGrid->setObjectName(QStringLiteral("imprfpAliGrid"));
-    imprfpAliGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setupUi(this, body(), m_grid, m_sortGrid, m_gridKE);
+    connectUi();
+}
 
-    // Point list and plan matching.
-    imprfpOpenMesspunkt = button(QStringLiteral("imprfpOpenMesspunkt"), QStringLiteral("Öffnen"),
-                                 QStringLiteral("Messpunktverwaltungsdatei öffnen"), this);
-    imprfpLabelMesspunkt = label(QStringLiteral("imprfpLabelMesspunkt"), kNothingLoaded, this);
-    imprfpOpenKanal = button(QStringLiteral("imprfpOpenKanal"), QStringLiteral("Öffnen"),
-                             QStringLiteral("Kanaleinteilung öffnen"), this);
-    imprfpLabelKanal = label(QStringLiteral("imprfpLabelKanal"), kNothingLoaded, this);
-    imprfpRGmesspunkt = new QCheckBox(QStringLiteral("RFP - Messpunkte mit einer Messpunktverwaltungsdatei abgleichen"), this);
-    imprfpRGmesspunkt->setObjectName(QStringLiteral("imprfpRGmesspunkt"));
-    imprfpRGkanal = new QCheckBox(QStringLiteral("RFP - Kanäle mit einer Kanaleinteilung abgleichen"), this);
-    imprfpRGkanal->setObjectName(QStringLiteral("imprfpRGkanal"));
-    auto *sortGrid = new StringGrid(m_sortGrid, this);
-    sortGrid->setObjectName(QStringLiteral("imprfpSortGrid"));
-    sortGrid->hide();
-    auto *gridKE = new StringGrid(m_gridKE, this);
-    gridKE->setObjectName(QStringLiteral("imprfpGridKE"));
-    gridKE->hide();
-
-    // Choices.
-    imprfpListMP = new CheckListBox(this);
-    imprfpListMP->setObjectName(QStringLiteral("imprfpListMP"));
-    imprfpCBallMP = new QCheckBox(QStringLiteral("Alle wählen"), this);
-    imprfpCBallMP->setObjectName(QStringLiteral("imprfpCBallMP"));
-    imprfpPopMP = new QMenu(this);
-    imprfpPopMP->setObjectName(QStringLiteral("imprfpPopMP"));
-    imprfpListFreq = new CheckListBox(this);
-    imprfpListFreq->setObjectName(QStringLiteral("imprfpListFreq"));
-    imprfpCBallFreq = new QCheckBox(QStringLiteral("Alle wählen"), this);
-    imprfpCBallFreq->setObjectName(QStringLiteral("imprfpCBallFreq"));
-    imprfpPopFreq = new QMenu(this);
-    imprfpPopFreq->setObjectName(QStringLiteral("imprfpPopFreq"));
-    imprfpCBdateiName = new CheckListBox(this);
-    imprfpCBdateiName->setObjectName(QStringLiteral("imprfpCBdateiName"));
-    QStringList items;
-    for (const char *item : kNameItems) {
-        items << QString::fromUtf8(item);
-    }
-    imprfpCBdateiName->setItems(items);
-    imprfpProgress = new QProgressBar(this);
-    imprfpProgress->setObjectName(QStringLiteral("imprfpProgress"));
-    imprfpProgress->setValue(0);
-    VrShadowButton1 = button(QStringLiteral("VrShadowButton1"), QStringLiteral("Import"),
-                             QStringLiteral("Die gewählten Werte als Messdateien speichern"), this);
-
-    // Layout: workbook row, grid, then matching and the three choice lists.
-    auto *top = new QHBoxLayout;
-    top->addWidget(RxSpeedButton6);
-    top->addWidget(rfpmwDateiName, 1);
-    top->addWidget(new QLabel(QStringLiteral("Tabelle wählen"), this));
-    top->addWidget(imprfpListTab);
-    body()->addLayout(top);
-    body()->addWidget(imprfpAliGrid, 3);
-
-    auto *match = new QGroupBox(this);
-    auto *matchLayout = new QGridLayout(match);
-    matchLayout->addWidget(imprfpRGmesspunkt, 0, 0, 1, 3);
-    matchLayout->addWidget(imprfpOpenMesspunkt, 1, 0);
-    matchLayout->addWidget(imprfpLabelMesspunkt, 1, 1, 1, 2);
-    matchLayout->addWidget(imprfpRGkanal, 2, 0, 1, 3);
-    matchLayout->addWidget(imprfpOpenKanal, 3, 0);
-    matchLayout->addWidget(imprfpLabelKanal, 3, 1, 1, 2);
-    matchLayout->addWidget(sortGrid, 4, 0);
-    matchLayout->addWidget(gridKE, 4, 1);
-    matchLayout->setRowStretch(5, 1);
-
-    auto *names = new QWidget(this);
-    auto *namesLayout = new QVBoxLayout(names);
-    namesLayout->setContentsMargins(0, 0, 0, 0);
-    namesLayout->addWidget(new QLabel(QStringLiteral("Dateinamen vergeben nach"), names));
-    namesLayout->addWidget(imprfpCBdateiName);
-    namesLayout->addWidget(imprfpProgress);
-    namesLayout->addWidget(VrShadowButton1);
-
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(match, 2);
-    bottom->addWidget(checkListColumn(QStringLiteral("Messpunkte wählen"), imprfpListMP, imprfpCBallMP, imprfpPopMP), 1);
-    bottom->addWidget(checkListColumn(QStringLiteral("Frequenzen wählen\n(in MHz)"), imprfpListFreq, imprfpCBallFreq, imprfpPopFreq), 1);
-    bottom->addWidget(names, 1);
-    body()->addLayout(bottom, 2);
-
+void TPageImportRFPWerte::connectUi()
+{
     connect(RxSpeedButton6, &QPushButton::clicked, this, &TPageImportRFPWerte::RxSpeedButton6Click);
     connect(imprfpListTab, &QComboBox::activated, this, [this] { imprfpListTabChange(); });
     connect(imprfpOpenMesspunkt, &QPushButton::clicked, this, &TPageImportRFPWerte::imprfpOpenMesspunktClick);
     connect(imprfpOpenKanal, &QPushButton::clicked, this, &TPageImportRFPWerte::imprfpOpenKanalClick);
     connect(VrShadowButton1, &QPushButton::clicked, this, &TPageImportRFPWerte::VrShadowButton1Click);
-}
-
-QWidget *TPageImportRFPWerte::checkListColumn(const QString &text, CheckListBox *list, QCheckBox *all, QMenu *popup)
-{
-    auto *column = new QWidget(this);
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(text, column));
-    layout->addWidget(list, 1);
-    layout->addWidget(all);
-    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    QAction *tick = popup->addAction(QStringLiteral("Markierte Kanäle  Auswählen"));
-    QAction *untick = popup->addAction(QStringLiteral("Markierte Kanäle NICHT auswählen"));
-    connect(tick, &QAction::triggered, list, [list] { list->setHighlightedChecked(true); });
-    connect(untick, &QAction::triggered, list, [list] { list->setHighlightedChecked(false); });
-    list->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(list, &QWidget::customContextMenuRequested, popup,
-            [list, popup](const QPoint &at) { popup->popup(list->viewport()->mapToGlobal(at)); });
-    connect(all, &QCheckBox::toggled, list, [list](bool on) { list->setAllChecked(on); });
-    return column;
 }
 
 void TPageImportRFPWerte::frameCreated()

@@ -2,24 +2,16 @@
 
 #include "rfpimport/core/RFPValueImport.h"
 #include "rfpimport/core/Unit_ImportRFP.h"
+#include "rfpimport/ImportRFPWerteUi.h"
 #include "ui/PageBase.h"
 
-class AlignGrid;
-class CheckListBox;
 class Frame;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QListWidget;
-class QMenu;
-class QProgressBar;
-class QPushButton;
 class TStringAlignGrid;
 class TextGrid;
 
 // "RFP - berechnete Werte Importieren": reads the levels the planning tool
 // computed from its workbook and writes them as measurement files.
-class TPageImportRFPWerte : public PageBase
+class TPageImportRFPWerte : public PageBase, private ImportRFPWerteUi
 {
     Q_OBJECT
 public:
@@ -38,26 +30,6 @@ public:
     RFPImportSnapshot takeSnapshot() const;
     TStringAlignGrid *importGrid() const { return m_grid; }
 
-    QPushButton *RxSpeedButton6;
-    QLabel *rfpmwDateiName;
-    QComboBox *imprfpListTab;
-    AlignGrid *imprfpAliGrid;
-    QPushButton *imprfpOpenMesspunkt;
-    QLabel *imprfpLabelMesspunkt;
-    QPushButton *imprfpOpenKanal;
-    QLabel *imprfpLabelKanal;
-    QCheckBox *imprfpRGmesspunkt;
-    QCheckBox *imprfpRGkanal;
-    CheckListBox *imprfpListMP;
-    QCheckBox *imprfpCBallMP;
-    QMenu *imprfpPopMP;
-    CheckListBox *imprfpListFreq;
-    QCheckBox *imprfpCBallFreq;
-    QMenu *imprfpPopFreq;
-    CheckListBox *imprfpCBdateiName;
-    QProgressBar *imprfpProgress;
-    QPushButton *VrShadowButton1;
-
 private:
     void fillLists();
     // The sheets of the workbook opened last into the table list.
@@ -70,7 +42,7 @@ private:
     // Runs a reading of the workbook: the page disabled, the windows painted
     // and deaf to input while the office works.
     void runReading(const std::function<void()> &work);
-    QWidget *checkListColumn(const QString &label, CheckListBox *list, QCheckBox *all, QMenu *popup);
+    void connectUi();
 
     Frame &m_frame;
     TStringAlignGrid *m_grid;

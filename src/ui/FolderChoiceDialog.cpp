@@ -1,6 +1,7 @@
 #include "ui/FolderChoiceDialog.h"
 
 #include "ui/GermanFileColumns.h"
+#include "ui/NamedWidgets.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -48,13 +49,55 @@ QString existingAncestor(const QString &path, QString *missing)
 
 } // namespace
 
+void FolderChoiceUi::setupUi(QWidget *dialog, QAbstractItemModel *folders)
+{
+    lookIn = named<QComboBox>("lookIn", dialog);
+    lookIn->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    folderView = named<QTreeView>("folderView", dialog);
+    folderView->setModel(folders);
+    folderView->setRootIsDecorated(false);
+    folderView->setItemsExpandable(false);
+    folderView->setUniformRowHeights(true);
+    folderView->setSortingEnabled(true);
+    folderView->sortByColumn(0, Qt::AscendingOrder);
+    folderView->setSelectionMode(QAbstractItemView::SingleSelection);
+    folderView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    folderView->setColumnHidden(kSizeColumn, true);
+    folderView->setColumnHidden(kTypeColumn, true);
+    folderView->header()->setStretchLastSection(false);
+    folderView->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    folderView->header()->setSectionResizeMode(kDateColumn, QHeaderView::ResizeToContents);
+    folderName = named<QLineEdit>("folderName", dialog);
+
+    auto *lookInLabel = new QLabel(QStringLiteral("Suchen &in:"), dialog);
+    lookInLabel->setBuddy(lookIn);
+    upButton = hinted(named<QToolButton>("upButton", dialog), QStringLiteral("Übergeordneter Ordner"));
+    upButton->setIcon(dialog->style()->standardIcon(QStyle::SP_FileDialogToParent));
+    upButton->setAccessibleName(upButton->toolTip());
+    auto *nameLabel = new QLabel(QStringLiteral("&Ordner:"), dialog);
+    nameLabel->setBuddy(folderName);
+
+    buttons = new QDialogButtonBox(dialog);
+    QPushButton *choose = buttons->addButton(QStringLiteral("&Auswählen"), QDialogButtonBox::AcceptRole);
+    choose->setDefault(true);
+    buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+
+    auto *grid = new QGridLayout(dialog);
+    auto *top = new QHBoxLayout;
+    top->addWidget(lookIn);
+    top->addWidget(upButton);
+    grid->addWidget(lookInLabel, 0, 0);
+    grid->addLayout(top, 0, 1);
+    grid->addWidget(folderView, 1, 0, 1, 2);
+    grid->addWidget(nameLabel, 2, 0);
+    grid->addWidget(folderName, 2, 1);
+    grid->addWidget(buttons, 3, 0, 1, 2);
+}
+
 FolderChoiceDialog::FolderChoiceDialog(QWidget *parent, const QString &caption, const QString &startDir)
     : QDialog(parent)
     , m_model(new QFileSystemModel(this))
     , m_columns(new GermanFileColumns(this))
-    , m_lookIn(new QComboBox(this))
-    , m_view(new QTreeView(this))
-    , m_name(new QLineEdit(this))
 {
     setWindowTitle(caption.isEmpty() ? QStringLiteral("Ordner wählen") : caption);
     setObjectName(QStringLiteral("FolderChoiceDialog"));
@@ -69,73 +112,34 @@ FolderChoiceDialog::FolderChoiceDialog(QWidget *parent, const QString &caption, 
     m_model->setReadOnly(true);
     m_columns->setSourceModel(m_model);
 
-    auto *lookInLabel = new QLabel(QStringLiteral("Suchen &in:"), this);
-    lookInLabel->setBuddy(m_lookIn);
-    m_lookIn->setObjectName(QStringLiteral("lookIn"));
-    m_lookIn->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto *up = new QToolButton(this);
-    up->setObjectName(QStringLiteral("upButton"));
-    up->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
-    up->setToolTip(QStringLiteral("Übergeordneter Ordner"));
-    up->setAccessibleName(up->toolTip());
+    setupUi(this, m_columns);
+    connectUi();
 
-    m_view->setObjectName(QStringLiteral("folderView"));
-    m_view->setModel(m_columns);
-    m_view->setRootIsDecorated(false);
-    m_view->setItemsExpandable(false);
-    m_view->setUniformRowHeights(true);
-    m_view->setSortingEnabled(true);
-    m_view->sortByColumn(0, Qt::AscendingOrder);
-    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->setColumnHidden(kSizeColumn, true);
-    m_view->setColumnHidden(kTypeColumn, true);
-    m_view->header()->setStretchLastSection(false);
-    m_view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    m_view->header()->setSectionResizeMode(kDateColumn, QHeaderView::ResizeToContents);
+    QString missing;
+    enterFolder(existingAncestor(startDir.isEmpty() ? QDir::homePath() : startDir, &missing));
+    // A proposed folder that does not exist yet is offered by its name.
+    folderName->setText(QDir::toNativeSeparators(missing));
+    folderName->setFocus();
+}
 
-    auto *nameLabel = new QLabel(QStringLiteral("&Ordner:"), this);
-    nameLabel->setBuddy(m_name);
-    m_name->setObjectName(QStringLiteral("folderName"));
-
-    auto *buttons = new QDialogButtonBox(this);
-    QPushButton *choose = buttons->addButton(QStringLiteral("&Auswählen"), QDialogButtonBox::AcceptRole);
-    choose->setDefault(true);
-    buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
-
-    auto *grid = new QGridLayout(this);
-    auto *top = new QHBoxLayout;
-    top->addWidget(m_lookIn);
-    top->addWidget(up);
-    grid->addWidget(lookInLabel, 0, 0);
-    grid->addLayout(top, 0, 1);
-    grid->addWidget(m_view, 1, 0, 1, 2);
-    grid->addWidget(nameLabel, 2, 0);
-    grid->addWidget(m_name, 2, 1);
-    grid->addWidget(buttons, 3, 0, 1, 2);
-
+void FolderChoiceDialog::connectUi()
+{
     connect(buttons, &QDialogButtonBox::accepted, this, &FolderChoiceDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(up, &QToolButton::clicked, this, [this] {
+    connect(upButton, &QToolButton::clicked, this, [this] {
         const QString parent = QFileInfo(m_current).absolutePath();
         if (parent != m_current) {
             enterFolder(parent);
         }
     });
-    connect(m_lookIn, &QComboBox::activated, this, [this](int index) {
-        enterFolder(m_lookIn->itemData(index).toString());
+    connect(lookIn, &QComboBox::activated, this, [this](int index) {
+        enterFolder(lookIn->itemData(index).toString());
     });
-    connect(m_view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+    connect(folderView, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
         enterFolder(m_model->filePath(m_columns->mapToSource(index)));
     });
-    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connect(folderView->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { selectionChanged(current); });
-
-    QString missing;
-    enterFolder(existingAncestor(startDir.isEmpty() ? QDir::homePath() : startDir, &missing));
-    // A proposed folder that does not exist yet is offered by its name.
-    m_name->setText(QDir::toNativeSeparators(missing));
-    m_name->setFocus();
 }
 
 void FolderChoiceDialog::enterFolder(const QString &path)
@@ -146,39 +150,39 @@ void FolderChoiceDialog::enterFolder(const QString &path)
     }
     m_current = QDir::cleanPath(info.absoluteFilePath());
     m_model->setRootPath(m_current);
-    m_view->setRootIndex(m_columns->mapFromSource(m_model->index(m_current)));
-    m_view->clearSelection();
-    m_view->setCurrentIndex(QModelIndex());
-    m_name->clear();
+    folderView->setRootIndex(m_columns->mapFromSource(m_model->index(m_current)));
+    folderView->clearSelection();
+    folderView->setCurrentIndex(QModelIndex());
+    folderName->clear();
     fillLookIn();
 }
 
 void FolderChoiceDialog::fillLookIn()
 {
     // The folder looked in and every folder above it, nearest first.
-    m_lookIn->clear();
+    lookIn->clear();
     QString at = m_current;
     while (true) {
-        m_lookIn->addItem(m_model->iconProvider()->icon(QFileInfo(at)), QDir::toNativeSeparators(at), at);
+        lookIn->addItem(m_model->iconProvider()->icon(QFileInfo(at)), QDir::toNativeSeparators(at), at);
         const QString parent = QFileInfo(at).absolutePath();
         if (parent == at || at == QDir::rootPath()) {
             break;
         }
         at = parent;
     }
-    m_lookIn->setCurrentIndex(0);
+    lookIn->setCurrentIndex(0);
 }
 
 void FolderChoiceDialog::selectionChanged(const QModelIndex &current)
 {
     if (current.isValid()) {
-        m_name->setText(m_model->fileName(m_columns->mapToSource(current)));
+        folderName->setText(m_model->fileName(m_columns->mapToSource(current)));
     }
 }
 
 void FolderChoiceDialog::accept()
 {
-    const QString typed = QDir::fromNativeSeparators(m_name->text().trimmed());
+    const QString typed = QDir::fromNativeSeparators(folderName->text().trimmed());
     if (typed.isEmpty()) {
         m_chosen = m_current;
     } else if (QDir::isAbsolutePath(typed)) {

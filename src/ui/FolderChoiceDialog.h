@@ -3,11 +3,29 @@
 #include <QDialog>
 
 class GermanFileColumns;
+class QAbstractItemModel;
 class QComboBox;
+class QDialogButtonBox;
 class QFileSystemModel;
 class QLineEdit;
 class QModelIndex;
+class QToolButton;
 class QTreeView;
+
+// The controls of the folder choice, made and laid out by setupUi: "Suchen
+// in:" with the button to the folder above, the list of folders, "Ordner:"
+// and the buttons.
+struct FolderChoiceUi
+{
+    // The list shows `folders`, the folders of one folder by name and date.
+    void setupUi(QWidget *dialog, QAbstractItemModel *folders);
+
+    QComboBox *lookIn = nullptr;
+    QTreeView *folderView = nullptr;
+    QLineEdit *folderName = nullptr;
+    QToolButton *upButton = nullptr;
+    QDialogButtonBox *buttons = nullptr;
+};
 
 // The folder choice of the program: the folders of one folder in a list, the
 // folder being looked in (with the folders above it to go back to) and a
@@ -18,7 +36,7 @@ class QTreeView;
 // in, or a full path), or, with the field empty, the folder looked in. A
 // double click enters a folder. A name that does not exist yet is chosen as
 // it is: creating it is the caller's question.
-class FolderChoiceDialog : public QDialog
+class FolderChoiceDialog : public QDialog, private FolderChoiceUi
 {
 public:
     FolderChoiceDialog(QWidget *parent, const QString &caption, const QString &startDir);
@@ -32,14 +50,12 @@ public:
     void accept() override;
 
 private:
+    void connectUi();
     void fillLookIn();
     void selectionChanged(const QModelIndex &current);
 
     QFileSystemModel *m_model;
     GermanFileColumns *m_columns;
-    QComboBox *m_lookIn;
-    QTreeView *m_view;
-    QLineEdit *m_name;
     QString m_current;
     QString m_chosen;
 };

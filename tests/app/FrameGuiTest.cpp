@@ -2,6 +2,7 @@
 #include "support/MainWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
+#include "support/WidgetFinders.h"
 #include "ui/Frame.h"
 #include "ui/PageBase.h"
 #include "ui/StringGrid.h"
@@ -19,15 +20,16 @@
 
 #include <QTest>
 
+#include <functional>
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace {
 
 QAction *action(QMainWindow &f, const char *name)
 {
-    QAction *a = f.findChild<QAction *>(QLatin1String(name));
-    EXPECT_NE(a, nullptr) << name;
-    return a;
+    return WidgetFinders::child<QAction>(&f, name);
 }
 
 QString currentPage(QMainWindow &f)
@@ -35,13 +37,32 @@ QString currentPage(QMainWindow &f)
     return MainWindow::pageControl(f)->currentWidget()->objectName();
 }
 
-TEST(Frame, CaptionMenuAndStartPage)
+// The program's main window over a program folder of its own, with the
+// scripted prompter answering for the user.
+class FrameWindow : public ::testing::Test
 {
+protected:
+    // The window over a folder that holds the default plan; `quit` stands in
+    // for ending the program.
+    QMainWindow &open(std::function<void()> quit = {})
+    {
+        folder.installDefaultPlan();
+        return openWithoutPlan(std::move(quit));
+    }
+    QMainWindow &openWithoutPlan(std::function<void()> quit = {})
+    {
+        window = MainWindow::create(std::move(quit));
+        return *window;
+    }
+
     TestFolder folder;
-    folder.installDefaultPlan();
     ScriptedPrompter prompter;
-    const std::unique_ptr<QMainWindow> frameWindow = MainWindow::create();
-    QMainWindow &frame = *frameWindow;
+    std::unique_ptr<QMainWindow> window;
+};
+
+TEST_F(FrameWindow, CaptionMenuAndStartPage)
+{
+    QMainWindow &frame = open();
     EXPECT_EQ(frame.windowTitle(),
               QStringLiteral("LVX 22 MMC - Mangement Tool v10.31 - NEU: zu QDR 5 MMC kompatibel"));
     EXPECT_TRUE(MainWindow::pagesVisible(frame));
@@ -102,13 +123,9 @@ TEST(Frame, CaptionMenuAndStartPage)
     }
 }
 
-TEST(Frame, MenuCommandsShowAndHideThePages)
+TEST_F(FrameWindow, MenuCommandsShowAndHideThePages)
 {
-    TestFolder folder;
-    folder.installDefaultPlan();
-    ScriptedPrompter prompter;
-    const std::unique_ptr<QMainWindow> frameWindow = MainWindow::create();
-    QMainWindow &frame = *frameWindow;
+    QMainWindow &frame = open();
     const struct { const char *action; const char *page; } shows[] = {
         {"FrequenzEinteilung1", "tbFreqEinteilung"},
         {"MesspunktVerwaltung1", "tbMessVerwaltung"},
@@ -134,13 +151,9 @@ TEST(Frame, MenuCommandsShowAndHideThePages)
     EXPECT_TRUE(prompter.texts().isEmpty());
 }
 
-TEST(Frame, TilingArrangesChildrenAndAPageCoversThemAgain)
+TEST_F(FrameWindow, TilingArrangesChildrenAndAPageCoversThemAgain)
 {
-    TestFolder folder;
-    folder.installDefaultPlan();
-    ScriptedPrompter prompter;
-    const std::unique_ptr<QMainWindow> frameWindow = MainWindow::create();
-    QMainWindow &frame = *frameWindow;
+    QMainWindow &frame = open();
     frame.resize(1000, 700);
     frame.show();
     // No children: the pages are hidden and nothing else happens.
@@ -164,25 +177,17 @@ TEST(Frame, TilingArrangesChildrenAndAPageCoversThemAgain)
     EXPECT_EQ(MainWindow::mdiArea(frame)->subWindowList().size(), 2); // covered, not closed
 }
 
-TEST(Frame, EndeQuitsAtOnce)
+TEST_F(FrameWindow, EndeQuitsAtOnce)
 {
-    TestFolder folder;
-    folder.installDefaultPlan();
-    ScriptedPrompter prompter;
     int quits = 0;
-    const std::unique_ptr<QMainWindow> frameWindow = MainWindow::create([&] { ++quits; });
-    QMainWindow &frame = *frameWindow;
+    QMainWindow &frame = open([&] { ++quits; });
     action(frame, "Ende1")->trigger();
     EXPECT_EQ(quits, 1);
 }
 
-TEST(Frame, FirstStartWritesTheDefaultPlanPathAndLoadsIt)
+TEST_F(FrameWindow, FirstStartWritesTheDefaultPlanPathAndLoadsIt)
 {
-    TestFolder folder;
-    folder.installDefaultPlan();
-    ScriptedPrompter prompter;
-    const std::unique_ptr<QMainWindow> frameWindow = MainWindow::create();
-    QMainWindow &frame = *frameWindow;
+    QMainWindow &frame = open();
     const QString expected = folder.path() + QStringLiteral("Kanaleinteilung/LVXRS232_Kanaele.dat");
     EXPECT_EQ(MainWindow::services(frame).settings().readString(QStringLiteral("Einstellung"), QStringLiteral("KanalDatei"),
                                                      QString()),
@@ -193,12 +198,9 @@ TEST(Frame, FirstStartWritesTheDefaultPlanPathAndLoadsIt)
     EXPECT_TRUE(prompter.texts().isEmpty());
 }
 
-TEST(Frame, MissingDefaultPlanIsReportedAndTheTableStaysEmpty)
+TEST_F(FrameWindow, MissingDefaultPlanIsReportedAndTheTableStaysEmpty)
 {
-    TestFolder folder; // no plan installed
-    ScriptedPrompter prompter;
-    const std::unique_ptr<QMainWindow> frameWindow = MainWindow::create();
-    QMainWindow &frame = *frameWindow;
+    QMainWindow &frame = openWithoutPlan(); // no plan installed
     const QString expected = folder.path() + QStringLiteral("Kanaleinteilung/LVXRS232_Kanaele.dat");
     EXPECT_EQ(prompter.texts(),
               QStringList{QStringLiteral("Fehler: Die Datei ") + expected + QStringLiteral(" konnte nicht geladen werden!!")});
@@ -210,18 +212,14 @@ TEST(Frame, MissingDefaultPlanIsReportedAndTheTableStaysEmpty)
     }
 }
 
-TEST(Frame, InfoPageLinkFollowsTheResizeRule)
+TEST_F(FrameWindow, InfoPageLinkFollowsTheResizeRule)
 {
     EXPECT_EQ(TPageSeiteInfo::hyperLinkLeft(720, 200), 190);
     EXPECT_EQ(TPageSeiteInfo::hyperLinkLeft(600, 200), 190);
     EXPECT_EQ(TPageSeiteInfo::hyperLinkLeft(721, 200), 260); // 260.5 to even
     EXPECT_EQ(TPageSeiteInfo::hyperLinkLeft(1000, 201), 400); // 399.5 to even
 
-    TestFolder folder;
-    folder.installDefaultPlan();
-    ScriptedPrompter prompter;
-    const std::unique_ptr<QMainWindow> frameWindow = MainWindow::create();
-    QMainWindow &frame = *frameWindow;
+    QMainWindow &frame = open();
     frame.resize(1200, 700);
     frame.show();
     QApplication::processEvents();
@@ -275,13 +273,9 @@ QPushButton *backButton(QWidget *window)
     return window->findChild<QPushButton *>(QStringLiteral("btnZurueckReload"));
 }
 
-TEST(Frame, PreviewComesBackToTheRememberedPageOfItsKind)
+TEST_F(FrameWindow, PreviewComesBackToTheRememberedPageOfItsKind)
 {
-    TestFolder folder;
-    folder.installDefaultPlan();
-    ScriptedPrompter prompter;
-    const std::unique_ptr<QMainWindow> frameWindow = MainWindow::create();
-    QMainWindow &frame = *frameWindow;
+    QMainWindow &frame = open();
     frame.resize(1000, 700);
     frame.show();
     StandIn standIn;
@@ -342,13 +336,9 @@ TEST(Frame, PreviewComesBackToTheRememberedPageOfItsKind)
     EXPECT_TRUE(prompter.texts().isEmpty());
 }
 
-TEST(Frame, PreviewNeedsAGraphOrTableWindow)
+TEST_F(FrameWindow, PreviewNeedsAGraphOrTableWindow)
 {
-    TestFolder folder;
-    folder.installDefaultPlan();
-    ScriptedPrompter prompter;
-    const std::unique_ptr<QMainWindow> frameWindow = MainWindow::create();
-    QMainWindow &frame = *frameWindow;
+    QMainWindow &frame = open();
     Frame &services = MainWindow::services(frame);
     // Nothing registered for the graph in this test's frame yet, and the
     // comparison window has no preview.
@@ -365,13 +355,9 @@ TEST(Frame, PreviewNeedsAGraphOrTableWindow)
     EXPECT_TRUE(standIn.seen.isEmpty());
 }
 
-TEST(Frame, ZoomCursorsAreRegistered)
+TEST_F(FrameWindow, ZoomCursorsAreRegistered)
 {
-    TestFolder folder;
-    folder.installDefaultPlan();
-    ScriptedPrompter prompter;
-    const std::unique_ptr<QMainWindow> frameWindow = MainWindow::create();
-    QMainWindow &frame = *frameWindow;
+    QMainWindow &frame = open();
     for (int number : {8, 9}) {
         const QCursor c = MainWindow::services(frame).cursor(number);
         EXPECT_EQ(c.shape(), Qt::BitmapCursor) << number;

@@ -4,6 +4,7 @@
 #include "support/MainWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
+#include "support/WidgetFinders.h"
 #include "ui/Frame.h"
 #include "ui/SpinEdit.h"
 #include "ui/StringGrid.h"
@@ -49,9 +50,7 @@ struct ChannelPage : ::testing::Test
 
     template <typename T> T *find(const char *name)
     {
-        T *w = frame->findChild<T *>(QLatin1String(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return WidgetFinders::child<T>(frame.get(), name);
     }
     void select(int col, int row) { page->grid()->selectCell(col, row); }
     void selectRows(int top, int bottom) { plan->setSelection({1, top, 3, bottom}); }

@@ -8,6 +8,7 @@
 #include "support/TestCard.h"
 #include "support/TestFolder.h"
 #include "support/TmpfsCard.h"
+#include "support/WidgetFinders.h"
 #include "ui/CheckListBox.h"
 #include "ui/DriveCombo.h"
 #include "ui/Frame.h"
@@ -72,9 +73,7 @@ protected:
     }
     template <typename W> W *find(const QString &name) const
     {
-        W *w = page->findChild<W *>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
+        return WidgetFinders::child<W>(page, name);
     }
     CheckListBox *list() const { return find<CheckListBox>(QStringLiteral("samwStartDateiBox")); }
     QLineEdit *edit(int i) const { return find<QLineEdit>(QStringLiteral("samwEdit%1").arg(i)); }

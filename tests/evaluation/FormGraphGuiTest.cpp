@@ -10,6 +10,7 @@
 #include "support/PdfCheck.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
+#include "support/WidgetFinders.h"
 #include "ui/CheckListBox.h"
 #include "ui/CursorLine.h"
 #include "ui/Frame.h"
@@ -43,6 +44,9 @@
 using namespace EvalFixtures;
 
 namespace {
+
+using WidgetFinders::child;
+using WidgetFinders::text;
 
 class FormGraph : public ::testing::Test
 {
@@ -86,13 +90,6 @@ protected:
         g->findChild<QToolButton *>(QStringLiteral("RxSpeedButton1"))->click();
     }
 
-    template <typename T> static T *child(QWidget *w, const char *name)
-    {
-        T *c = w->findChild<T *>(QLatin1String(name));
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
-    static QString text(QWidget *w, const char *name) { return child<QLineEdit>(w, name)->text(); }
     static QString caption(QWidget *w, const char *name) { return child<QToolButton>(w, name)->text(); }
     static QColor colour(QWidget *w, const char *name)
     {
@@ -105,17 +102,7 @@ protected:
     }
 
     // A real mouse move over the plot at frequency `mhz`, halfway up.
-    static void moveTo(TFormGraph *g, double mhz)
-    {
-        SpectrumPlot *plot = g->plot();
-        const QPoint pos(int(std::lround(plot->pixelOfFrequency(mhz))), plot->plotArea().center().y());
-        // Qt drops a move to where the mouse already is: come from nearby.
-        for (const QPoint &p : {pos + QPoint(0, 9), pos}) {
-            QWidget *target = plot->childAt(p) ? plot->childAt(p) : plot;
-            QTest::mouseMove(target, target->mapFrom(plot, p));
-            QApplication::processEvents();
-        }
-    }
+    static void moveTo(TFormGraph *g, double mhz) { WidgetFinders::moveTo(g->plot(), mhz); }
 
     struct WithDefaultPlan : TestFolder
     {

@@ -12,6 +12,7 @@
 #include "support/MainWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
+#include "support/WidgetFinders.h"
 #include "ui/CursorLine.h"
 #include "ui/Frame.h"
 #include "ui/SpectrumPlot.h"
@@ -118,13 +119,7 @@ QString writeTotalScan(const TestFolder &folder)
 
 void moveTo(TFormGraph *g, double mhz)
 {
-    SpectrumPlot *plot = g->plot();
-    const QPoint pos(int(std::lround(plot->pixelOfFrequency(mhz))), plot->plotArea().center().y());
-    for (const QPoint &p : {pos + QPoint(0, 9), pos}) {
-        QWidget *target = plot->childAt(p) ? plot->childAt(p) : plot;
-        QTest::mouseMove(target, target->mapFrom(plot, p));
-        QApplication::processEvents();
-    }
+    WidgetFinders::moveTo(g->plot(), mhz);
 }
 
 TEST(GraphShots, TotalScanWithEnvelopeReadoutAndZoom)

@@ -11,6 +11,7 @@
 #include "support/PdfCheck.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
+#include "support/WidgetFinders.h"
 #include "ui/CheckListBox.h"
 #include "ui/CursorLine.h"
 #include "ui/Frame.h"
@@ -39,6 +40,9 @@
 using namespace EvalFixtures;
 
 namespace {
+
+using WidgetFinders::child;
+using WidgetFinders::text;
 
 const QColor kGreen(0, 128, 0);
 const QColor kRed(255, 0, 0);
@@ -70,15 +74,6 @@ protected:
         write(path, h, vals);
         return path;
     }
-    static Head named(const QString &name, int stored = 1, int ordered = 1, int device = 1)
-    {
-        Head h;
-        h.name = name;
-        h.stored = stored;
-        h.ordered = ordered;
-        h.device = device;
-        return h;
-    }
 
     // "Öffnen" with several files chosen.
     void add(TFormMoreGraph *w, const QStringList &paths)
@@ -96,13 +91,6 @@ protected:
     }
     static void start(TFormMoreGraph *w) { child<QPushButton>(w, "sgaStartGrapik")->click(); }
 
-    template <typename T> static T *child(QWidget *w, const char *name)
-    {
-        T *c = w->findChild<T *>(QLatin1String(name));
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
-    static QString text(QWidget *w, const char *name) { return child<QLineEdit>(w, name)->text(); }
     static QString label(QWidget *w, const char *name) { return child<QLabel>(w, name)->text(); }
     static QString caption(QWidget *w, const char *name) { return child<QToolButton>(w, name)->text(); }
     static QColor colour(QWidget *w, const char *name)
@@ -119,16 +107,7 @@ protected:
     }
 
     // A real mouse move over the plot at frequency `mhz`, halfway up.
-    static void moveTo(TFormMoreGraph *w, double mhz)
-    {
-        SpectrumPlot *plot = w->plot();
-        const QPoint pos(int(std::lround(plot->pixelOfFrequency(mhz))), plot->plotArea().center().y());
-        for (const QPoint &p : {pos + QPoint(0, 9), pos}) {
-            QWidget *target = plot->childAt(p) ? plot->childAt(p) : plot;
-            QTest::mouseMove(target, target->mapFrom(plot, p));
-            QApplication::processEvents();
-        }
-    }
+    static void moveTo(TFormMoreGraph *w, double mhz) { WidgetFinders::moveTo(w->plot(), mhz); }
 
     // Two files of the same place: 474 and 478 MHz in both, 470 only in A,
     // 476 only in B.

@@ -28,15 +28,6 @@ protected:
         write(path, h, vals);
         return path;
     }
-    static Head named(const QString &name, int stored = 1, int ordered = 1, int device = 1)
-    {
-        Head h;
-        h.name = name;
-        h.stored = stored;
-        h.ordered = ordered;
-        h.device = device;
-        return h;
-    }
     // "Start Anzeige" with A and B checked.
     Outcome<CompareStart> start(const QString &a, const QString &b)
     {

@@ -21,6 +21,7 @@
 #include "support/PrintFixtures.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
+#include "support/WidgetFinders.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,6 +46,8 @@
 using namespace EvalFixtures;
 
 namespace {
+
+using WidgetFinders::child;
 
 // The text cells of a written .xls file: (row, col) → text.
 QMap<QPair<int, int>, QString> xlsLabels(const QByteArray &file)
@@ -97,13 +100,6 @@ public:
             prompter.chooseFile(*plan);
         }
         QTest::mouseClick(w->findChild<QToolButton *>(QStringLiteral("Dateioeffnen1")), Qt::LeftButton);
-    }
-    template<typename T>
-    static T *child(QWidget *w, const char *name)
-    {
-        T *c = w->findChild<T *>(QLatin1String(name));
-        EXPECT_NE(c, nullptr) << name;
-        return c;
     }
     static QString page(TFormDaten *w)
     {
@@ -547,16 +543,16 @@ TEST(Screenshots, TableWindowOfATotalScan)
     MainWindow::mdiArea(frame)->activeSubWindow()->showMaximized();
     session.open(w, files[0]);
     ASSERT_TRUE(prompter.texts().isEmpty());
-    auto *list = TableWindow::child<CheckListBox>(w, "sgaCLkanalNamen");
+    auto *list = child<CheckListBox>(w, "sgaCLkanalNamen");
     for (int i = 0; i < list->count(); ++i) {
         if (list->item(i)->text().startsWith(QLatin1String("E2"))) {
             list->item(i)->setCheckState(Qt::Checked);
         }
     }
-    TableWindow::child<QCheckBox>(w, "sgaCBbildMitte")->click();
-    TableWindow::child<QCheckBox>(w, "sgaCBtontraeger")->click();
+    child<QCheckBox>(w, "sgaCBbildMitte")->click();
+    child<QCheckBox>(w, "sgaCBtontraeger")->click();
     TableWindow::start(w);
-    TableWindow::child<StringGrid>(w, "SortGrid")->selectCell(1, 2);
+    child<StringGrid>(w, "SortGrid")->selectCell(1, 2);
     QTest::qWait(50);
     const QImage shot = frame.grab().toImage();
     ASSERT_FALSE(shot.isNull());

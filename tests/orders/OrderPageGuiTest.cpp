@@ -8,6 +8,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 #include "support/WaitFor.h"
+#include "support/WidgetFinders.h"
 #include "ui/Frame.h"
 #include "ui/QtPrompter.h"
 #include "ui/ScannerLights.h"
@@ -112,9 +113,7 @@ struct OrderPage : ::testing::Test
 
     template <typename T> T *find(const char *name) const
     {
-        T *w = frame->findChild<T *>(QLatin1String(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return WidgetFinders::child<T>(frame.get(), name);
     }
     QListWidget *list(const char *name) const { return find<QListWidget>(name); }
     QCheckBox *box(const char *name) const { return find<QCheckBox>(name); }

@@ -2,6 +2,7 @@
 #include "support/MainWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
+#include "support/WidgetFinders.h"
 #include "orders/TPageLoadMessWerte.h"
 #include "ui/Frame.h"
 #include "ui/PageBase.h"
@@ -47,9 +48,7 @@ protected:
     template <typename T = QWidget>
     T *find(const char *name) const
     {
-        T *w = window->findChild<T *>(QLatin1String(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return WidgetFinders::child<T>(window.get(), name);
     }
     QLineEdit *edit(int i) const
     {

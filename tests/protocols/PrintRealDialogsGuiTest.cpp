@@ -12,6 +12,7 @@
 #include "support/PrintFixtures.h"
 #include "support/TestFolder.h"
 #include "support/WaitFor.h"
+#include "support/WidgetFinders.h"
 #include "ui/PrintPainter.h"
 #include "ui/QtPrompter.h"
 
@@ -114,12 +115,7 @@ template <typename T> std::function<bool(QWidget *)> isA()
     return [](QWidget *w) { return qobject_cast<T *>(w) != nullptr; };
 }
 
-template <typename T> T *child(QWidget *w, const char *name)
-{
-    T *c = w->findChild<T *>(QLatin1String(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
+using WidgetFinders::child;
 
 QString plain(QString text)
 {

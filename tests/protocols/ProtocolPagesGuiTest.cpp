@@ -7,6 +7,7 @@
 #include "support/MainWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
+#include "support/WidgetFinders.h"
 #include "ui/AlignGrid.h"
 #include "ui/CheckListBox.h"
 #include "ui/Frame.h"
@@ -67,9 +68,7 @@ struct Pages : ::testing::Test
 
     template <typename T> T *find(const char *name)
     {
-        T *w = frame->findChild<T *>(QLatin1String(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return WidgetFinders::child<T>(frame.get(), name);
     }
     void click(const char *name) { find<QAbstractButton>(name)->click(); }
     void trigger(const char *name) { find<QAction>(name)->trigger(); }

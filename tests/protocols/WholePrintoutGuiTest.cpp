@@ -12,6 +12,7 @@
 #include "support/PrintFixtures.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
+#include "support/WidgetFinders.h"
 #include "ui/CheckListBox.h"
 
 #include <QAbstractButton>
@@ -89,9 +90,7 @@ struct WholePrintout : ::testing::Test
 
     template <typename T> T *find(const char *name)
     {
-        T *w = frame->findChild<T *>(QLatin1String(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return WidgetFinders::child<T>(frame.get(), name);
     }
     void click(const char *name) { find<QAbstractButton>(name)->click(); }
 

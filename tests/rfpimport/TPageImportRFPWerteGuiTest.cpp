@@ -16,6 +16,7 @@
 #include "support/RealDialogs.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
+#include "support/WidgetFinders.h"
 #include "ui/CheckListBox.h"
 #include "ui/QtPrompter.h"
 
@@ -71,9 +72,7 @@ protected:
     template <typename T = QWidget>
     T *find(const char *name) const
     {
-        T *w = window->findChild<T *>(QLatin1String(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return WidgetFinders::child<T>(window.get(), name);
     }
 
     std::optional<SpreadsheetApp::ScopedFactory> office;

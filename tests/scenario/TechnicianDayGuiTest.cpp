@@ -30,6 +30,7 @@
 #include "support/TmpfsCard.h"
 #include "support/UserActions.h"
 #include "support/WaitFor.h"
+#include "support/WidgetFinders.h"
 #include "support/XlsReadBack.h"
 #include "ui/CheckListBox.h"
 #include "ui/QtPrompter.h"
@@ -152,9 +153,7 @@ protected:
         if (!in) {
             in = MainWindow::pagesVisible(*window) ? MainWindow::pageControl(*window)->currentWidget() : window.get();
         }
-        T *w = in->findChild<T *>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
+        return WidgetFinders::child<T>(in, name);
     }
     // Clicks the named control of the page shown (or of `in`) with the mouse.
     void click(const QString &name, QWidget *in = nullptr) const
@@ -390,17 +389,7 @@ void TechnicianDay::downloadIntoExistingFolder()
     }
 }
 
-// Moves the mouse over the plot to `mhz`, halfway up, as a person moves it.
-void moveTo(SpectrumPlot *plot, double mhz)
-{
-    const QPoint pos(int(std::lround(plot->pixelOfFrequency(mhz))), plot->plotArea().center().y());
-    // Qt drops a move to where the mouse already is: come from nearby.
-    for (const QPoint &p : {pos + QPoint(0, 9), pos}) {
-        QWidget *target = plot->childAt(p) ? plot->childAt(p) : plot;
-        QTest::mouseMove(target, target->mapFrom(plot, p));
-        QApplication::processEvents();
-    }
-}
+using WidgetFinders::moveTo;
 
 // Every value of a series as (frequency code, level in tenths).
 QVector<std::pair<int, int>> seriesValues(std::initializer_list<PlotSeries *> graphs)

@@ -32,6 +32,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 #include "support/WaitFor.h"
+#include "support/WidgetFinders.h"
 #include "ui/CheckListBox.h"
 #include "ui/Frame.h"
 #include "ui/QtPrompter.h"
@@ -152,9 +153,7 @@ protected:
     template <typename T = QWidget>
     T *find(const char *name) const
     {
-        T *w = frame->findChild<T *>(QLatin1String(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return WidgetFinders::child<T>(frame.get(), name);
     }
     void click(const char *name) const
     {

@@ -47,6 +47,17 @@ struct Head
     std::uint16_t raster = 0;
 };
 
+// A header of the point `name` with the given units and device.
+inline Head named(const QString &name, int stored = 1, int ordered = 1, int device = 1)
+{
+    Head h;
+    h.name = name;
+    h.stored = stored;
+    h.ordered = ordered;
+    h.device = device;
+    return h;
+}
+
 TMeasHeader header(const Head &h, std::uint32_t count);
 QVector<TMeasValue> values(const QVector<Value> &vals);
 // Writes header and values (count = number of values) to `path`; the test

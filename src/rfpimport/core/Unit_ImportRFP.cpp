@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -78,6 +79,22 @@ Outcome<std::unique_ptr<SpreadsheetApp>> newApp()
         return Failure::make(Failure::Kind::Unreadable, QString(), SpreadsheetApp::notInstalledMessage());
     }
     return app;
+}
+
+// One reading: starts an office, opens the workbook and runs `work` on it.
+// The office quits afterwards, also when something failed.
+Status withWorkbook(const QString &path, const std::function<Status(SpreadsheetApp &)> &work)
+{
+    Outcome<std::unique_ptr<SpreadsheetApp>> made = newApp();
+    if (!made) {
+        return made.failure();
+    }
+    SpreadsheetApp &app = **made;
+    QuitGuard quit(&app);
+    if (Status opened = openBook(app, path); !opened) {
+        return opened;
+    }
+    return work(app);
 }
 
 } // namespace
@@ -178,16 +195,7 @@ Status TIRFP::readWorkbook(const QString &path, TStringAlignGrid &grid, TableLis
     setWorkbookPath(path);
     InitImportGrid(grid);
     tables = TableList();
-    const Status read = [&]() -> Status {
-        Outcome<std::unique_ptr<SpreadsheetApp>> made = newApp();
-        if (!made) {
-            return made.failure();
-        }
-        SpreadsheetApp &app = **made;
-        QuitGuard quit(&app);
-        if (Status opened = openBook(app, path); !opened) {
-            return opened;
-        }
+    const Status read = withWorkbook(path, [&](SpreadsheetApp &app) -> Status {
         int count = 0;
         if (!app.SheetCount(count)) {
             return officeFailure(app);
@@ -209,7 +217,7 @@ Status TIRFP::readWorkbook(const QString &path, TStringAlignGrid &grid, TableLis
             return officeFailure(app);
         }
         return readActiveSheet(app, grid);
-    }();
+    });
     // A workbook whose sheets could not be listed (the office failed, or the
     // file is no workbook) does not become the one opened last, and gives
     // no sheets: the one before stays with its sheets.
@@ -230,19 +238,12 @@ Status TIRFP::readTable(TStringAlignGrid &grid, const TableList &tables)
     if (tables.current < 0 || tables.current >= tables.names.size()) {
         return noTable(path);
     }
-    Outcome<std::unique_ptr<SpreadsheetApp>> made = newApp();
-    if (!made) {
-        return made.failure();
-    }
-    SpreadsheetApp &app = **made;
-    QuitGuard quit(&app);
-    if (Status opened = openBook(app, path); !opened) {
-        return opened;
-    }
-    if (!app.Activate(tables.current + 1)) {
-        return officeFailure(app);
-    }
-    return readActiveSheet(app, grid);
+    return withWorkbook(path, [&](SpreadsheetApp &app) -> Status {
+        if (!app.Activate(tables.current + 1)) {
+            return officeFailure(app);
+        }
+        return readActiveSheet(app, grid);
+    });
 }
 
 Status TIRFP::readActiveSheet(SpreadsheetApp &app, TStringAlignGrid &grid)

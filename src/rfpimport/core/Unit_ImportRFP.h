@@ -18,7 +18,8 @@ class TStringAlignGrid;
 //
 // readWorkbook and readTable ask nobody: they return the failure with its
 // message. OpenWorkbook and ReadTable choose through the prompter and show
-// the failures the spec gives them to show.
+// the failures the page does not say itself (a sheet without a table is the
+// page's to tell).
 class TIRFP
 {
 public:
