@@ -36,7 +36,8 @@ struct MenuItem
     int level;             // 0: item of the menu; 1: item of the submenu above
 };
 
-// The eight pages and the archive's two in the order of the page control, with the title an empty
+// The eight pages, the limit profiles' page and the archive's two in the order
+// of the page control, with the title an empty
 // page shows until its subsystem registers the real one.
 const struct
 {
@@ -51,6 +52,7 @@ const struct
     {"tbCreateProtokoll", "Design eines Messprotokolls erstellen"},
     {"tbErstellMessprotokoll", "Messprotokoll erstellen"},
     {"tbImportRFPWerte", "RFP - berechnete Werte Importieren"},
+    {"tbGrenzwerte", "Grenzwerte"},
     {"tbMessarchiv", "Messarchiv"},
     {"tbEinstellungenArchiv", "Einstellungen - Messarchiv"},
 };
@@ -172,6 +174,8 @@ void TFormZentrale::buildMenu()
           {"In Tabellen - Form", "InExcelTabelle1", &F::InExcelTabelle1Click, 0},
           {"Neues Fenster", "NeuesFenster2", &F::NeuesFenster2Click, 1},
           {nullptr, nullptr, nullptr, 0},
+          {"Grenzwertprüfung", "Grenzwertpruefung1", &F::Grenzwertpruefung1Click, 0},
+          {nullptr, nullptr, nullptr, 0},
           {"Fenster", "Fenster1", &F::Fenster1Click, 0},
           {"Teilen Vertical", "Teilen1", &F::Teilen1Click, 1},
           {"Teilen Horizontal", "eilenHorizontal1", &F::eilenHorizontal1Click, 1},
@@ -186,6 +190,8 @@ void TFormZentrale::buildMenu()
           {"Messpunkt - &Verwaltung", "MesspunktVerwaltung1", &F::MesspunktVerwaltung1Click, 0},
           {nullptr, nullptr, nullptr, 0},
           {"Design Messprotokoll", "DesignProtokoll1", &F::DesignProtokoll1Click, 0},
+          {nullptr, nullptr, nullptr, 0},
+          {"Grenzwerte", "Grenzwerte1", &F::Grenzwerte1Click, 0},
           {nullptr, nullptr, nullptr, 0},
           {"Messarchiv", "EinstellungenArchiv1", &F::EinstellungenArchiv1Click, 0}}},
         {"       Hilfe       ", "Hilfe1",
@@ -392,6 +398,8 @@ void TFormZentrale::NeuesFenster3Click() { m_frame->openNewWindow(MainWindowServ
 void TFormZentrale::InExcelTabelle1Click() { hidePages(); }
 void TFormZentrale::NeuesFenster2Click() { m_frame->openNewWindow(MainWindowServices::WindowKind::Table); }
 
+void TFormZentrale::Grenzwertpruefung1Click() { m_frame->openNewWindow(Frame::WindowKind::LimitCheck); }
+
 void TFormZentrale::Fenster1Click() { hidePages(); }
 
 void TFormZentrale::Teilen1Click()
@@ -460,6 +468,11 @@ void TFormZentrale::MesspunktVerwaltung1Click()
 void TFormZentrale::DesignProtokoll1Click()
 {
     showPage(QStringLiteral("tbCreateProtokoll"));
+}
+
+void TFormZentrale::Grenzwerte1Click()
+{
+    showPage(QStringLiteral("tbGrenzwerte"));
 }
 
 void TFormZentrale::RS232LVXPCToolHilfe1Click()

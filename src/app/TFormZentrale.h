@@ -49,6 +49,7 @@ public:
     void NeuesFenster3Click();
     void InExcelTabelle1Click();
     void NeuesFenster2Click();
+    void Grenzwertpruefung1Click();
     void Fenster1Click();
     void Teilen1Click();
     void eilenHorizontal1Click();
@@ -59,6 +60,7 @@ public:
     void FrequenzEinteilung1Click();
     void MesspunktVerwaltung1Click();
     void DesignProtokoll1Click();
+    void Grenzwerte1Click();
     void RS232LVXPCToolHilfe1Click();
 
     // F1: the handbook's chapter of the window `where` belongs to, or of the

@@ -37,14 +37,18 @@ struct FormGraphUi
     PlotSeries *sp_AnaLines = nullptr;
     PlotSeries *sp_DigiLines = nullptr;
     PlotSeries *sp_XYLine = nullptr;
+    PlotSeries *sp_FailLines = nullptr;  // failing values' lines, red, over the others
+    PlotSeries *sp_LimitMarks = nullptr; // the judged values' windows
     QLineEdit *sgaEditCHname = nullptr;
     QLineEdit *sgaEditFreqWert = nullptr;
     QLineEdit *sgaEditPegelWert = nullptr;
+    QLineEdit *sgaEditGrenzwert = nullptr; // the value's result while limits are shown
     QLabel *sgaLabelEinheit = nullptr;
     RadioGroup *rgMasseinheit1 = nullptr;
     QToolButton *sgaBtnLabel = nullptr;
     QToolButton *sgaBtnHuell = nullptr;
     QToolButton *sgaBtnSpektr = nullptr;
+    QToolButton *sgaBtnGrenzwerte = nullptr;
 
 private:
     QHBoxLayout *buildBottomBar(QWidget *form);
@@ -73,6 +77,7 @@ public:
     void sgaBtnHuellClick();
     void sgaBtnSpektrClick();
     void sgaBtnLabelClick();
+    void sgaBtnGrenzwerteClick();
     void XYPlotMouseMove(const QPoint &pos, bool inPlotArea, double mhz);
     void rgMasseinheit1Change(int index);
     void btnZurueckReloadClick();
@@ -86,6 +91,8 @@ public:
     PlotSeries *anaLines() const { return ui.sp_AnaLines; }
     PlotSeries *digiLines() const { return ui.sp_DigiLines; }
     PlotSeries *envelope() const { return ui.sp_XYLine; }
+    PlotSeries *failLines() const { return ui.sp_FailLines; }
+    PlotSeries *limitMarks() const { return ui.sp_LimitMarks; }
 
 private:
     void connectControls();

@@ -102,6 +102,7 @@ void TPageCreateProtokoll::connectUi()
     connect(cpInsertPointVariable, &QPushButton::clicked, this, &TPageCreateProtokoll::insertPointVariable);
     connect(cpOpenPlan, &QPushButton::clicked, this, &TPageCreateProtokoll::openPlan);
     connect(cpInsertChannelVariable, &QPushButton::clicked, this, &TPageCreateProtokoll::insertChannelVariable);
+    connect(cpInsertResultVariable, &QPushButton::clicked, this, &TPageCreateProtokoll::insertResultVariable);
     connect(AliGrid, &StringGrid::cellSelected, this, &TPageCreateProtokoll::AliGridSelectCell);
     connect(AliGrid, &StringGrid::cellDoubleClicked, this, [this] { AliGridDblClick(); });
     connect(AliGrid, &QWidget::customContextMenuRequested, this,
@@ -235,12 +236,22 @@ void TPageCreateProtokoll::openPlan()
 
 void TPageCreateProtokoll::insertChannelVariable()
 {
+    insertChannelOrResult(PV::ChannelText);
+}
+
+void TPageCreateProtokoll::insertResultVariable()
+{
+    insertChannelOrResult(PV::ResultText);
+}
+
+void TPageCreateProtokoll::insertChannelOrResult(QString (*text)(int mode, int channel, int freq))
+{
     if (cpVar_Kanal->currentRow() < 0 || cpVarFreq->itemIndex() < 0 || cpLaufVariable->itemIndex() < 0) {
         Prompter::instance().showMessage(NoVariableMessage());
         return;
     }
     m_grid->setCell(m_selCol, m_selRow,
-                    PV::ChannelText(cpLaufVariable->itemIndex(), cpVar_Kanal->currentRow(), cpVarFreq->itemIndex()));
+                    text(cpLaufVariable->itemIndex(), cpVar_Kanal->currentRow(), cpVarFreq->itemIndex()));
 }
 
 void TPageCreateProtokoll::fillChannelList()

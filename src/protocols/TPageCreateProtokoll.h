@@ -38,6 +38,7 @@ public:
     void insertPointVariable();   // "In die ausgewählte Zelle setzen"
     void openPlan();              // "Öffnen" beside cpName_KE
     void insertChannelVariable(); // "Übernehmen"
+    void insertResultVariable();  // "Ergebnis der Grenzwertprüfung übernehmen"
     void AliGridSelectCell(int col, int row);
     void AliGridDblClick();
 
@@ -50,6 +51,9 @@ private:
     void showCounts();
     void fillChannelList();
     bool editAllowed(const QString &previous, const QString &now);
+    // A channel or result variable of the chosen channel, frequency and mode
+    // into the selected cell.
+    void insertChannelOrResult(QString (*text)(int mode, int channel, int freq));
 
     MainWindowServices &m_frame;
     TProtocolDesign &m_design;

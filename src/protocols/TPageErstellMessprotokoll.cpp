@@ -7,6 +7,7 @@
 #include "common/TextGrid.h"
 #include "evaluation/core/Unit_GrapAuswertung.h"
 #include "orders/core/Unit_MakeFileForMMC.h"
+#include "limits/core/LimitProfile.h"
 #include "protocols/ProtocolDesignStore.h"
 #include "protocols/core/ProtocolFill.h"
 #include "protocols/core/XLSfile.h"
@@ -206,11 +207,24 @@ void TPageErstellMessprotokoll::sgaStartGrapikClick()
         }
     }
     QString planLabel = empName_KE->text();
-    const Outcome<ProtocolFill::Filled> filled =
-        ProtocolFill::FillProtocol(m_design, ticked, AppPaths::programFolder(), *m_grid, *m_plan, planLabel,
-                                   [this](const TFontRecord &font, const QString &text) {
-                                       return FontRecords::labelTextSize(*empTestLabel, font, text);
-                                   });
+    // Result variables are judged against the active limit profile; a design
+    // without one does not need it.
+    std::optional<LimitProfile> limits;
+    if (ProtocolFill::HasResultVariables(m_design)) {
+        const QString folder = AppPaths::programFolder();
+        Outcome<LimitProfile> read = LimitProfile::Read(LimitProfile::ActiveProfilePath(m_frame.settings(), folder));
+        if (read) {
+            limits = std::move(read).value();
+        } else {
+            Prompter::instance().showFailure(read.failure());
+        }
+    }
+    const Outcome<ProtocolFill::Filled> filled = ProtocolFill::FillProtocol(
+        m_design, ticked, AppPaths::programFolder(), *m_grid, *m_plan, planLabel,
+        [this](const TFontRecord &font, const QString &text) {
+            return FontRecords::labelTextSize(*empTestLabel, font, text);
+        },
+        limits ? &*limits : nullptr);
     empName_KE->setText(planLabel);
     if (!filled) {
         // A file that could not be read ends the filling as an error, after

@@ -92,17 +92,18 @@ TEST_F(FrameWindow, CaptionMenuAndStartPage)
         "GaphischeAuswertun1=Gaphische Auswertung", ">NeuesFenster1=Neues Fenster", "-",
         "GraphischerMesspunktVergleich1=Graphischer Messpunkt - Vergleich", ">NeuesFenster3=Neues Fenster", "-",
         "InExcelTabelle1=In Tabellen - Form", ">NeuesFenster2=Neues Fenster", "-",
+        "Grenzwertpruefung1=Grenzwertprüfung", "-",
         "Fenster1=Fenster", ">Teilen1=Teilen Vertical", ">eilenHorizontal1=Teilen Horizontal",
         ">Kaskadieren1=Kaskadieren", "-",
         "Messprotokollerstellen1=Messprotokoll erstellen", "-", "Messarchiv1=Messarchiv",
         "[       Einstellungen       ]", "FrequenzEinteilung1=&Kanal - Einteilung", "-",
         "MesspunktVerwaltung1=Messpunkt - &Verwaltung", "-", "DesignProtokoll1=Design Messprotokoll", "-",
-        "EinstellungenArchiv1=Messarchiv",
+        "Grenzwerte1=Grenzwerte", "-", "EinstellungenArchiv1=Messarchiv",
         "[       Hilfe       ]", "RS232LVXPCToolHilfe1=LVX 22 MMC Hilfe",
     };
     EXPECT_EQ(seen, expected);
 
-    // The eight pages and the archive's two, titles shown on them.
+    // The eight pages, the limit profiles' page and the archive's two, titles shown on them.
     const struct { const char *page; const char *title; } pages[] = {
         {"tbFreqEinteilung", "Kanal - Einteilung"},
         {"tbMessVerwaltung", "Messpunkt - Verwaltung"},
@@ -112,10 +113,11 @@ TEST_F(FrameWindow, CaptionMenuAndStartPage)
         {"tbCreateProtokoll", "Design eines Messprotokolls erstellen"},
         {"tbErstellMessprotokoll", "Messprotokoll erstellen"},
         {"tbImportRFPWerte", "RFP - berechnete Werte Importieren"},
+        {"tbGrenzwerte", "Grenzwerte"},
         {"tbMessarchiv", "Messarchiv"},
         {"tbEinstellungenArchiv", "Einstellungen - Messarchiv"},
     };
-    EXPECT_EQ(MainWindow::pageControl(frame)->count(), 10);
+    EXPECT_EQ(MainWindow::pageControl(frame)->count(), 11);
     for (const auto &p : pages) {
         PageBase *page = MainWindow::page(frame, QLatin1String(p.page));
         ASSERT_NE(page, nullptr) << p.page;

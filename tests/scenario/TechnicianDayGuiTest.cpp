@@ -31,6 +31,7 @@
 #include "support/UserActions.h"
 #include "support/WaitFor.h"
 #include "support/WidgetFinders.h"
+#include "support/XlsReadBack.h"
 #include "ui/CheckListBox.h"
 #include "ui/QtPrompter.h"
 #include "ui/SpectrumPlot.h"
@@ -105,45 +106,6 @@ CliRun cli(const QStringList &args)
     EXPECT_TRUE(p.waitForFinished(60000)) << args.join(QLatin1Char(' ')).toStdString();
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
-}
-
-// The cells of a CSV text (";" between cells, '"' around texts), row by row.
-QVector<QStringList> csvRows(const QString &text)
-{
-    QVector<QStringList> rows;
-    QStringList row;
-    QString cell;
-    bool quoted = false;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            if (c == QLatin1Char('"') && i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
-                cell += c;
-                ++i;
-            } else if (c == QLatin1Char('"')) {
-                quoted = false;
-            } else {
-                cell += c;
-            }
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-        } else if (c == QLatin1Char(';')) {
-            row << cell;
-            cell.clear();
-        } else if (c == QLatin1Char('\n')) {
-            row << cell;
-            rows << row;
-            row.clear();
-            cell.clear();
-        } else if (c != QLatin1Char('\r')) {
-            cell += c;
-        }
-    }
-    if (!cell.isEmpty() || !row.isEmpty()) {
-        row << cell;
-        rows << row;
-    }
-    return rows;
 }
 
 class TechnicianDay : public ::testing::Test
@@ -813,17 +775,10 @@ void TechnicianDay::protocolSavedAsXlsAndPdf()
     EXPECT_GT(pages.size(), 1);
     expectEveryRowPrinted(grid, pages);
 
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    ASSERT_FALSE(soffice.isEmpty()) << "soffice is not installed (scripts/install-deps installs libreoffice-calc-nogui)";
-    QTemporaryDir work;
-    QProcess office;
-    office.start(soffice, {QStringLiteral("--headless"), QStringLiteral("-env:UserInstallation=file://") + work.path() + QStringLiteral("/profil"),
-                           QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):59,34,76,1"),
-                           QStringLiteral("--outdir"), work.path(), xls});
-    ASSERT_TRUE(office.waitForFinished(120000)) << "soffice did not finish";
-    QFile csvFile(work.path() + QStringLiteral("/Tagesprotokoll.csv"));
-    ASSERT_TRUE(csvFile.open(QIODevice::ReadOnly)) << office.readAllStandardError().toStdString();
-    const QVector<QStringList> rows = csvRows(QString::fromUtf8(csvFile.readAll()));
+    QString why;
+    const std::optional<QVector<QStringList>> read = XlsReadBack::rows(xls, &why);
+    ASSERT_TRUE(read) << why.toStdString();
+    const QVector<QStringList> &rows = *read;
     ASSERT_EQ(rows.size(), grid.rowCount());
     for (int r = 0; r < grid.rowCount(); ++r) {
         for (int c = 0; c < grid.colCount(); ++c) {
