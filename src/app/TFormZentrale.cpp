@@ -398,7 +398,7 @@ void TFormZentrale::NeuesFenster3Click() { m_frame->openNewWindow(MainWindowServ
 void TFormZentrale::InExcelTabelle1Click() { hidePages(); }
 void TFormZentrale::NeuesFenster2Click() { m_frame->openNewWindow(MainWindowServices::WindowKind::Table); }
 
-void TFormZentrale::Grenzwertpruefung1Click() { m_frame->openNewWindow(Frame::WindowKind::LimitCheck); }
+void TFormZentrale::Grenzwertpruefung1Click() { m_frame->openNewWindow(MainWindowServices::WindowKind::LimitCheck); }
 
 void TFormZentrale::Fenster1Click() { hidePages(); }
 

@@ -5,8 +5,8 @@
 #include "evaluation/EvalFormParts.h"
 #include "protocols/core/PrintLayout.h"
 #include "ui/FontRecords.h"
-#include "ui/Frame.h"
-#include "ui/FrameRegistry.h"
+#include "ui/MainWindowServices.h"
+#include "ui/MainWindowRegistry.h"
 #include "ui/NamedWidgets.h"
 #include "ui/PrintPainter.h"
 #include "ui/StringGrid.h"
@@ -34,8 +34,8 @@ constexpr int kRowHeight = 18;
 constexpr int kPdfResolution = 600;
 
 [[maybe_unused]] const bool registered =
-    FrameRegistry::addWindow(Frame::WindowKind::LimitCheck,
-                             [](Frame &frame) -> QWidget * { return new TFormGrenzwerte(frame); });
+    MainWindowRegistry::addWindow(MainWindowServices::WindowKind::LimitCheck,
+                             [](MainWindowServices &frame) -> QWidget * { return new TFormGrenzwerte(frame); });
 
 QColor colourOf(std::uint32_t rgb)
 {
@@ -85,7 +85,7 @@ void GrenzwerteUi::setupUi(QWidget *form, LimitCheckSession &session)
     layout->addWidget(sgPruefung, 1);
 }
 
-TFormGrenzwerte::TFormGrenzwerte(Frame &frame, QWidget *parent)
+TFormGrenzwerte::TFormGrenzwerte(MainWindowServices &frame, QWidget *parent)
     : QWidget(parent), m_frame(frame),
       m_session(AppPaths::programFolder(),
                 LimitProfile::ActiveProfilePath(frame.settings(), AppPaths::programFolder()))

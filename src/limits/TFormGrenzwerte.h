@@ -7,7 +7,7 @@
 
 #include <memory>
 
-class Frame;
+class MainWindowServices;
 class QComboBox;
 class QLabel;
 class QPrinter;
@@ -42,7 +42,7 @@ class TFormGrenzwerte : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TFormGrenzwerte(Frame &frame, QWidget *parent = nullptr);
+    explicit TFormGrenzwerte(MainWindowServices &frame, QWidget *parent = nullptr);
     ~TFormGrenzwerte() override;
 
     // Handlers.
@@ -61,7 +61,7 @@ private:
     void showTable();
     void showProfiles();
 
-    Frame &m_frame;
+    MainWindowServices &m_frame;
     LimitCheckSession m_session;
     TXLSfile XLSfile1;
     std::unique_ptr<QPrinter> m_printer;

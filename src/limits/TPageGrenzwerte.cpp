@@ -5,8 +5,8 @@
 #include "common/Prompter.h"
 #include "common/TextGrid.h"
 #include "limits/core/LimitProfile.h"
-#include "ui/Frame.h"
-#include "ui/FrameRegistry.h"
+#include "ui/MainWindowServices.h"
+#include "ui/MainWindowRegistry.h"
 #include "ui/NamedWidgets.h"
 #include "ui/StringGrid.h"
 
@@ -19,8 +19,8 @@
 
 namespace {
 
-[[maybe_unused]] const bool registered = FrameRegistry::addPage(
-    QStringLiteral("tbGrenzwerte"), [](Frame &frame) { return new TPageGrenzwerte(frame); });
+[[maybe_unused]] const bool registered = MainWindowRegistry::addPage(
+    QStringLiteral("tbGrenzwerte"), [](MainWindowServices &frame) { return new TPageGrenzwerte(frame); });
 
 } // namespace
 
@@ -65,7 +65,7 @@ void GrenzwertePageUi::setupUi(PageBase *page, TextGrid *grid)
     page->body()->addWidget(sgGrenzwerte, 1);
 }
 
-TPageGrenzwerte::TPageGrenzwerte(Frame &frame, QWidget *parent)
+TPageGrenzwerte::TPageGrenzwerte(MainWindowServices &frame, QWidget *parent)
     : PageBase(QStringLiteral("tbGrenzwerte"), QStringLiteral("Grenzwerte"), parent), m_frame(frame),
       m_grid(new TextGrid(LimitProfile::Columns, 2, this))
 {

@@ -2,7 +2,7 @@
 
 #include "ui/PageBase.h"
 
-class Frame;
+class MainWindowServices;
 class QLabel;
 class QPushButton;
 class StringGrid;
@@ -32,7 +32,7 @@ class TPageGrenzwerte : public PageBase
 {
     Q_OBJECT
 public:
-    explicit TPageGrenzwerte(Frame &frame, QWidget *parent = nullptr);
+    explicit TPageGrenzwerte(MainWindowServices &frame, QWidget *parent = nullptr);
 
     void frameCreated() override;
 
@@ -55,7 +55,7 @@ private:
     bool saveAs(const QString &path);
     void showLabels();
 
-    Frame &m_frame;
+    MainWindowServices &m_frame;
     TextGrid *m_grid;
     QString m_path;
     GrenzwertePageUi ui;

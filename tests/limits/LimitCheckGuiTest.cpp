@@ -217,7 +217,7 @@ TEST_F(LimitCheckGui, ThreePointsChosenInTheOpenDialogShownSavedAsXlsAndPdf)
 
 TEST_F(LimitCheckGui, GraphToggleDrawsLimitsAndTheFailingLineRed)
 {
-    auto *graph = qobject_cast<TFormGraph *>(MainWindow::services(*window).openNewWindow(Frame::WindowKind::Graph));
+    auto *graph = qobject_cast<TFormGraph *>(MainWindow::services(*window).openNewWindow(MainWindowServices::WindowKind::Graph));
     ASSERT_NE(graph, nullptr);
     graph->parentWidget()->resize(1200, 800);
     ASSERT_TRUE(graph->LoadMeasFile(points.files[2]));
@@ -364,7 +364,7 @@ TEST_F(LimitCheckGui, ProfilePageOpensEditsSavesRefusesAndMakesActive)
     EXPECT_EQ(IniSettings(folder.file(QStringLiteral("lvxPCRS232.ini")))
                   .readString(QStringLiteral("Grenzwerte"), QStringLiteral("Profil"), QString()),
               QStringLiteral("Grenzwerte/Hausregel.grw"));
-    auto *form = qobject_cast<TFormGrenzwerte *>(MainWindow::services(*window).openNewWindow(Frame::WindowKind::LimitCheck));
+    auto *form = qobject_cast<TFormGrenzwerte *>(MainWindow::services(*window).openNewWindow(MainWindowServices::WindowKind::LimitCheck));
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(child<QComboBox>(form, "cbGrenzwerte")->currentText(), QStringLiteral("Hausregel"));
 }
@@ -375,7 +375,7 @@ TEST_F(LimitCheckGui, PrintPutsEveryLineOnPaper)
 {
     ScriptedPrompter scripted;
     const Prompter::Scoped use(&scripted);
-    auto *form = qobject_cast<TFormGrenzwerte *>(MainWindow::services(*window).openNewWindow(Frame::WindowKind::LimitCheck));
+    auto *form = qobject_cast<TFormGrenzwerte *>(MainWindow::services(*window).openNewWindow(MainWindowServices::WindowKind::LimitCheck));
     ASSERT_NE(form, nullptr);
     scripted.chooseFiles(points.files);
     click(form, "btnOeffnen");
