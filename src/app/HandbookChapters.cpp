@@ -20,12 +20,14 @@ const std::vector<Entry> &table()
         {"tbCreateProtokoll", "07-protokollentwurf.md", ""},
         {"tbErstellMessprotokoll", "08-protokoll.md", ""},
         {"tbImportRFPWerte", "09-rfp-import.md", ""},
+        {"tbGrenzwerte", "10-grenzwertpruefung.md", "profile"},
         {"tbMessarchiv", "11-messarchiv.md", ""},
         {"tbEinstellungenArchiv", "11-messarchiv.md", "einstellungen"},
         // Evaluation windows.
         {"FormGraph", "06-auswertung.md", "graph"},
         {"FormDaten", "06-auswertung.md", "tabelle"},
         {"FormMoreGraph", "06-auswertung.md", "vergleich"},
+        {"FormGrenzwerte", "10-grenzwertpruefung.md", "fenster"},
         {"FormVerlauf", "11-messarchiv.md", "verlauf"},
         // Dialogs.
         {"FormEditK", "02-kanaleinteilung.md", "kanaele-editieren"},

@@ -22,7 +22,7 @@ QString handbookDir() { return kSource + QStringLiteral("/docs/handbuch"); }
 
 // Chapters written with features that land on their own; their links may
 // point nowhere until then.
-const QStringList kChaptersStillToCome = {QStringLiteral("10-grenzwertpruefung.md")};
+const QStringList kChaptersStillToCome = {};
 
 const QStringList kChapters = {
     QStringLiteral("index.md"),           QStringLiteral("01-erster-start.md"),
@@ -30,7 +30,7 @@ const QStringList kChapters = {
     QStringLiteral("04-messauftrag.md"),  QStringLiteral("05-messwerte-holen.md"),
     QStringLiteral("06-auswertung.md"),   QStringLiteral("07-protokollentwurf.md"),
     QStringLiteral("08-protokoll.md"),    QStringLiteral("09-rfp-import.md"),
-    QStringLiteral("11-messarchiv.md"),
+    QStringLiteral("10-grenzwertpruefung.md"), QStringLiteral("11-messarchiv.md"),
     QStringLiteral("12-kommandozeile.md"), QStringLiteral("13-fehlerhilfe.md"),
 };
 
