@@ -17,6 +17,7 @@
 #include "support/PdfCheck.h"
 #include "support/RealDialogs.h"
 #include "support/ScriptedPrompter.h"
+#include "support/ShownMainWindow.h"
 #include "support/TestFolder.h"
 #include "support/UserActions.h"
 #include "support/XlsReadBack.h"
@@ -46,25 +47,17 @@ using namespace RealDialogs;
 
 namespace {
 
-class LimitCheckGui : public ::testing::Test
+class LimitCheckGui : public ::testing::Test, protected ShownMainWindow
 {
 protected:
     void SetUp() override
     {
         points = LimitFixtures::threePoints(folder.path());
-        window = MainWindow::create();
-        window->resize(1280, 900);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        prompter = std::make_unique<QtPrompter>(window.get());
-        installed.emplace(prompter.get());
+        ASSERT_TRUE(showMainWindow());
     }
     void TearDown() override
     {
-        installed.reset();
-        prompter.reset();
-        window.reset();
+        closeMainWindow();
     }
 
     template <typename T>
@@ -115,9 +108,6 @@ protected:
 
     TestFolder folder;
     LimitFixtures::Folder points;
-    std::unique_ptr<QMainWindow> window;
-    std::unique_ptr<QtPrompter> prompter;
-    std::optional<Prompter::Scoped> installed;
 };
 
 } // namespace

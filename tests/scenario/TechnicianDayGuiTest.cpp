@@ -22,6 +22,7 @@
 #include "protocols/core/TProtocolDesign.h"
 #include "support/EvalFixtures.h"
 #include "support/MainWindow.h"
+#include "support/ShownMainWindow.h"
 #include "support/OfficeWorkbooks.h"
 #include "support/PdfCheck.h"
 #include "support/RealDialogs.h"
@@ -108,7 +109,7 @@ CliRun cli(const QStringList &args)
             QString::fromUtf8(p.readAllStandardError())};
 }
 
-class TechnicianDay : public ::testing::Test
+class TechnicianDay : public ::testing::Test, protected ShownMainWindow
 {
 protected:
     void SetUp() override
@@ -128,19 +129,11 @@ protected:
         drives.emplace(QVector<TLW::Drive>{{QLatin1Char('C'), QStringLiteral("/"), QString(), TLW::TypeFixed},
                                            {QLatin1Char('M'), cardRoot, QStringLiteral("MMC"), TLW::TypeRemovable}});
         office.emplace(OfficeSpreadsheetApp::factory());
-        window = MainWindow::create();
-        window->resize(1280, 900);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        prompter = std::make_unique<QtPrompter>(window.get());
-        installed.emplace(prompter.get());
+        ASSERT_TRUE(showMainWindow());
     }
     void TearDown() override
     {
-        installed.reset();
-        prompter.reset();
-        window.reset();
+        closeMainWindow();
         office.reset();
         drives.reset();
     }
@@ -233,9 +226,6 @@ protected:
     QString cardRoot;
     std::optional<TLW::ScopedDriveTable> drives;
     std::optional<SpreadsheetApp::ScopedFactory> office;
-    std::unique_ptr<QMainWindow> window;
-    std::unique_ptr<QtPrompter> prompter;
-    std::optional<Prompter::Scoped> installed;
 
     QString orderDate;          // the date the order page put into the files
     QStringList storedNames;    // the stored files, point by point
