@@ -12,7 +12,7 @@
 #include "evaluation/Unit_MoreGraph.h"
 #include "evaluation/core/PointComparison.h"
 #include "ui/CheckListBox.h"
-#include "ui/Frame.h"
+#include "ui/MainWindowServices.h"
 #include "ui/SpectrumPlot.h"
 
 #include <QApplication>
@@ -128,7 +128,7 @@ struct CompareWindow
     {
         frame->resize(1800, 1200);
         frame->show();
-        window = qobject_cast<TFormMoreGraph *>(Frame::of(frame.get())->openNewWindow(Frame::WindowKind::Comparison));
+        window = qobject_cast<TFormMoreGraph *>(MainWindowServices::of(frame.get())->openNewWindow(MainWindowServices::WindowKind::Comparison));
         if (!window || !scans.ok) {
             return;
         }

@@ -9,7 +9,7 @@
 #include "app/AppStart.h"
 #include "evaluation/Unit_FormGraph.h"
 #include "ui/CheckListBox.h"
-#include "ui/Frame.h"
+#include "ui/MainWindowServices.h"
 #include "ui/SpectrumPlot.h"
 
 #include <QApplication>
@@ -31,7 +31,7 @@ struct GraphWindow
     {
         frame->resize(1800, 1200);
         frame->show();
-        graph = qobject_cast<TFormGraph *>(Frame::of(frame.get())->openNewWindow(Frame::WindowKind::Graph));
+        graph = qobject_cast<TFormGraph *>(MainWindowServices::of(frame.get())->openNewWindow(MainWindowServices::WindowKind::Graph));
         graph->window()->resize(1800, 1200);
         graph->plot()->setFixedSize(1600, 1000);
         QApplication::processEvents();

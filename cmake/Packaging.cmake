@@ -9,6 +9,16 @@ if(TARGET lvx-mmc-cli)
 endif()
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/lvx-mmc
         PATTERN ".keep" EXCLUDE)
+# The handbook and the pictures it links, beside each other as in docs/ so
+# that its relative links work. A changed chapter configures again, so that
+# a newly linked picture is installed too.
+include(${CMAKE_CURRENT_LIST_DIR}/HandbookPictures.cmake)
+file(GLOB LVX_HANDBOOK_CHAPTERS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/handbuch/*.md)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${LVX_HANDBOOK_CHAPTERS})
+install(FILES ${LVX_HANDBOOK_CHAPTERS} DESTINATION ${CMAKE_INSTALL_DATADIR}/lvx-mmc/HTMLHelp/handbuch)
+lvx_handbook_pictures(LVX_HANDBOOK_PICTURES ${CMAKE_SOURCE_DIR}/docs)
+list(TRANSFORM LVX_HANDBOOK_PICTURES PREPEND ${CMAKE_SOURCE_DIR}/docs/screens/)
+install(FILES ${LVX_HANDBOOK_PICTURES} DESTINATION ${CMAKE_INSTALL_DATADIR}/lvx-mmc/HTMLHelp/screens)
 # Empty standard folders still belong to the installation.
 foreach(dir Kanaleinteilung Messpunktverwaltung Kanallisten Frequenzlisten Messdaten
             Messdaten/RFP_DatenImport DesignProtokoll HTMLHelp Grenzwerte)

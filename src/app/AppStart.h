@@ -27,7 +27,7 @@ bool installGermanQtTexts();
 void speakGerman();
 
 // The main window with its menu, pages and child window area; what its pages
-// share is reached with Frame::of(window). `quit` is what "&Ende" does (the
+// share is reached with MainWindowServices::of(window). `quit` is what "&Ende" does (the
 // application's exit when empty).
 std::unique_ptr<QMainWindow> createMainWindow(std::function<void()> quit = {});
 

@@ -1,23 +1,48 @@
 #include "app/HelpWindow.h"
 
-#include "common/AppPaths.h"
+#include "app/HandbookChapters.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
 
-namespace {
+#include <algorithm>
 
-QString helpFileName() { return QStringLiteral("lvx_mmc_help.html"); }
+namespace {
 
 bool isMarkdown(const QString &path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     return suffix == QLatin1String("md") || suffix == QLatin1String("markdown");
 }
+
+// The handbook's pictures are screenshots of the whole program; shown as they
+// are they would be wider than the window. They are scaled down to fit.
+class HelpBrowser : public QTextBrowser
+{
+public:
+    using QTextBrowser::QTextBrowser;
+
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        const QVariant loaded = QTextBrowser::loadResource(type, name);
+        if (type != QTextDocument::ImageResource) {
+            return loaded;
+        }
+        QImage image = loaded.canConvert<QImage>() && loaded.typeId() != QMetaType::QByteArray
+                           ? loaded.value<QImage>()
+                           : QImage::fromData(loaded.toByteArray());
+        const int fit = std::max(320, viewport()->width() - 40);
+        if (image.width() > fit) {
+            image = image.scaledToWidth(fit, Qt::SmoothTransformation);
+        }
+        return image.isNull() ? loaded : QVariant(image);
+    }
+};
 
 // The controls of the help window: the buttons above the browser.
 struct HelpWindowUi
@@ -41,7 +66,7 @@ struct HelpWindowUi
         buttons->addWidget(home);
         buttons->addStretch();
 
-        browser = new QTextBrowser(window);
+        browser = new HelpBrowser(window);
         browser->setObjectName(QStringLiteral("helpBrowser"));
         // Links to web pages go to the system's browser when there is one;
         // everything of the help itself stays in this window.
@@ -79,17 +104,30 @@ HelpWindow::HelpWindow(QWidget *parent)
 
 QString HelpWindow::helpFilePath()
 {
-    return AppPaths::fileIn(AppPaths::kHelp, helpFileName());
+    return HandbookChapters::chapterPath(QLatin1String(HandbookChapters::kIndex));
 }
 
 HelpWindow *HelpWindow::open(QWidget *owner)
+{
+    return openChapter(owner, QLatin1String(HandbookChapters::kIndex), QString());
+}
+
+HelpWindow *HelpWindow::openChapter(QWidget *owner, const QString &chapter, const QString &anchor,
+                                    bool overModalDialog)
 {
     auto *window = owner->findChild<HelpWindow *>(QString(), Qt::FindDirectChildrenOnly);
     if (!window) {
         window = new HelpWindow(owner);
     }
+    // A window that a modal dialog blocks could be seen but not scrolled or
+    // closed; the modality changes only while the window is hidden.
+    const Qt::WindowModality modality = overModalDialog ? Qt::ApplicationModal : Qt::NonModal;
+    if (window->windowModality() != modality) {
+        window->hide();
+        window->setWindowModality(modality);
+    }
     window->m_homePath = helpFilePath();
-    window->showFile(window->m_homePath);
+    window->showFile(HandbookChapters::chapterPath(chapter), anchor);
     window->show();
     window->raise();
     window->activateWindow();

@@ -17,12 +17,18 @@ class HelpWindow : public QWidget
 public:
     explicit HelpWindow(QWidget *parent = nullptr);
 
-    // The installed help page: HTMLHelp/lvx_mmc_help.html in the program folder.
+    // The start page of the installed handbook (HTMLHelp/handbuch/index.md).
     static QString helpFilePath();
 
-    // The help window of `owner` (made on first use), showing the installed
-    // help page, in front.
+    // The help window of `owner` (made on first use), showing the handbook's
+    // start page, in front.
     static HelpWindow *open(QWidget *owner);
+
+    // The same, showing `chapter` of the handbook, scrolled to `anchor`. Over
+    // a modal dialog the window is modal itself, so that it can be read and
+    // closed while the dialog waits.
+    static HelpWindow *openChapter(QWidget *owner, const QString &chapter, const QString &anchor,
+                                   bool overModalDialog = false);
 
     // Shows `path`, scrolled to `anchor` when one is given. A file that
     // cannot be read shows a note saying so in the window; false then.

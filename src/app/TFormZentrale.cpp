@@ -1,14 +1,16 @@
 #include "app/TFormZentrale.h"
 
+#include "app/HandbookChapters.h"
 #include "app/HelpWindow.h"
-#include "ui/Frame.h"
-#include "ui/FrameRegistry.h"
+#include "ui/MainWindowServices.h"
+#include "ui/MainWindowRegistry.h"
 #include "ui/NamedWidgets.h"
 #include "ui/PageBase.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -34,7 +36,8 @@ struct MenuItem
     int level;             // 0: item of the menu; 1: item of the submenu above
 };
 
-// The eight pages in the order of the page control, with the title an empty
+// The eight pages, the limit profiles' page and the archive's two in the order
+// of the page control, with the title an empty
 // page shows until its subsystem registers the real one.
 const struct
 {
@@ -49,6 +52,9 @@ const struct
     {"tbCreateProtokoll", "Design eines Messprotokolls erstellen"},
     {"tbErstellMessprotokoll", "Messprotokoll erstellen"},
     {"tbImportRFPWerte", "RFP - berechnete Werte Importieren"},
+    {"tbGrenzwerte", "Grenzwerte"},
+    {"tbMessarchiv", "Messarchiv"},
+    {"tbEinstellungenArchiv", "Einstellungen - Messarchiv"},
 };
 
 // The controls of the main window: the page control and the area of the
@@ -76,10 +82,10 @@ struct FormZentraleUi
 } // namespace
 
 // The frame as pages and windows see it.
-class TFormZentrale::Services : public Frame
+class TFormZentrale::Services : public MainWindowServices
 {
 public:
-    explicit Services(TFormZentrale *frame) : Frame(frame), m_frame(frame) {}
+    explicit Services(TFormZentrale *frame) : MainWindowServices(frame), m_frame(frame) {}
 
     QWidget *window() const override { return m_frame; }
     void showPage(const QString &page) override { m_frame->showPage(page); }
@@ -118,15 +124,19 @@ TFormZentrale::TFormZentrale(QWidget *parent)
     buildPages();
     resize(1200, 860);
     FormCreate();
+    // F1 is handled here once for every page, window and dialog, modal ones
+    // included (a shortcut of the main window would be blocked by them).
+    qApp->installEventFilter(this);
 }
 
-Frame &TFormZentrale::services()
+MainWindowServices &TFormZentrale::services()
 {
     return *m_frame;
 }
 
 TFormZentrale::~TFormZentrale()
 {
+    qApp->removeEventFilter(this);
     // Child windows and pages go before the frame interface they hold.
     delete centralWidget();
 }
@@ -164,18 +174,26 @@ void TFormZentrale::buildMenu()
           {"In Tabellen - Form", "InExcelTabelle1", &F::InExcelTabelle1Click, 0},
           {"Neues Fenster", "NeuesFenster2", &F::NeuesFenster2Click, 1},
           {nullptr, nullptr, nullptr, 0},
+          {"Grenzwertprüfung", "Grenzwertpruefung1", &F::Grenzwertpruefung1Click, 0},
+          {nullptr, nullptr, nullptr, 0},
           {"Fenster", "Fenster1", &F::Fenster1Click, 0},
           {"Teilen Vertical", "Teilen1", &F::Teilen1Click, 1},
           {"Teilen Horizontal", "eilenHorizontal1", &F::eilenHorizontal1Click, 1},
           {"Kaskadieren", "Kaskadieren1", &F::Kaskadieren1Click, 1},
           {nullptr, nullptr, nullptr, 0},
-          {"Messprotokoll erstellen", "Messprotokollerstellen1", &F::Messprotokollerstellen1Click, 0}}},
+          {"Messprotokoll erstellen", "Messprotokollerstellen1", &F::Messprotokollerstellen1Click, 0},
+          {nullptr, nullptr, nullptr, 0},
+          {"Messarchiv", "Messarchiv1", &F::Messarchiv1Click, 0}}},
         {"       Einstellungen       ", "Einstellungen1",
          {{"&Kanal - Einteilung", "FrequenzEinteilung1", &F::FrequenzEinteilung1Click, 0},
           {nullptr, nullptr, nullptr, 0},
           {"Messpunkt - &Verwaltung", "MesspunktVerwaltung1", &F::MesspunktVerwaltung1Click, 0},
           {nullptr, nullptr, nullptr, 0},
-          {"Design Messprotokoll", "DesignProtokoll1", &F::DesignProtokoll1Click, 0}}},
+          {"Design Messprotokoll", "DesignProtokoll1", &F::DesignProtokoll1Click, 0},
+          {nullptr, nullptr, nullptr, 0},
+          {"Grenzwerte", "Grenzwerte1", &F::Grenzwerte1Click, 0},
+          {nullptr, nullptr, nullptr, 0},
+          {"Messarchiv", "EinstellungenArchiv1", &F::EinstellungenArchiv1Click, 0}}},
         {"       Hilfe       ", "Hilfe1",
          {{"LVX 22 MMC Hilfe", "RS232LVXPCToolHilfe1", &F::RS232LVXPCToolHilfe1Click, 0}}},
     };
@@ -220,11 +238,11 @@ void TFormZentrale::buildMenu()
 
 void TFormZentrale::buildPages()
 {
-    const auto &registered = FrameRegistry::pages();
+    const auto &registered = MainWindowRegistry::pages();
     for (const auto &p : kPages) {
         const QString name = QLatin1String(p.name);
         PageBase *page = nullptr;
-        for (const FrameRegistry::Page &r : registered) {
+        for (const MainWindowRegistry::Page &r : registered) {
             if (r.name == name) {
                 page = r.make(*m_frame);
                 break;
@@ -236,10 +254,10 @@ void TFormZentrale::buildPages()
         m_pageControl->addWidget(page);
         m_pages << page;
     }
-    for (const auto &[kind, make] : FrameRegistry::windows()) {
+    for (const auto &[kind, make] : MainWindowRegistry::windows()) {
         m_frame->registerWindowFactory(kind, make);
     }
-    for (const FrameRegistry::Setup &setup : FrameRegistry::setups()) {
+    for (const MainWindowRegistry::Setup &setup : MainWindowRegistry::setups()) {
         setup(*m_frame);
     }
 }
@@ -297,6 +315,55 @@ void TFormZentrale::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+bool TFormZentrale::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) {
+        return false;
+    }
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier) {
+        return false;
+    }
+    auto *widget = static_cast<QWidget *>(watched);
+    // Only this window and the windows it owns.
+    for (QWidget *w = widget; w != this; w = w->parentWidget()) {
+        if (!w) {
+            return false;
+        }
+    }
+    openHandbookAt(widget);
+    return true;
+}
+
+QString TFormZentrale::placeInView() const
+{
+    if (pagesVisible()) {
+        return m_pageControl->currentWidget() ? m_pageControl->currentWidget()->objectName() : QString();
+    }
+    const QMdiSubWindow *sub = m_mdiArea->activeSubWindow();
+    return sub && sub->widget() ? sub->widget()->objectName() : QString();
+}
+
+void TFormZentrale::openHandbookAt(QWidget *where)
+{
+    QWidget *window = where ? where->window() : this;
+    if (qobject_cast<HelpWindow *>(window)) {
+        return;
+    }
+    // A dialog of its own has its own place in the handbook; a message box or
+    // a file dialog is explained where the page or window behind it is.
+    const HandbookChapters::Entry *entry = HandbookChapters::find(window->objectName());
+    if (!entry) {
+        entry = HandbookChapters::find(placeInView());
+    }
+    const bool overModal = QApplication::activeModalWidget() != nullptr;
+    if (!entry) {
+        HelpWindow::openChapter(this, QLatin1String(HandbookChapters::kIndex), QString(), overModal);
+        return;
+    }
+    HelpWindow::openChapter(this, QLatin1String(entry->chapter), QLatin1String(entry->anchor), overModal);
+}
+
 void TFormZentrale::openFromMenu(const QString &objectName)
 {
     showPage(objectName);
@@ -325,11 +392,13 @@ void TFormZentrale::RFPberechneteWerteimportieren1Click()
 
 void TFormZentrale::GaphischeAuswertun1Click() { hidePages(); }
 
-void TFormZentrale::NeuesFenster1Click() { m_frame->openNewWindow(Frame::WindowKind::Graph); }
+void TFormZentrale::NeuesFenster1Click() { m_frame->openNewWindow(MainWindowServices::WindowKind::Graph); }
 void TFormZentrale::GraphischerMesspunktVergleich1Click() { hidePages(); }
-void TFormZentrale::NeuesFenster3Click() { m_frame->openNewWindow(Frame::WindowKind::Comparison); }
+void TFormZentrale::NeuesFenster3Click() { m_frame->openNewWindow(MainWindowServices::WindowKind::Comparison); }
 void TFormZentrale::InExcelTabelle1Click() { hidePages(); }
-void TFormZentrale::NeuesFenster2Click() { m_frame->openNewWindow(Frame::WindowKind::Table); }
+void TFormZentrale::NeuesFenster2Click() { m_frame->openNewWindow(MainWindowServices::WindowKind::Table); }
+
+void TFormZentrale::Grenzwertpruefung1Click() { m_frame->openNewWindow(MainWindowServices::WindowKind::LimitCheck); }
 
 void TFormZentrale::Fenster1Click() { hidePages(); }
 
@@ -376,6 +445,16 @@ void TFormZentrale::Messprotokollerstellen1Click()
     showPage(QStringLiteral("tbErstellMessprotokoll"));
 }
 
+void TFormZentrale::Messarchiv1Click()
+{
+    openFromMenu(QStringLiteral("tbMessarchiv"));
+}
+
+void TFormZentrale::EinstellungenArchiv1Click()
+{
+    showPage(QStringLiteral("tbEinstellungenArchiv"));
+}
+
 void TFormZentrale::FrequenzEinteilung1Click()
 {
     showPage(QStringLiteral("tbFreqEinteilung"));
@@ -389,6 +468,11 @@ void TFormZentrale::MesspunktVerwaltung1Click()
 void TFormZentrale::DesignProtokoll1Click()
 {
     showPage(QStringLiteral("tbCreateProtokoll"));
+}
+
+void TFormZentrale::Grenzwerte1Click()
+{
+    showPage(QStringLiteral("tbGrenzwerte"));
 }
 
 void TFormZentrale::RS232LVXPCToolHilfe1Click()

@@ -1,7 +1,7 @@
 #include "app/TPageSeiteInfo.h"
 
 #include "common/GermanFormat.h"
-#include "ui/FrameRegistry.h"
+#include "ui/MainWindowRegistry.h"
 #include "ui/NamedWidgets.h"
 
 #include <QGroupBox>
@@ -14,7 +14,7 @@
 
 namespace {
 [[maybe_unused]] const bool registered =
-    FrameRegistry::addPage(QStringLiteral("tbSeiteInfo"), [](Frame &) { return new TPageSeiteInfo; });
+    MainWindowRegistry::addPage(QStringLiteral("tbSeiteInfo"), [](MainWindowServices &) { return new TPageSeiteInfo; });
 } // namespace
 
 void SeiteInfoUi::setupUi(QWidget *page, QVBoxLayout *body, const QString &link)

@@ -6,8 +6,8 @@
 #include "common/AppPaths.h"
 #include "common/Prompter.h"
 #include "common/TextGrid.h"
-#include "ui/Frame.h"
-#include "ui/FrameRegistry.h"
+#include "ui/MainWindowServices.h"
+#include "ui/MainWindowRegistry.h"
 #include "ui/StringGrid.h"
 
 #include <QLabel>
@@ -15,11 +15,11 @@
 #include <QPushButton>
 
 namespace {
-[[maybe_unused]] const bool registered = FrameRegistry::addPage(
-    QStringLiteral("tbFreqEinteilung"), [](Frame &frame) { return new TPageFreqEinteilung(frame); });
+[[maybe_unused]] const bool registered = MainWindowRegistry::addPage(
+    QStringLiteral("tbFreqEinteilung"), [](MainWindowServices &frame) { return new TPageFreqEinteilung(frame); });
 } // namespace
 
-TPageFreqEinteilung::TPageFreqEinteilung(Frame &frame, QWidget *parent)
+TPageFreqEinteilung::TPageFreqEinteilung(MainWindowServices &frame, QWidget *parent)
     : PageBase(QStringLiteral("tbFreqEinteilung"), QStringLiteral("Kanal - Einteilung"), parent),
       m_services(frame)
 {

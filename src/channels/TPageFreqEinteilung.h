@@ -3,7 +3,7 @@
 #include "channels/FreqEinteilungUi.h"
 #include "ui/PageBase.h"
 
-class Frame;
+class MainWindowServices;
 class QLabel;
 class StringGrid;
 class TFormEditK;
@@ -15,7 +15,7 @@ class TPageFreqEinteilung : public PageBase, private FreqEinteilungUi
 {
     Q_OBJECT
 public:
-    explicit TPageFreqEinteilung(Frame &frame, QWidget *parent = nullptr);
+    explicit TPageFreqEinteilung(MainWindowServices &frame, QWidget *parent = nullptr);
 
     // Start of the program: the plan remembered in the settings.
     void frameCreated() override { loadDefaultPlan(); }
@@ -36,7 +36,7 @@ public:
 private:
     void connectUi();
 
-    Frame &m_services;
+    MainWindowServices &m_services;
     TextGrid *m_plan;
     TFormEditK *m_editDialog = nullptr;
     int m_selCol = 0;

@@ -4,9 +4,11 @@
 #include "cli/CliCommon.h"
 #include "common/AppPaths.h"
 #include "common/GridTextFile.h"
+#include "common/IniSettings.h"
 #include "common/TStringAlignGrid.h"
 #include "common/TextGrid.h"
 #include "evaluation/core/Unit_GrapAuswertung.h"
+#include "limits/core/LimitProfile.h"
 #include "protocols/core/ProtocolFill.h"
 #include "protocols/core/TProtocolDesign.h"
 #include "protocols/core/XLSfile.h"
@@ -89,9 +91,19 @@ int run(const QStringList &args)
     for (const QString &f : files) {
         paths << Cli::absolute(f);
     }
+    // Result variables are judged against the active limit profile.
+    std::optional<LimitProfile> limits;
+    if (ProtocolFill::HasResultVariables(*opened)) {
+        Outcome<LimitProfile> read = LimitProfile::Read(LimitProfile::ActiveProfilePath(IniSettings(), folder));
+        if (!read) {
+            return Cli::fail(read.failure(), Cli::CardUse::Read);
+        }
+        limits = std::move(read).value();
+    }
     TStringAlignGrid grid;
-    const Outcome<ProtocolFill::Filled> filled = ProtocolFill::FillProtocol(
-        *opened, paths, folder, grid, planGrid, planLabel, ProtocolFill::FixedPitchSize);
+    const Outcome<ProtocolFill::Filled> filled =
+        ProtocolFill::FillProtocol(*opened, paths, folder, grid, planGrid, planLabel, ProtocolFill::FixedPitchSize,
+                                   limits ? &*limits : nullptr);
     if (!filled) {
         return Cli::fail(filled.failure(), Cli::CardUse::Read);
     }

@@ -1,5 +1,7 @@
 // lvx-mmc-cli: the program's work for scripts and batches, without windows.
+#include "cli/CliArchive.h"
 #include "cli/CliCard.h"
+#include "cli/CliCheck.h"
 #include "cli/CliCommon.h"
 #include "cli/CliExport.h"
 #include "cli/CliInfo.h"
@@ -34,6 +36,8 @@ const QList<Command> &commands()
         {"auftrag", "Messauftrag auf eine MMC-Karte schreiben", CliOrder::run},
         {"karte", "Erledigte Aufträge auf einer Karte: liste, speichern, datum, loeschen", CliCard::run},
         {"protokoll", "Messprotokoll aus Messwertdateien als Excel-Datei", CliProtocol::run},
+        {"archiv", "Messarchiv: aufnehmen, suche, verlauf", CliArchive::run},
+        {"pruefen", "Pegel gegen Grenzwerte prüfen", CliCheck::run},
     };
     return list;
 }
@@ -45,7 +49,8 @@ QString overview()
         text += QStringLiteral("  %1%2\n").arg(QLatin1String(c.name), -10).arg(QString::fromUtf8(c.summary));
     }
     text += QStringLiteral("\nHilfe zu einem Befehl: lvx-mmc-cli BEFEHL --help\n") + Cli::exitCodesText()
-            + QLatin1Char('\n');
+            + QStringLiteral("\n  4  pruefen: ein Messpunkt hat die Grenzwerte nicht eingehalten\n"
+                             "  5  pruefen: keiner nicht bestanden, aber ein Messpunkt nicht bewertbar\n");
     return text;
 }
 

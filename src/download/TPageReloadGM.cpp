@@ -1,12 +1,13 @@
 #include "download/TPageReloadGM.h"
 
+#include "archive/ArchiveService.h"
 #include "common/AppPaths.h"
 #include "common/Prompter.h"
 #include "orders/core/Unit_Laufwerke.h"
 #include "ui/CheckListBox.h"
 #include "ui/DriveCombo.h"
-#include "ui/Frame.h"
-#include "ui/FrameRegistry.h"
+#include "ui/MainWindowServices.h"
+#include "ui/MainWindowRegistry.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -26,8 +27,8 @@ const QColor TPageReloadGM::kNotMeasuredColour(254, 215, 133);
 
 namespace {
 
-[[maybe_unused]] const bool registered = FrameRegistry::addPage(
-    QStringLiteral("tbReloadGM"), [](Frame &frame) { return new TPageReloadGM(frame); });
+[[maybe_unused]] const bool registered = MainWindowRegistry::addPage(
+    QStringLiteral("tbReloadGM"), [](MainWindowServices &frame) { return new TPageReloadGM(frame); });
 
 const char *const kPageName = "tbReloadGM";
 
@@ -40,7 +41,7 @@ void fill(QFrame *f, const QColor &colour)
 
 } // namespace
 
-TPageReloadGM::TPageReloadGM(Frame &frame, QWidget *parent)
+TPageReloadGM::TPageReloadGM(MainWindowServices &frame, QWidget *parent)
     : PageBase(QLatin1String(kPageName), QStringLiteral("Messwerte von MMC  Karte herunterladen"), parent),
       m_frame(frame)
 {
@@ -177,7 +178,7 @@ void TPageReloadGM::preview(CardDownload::PreviewKind kind)
         Prompter::instance().showMessage(path.failure().text);
         return;
     }
-    m_frame.openPreview(kind == CardDownload::PreviewKind::Graph ? Frame::WindowKind::Graph : Frame::WindowKind::Table,
+    m_frame.openPreview(kind == CardDownload::PreviewKind::Graph ? MainWindowServices::WindowKind::Graph : MainWindowServices::WindowKind::Table,
                         *path, QLatin1String(kPageName));
 }
 
@@ -250,6 +251,8 @@ void TPageReloadGM::samwBtnSpeichernClick()
     // What was written, not what was looked at.
     if (result) {
         samwLabelProgress->setText(CardDownload::StoredLabel(result->stored, result->ticked));
+        // The stored files go into the archive; it never undoes the storing.
+        ArchiveHook::filesWritten(m_frame, result->storedPaths);
     }
 }
 

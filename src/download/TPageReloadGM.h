@@ -7,7 +7,7 @@
 #include <QColor>
 #include <QVector>
 
-class Frame;
+class MainWindowServices;
 class QWidget;
 
 // "Messwerte von MMC  Karte herunterladen": lists the measurement files of a
@@ -23,7 +23,7 @@ public:
     static const QColor kMeasuredColour;    // light green
     static const QColor kNotMeasuredColour; // light orange
 
-    explicit TPageReloadGM(Frame &frame, QWidget *parent = nullptr);
+    explicit TPageReloadGM(MainWindowServices &frame, QWidget *parent = nullptr);
 
     // The drives are read anew whenever the page shows.
     void pageShown() override;
@@ -58,6 +58,6 @@ private:
     void setBusy(bool busy);
     void showProgress(int done, int total);
 
-    Frame &m_frame;
+    MainWindowServices &m_frame;
     CardListing m_listing;
 };

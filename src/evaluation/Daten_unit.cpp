@@ -4,8 +4,8 @@
 #include "evaluation/EvalFormParts.h"
 #include "evaluation/EvalSelectionPage.h"
 #include "evaluation/core/TableSheet.h"
-#include "ui/Frame.h"
-#include "ui/FrameRegistry.h"
+#include "ui/MainWindowServices.h"
+#include "ui/MainWindowRegistry.h"
 #include "ui/NamedWidgets.h"
 #include "ui/RadioGroup.h"
 #include "ui/StringGrid.h"
@@ -28,8 +28,8 @@ namespace {
 constexpr int kColumnWidth = 100;
 constexpr int kRowHeight = 18;
 
-[[maybe_unused]] const bool registered = FrameRegistry::addWindow(
-    Frame::WindowKind::Table, [](Frame &frame) -> QWidget * { return new TFormDaten(frame); });
+[[maybe_unused]] const bool registered = MainWindowRegistry::addWindow(
+    MainWindowServices::WindowKind::Table, [](MainWindowServices &frame) -> QWidget * { return new TFormDaten(frame); });
 
 } // namespace
 
@@ -92,7 +92,7 @@ StringGrid *DatenUi::buildGrid(QWidget *parent, TextGrid *table)
     return SortGrid;
 }
 
-TFormDaten::TFormDaten(Frame &frame, QWidget *parent)
+TFormDaten::TFormDaten(MainWindowServices &frame, QWidget *parent)
     : QWidget(parent), m_frame(frame), m_session(EvalFormParts::programFiles(frame.openDialog(), frame.settings()))
 {
     setObjectName(QStringLiteral("FormDaten"));
@@ -191,7 +191,7 @@ void TFormDaten::SortGridSelectCell(int col, int row)
 
 void TFormDaten::btnZurueckReloadClick()
 {
-    m_frame.returnFromPreview(Frame::WindowKind::Table);
+    m_frame.returnFromPreview(MainWindowServices::WindowKind::Table);
     ui.btnZurueckReload->hide();
 }
 

@@ -9,7 +9,7 @@
 #include <memory>
 
 class EvalSelectionPage;
-class Frame;
+class MainWindowServices;
 class QLabel;
 class QPrinter;
 class QPushButton;
@@ -51,7 +51,7 @@ class TFormDaten : public QWidget
 public:
     // FormCreate: a new window shows its start page; a preview (the frame's
     // preview flag) shows "Zurück" and loads the preview file at once.
-    explicit TFormDaten(Frame &frame, QWidget *parent = nullptr);
+    explicit TFormDaten(MainWindowServices &frame, QWidget *parent = nullptr);
     ~TFormDaten() override;
 
     // Loads `path`; a load that stops changes nothing. True when completed.
@@ -80,7 +80,7 @@ private:
     // Shows what `update` says changed, then its messages.
     void showUpdate(const SessionUpdate &update);
 
-    Frame &m_frame;
+    MainWindowServices &m_frame;
     TableSession m_session;
     TXLSfile XLSfile1;
     // The printer of the print dialog `PrintDialog1`, made at the first

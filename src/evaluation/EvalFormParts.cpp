@@ -136,10 +136,13 @@ QStringList chooseMeasFiles(FileDialog &dialog, const QString &filter, bool seve
 
 EvalFiles programFiles(FileDialog &planDialog, IniSettings &settings)
 {
-    return EvalFiles::standard([&planDialog, &settings](const QString &planName, TextGrid &plan, QString &label) {
-        return TKE::FindChannelPlan(planName, planDialog, false, label, settings, plan, TGA::StandardPlanFolder(),
-                                    AppPaths::programFolder());
-    });
+    EvalFiles files =
+        EvalFiles::standard([&planDialog, &settings](const QString &planName, TextGrid &plan, QString &label) {
+            return TKE::FindChannelPlan(planName, planDialog, false, label, settings, plan, TGA::StandardPlanFolder(),
+                                        AppPaths::programFolder());
+        });
+    files.limits = EvalFiles::activeLimits(settings);
+    return files;
 }
 
 } // namespace EvalFormParts

@@ -4,7 +4,7 @@
 #include "common/Prompter.h"
 #include "evaluation/core/PlotNavigation.h"
 #include "ui/CursorLine.h"
-#include "ui/Frame.h"
+#include "ui/MainWindowServices.h"
 #include "ui/NamedWidgets.h"
 #include "ui/PlotPicture.h"
 #include "ui/SpectrumPlot.h"
@@ -28,7 +28,7 @@ constexpr int kZoomOutCursor = 9;
 
 } // namespace
 
-SpectrumPanel::SpectrumPanel(Frame &frame, PlotNavigation &navigation, const QString &plotName,
+SpectrumPanel::SpectrumPanel(MainWindowServices &frame, PlotNavigation &navigation, const QString &plotName,
                              const QString &cursorName, QWidget *parent)
     : QWidget(parent), m_frame(frame), m_navigation(navigation), m_plot(new SpectrumPlot(this))
 {
@@ -271,26 +271,7 @@ QImage SpectrumPanel::pictureToClipboard()
 
 void SpectrumPanel::savePicture()
 {
-    FileDialog &dialog = m_frame.saveDialog();
-    dialog.fileName.clear();
-    dialog.filter = QStringLiteral("Bitmap(*.bmp)|*.bmp | JPEG - File(*.jpg) | *.jpg");
-    dialog.initialDir = AppPaths::folder(AppPaths::kMeasData);
-    dialog.filterIndex = 1;
-    if (!Prompter::instance().runFileDialog(dialog)) {
-        return;
-    }
-    const bool jpeg = dialog.filterIndex == 2;
-    const QString path = AppPaths::forceExtension(dialog.fileName, jpeg ? QStringLiteral(".jpg") : QStringLiteral(".bmp"));
-    // The picture is rendered once; the clipboard gets it and the file is
-    // written from the same image, not read back from the clipboard.
-    const QImage image = pictureToClipboard();
-    if (image.isNull()) {
-        return;
-    }
-    const bool written = jpeg ? PlotPicture::writeJpeg(image, path, 90) : PlotPicture::writeBmp(image, path);
-    if (!written) {
-        Prompter::instance().showMessage(PlotPicture::notCreatedMessage(path));
-    }
+    PlotPicture::saveAs(m_frame.saveDialog(), [this] { return pictureToClipboard(); });
 }
 
 void SpectrumPanel::printChart()

@@ -6,7 +6,7 @@
 #include <memory>
 
 class CursorLine;
-class Frame;
+class MainWindowServices;
 class PlotNavigation;
 class QComboBox;
 class QGroupBox;
@@ -27,7 +27,7 @@ class SpectrumPanel : public QWidget
 public:
     // `plotName`/`cursorName`: "XYPlot"/"sgaCursorImage" or
     // "fmgXYPlot"/"fmgCursorImage".
-    SpectrumPanel(Frame &frame, PlotNavigation &navigation, const QString &plotName, const QString &cursorName,
+    SpectrumPanel(MainWindowServices &frame, PlotNavigation &navigation, const QString &plotName, const QString &cursorName,
                   QWidget *parent = nullptr);
     ~SpectrumPanel() override;
 
@@ -78,7 +78,7 @@ private:
     void showZoomCursor();
     void restoreCursor();
 
-    Frame &m_frame;
+    MainWindowServices &m_frame;
     PlotNavigation &m_navigation;
     QWidget *m_form = nullptr;
     SpectrumPlot *m_plot;

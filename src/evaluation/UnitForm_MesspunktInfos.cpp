@@ -1,7 +1,7 @@
 #include "evaluation/UnitForm_MesspunktInfos.h"
 
 #include "orders/core/TMeasHeader.h"
-#include "ui/FrameRegistry.h"
+#include "ui/MainWindowRegistry.h"
 #include "ui/HeaderInfoEdits.h"
 #include "ui/NamedWidgets.h"
 
@@ -17,7 +17,7 @@ TTFormMPinfo *g_instance = nullptr;
 
 // Made at start for the whole run, owned by the main window.
 [[maybe_unused]] const bool registered =
-    FrameRegistry::addSetup([](Frame &frame) { new TTFormMPinfo(frame.window()); });
+    MainWindowRegistry::addSetup([](MainWindowServices &frame) { new TTFormMPinfo(frame.window()); });
 
 } // namespace
 

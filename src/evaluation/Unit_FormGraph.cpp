@@ -4,8 +4,8 @@
 #include "evaluation/EvalFormParts.h"
 #include "evaluation/EvalSelectionPage.h"
 #include "evaluation/SpectrumPanel.h"
-#include "ui/Frame.h"
-#include "ui/FrameRegistry.h"
+#include "ui/MainWindowServices.h"
+#include "ui/MainWindowRegistry.h"
 #include "ui/NamedWidgets.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpeedButton.h"
@@ -25,12 +25,12 @@
 
 namespace {
 
-[[maybe_unused]] const bool registered = FrameRegistry::addWindow(
-    Frame::WindowKind::Graph, [](Frame &frame) -> QWidget * { return new TFormGraph(frame); });
+[[maybe_unused]] const bool registered = MainWindowRegistry::addWindow(
+    MainWindowServices::WindowKind::Graph, [](MainWindowServices &frame) -> QWidget * { return new TFormGraph(frame); });
 
 } // namespace
 
-void FormGraphUi::setupUi(QWidget *form, Frame &frame, GraphSession &session)
+void FormGraphUi::setupUi(QWidget *form, MainWindowServices &frame, GraphSession &session)
 {
     auto *layout = new QVBoxLayout(form);
     const EvalFormParts::TaskBar bar = EvalFormParts::taskBar(
@@ -66,6 +66,8 @@ void FormGraphUi::setupUi(QWidget *form, Frame &frame, GraphSession &session)
     sp_DigiLines = XYPlot->addSpectralLines(QColor(255, 0, 0));
     sp_XYLine = XYPlot->addLineSeries(QColor(0, 128, 0), 2, PlotSeries::Mark::Square, QColor(0, 255, 0));
     XYPlot->setMarksVisible(sp_XYLine, false);
+    sp_FailLines = XYPlot->addSpectralLines(QColor(255, 0, 0), 3);
+    sp_LimitMarks = XYPlot->addDashMarks(QColor(0, 0, 0));
     layout->addLayout(buildBottomBar(form));
 }
 
@@ -86,6 +88,11 @@ QHBoxLayout *FormGraphUi::buildBottomBar(QWidget *form)
     cb->addWidget(new QLabel(QStringLiteral("MHz"), cursorBox), 1, 2);
     cb->addWidget(sgaEditPegelWert, 1, 3);
     cb->addWidget(sgaLabelEinheit, 1, 4);
+    sgaEditGrenzwert = named<QLineEdit>("sgaEditGrenzwert", cursorBox);
+    sgaEditGrenzwert->setReadOnly(true);
+    sgaEditGrenzwert->setMinimumWidth(170);
+    cb->addWidget(new QLabel(QStringLiteral("Grenzwerte"), cursorBox), 0, 5);
+    cb->addWidget(sgaEditGrenzwert, 1, 5);
     bottom->addWidget(cursorBox, 2);
 
     rgMasseinheit1 = named<RadioGroup>("rgMasseinheit1", QStringLiteral("Masseinheit"), 1, form);
@@ -95,11 +102,12 @@ QHBoxLayout *FormGraphUi::buildBottomBar(QWidget *form)
     sgaBtnLabel = SpeedButton::make(QStringLiteral("sgaBtnLabel"), QString(), form);
     sgaBtnHuell = SpeedButton::make(QStringLiteral("sgaBtnHuell"), QString(), form);
     sgaBtnSpektr = SpeedButton::make(QStringLiteral("sgaBtnSpektr"), QString(), form);
-    bottom->addWidget(EvalFormParts::switchGroup(form, {sgaBtnLabel, sgaBtnHuell, sgaBtnSpektr}));
+    sgaBtnGrenzwerte = SpeedButton::make(QStringLiteral("sgaBtnGrenzwerte"), QString(), form);
+    bottom->addWidget(EvalFormParts::switchGroup(form, {sgaBtnLabel, sgaBtnHuell, sgaBtnSpektr, sgaBtnGrenzwerte}));
     return bottom;
 }
 
-TFormGraph::TFormGraph(Frame &frame, QWidget *parent)
+TFormGraph::TFormGraph(MainWindowServices &frame, QWidget *parent)
     : QWidget(parent), m_frame(frame), m_session(EvalFormParts::programFiles(frame.openDialog(), frame.settings()))
 {
     setObjectName(QStringLiteral("FormGraph"));
@@ -128,6 +136,7 @@ void TFormGraph::connectControls()
     connect(ui.sgaBtnHuell, &QToolButton::clicked, this, &TFormGraph::sgaBtnHuellClick);
     connect(ui.sgaBtnSpektr, &QToolButton::clicked, this, &TFormGraph::sgaBtnSpektrClick);
     connect(ui.sgaBtnLabel, &QToolButton::clicked, this, &TFormGraph::sgaBtnLabelClick);
+    connect(ui.sgaBtnGrenzwerte, &QToolButton::clicked, this, &TFormGraph::sgaBtnGrenzwerteClick);
     connect(ui.rgMasseinheit1, &RadioGroup::changed, this, &TFormGraph::rgMasseinheit1Change);
     connect(ui.XYPlot, &SpectrumPlot::cursorMoved, this, &TFormGraph::XYPlotMouseMove);
 }
@@ -138,6 +147,9 @@ void TFormGraph::showSeries()
     ui.sp_AnaLines->setPoints(lines.anaX, lines.anaY);
     ui.sp_DigiLines->setPoints(lines.digiX, lines.digiY);
     ui.sp_XYLine->setPoints(m_session.envelope().x, m_session.envelope().y);
+    const LimitMarks &marks = m_session.limitMarks();
+    ui.sp_FailLines->setPoints(marks.failX, marks.failY);
+    ui.sp_LimitMarks->setPoints(marks.x + marks.x, marks.low + marks.high);
 }
 
 void TFormGraph::showUpdate(const SessionUpdate &update)
@@ -159,11 +171,14 @@ void TFormGraph::showUpdate(const SessionUpdate &update)
         ui.sgaEditCHname->setText(r.channel);
         ui.sgaEditFreqWert->setText(r.frequency);
         ui.sgaEditPegelWert->setText(r.level);
+        ui.sgaEditGrenzwert->setText(r.limit);
     }
     if (update.has(P::Switches)) {
         EvalFormParts::showSwitch(ui.sgaBtnHuell, m_session.huellButton());
         EvalFormParts::showSwitch(ui.sgaBtnSpektr, m_session.spektrButton());
         EvalFormParts::showSwitch(ui.sgaBtnLabel, m_session.labelButton());
+        EvalFormParts::showSwitch(ui.sgaBtnGrenzwerte, m_session.limitButton());
+        ui.sgaEditGrenzwert->setEnabled(m_session.limitsShown());
         ui.XYPlot->setLineLabelsVisible(m_session.labelsShown());
     }
     if (update.has(P::Units)) {
@@ -242,6 +257,11 @@ void TFormGraph::sgaBtnLabelClick()
     showUpdate(m_session.sgaBtnLabelClick());
 }
 
+void TFormGraph::sgaBtnGrenzwerteClick()
+{
+    showUpdate(m_session.sgaBtnGrenzwerteClick());
+}
+
 void TFormGraph::XYPlotMouseMove(const QPoint &pos, bool inPlotArea, double mhz)
 {
     showUpdate(m_session.XYPlotMouseMove(pos, inPlotArea, mhz));
@@ -254,6 +274,6 @@ void TFormGraph::rgMasseinheit1Change(int index)
 
 void TFormGraph::btnZurueckReloadClick()
 {
-    m_frame.returnFromPreview(Frame::WindowKind::Graph);
+    m_frame.returnFromPreview(MainWindowServices::WindowKind::Graph);
     ui.btnZurueckReload->hide();
 }

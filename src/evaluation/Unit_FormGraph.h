@@ -5,7 +5,7 @@
 #include <QWidget>
 
 class EvalSelectionPage;
-class Frame;
+class MainWindowServices;
 class PlotSeries;
 class QHBoxLayout;
 class QLabel;
@@ -22,7 +22,7 @@ class SpectrumPlot;
 // with the cursor read-out, the unit, the zoom groups and "Zusatzfunktionen".
 struct FormGraphUi
 {
-    void setupUi(QWidget *form, Frame &frame, GraphSession &session);
+    void setupUi(QWidget *form, MainWindowServices &frame, GraphSession &session);
 
     QToolButton *RxSpeedButton1 = nullptr;
     QToolButton *RxSpeedButton2 = nullptr;
@@ -37,14 +37,18 @@ struct FormGraphUi
     PlotSeries *sp_AnaLines = nullptr;
     PlotSeries *sp_DigiLines = nullptr;
     PlotSeries *sp_XYLine = nullptr;
+    PlotSeries *sp_FailLines = nullptr;  // failing values' lines, red, over the others
+    PlotSeries *sp_LimitMarks = nullptr; // the judged values' windows
     QLineEdit *sgaEditCHname = nullptr;
     QLineEdit *sgaEditFreqWert = nullptr;
     QLineEdit *sgaEditPegelWert = nullptr;
+    QLineEdit *sgaEditGrenzwert = nullptr; // the value's result while limits are shown
     QLabel *sgaLabelEinheit = nullptr;
     RadioGroup *rgMasseinheit1 = nullptr;
     QToolButton *sgaBtnLabel = nullptr;
     QToolButton *sgaBtnHuell = nullptr;
     QToolButton *sgaBtnSpektr = nullptr;
+    QToolButton *sgaBtnGrenzwerte = nullptr;
 
 private:
     QHBoxLayout *buildBottomBar(QWidget *form);
@@ -60,7 +64,7 @@ class TFormGraph : public QWidget
 public:
     // FormCreate: a new window shows its start page; a preview (the frame's
     // preview flag) shows "Zurück" and loads the preview file at once.
-    explicit TFormGraph(Frame &frame, QWidget *parent = nullptr);
+    explicit TFormGraph(MainWindowServices &frame, QWidget *parent = nullptr);
 
     // Loads `path`; a load that stops changes nothing. True when completed.
     bool LoadMeasFile(const QString &path);
@@ -73,6 +77,7 @@ public:
     void sgaBtnHuellClick();
     void sgaBtnSpektrClick();
     void sgaBtnLabelClick();
+    void sgaBtnGrenzwerteClick();
     void XYPlotMouseMove(const QPoint &pos, bool inPlotArea, double mhz);
     void rgMasseinheit1Change(int index);
     void btnZurueckReloadClick();
@@ -86,6 +91,8 @@ public:
     PlotSeries *anaLines() const { return ui.sp_AnaLines; }
     PlotSeries *digiLines() const { return ui.sp_DigiLines; }
     PlotSeries *envelope() const { return ui.sp_XYLine; }
+    PlotSeries *failLines() const { return ui.sp_FailLines; }
+    PlotSeries *limitMarks() const { return ui.sp_LimitMarks; }
 
 private:
     void connectControls();
@@ -93,7 +100,7 @@ private:
     void showUpdate(const SessionUpdate &update);
     void showSeries();
 
-    Frame &m_frame;
+    MainWindowServices &m_frame;
     GraphSession m_session;
     FormGraphUi ui;
 };

@@ -5,8 +5,8 @@
 #include "evaluation/SpectrumPanel.h"
 #include "evaluation/UnitForm_MesspunktInfos.h"
 #include "ui/CheckListBox.h"
-#include "ui/Frame.h"
-#include "ui/FrameRegistry.h"
+#include "ui/MainWindowServices.h"
+#include "ui/MainWindowRegistry.h"
 #include "ui/NamedWidgets.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpeedButton.h"
@@ -24,12 +24,12 @@
 
 namespace {
 
-[[maybe_unused]] const bool registered = FrameRegistry::addWindow(
-    Frame::WindowKind::Comparison, [](Frame &frame) -> QWidget * { return new TFormMoreGraph(frame); });
+[[maybe_unused]] const bool registered = MainWindowRegistry::addWindow(
+    MainWindowServices::WindowKind::Comparison, [](MainWindowServices &frame) -> QWidget * { return new TFormMoreGraph(frame); });
 
 } // namespace
 
-void MoreGraphUi::setupUi(QWidget *form, Frame &frame, CompareSession &session)
+void MoreGraphUi::setupUi(QWidget *form, MainWindowServices &frame, CompareSession &session)
 {
     auto *layout = new QVBoxLayout(form);
     // Picture and print above the plot.
@@ -146,7 +146,7 @@ QHBoxLayout *MoreGraphUi::buildBottomBar(QWidget *form)
     return bottom;
 }
 
-TFormMoreGraph::TFormMoreGraph(Frame &frame, QWidget *parent)
+TFormMoreGraph::TFormMoreGraph(MainWindowServices &frame, QWidget *parent)
     : QWidget(parent), m_frame(frame), m_session(EvalFormParts::programFiles(frame.openDialog(), frame.settings()))
 {
     setObjectName(QStringLiteral("FormMoreGraph"));
@@ -258,6 +258,18 @@ void TFormMoreGraph::RxSpeedButton25Click()
     if (!chosen.isEmpty()) {
         showUpdate(m_session.RxSpeedButton25Click(chosen));
     }
+}
+
+void TFormMoreGraph::compareFiles(const QStringList &paths)
+{
+    const int first = ui.fmgListMP->count();
+    showUpdate(m_session.RxSpeedButton25Click(paths));
+    QVector<bool> marks = ui.fmgListMP->checkMarks();
+    for (int i = first; i < marks.size(); ++i) {
+        marks[i] = true;
+    }
+    ui.fmgListMP->setCheckMarks(marks);
+    sgaStartGrapikClick();
 }
 
 void TFormMoreGraph::fmgListMPDblClick()

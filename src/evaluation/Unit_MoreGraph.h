@@ -5,7 +5,7 @@
 #include <QWidget>
 
 class CheckListBox;
-class Frame;
+class MainWindowServices;
 class PlotSeries;
 class QHBoxLayout;
 class QLabel;
@@ -23,7 +23,7 @@ class SpectrumPlot;
 // "Zusatzfunktionen".
 struct MoreGraphUi
 {
-    void setupUi(QWidget *form, Frame &frame, CompareSession &session);
+    void setupUi(QWidget *form, MainWindowServices &frame, CompareSession &session);
 
     QToolButton *RxSpeedButton2 = nullptr;
     QToolButton *RxSpeedButton3 = nullptr;
@@ -75,7 +75,7 @@ class TFormMoreGraph : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TFormMoreGraph(Frame &frame, QWidget *parent = nullptr);
+    explicit TFormMoreGraph(MainWindowServices &frame, QWidget *parent = nullptr);
 
     // Handlers.
     void RxSpeedButton25Click();
@@ -88,6 +88,10 @@ public:
     void fmgXYPlotDrawEnd();
     void RxSpeedButton2Click();
     void RxSpeedButton3Click();
+
+    // Files handed over by another window (the archive): listed, ticked
+    // with the files already ticked, and shown as with "Start Anzeige".
+    void compareFiles(const QStringList &paths);
 
     const CompareSession &session() const { return m_session; }
     SpectrumPanel *panel() const { return ui.panel; }
@@ -106,7 +110,7 @@ private:
     void showSeries();
     void showInfo();
 
-    Frame &m_frame;
+    MainWindowServices &m_frame;
     CompareSession m_session;
     MoreGraphUi ui;
 };

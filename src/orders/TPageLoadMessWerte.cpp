@@ -11,8 +11,8 @@
 #include "points/core/Unit_Messpunktverwaltung.h"
 #include "ui/CheckListBox.h"
 #include "ui/DriveCombo.h"
-#include "ui/Frame.h"
-#include "ui/FrameRegistry.h"
+#include "ui/MainWindowServices.h"
+#include "ui/MainWindowRegistry.h"
 #include "ui/ScannerLights.h"
 #include "ui/SpinEdit.h"
 #include "ui/StringGrid.h"
@@ -30,12 +30,12 @@
 
 namespace {
 
-[[maybe_unused]] const bool registered = FrameRegistry::addPage(
-    QStringLiteral("tbLoadMessWerte"), [](Frame &frame) { return new TPageLoadMessWerte(frame); });
+[[maybe_unused]] const bool registered = MainWindowRegistry::addPage(
+    QStringLiteral("tbLoadMessWerte"), [](MainWindowServices &frame) { return new TPageLoadMessWerte(frame); });
 
 } // namespace
 
-TPageLoadMessWerte::TPageLoadMessWerte(Frame &frame, QWidget *parent)
+TPageLoadMessWerte::TPageLoadMessWerte(MainWindowServices &frame, QWidget *parent)
     : PageBase(QStringLiteral("tbLoadMessWerte"), QStringLiteral("Messwerte mit LVX 22 MMC aufnehmen"), parent),
       m_services(frame), m_gridMP(new TextGrid(10, 1, this)), m_gridKE(new TextGrid(TKE::PlanColumns, 1, this)),
       m_runner(new OrderRunner(this))
@@ -62,7 +62,7 @@ void TPageLoadMessWerte::connectControls()
     connect(MarkierteKanleauswhlen3, &QAction::triggered, this, &P::MarkierteKanleauswhlen3Click);
     connect(MarkierteKanleNICHTauswhlen3, &QAction::triggered, this, &P::MarkierteKanleNICHTauswhlen3Click);
     slwCListMP->setPopupMenu(slwPopMesspoint);
-    connect(&m_services, &Frame::pointListSaved, this, &P::reloadPointList);
+    connect(&m_services, &MainWindowServices::pointListSaved, this, &P::reloadPointList);
     // Channels
     connect(RxSpeedButton12, &QPushButton::clicked, this, &P::RxSpeedButton12Click);
     connect(slwCBalleNamen, &QCheckBox::toggled, this, &P::slwCBalleNamenChange);

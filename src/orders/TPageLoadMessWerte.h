@@ -6,7 +6,7 @@
 
 #include <QDate>
 
-class Frame;
+class MainWindowServices;
 class OrderRunner;
 class TextGrid;
 
@@ -18,7 +18,7 @@ class TPageLoadMessWerte : public PageBase, private LoadMessWerteUi
 {
     Q_OBJECT
 public:
-    explicit TPageLoadMessWerte(Frame &frame, QWidget *parent = nullptr);
+    explicit TPageLoadMessWerte(MainWindowServices &frame, QWidget *parent = nullptr);
     ~TPageLoadMessWerte() override;
 
     void pageShown() override;
@@ -81,7 +81,7 @@ private:
     void LockOrderPage();
     void unlockOrderPage(OrderBuilder::Result result);
 
-    Frame &m_services;
+    MainWindowServices &m_services;
     TextGrid *m_gridMP;
     TextGrid *m_gridKE;
     OrderRunner *m_runner;

@@ -9,8 +9,8 @@
 #include "points/Unit_FormAbfrage.h"
 #include "points/Unit_ImpMP.h"
 #include "points/core/Unit_Messpunktverwaltung.h"
-#include "ui/Frame.h"
-#include "ui/FrameRegistry.h"
+#include "ui/MainWindowServices.h"
+#include "ui/MainWindowRegistry.h"
 #include "ui/StringGrid.h"
 
 #include <QLabel>
@@ -20,12 +20,12 @@
 
 namespace {
 
-[[maybe_unused]] const bool registered = FrameRegistry::addPage(
-    QStringLiteral("tbMessVerwaltung"), [](Frame &frame) { return new TPageMessVerwaltung(frame); });
+[[maybe_unused]] const bool registered = MainWindowRegistry::addPage(
+    QStringLiteral("tbMessVerwaltung"), [](MainWindowServices &frame) { return new TPageMessVerwaltung(frame); });
 
 } // namespace
 
-TPageMessVerwaltung::TPageMessVerwaltung(Frame &frame, QWidget *parent)
+TPageMessVerwaltung::TPageMessVerwaltung(MainWindowServices &frame, QWidget *parent)
     : PageBase(QStringLiteral("tbMessVerwaltung"), QStringLiteral("Messpunkt - Verwaltung"), parent),
       m_services(frame)
 {

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QVector>
 
-class Frame;
+class MainWindowServices;
 class QLabel;
 class StringGrid;
 class TextGrid;
@@ -22,7 +22,7 @@ class TPageMessVerwaltung : public PageBase, private MessVerwaltungUi
 {
     Q_OBJECT
 public:
-    explicit TPageMessVerwaltung(Frame &frame, QWidget *parent = nullptr);
+    explicit TPageMessVerwaltung(MainWindowServices &frame, QWidget *parent = nullptr);
 
     // Start of the program: the empty list with its header.
     void frameCreated() override;
@@ -66,7 +66,7 @@ private:
     void connectUi();
     void showCurrentInView();
 
-    Frame &m_services;
+    MainWindowServices &m_services;
     TextGrid *m_list;
     TFormAbfrage *m_query = nullptr;
     TFormImpMP *m_importDialog = nullptr;

@@ -102,6 +102,10 @@ void CreateProtokollUi::buildVariables(QWidget *page, QVBoxLayout *body)
     channelBox->addLayout(planBar);
     cpInsertChannelVariable = named<QPushButton>("cpInsertChannelVariable", QStringLiteral("Übernehmen"), cpVariables);
     channelBox->addWidget(cpInsertChannelVariable);
+    // The limit check's result of the same channel value.
+    cpInsertResultVariable = named<QPushButton>(
+        "cpInsertResultVariable", QStringLiteral("Ergebnis der Grenzwertprüfung übernehmen"), cpVariables);
+    channelBox->addWidget(cpInsertResultVariable);
     sources->addLayout(channelBox, 1);
     varLayout->addLayout(sources);
     body->addWidget(cpVariables);

@@ -44,6 +44,7 @@ struct CreateProtokollUi
     QLabel *cpName_KE = nullptr;
     QPushButton *cpOpenPlan = nullptr;
     QPushButton *cpInsertChannelVariable = nullptr;
+    QPushButton *cpInsertResultVariable = nullptr;
     StringGrid *cpGrid_KE = nullptr;
 
 private:

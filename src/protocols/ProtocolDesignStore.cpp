@@ -1,8 +1,8 @@
 #include "protocols/ProtocolDesignStore.h"
 
-#include "ui/Frame.h"
+#include "ui/MainWindowServices.h"
 
-TProtocolDesign &ProtocolDesignStore::of(Frame &frame)
+TProtocolDesign &ProtocolDesignStore::of(MainWindowServices &frame)
 {
     auto *store = frame.findChild<ProtocolDesignStore *>(QString(), Qt::FindDirectChildrenOnly);
     if (!store) {

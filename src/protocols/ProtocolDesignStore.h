@@ -4,7 +4,7 @@
 
 #include <QObject>
 
-class Frame;
+class MainWindowServices;
 
 // The current protocol design: one object of the main window, shared by the
 // design page and the protocol page. Only opening a design replaces it.
@@ -13,7 +13,7 @@ class ProtocolDesignStore : public QObject
     Q_OBJECT
 public:
     // The frame's design (made empty on first use).
-    static TProtocolDesign &of(Frame &frame);
+    static TProtocolDesign &of(MainWindowServices &frame);
 
 private:
     explicit ProtocolDesignStore(QObject *parent) : QObject(parent) {}

@@ -11,8 +11,8 @@
 #include "protocols/core/ProtocolVariables.h"
 #include "ui/AlignGrid.h"
 #include "ui/FontRecords.h"
-#include "ui/Frame.h"
-#include "ui/FrameRegistry.h"
+#include "ui/MainWindowServices.h"
+#include "ui/MainWindowRegistry.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpinEdit.h"
 
@@ -26,8 +26,8 @@
 
 namespace {
 
-[[maybe_unused]] const bool registered = FrameRegistry::addPage(
-    QStringLiteral("tbCreateProtokoll"), [](Frame &frame) { return new TPageCreateProtokoll(frame); });
+[[maybe_unused]] const bool registered = MainWindowRegistry::addPage(
+    QStringLiteral("tbCreateProtokoll"), [](MainWindowServices &frame) { return new TPageCreateProtokoll(frame); });
 
 using PV = ProtocolVariables;
 
@@ -53,7 +53,7 @@ protected:
 
 } // namespace
 
-TPageCreateProtokoll::TPageCreateProtokoll(Frame &frame, QWidget *parent)
+TPageCreateProtokoll::TPageCreateProtokoll(MainWindowServices &frame, QWidget *parent)
     : PageBase(QStringLiteral("tbCreateProtokoll"), QStringLiteral("Design eines Messprotokolls erstellen"), parent),
       m_frame(frame), m_design(ProtocolDesignStore::of(frame))
 {
@@ -102,6 +102,7 @@ void TPageCreateProtokoll::connectUi()
     connect(cpInsertPointVariable, &QPushButton::clicked, this, &TPageCreateProtokoll::insertPointVariable);
     connect(cpOpenPlan, &QPushButton::clicked, this, &TPageCreateProtokoll::openPlan);
     connect(cpInsertChannelVariable, &QPushButton::clicked, this, &TPageCreateProtokoll::insertChannelVariable);
+    connect(cpInsertResultVariable, &QPushButton::clicked, this, &TPageCreateProtokoll::insertResultVariable);
     connect(AliGrid, &StringGrid::cellSelected, this, &TPageCreateProtokoll::AliGridSelectCell);
     connect(AliGrid, &StringGrid::cellDoubleClicked, this, [this] { AliGridDblClick(); });
     connect(AliGrid, &QWidget::customContextMenuRequested, this,
@@ -235,12 +236,22 @@ void TPageCreateProtokoll::openPlan()
 
 void TPageCreateProtokoll::insertChannelVariable()
 {
+    insertChannelOrResult(PV::ChannelText);
+}
+
+void TPageCreateProtokoll::insertResultVariable()
+{
+    insertChannelOrResult(PV::ResultText);
+}
+
+void TPageCreateProtokoll::insertChannelOrResult(QString (*text)(int mode, int channel, int freq))
+{
     if (cpVar_Kanal->currentRow() < 0 || cpVarFreq->itemIndex() < 0 || cpLaufVariable->itemIndex() < 0) {
         Prompter::instance().showMessage(NoVariableMessage());
         return;
     }
     m_grid->setCell(m_selCol, m_selRow,
-                    PV::ChannelText(cpLaufVariable->itemIndex(), cpVar_Kanal->currentRow(), cpVarFreq->itemIndex()));
+                    text(cpLaufVariable->itemIndex(), cpVar_Kanal->currentRow(), cpVarFreq->itemIndex()));
 }
 
 void TPageCreateProtokoll::fillChannelList()

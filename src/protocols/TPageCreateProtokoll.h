@@ -3,7 +3,7 @@
 #include "protocols/CreateProtokollUi.h"
 #include "ui/PageBase.h"
 
-class Frame;
+class MainWindowServices;
 class TProtocolDesign;
 class TStringAlignGrid;
 class TextGrid;
@@ -15,7 +15,7 @@ class TPageCreateProtokoll : public PageBase, private CreateProtokollUi
 {
     Q_OBJECT
 public:
-    explicit TPageCreateProtokoll(Frame &frame, QWidget *parent = nullptr);
+    explicit TPageCreateProtokoll(MainWindowServices &frame, QWidget *parent = nullptr);
 
     // Start of the program: the first measurement point field and the first
     // frequency kind are chosen.
@@ -38,6 +38,7 @@ public:
     void insertPointVariable();   // "In die ausgewählte Zelle setzen"
     void openPlan();              // "Öffnen" beside cpName_KE
     void insertChannelVariable(); // "Übernehmen"
+    void insertResultVariable();  // "Ergebnis der Grenzwertprüfung übernehmen"
     void AliGridSelectCell(int col, int row);
     void AliGridDblClick();
 
@@ -50,8 +51,11 @@ private:
     void showCounts();
     void fillChannelList();
     bool editAllowed(const QString &previous, const QString &now);
+    // A channel or result variable of the chosen channel, frequency and mode
+    // into the selected cell.
+    void insertChannelOrResult(QString (*text)(int mode, int channel, int freq));
 
-    Frame &m_frame;
+    MainWindowServices &m_frame;
     TProtocolDesign &m_design;
     TStringAlignGrid *m_grid;
     TextGrid *m_plan;

@@ -7,14 +7,15 @@
 #include "common/TextGrid.h"
 #include "evaluation/core/Unit_GrapAuswertung.h"
 #include "orders/core/Unit_MakeFileForMMC.h"
+#include "limits/core/LimitProfile.h"
 #include "protocols/ProtocolDesignStore.h"
 #include "protocols/core/ProtocolFill.h"
 #include "protocols/core/XLSfile.h"
 #include "ui/AlignGrid.h"
 #include "ui/CheckListBox.h"
 #include "ui/FontRecords.h"
-#include "ui/Frame.h"
-#include "ui/FrameRegistry.h"
+#include "ui/MainWindowServices.h"
+#include "ui/MainWindowRegistry.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -26,14 +27,14 @@
 
 namespace {
 
-[[maybe_unused]] const bool registered = FrameRegistry::addPage(
-    QStringLiteral("tbErstellMessprotokoll"), [](Frame &frame) { return new TPageErstellMessprotokoll(frame); });
+[[maybe_unused]] const bool registered = MainWindowRegistry::addPage(
+    QStringLiteral("tbErstellMessprotokoll"), [](MainWindowServices &frame) { return new TPageErstellMessprotokoll(frame); });
 
 constexpr const char *kMeasFilter = "Messwert - Datei (.mwd)|*.mwd";
 
 } // namespace
 
-TPageErstellMessprotokoll::TPageErstellMessprotokoll(Frame &frame, QWidget *parent)
+TPageErstellMessprotokoll::TPageErstellMessprotokoll(MainWindowServices &frame, QWidget *parent)
     : PageBase(QStringLiteral("tbErstellMessprotokoll"), QStringLiteral("Messprotokoll erstellen"), parent),
       m_frame(frame), m_design(ProtocolDesignStore::of(frame))
 {
@@ -174,12 +175,12 @@ void TPageErstellMessprotokoll::tickMarked(bool tick)
 
 void TPageErstellMessprotokoll::tablePreview()
 {
-    preview(int(Frame::WindowKind::Table), QStringLiteral("Tabellarische Auswertung"));
+    preview(int(MainWindowServices::WindowKind::Table), QStringLiteral("Tabellarische Auswertung"));
 }
 
 void TPageErstellMessprotokoll::graphPreview()
 {
-    preview(int(Frame::WindowKind::Graph), QStringLiteral("Graphische Auswertung"));
+    preview(int(MainWindowServices::WindowKind::Graph), QStringLiteral("Graphische Auswertung"));
 }
 
 void TPageErstellMessprotokoll::preview(int kind, const QString &caption)
@@ -190,7 +191,7 @@ void TPageErstellMessprotokoll::preview(int kind, const QString &caption)
         Prompter::instance().showMessage(NoFileClickedMessage());
         return;
     }
-    QWidget *window = m_frame.openPreview(Frame::WindowKind(kind), empDirList->item(index)->text(), objectName());
+    QWidget *window = m_frame.openPreview(MainWindowServices::WindowKind(kind), empDirList->item(index)->text(), objectName());
     if (window) {
         window->setWindowTitle(caption);
     }
@@ -206,11 +207,24 @@ void TPageErstellMessprotokoll::sgaStartGrapikClick()
         }
     }
     QString planLabel = empName_KE->text();
-    const Outcome<ProtocolFill::Filled> filled =
-        ProtocolFill::FillProtocol(m_design, ticked, AppPaths::programFolder(), *m_grid, *m_plan, planLabel,
-                                   [this](const TFontRecord &font, const QString &text) {
-                                       return FontRecords::labelTextSize(*empTestLabel, font, text);
-                                   });
+    // Result variables are judged against the active limit profile; a design
+    // without one does not need it.
+    std::optional<LimitProfile> limits;
+    if (ProtocolFill::HasResultVariables(m_design)) {
+        const QString folder = AppPaths::programFolder();
+        Outcome<LimitProfile> read = LimitProfile::Read(LimitProfile::ActiveProfilePath(m_frame.settings(), folder));
+        if (read) {
+            limits = std::move(read).value();
+        } else {
+            Prompter::instance().showFailure(read.failure());
+        }
+    }
+    const Outcome<ProtocolFill::Filled> filled = ProtocolFill::FillProtocol(
+        m_design, ticked, AppPaths::programFolder(), *m_grid, *m_plan, planLabel,
+        [this](const TFontRecord &font, const QString &text) {
+            return FontRecords::labelTextSize(*empTestLabel, font, text);
+        },
+        limits ? &*limits : nullptr);
     empName_KE->setText(planLabel);
     if (!filled) {
         // A file that could not be read ends the filling as an error, after

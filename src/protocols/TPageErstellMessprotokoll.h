@@ -6,7 +6,7 @@
 
 #include <QVector>
 
-class Frame;
+class MainWindowServices;
 class TProtocolDesign;
 class TStringAlignGrid;
 class TXLSfile;
@@ -19,7 +19,7 @@ class TPageErstellMessprotokoll : public PageBase, private ErstellMessprotokollU
 {
     Q_OBJECT
 public:
-    explicit TPageErstellMessprotokoll(Frame &frame, QWidget *parent = nullptr);
+    explicit TPageErstellMessprotokoll(MainWindowServices &frame, QWidget *parent = nullptr);
 
     TStringAlignGrid *protocol() const { return m_grid; }
     TextGrid *plan() const { return m_plan; }
@@ -50,7 +50,7 @@ private:
     void showHeader(int index);
     void preview(int kind, const QString &caption);
 
-    Frame &m_frame;
+    MainWindowServices &m_frame;
     TProtocolDesign &m_design;
     TStringAlignGrid *m_grid;
     TextGrid *m_plan;

@@ -1,5 +1,6 @@
 #include "rfpimport/TPageImportRFPWerte.h"
 
+#include "archive/ArchiveService.h"
 #include "channels/core/Unit_Kanaleinteilung.h"
 #include "common/AppPaths.h"
 #include "common/Prompter.h"
@@ -11,7 +12,7 @@
 #include "ui/AlignGrid.h"
 #include "ui/BusyScope.h"
 #include "ui/CheckListBox.h"
-#include "ui/FrameRegistry.h"
+#include "ui/MainWindowRegistry.h"
 #include "ui/StringGrid.h"
 
 #include <QApplication>
@@ -26,8 +27,8 @@
 
 namespace {
 
-[[maybe_unused]] const bool registered = FrameRegistry::addPage(
-    QStringLiteral("tbImportRFPWerte"), [](Frame &frame) { return new TPageImportRFPWerte(frame); });
+[[maybe_unused]] const bool registered = MainWindowRegistry::addPage(
+    QStringLiteral("tbImportRFPWerte"), [](MainWindowServices &frame) { return new TPageImportRFPWerte(frame); });
 
 QVector<QStringList> rowsOf(const TextGrid &grid)
 {
@@ -53,7 +54,7 @@ QVector<int> checkedItems(const CheckListBox *list)
 
 } // namespace
 
-TPageImportRFPWerte::TPageImportRFPWerte(Frame &frame, QWidget *parent)
+TPageImportRFPWerte::TPageImportRFPWerte(MainWindowServices &frame, QWidget *parent)
     : PageBase(QStringLiteral("tbImportRFPWerte"), QStringLiteral("RFP - berechnete Werte Importieren"), parent),
       m_frame(frame)
 {
@@ -260,9 +261,13 @@ void TPageImportRFPWerte::VrShadowButton1Click()
             if (imported.failure().kind != Failure::Kind::Cancelled) {
                 Prompter::instance().showFailure(imported.failure());
             }
-        } else if (const QString report = RFPValueImport::EndReport(*imported); !report.isEmpty()) {
+            return;
+        }
+        if (const QString report = RFPValueImport::EndReport(*imported); !report.isEmpty()) {
             // One report at the end.
             Prompter::instance().showMessage(report);
         }
+        // The written files go into the archive; it never undoes the import.
+        ArchiveHook::filesWritten(m_frame, imported->written);
     });
 }

@@ -5,7 +5,7 @@
 #include "rfpimport/ImportRFPWerteUi.h"
 #include "ui/PageBase.h"
 
-class Frame;
+class MainWindowServices;
 class TStringAlignGrid;
 class TextGrid;
 
@@ -15,7 +15,7 @@ class TPageImportRFPWerte : public PageBase, private ImportRFPWerteUi
 {
     Q_OBJECT
 public:
-    explicit TPageImportRFPWerte(Frame &frame, QWidget *parent = nullptr);
+    explicit TPageImportRFPWerte(MainWindowServices &frame, QWidget *parent = nullptr);
 
     void frameCreated() override;
 
@@ -44,7 +44,7 @@ private:
     void runReading(const std::function<void()> &work);
     void connectUi();
 
-    Frame &m_frame;
+    MainWindowServices &m_frame;
     TStringAlignGrid *m_grid;
     TIRFP::TableList m_tables;
     TextGrid *m_sortGrid; // imprfpSortGrid: the point list

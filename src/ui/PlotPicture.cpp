@@ -1,6 +1,9 @@
 #include "ui/PlotPicture.h"
 
+#include "common/AppPaths.h"
+#include "common/FileDialog.h"
 #include "common/LeBytes.h"
+#include "common/Prompter.h"
 #include "common/SafeFile.h"
 
 #include <QClipboard>
@@ -144,3 +147,26 @@ void toClipboard(const QImage &image)
 }
 
 } // namespace PlotPicture
+
+void PlotPicture::saveAs(FileDialog &dialog, const std::function<QImage()> &render)
+{
+    dialog.fileName.clear();
+    dialog.filter = QStringLiteral("Bitmap(*.bmp)|*.bmp | JPEG - File(*.jpg) | *.jpg");
+    dialog.initialDir = AppPaths::folder(AppPaths::kMeasData);
+    dialog.filterIndex = 1;
+    if (!Prompter::instance().runFileDialog(dialog)) {
+        return;
+    }
+    const bool jpeg = dialog.filterIndex == 2;
+    const QString path = AppPaths::forceExtension(dialog.fileName, jpeg ? QStringLiteral(".jpg") : QStringLiteral(".bmp"));
+    // The picture is rendered once; the clipboard gets it and the file is
+    // written from the same image, not read back from the clipboard.
+    const QImage image = render();
+    if (image.isNull()) {
+        return;
+    }
+    const bool written = jpeg ? writeJpeg(image, path, 90) : writeBmp(image, path);
+    if (!written) {
+        Prompter::instance().showMessage(notCreatedMessage(path));
+    }
+}

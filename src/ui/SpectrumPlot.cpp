@@ -84,6 +84,8 @@ QCPScatterStyle::ScatterShape shapeOf(PlotSeries::Mark mark)
         return QCPScatterStyle::ssTriangle;
     case PlotSeries::Mark::Diamond:
         return QCPScatterStyle::ssDiamond;
+    case PlotSeries::Mark::Dash:
+        return QCPScatterStyle::ssCustom;
     case PlotSeries::Mark::None:
         break;
     }
@@ -413,11 +415,11 @@ SpectrumPlot::SpectrumPlot(QWidget *parent) : QWidget(parent), m_canvas(new Plot
 
 SpectrumPlot::~SpectrumPlot() = default;
 
-PlotSeries *SpectrumPlot::addSpectralLines(const QColor &colour)
+PlotSeries *SpectrumPlot::addSpectralLines(const QColor &colour, int width)
 {
     auto *graph = new SpectralLineGraph(m_canvas->xAxis, m_canvas->yAxis);
     graph->setLineStyle(QCPGraph::lsImpulse);
-    graph->setPen(QPen(colour, 0));
+    graph->setPen(QPen(colour, width));
     graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
     m_canvas->labels->spectral.append(graph);
     auto inner = std::make_unique<PlotSeries::Graph>();
@@ -436,6 +438,21 @@ PlotSeries *SpectrumPlot::addLineSeries(const QColor &colour, int width, PlotSer
     auto inner = std::make_unique<PlotSeries::Graph>();
     inner->graph = graph;
     m_series.push_back(std::unique_ptr<PlotSeries>(new PlotSeries(std::move(inner), false, mark)));
+    return m_series.back().get();
+}
+
+PlotSeries *SpectrumPlot::addDashMarks(const QColor &colour)
+{
+    QCPGraph *graph = m_canvas->addGraph(m_canvas->xAxis, m_canvas->yAxis);
+    graph->setLineStyle(QCPGraph::lsNone);
+    QPainterPath dash;
+    dash.moveTo(-7, 0);
+    dash.lineTo(7, 0);
+    QCPScatterStyle style(dash, QPen(colour, 2), Qt::NoBrush, 14);
+    graph->setScatterStyle(style);
+    auto inner = std::make_unique<PlotSeries::Graph>();
+    inner->graph = graph;
+    m_series.push_back(std::unique_ptr<PlotSeries>(new PlotSeries(std::move(inner), false, PlotSeries::Mark::Dash)));
     return m_series.back().get();
 }
 

@@ -21,7 +21,7 @@ class SpectrumPlot;
 class PlotSeries
 {
 public:
-    enum class Mark { None, Square, Triangle, Diamond };
+    enum class Mark { None, Square, Triangle, Diamond, Dash };
 
     // Replaces the points. Points of equal frequency keep their order.
     void setPoints(const QVector<double> &x, const QVector<double> &y);
@@ -96,7 +96,10 @@ public:
     ~SpectrumPlot() override;
 
     // Series, drawn in the order they were added.
-    PlotSeries *addSpectralLines(const QColor &colour);
+    // Spectral lines `width` pixels wide (0: the thinnest line).
+    PlotSeries *addSpectralLines(const QColor &colour, int width = 0);
+    // Short horizontal marks, one per point, not joined (limit windows).
+    PlotSeries *addDashMarks(const QColor &colour);
     PlotSeries *addLineSeries(const QColor &colour, int width, PlotSeries::Mark mark, const QColor &markColour);
 
     // The same for the tests and the windows that hold only the series.

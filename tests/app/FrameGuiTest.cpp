@@ -3,7 +3,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 #include "support/WidgetFinders.h"
-#include "ui/Frame.h"
+#include "ui/MainWindowServices.h"
 #include "ui/PageBase.h"
 #include "ui/StringGrid.h"
 
@@ -92,16 +92,18 @@ TEST_F(FrameWindow, CaptionMenuAndStartPage)
         "GaphischeAuswertun1=Gaphische Auswertung", ">NeuesFenster1=Neues Fenster", "-",
         "GraphischerMesspunktVergleich1=Graphischer Messpunkt - Vergleich", ">NeuesFenster3=Neues Fenster", "-",
         "InExcelTabelle1=In Tabellen - Form", ">NeuesFenster2=Neues Fenster", "-",
+        "Grenzwertpruefung1=Grenzwertprüfung", "-",
         "Fenster1=Fenster", ">Teilen1=Teilen Vertical", ">eilenHorizontal1=Teilen Horizontal",
         ">Kaskadieren1=Kaskadieren", "-",
-        "Messprotokollerstellen1=Messprotokoll erstellen",
+        "Messprotokollerstellen1=Messprotokoll erstellen", "-", "Messarchiv1=Messarchiv",
         "[       Einstellungen       ]", "FrequenzEinteilung1=&Kanal - Einteilung", "-",
-        "MesspunktVerwaltung1=Messpunkt - &Verwaltung", "-", "DesignProtokoll1=Design Messprotokoll",
+        "MesspunktVerwaltung1=Messpunkt - &Verwaltung", "-", "DesignProtokoll1=Design Messprotokoll", "-",
+        "Grenzwerte1=Grenzwerte", "-", "EinstellungenArchiv1=Messarchiv",
         "[       Hilfe       ]", "RS232LVXPCToolHilfe1=LVX 22 MMC Hilfe",
     };
     EXPECT_EQ(seen, expected);
 
-    // Eight pages, titles shown on them.
+    // The eight pages, the limit profiles' page and the archive's two, titles shown on them.
     const struct { const char *page; const char *title; } pages[] = {
         {"tbFreqEinteilung", "Kanal - Einteilung"},
         {"tbMessVerwaltung", "Messpunkt - Verwaltung"},
@@ -111,8 +113,11 @@ TEST_F(FrameWindow, CaptionMenuAndStartPage)
         {"tbCreateProtokoll", "Design eines Messprotokolls erstellen"},
         {"tbErstellMessprotokoll", "Messprotokoll erstellen"},
         {"tbImportRFPWerte", "RFP - berechnete Werte Importieren"},
+        {"tbGrenzwerte", "Grenzwerte"},
+        {"tbMessarchiv", "Messarchiv"},
+        {"tbEinstellungenArchiv", "Einstellungen - Messarchiv"},
     };
-    EXPECT_EQ(MainWindow::pageControl(frame)->count(), 8);
+    EXPECT_EQ(MainWindow::pageControl(frame)->count(), 11);
     for (const auto &p : pages) {
         PageBase *page = MainWindow::page(frame, QLatin1String(p.page));
         ASSERT_NE(page, nullptr) << p.page;
@@ -131,6 +136,8 @@ TEST_F(FrameWindow, MenuCommandsShowAndHideThePages)
         {"RFPberechneteWerteimportieren1", "tbImportRFPWerte"},
         {"Messprotokollerstellen1", "tbErstellMessprotokoll"},
         {"DesignProtokoll1", "tbCreateProtokoll"},
+        {"Messarchiv1", "tbMessarchiv"},
+        {"EinstellungenArchiv1", "tbEinstellungenArchiv"},
         {"Info1", "tbSeiteInfo"},
     };
     const char *hides[] = {"GaphischeAuswertun1", "NeuesFenster1", "GraphischerMesspunktVergleich1",
@@ -232,16 +239,16 @@ struct StandIn
 {
     struct Seen
     {
-        Frame::WindowKind kind;
+        MainWindowServices::WindowKind kind;
         bool preview;
         QString path;
     };
     QVector<Seen> seen;
     QVector<QPointer<QWidget>> windows;
 
-    Frame::WindowFactory factory(Frame::WindowKind kind)
+    MainWindowServices::WindowFactory factory(MainWindowServices::WindowKind kind)
     {
-        return [this, kind](Frame &frame) -> QWidget * {
+        return [this, kind](MainWindowServices &frame) -> QWidget * {
             auto *w = new QWidget;
             w->setObjectName(QStringLiteral("StandIn"));
             auto *back = new QPushButton(QStringLiteral("Zurück"), w);
@@ -257,9 +264,9 @@ struct StandIn
         };
     }
 
-    void registerAll(Frame &frame)
+    void registerAll(MainWindowServices &frame)
     {
-        for (auto kind : {Frame::WindowKind::Graph, Frame::WindowKind::Table, Frame::WindowKind::Comparison}) {
+        for (auto kind : {MainWindowServices::WindowKind::Graph, MainWindowServices::WindowKind::Table, MainWindowServices::WindowKind::Comparison}) {
             frame.registerWindowFactory(kind, factory(kind));
         }
     }
@@ -277,18 +284,18 @@ TEST_F(FrameWindow, PreviewComesBackToTheRememberedPageOfItsKind)
     frame.show();
     StandIn standIn;
     standIn.registerAll(MainWindow::services(frame));
-    Frame &services = MainWindow::services(frame);
+    MainWindowServices &services = MainWindow::services(frame);
 
     // A graph preview from the download page, then a table preview from the
     // protocol page: each kind keeps its own page to come back to.
     action(frame, "EledigteAuftrgevonMMCherunterladen1")->trigger();
-    QWidget *graph = services.openPreview(Frame::WindowKind::Graph, QStringLiteral("/karte/skmw0001.mwd"),
+    QWidget *graph = services.openPreview(MainWindowServices::WindowKind::Graph, QStringLiteral("/karte/skmw0001.mwd"),
                                           QStringLiteral("tbReloadGM"));
     ASSERT_NE(graph, nullptr);
     EXPECT_FALSE(MainWindow::pagesVisible(frame));
     EXPECT_TRUE(services.previewFlag());
     action(frame, "Messprotokollerstellen1")->trigger();
-    QWidget *table = services.openPreview(Frame::WindowKind::Table, QStringLiteral("/daten/b.mwd"),
+    QWidget *table = services.openPreview(MainWindowServices::WindowKind::Table, QStringLiteral("/daten/b.mwd"),
                                           QStringLiteral("tbErstellMessprotokoll"));
     ASSERT_NE(table, nullptr);
     EXPECT_FALSE(MainWindow::pagesVisible(frame));
@@ -311,19 +318,19 @@ TEST_F(FrameWindow, PreviewComesBackToTheRememberedPageOfItsKind)
 
     // "Neues Fenster" of the graph and the table clears the preview flag; the
     // comparison window is created the same way but leaves the flag alone.
-    services.openPreview(Frame::WindowKind::Graph, QStringLiteral("/x.mwd"), QStringLiteral("tbReloadGM"));
+    services.openPreview(MainWindowServices::WindowKind::Graph, QStringLiteral("/x.mwd"), QStringLiteral("tbReloadGM"));
     action(frame, "NeuesFenster3")->trigger();
     EXPECT_TRUE(standIn.seen.last().preview);
-    EXPECT_EQ(standIn.seen.last().kind, Frame::WindowKind::Comparison);
+    EXPECT_EQ(standIn.seen.last().kind, MainWindowServices::WindowKind::Comparison);
     for (const char *item : {"NeuesFenster1", "NeuesFenster2"}) {
-        services.openPreview(Frame::WindowKind::Graph, QStringLiteral("/x.mwd"), QStringLiteral("tbReloadGM"));
+        services.openPreview(MainWindowServices::WindowKind::Graph, QStringLiteral("/x.mwd"), QStringLiteral("tbReloadGM"));
         action(frame, "Info1")->trigger();
         action(frame, item)->trigger();
         EXPECT_FALSE(MainWindow::pagesVisible(frame)) << item;
         EXPECT_FALSE(standIn.seen.last().preview) << item;
         EXPECT_FALSE(backButton(standIn.windows.last())->isVisible()) << item;
     }
-    EXPECT_EQ(standIn.seen.last().kind, Frame::WindowKind::Table);
+    EXPECT_EQ(standIn.seen.last().kind, MainWindowServices::WindowKind::Table);
 
     // A child window frees itself when closed.
     QPointer<QWidget> closing = standIn.windows.last();
@@ -336,16 +343,16 @@ TEST_F(FrameWindow, PreviewComesBackToTheRememberedPageOfItsKind)
 TEST_F(FrameWindow, PreviewNeedsAGraphOrTableWindow)
 {
     QMainWindow &frame = open();
-    Frame &services = MainWindow::services(frame);
+    MainWindowServices &services = MainWindow::services(frame);
     // Nothing registered for the graph in this test's frame yet, and the
     // comparison window has no preview.
     StandIn standIn;
-    services.registerWindowFactory(Frame::WindowKind::Comparison, standIn.factory(Frame::WindowKind::Comparison));
-    services.registerWindowFactory(Frame::WindowKind::Graph, nullptr);
-    EXPECT_EQ(services.openPreview(Frame::WindowKind::Comparison, QStringLiteral("/x.mwd"),
+    services.registerWindowFactory(MainWindowServices::WindowKind::Comparison, standIn.factory(MainWindowServices::WindowKind::Comparison));
+    services.registerWindowFactory(MainWindowServices::WindowKind::Graph, nullptr);
+    EXPECT_EQ(services.openPreview(MainWindowServices::WindowKind::Comparison, QStringLiteral("/x.mwd"),
                                    QStringLiteral("tbReloadGM")),
               nullptr);
-    EXPECT_EQ(services.openPreview(Frame::WindowKind::Graph, QStringLiteral("/x.mwd"), QStringLiteral("tbReloadGM")),
+    EXPECT_EQ(services.openPreview(MainWindowServices::WindowKind::Graph, QStringLiteral("/x.mwd"), QStringLiteral("tbReloadGM")),
               nullptr);
     EXPECT_TRUE(MainWindow::pagesVisible(frame));
     EXPECT_FALSE(services.previewFlag());

@@ -4,6 +4,7 @@
 #include "support/TestFolder.h"
 
 #include <QFile>
+#include <QImage>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -42,14 +43,14 @@ QPushButton *button(HelpWindow *window, const char *name)
 
 } // namespace
 
-// The menu item shows the installed help page in the program's own window;
-// its table of contents leads to the chapters and "Zurück" leads back.
-TEST(HelpWindow, MenuItemShowsInstalledPageAndItsLinksWork)
+// The menu item shows the handbook's start page in the program's own window;
+// its table of contents leads to the chapters, a chapter's picture loads, and
+// "Zurück" leads back.
+TEST(HelpWindow, MenuItemShowsTheHandbookAndItsLinksWork)
 {
     TestFolder folder;
     folder.installDefaultPlan();
-    ASSERT_TRUE(QFile::copy(QStringLiteral(LVX_SOURCE_DIR "/data/HTMLHelp/lvx_mmc_help.html"),
-                            folder.file(QStringLiteral("HTMLHelp/lvx_mmc_help.html"))));
+    folder.installHandbook();
     ScriptedPrompter prompter;
     const std::unique_ptr<QMainWindow> frame = MainWindow::create();
     frame->show();
@@ -60,21 +61,26 @@ TEST(HelpWindow, MenuItemShowsInstalledPageAndItsLinksWork)
     EXPECT_TRUE(help->isVisible());
     EXPECT_TRUE(help->isWindow());
     QTextBrowser *browser = help->browser();
-    EXPECT_EQ(browser->source(), QUrl::fromLocalFile(folder.file(QStringLiteral("HTMLHelp/lvx_mmc_help.html"))));
+    EXPECT_EQ(browser->source(), QUrl::fromLocalFile(folder.file(QStringLiteral("HTMLHelp/handbuch/index.md"))));
     const QString text = browser->toPlainText();
-    EXPECT_TRUE(text.contains(QStringLiteral("Mit diesem Programm bereiten Sie Messaufträge")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Ordner des Programms")));
-    EXPECT_FALSE(text.contains(QStringLiteral("<h2>")));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Handbuch LVX 22 MMC Management Tool")));
+    EXPECT_FALSE(text.contains(QStringLiteral("](")));
 
-    // A link of the contents scrolls to its chapter.
+    // A link of the contents opens its chapter, whose pictures load.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
-    const int top = browser->verticalScrollBar()->value();
-    clickLink(browser, QStringLiteral("#ordner"));
-    EXPECT_EQ(browser->source().fragment(), QStringLiteral("ordner"));
-    EXPECT_GT(browser->verticalScrollBar()->value(), top);
+    clickLink(browser, QStringLiteral("02-kanaleinteilung.md"));
+    EXPECT_EQ(browser->source(),
+              QUrl::fromLocalFile(folder.file(QStringLiteral("HTMLHelp/handbuch/02-kanaleinteilung.md"))));
+    // Pictures are scaled to the window's width.
+    const QImage picture = browser
+                               ->loadResource(QTextDocument::ImageResource,
+                                              QUrl(QStringLiteral("../screens/02-kanal-einteilung.png")))
+                               .value<QImage>();
+    EXPECT_FALSE(picture.isNull());
+    EXPECT_LE(picture.width(), browser->viewport()->width());
     ASSERT_TRUE(button(help, "helpBack")->isEnabled());
     QTest::mouseClick(button(help, "helpBack"), Qt::LeftButton);
-    EXPECT_TRUE(browser->source().fragment().isEmpty());
+    EXPECT_EQ(browser->source(), QUrl::fromLocalFile(folder.file(QStringLiteral("HTMLHelp/handbuch/index.md"))));
 
     // Choosing the menu item again brings the same window back, not a second one.
     help->hide();
@@ -112,7 +118,7 @@ TEST(HelpWindow, MissingFileIsNamedInTheWindow)
 {
     TestFolder folder;
     HelpWindow help;
-    const QString missing = folder.file(QStringLiteral("HTMLHelp/lvx_mmc_help.html"));
+    const QString missing = folder.file(QStringLiteral("HTMLHelp/handbuch/index.md"));
     EXPECT_FALSE(help.showFile(missing));
     const QString text = help.browser()->toPlainText();
     EXPECT_TRUE(text.contains(QStringLiteral("Hilfe nicht gefunden")));

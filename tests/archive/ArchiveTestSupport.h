@@ -31,14 +31,8 @@ protected:
             where = ArchiveLocation::sqlite(folder.file(QStringLiteral("Messdaten/Messarchiv.sqlite")));
             return;
         }
+        LVX_SHARED_PG_SERVER(server);
         QString why;
-        PgServer *server = PgServer::shared(&why);
-        if (!server) {
-            if (PgServer::mustRun()) {
-                FAIL() << "PostgreSQL server could not be started: " << why.toStdString();
-            }
-            GTEST_SKIP() << "PostgreSQL server could not be started: " << why.toStdString();
-        }
         static int databases = 0;
         const auto db = server->createDatabase(QStringLiteral("archiv_%1").arg(++databases), &why);
         ASSERT_TRUE(db) << why.toStdString();

@@ -5,7 +5,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 #include "support/WidgetFinders.h"
-#include "ui/Frame.h"
+#include "ui/MainWindowServices.h"
 #include "ui/SpinEdit.h"
 #include "ui/StringGrid.h"
 

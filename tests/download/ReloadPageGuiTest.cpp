@@ -11,7 +11,7 @@
 #include "support/WidgetFinders.h"
 #include "ui/CheckListBox.h"
 #include "ui/DriveCombo.h"
-#include "ui/Frame.h"
+#include "ui/MainWindowServices.h"
 #include "ui/QtPrompter.h"
 
 #include <QAction>
@@ -216,12 +216,12 @@ TEST_F(ReloadPage, ListingDrawsBothColoursAndAClickShowsTheFields)
 // preview and offers "Zurück".
 struct PreviewWindows
 {
-    QVector<QPair<Frame::WindowKind, QString>> seen;
+    QVector<QPair<MainWindowServices::WindowKind, QString>> seen;
     QPointer<QPushButton> lastBack;
-    void registerOn(Frame &frame)
+    void registerOn(MainWindowServices &frame)
     {
-        for (auto kind : {Frame::WindowKind::Graph, Frame::WindowKind::Table}) {
-            frame.registerWindowFactory(kind, [this, kind](Frame &f) -> QWidget * {
+        for (auto kind : {MainWindowServices::WindowKind::Graph, MainWindowServices::WindowKind::Table}) {
+            frame.registerWindowFactory(kind, [this, kind](MainWindowServices &f) -> QWidget * {
                 auto *w = new QWidget;
                 auto *back = new QPushButton(QStringLiteral("Zurück"), w);
                 back->setObjectName(QStringLiteral("btnZurueckReload"));
@@ -266,8 +266,8 @@ TEST_F(ReloadPage, PreviewsCheckTheEntryAndComeBackHere)
         EXPECT_TRUE(MainWindow::pagesVisible(*frame)) << which;
         EXPECT_EQ(MainWindow::pageControl(*frame)->currentWidget(), page) << which;
     }
-    EXPECT_EQ(windows.seen[0].first, Frame::WindowKind::Graph);
-    EXPECT_EQ(windows.seen[1].first, Frame::WindowKind::Table);
+    EXPECT_EQ(windows.seen[0].first, MainWindowServices::WindowKind::Graph);
+    EXPECT_EQ(windows.seen[1].first, MainWindowServices::WindowKind::Table);
 }
 
 // The target folder through the real folder choice: an existing folder

@@ -9,7 +9,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 #include "ui/CheckListBox.h"
-#include "ui/Frame.h"
+#include "ui/MainWindowServices.h"
 #include "ui/SpectrumPlot.h"
 
 #include <QApplication>
@@ -73,7 +73,7 @@ TEST(CompareShots, CurvesAndDifference)
     QMainWindow &frame = *frameWindow;
     frame.resize(1280, 1000);
     frame.show();
-    auto *w = qobject_cast<TFormMoreGraph *>(MainWindow::services(frame).openNewWindow(Frame::WindowKind::Comparison));
+    auto *w = qobject_cast<TFormMoreGraph *>(MainWindow::services(frame).openNewWindow(MainWindowServices::WindowKind::Comparison));
     ASSERT_NE(w, nullptr);
     MainWindow::mdiArea(frame)->activeSubWindow()->showMaximized();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));

@@ -7,7 +7,7 @@
 #include "support/MainWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
-#include "ui/Frame.h"
+#include "ui/MainWindowServices.h"
 #include "ui/StringGrid.h"
 
 #include <QCheckBox>
@@ -41,7 +41,7 @@ protected:
 
     // A new window of `kind`, maximised in the frame as a user works with it,
     // with the measurement file loaded through "Öffnen".
-    QWidget *openLoaded(Frame::WindowKind kind, const char *openButton)
+    QWidget *openLoaded(MainWindowServices::WindowKind kind, const char *openButton)
     {
         QWidget *w = MainWindow::services(frame).openNewWindow(kind);
         EXPECT_NE(w, nullptr);
@@ -97,7 +97,7 @@ protected:
 
 TEST_F(EvalCaptions, GraphWindowShowsEveryCaptionWhole)
 {
-    QWidget *w = openLoaded(Frame::WindowKind::Graph, "RxSpeedButton1");
+    QWidget *w = openLoaded(MainWindowServices::WindowKind::Graph, "RxSpeedButton1");
     ASSERT_NE(w, nullptr);
     expectCaptionsWhole(w);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Graphische Auswertung")) << "no blank at the end";
@@ -105,7 +105,7 @@ TEST_F(EvalCaptions, GraphWindowShowsEveryCaptionWhole)
 
 TEST_F(EvalCaptions, TableWindowShowsEveryCaptionAndHeaderTextWhole)
 {
-    QWidget *w = openLoaded(Frame::WindowKind::Table, "Dateioeffnen1");
+    QWidget *w = openLoaded(MainWindowServices::WindowKind::Table, "Dateioeffnen1");
     ASSERT_NE(w, nullptr);
     expectCaptionsWhole(w);
 

@@ -13,7 +13,7 @@
 #include "support/WidgetFinders.h"
 #include "ui/CheckListBox.h"
 #include "ui/CursorLine.h"
-#include "ui/Frame.h"
+#include "ui/MainWindowServices.h"
 #include "ui/PrintPainter.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpectrumPlot.h"
@@ -60,7 +60,7 @@ protected:
 
     TFormGraph *newWindow()
     {
-        QWidget *w = MainWindow::services(frame).openNewWindow(Frame::WindowKind::Graph);
+        QWidget *w = MainWindow::services(frame).openNewWindow(MainWindowServices::WindowKind::Graph);
         auto *graph = qobject_cast<TFormGraph *>(w);
         EXPECT_NE(graph, nullptr);
         if (graph) {
@@ -494,7 +494,7 @@ TEST_F(FormGraph, PreviewLoadsAtOnceAndZurueckGoesBack)
     const QString path = writeFile(Head{}, kThree);
     frame.findChild<QAction *>(QStringLiteral("EledigteAuftrgevonMMCherunterladen1"))->trigger();
     const QString page = MainWindow::pageControl(frame)->currentWidget()->objectName();
-    QWidget *w = MainWindow::services(frame).openPreview(Frame::WindowKind::Graph, path, page);
+    QWidget *w = MainWindow::services(frame).openPreview(MainWindowServices::WindowKind::Graph, path, page);
     auto *g = qobject_cast<TFormGraph *>(w);
     ASSERT_NE(g, nullptr);
     EXPECT_FALSE(MainWindow::pagesVisible(frame));

@@ -14,7 +14,7 @@
 #include "support/TestFolder.h"
 #include "support/WidgetFinders.h"
 #include "ui/CursorLine.h"
-#include "ui/Frame.h"
+#include "ui/MainWindowServices.h"
 #include "ui/SpectrumPlot.h"
 
 #include <QApplication>
@@ -136,7 +136,7 @@ TEST(GraphShots, TotalScanWithEnvelopeReadoutAndZoom)
     QMainWindow &frame = *frameWindow;
     frame.resize(1280, 1000);
     frame.show();
-    auto *g = qobject_cast<TFormGraph *>(MainWindow::services(frame).openNewWindow(Frame::WindowKind::Graph));
+    auto *g = qobject_cast<TFormGraph *>(MainWindow::services(frame).openNewWindow(MainWindowServices::WindowKind::Graph));
     ASSERT_NE(g, nullptr);
     MainWindow::mdiArea(frame)->activeSubWindow()->showMaximized();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));

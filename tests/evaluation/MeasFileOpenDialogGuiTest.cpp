@@ -6,7 +6,7 @@
 #include "support/RealDialogs.h"
 #include "support/TestFolder.h"
 #include "ui/CheckListBox.h"
-#include "ui/Frame.h"
+#include "ui/MainWindowServices.h"
 #include "ui/QtPrompter.h"
 
 #include <QAbstractButton>
@@ -57,11 +57,11 @@ TEST(MeasFileOpenDialog, ListsTheCardsFilesAndOpensTheOneClicked)
         std::function<QString(QWidget *)> loaded;
         QString expected;
     } cases[] = {
-        {"graph", [&] { return MainWindow::services(*window).openNewWindow(Frame::WindowKind::Graph); }, "RxSpeedButton1",
+        {"graph", [&] { return MainWindow::services(*window).openNewWindow(MainWindowServices::WindowKind::Graph); }, "RxSpeedButton1",
          QStringLiteral("Messwert - Datei (.mwd)"), label("FG_DateiName"), QStringLiteral("SKMW0001.MWD")},
-        {"table", [&] { return MainWindow::services(*window).openNewWindow(Frame::WindowKind::Table); }, "Dateioeffnen1",
+        {"table", [&] { return MainWindow::services(*window).openNewWindow(MainWindowServices::WindowKind::Table); }, "Dateioeffnen1",
          QStringLiteral("Messwert - Datei(.mwd)"), label("FD_DateiName"), QStringLiteral("SKMW0001.MWD")},
-        {"comparison", [&] { return MainWindow::services(*window).openNewWindow(Frame::WindowKind::Comparison); },
+        {"comparison", [&] { return MainWindow::services(*window).openNewWindow(MainWindowServices::WindowKind::Comparison); },
          "RxSpeedButton25", QStringLiteral("Messwert - Datei (.mwd)"), listed("fmgListMP"),
          QStringLiteral("Rathaus Süd")},
         {"protocol",

@@ -14,7 +14,7 @@
 #include "support/WidgetFinders.h"
 #include "ui/CheckListBox.h"
 #include "ui/CursorLine.h"
-#include "ui/Frame.h"
+#include "ui/MainWindowServices.h"
 #include "ui/PrintPainter.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpeedButton.h"

@@ -9,7 +9,7 @@
 #include "protocols/core/PrintLayout.h"
 #include "support/MainWindow.h"
 #include "ui/CheckListBox.h"
-#include "ui/Frame.h"
+#include "ui/MainWindowServices.h"
 #include "ui/PrintPainter.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpinEdit.h"
@@ -401,7 +401,7 @@ TEST_F(TableWindow, PreviewLoadsAtOnceAndComesBackToItsPage)
 {
     write(mwd("vorschau.mwd"), Head{}, {{470, 60}});
     frame.findChild<QAction *>(QStringLiteral("EledigteAuftrgevonMMCherunterladen1"))->trigger();
-    QWidget *opened = MainWindow::services(frame).openPreview(Frame::WindowKind::Table, mwd("vorschau.mwd"),
+    QWidget *opened = MainWindow::services(frame).openPreview(MainWindowServices::WindowKind::Table, mwd("vorschau.mwd"),
                                                     QStringLiteral("tbReloadGM"));
     auto *w = qobject_cast<TFormDaten *>(opened);
     ASSERT_NE(w, nullptr);
@@ -421,7 +421,7 @@ TEST_F(TableWindow, PreviewLoadsAtOnceAndComesBackToItsPage)
     // A preview of a file that is refused stays on its start page.
     prompter.clear();
     auto *refused = qobject_cast<TFormDaten *>(MainWindow::services(frame).openPreview(
-        Frame::WindowKind::Table, mwd("fehlt.mwd"), QStringLiteral("tbReloadGM")));
+        MainWindowServices::WindowKind::Table, mwd("fehlt.mwd"), QStringLiteral("tbReloadGM")));
     ASSERT_NE(refused, nullptr);
     EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Die Messwertdatei konnte nicht geöffnet werden")});
     EXPECT_EQ(page(refused), QStringLiteral("SeiteStart"));

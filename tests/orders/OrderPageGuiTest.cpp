@@ -9,7 +9,7 @@
 #include "support/TestFolder.h"
 #include "support/WaitFor.h"
 #include "support/WidgetFinders.h"
-#include "ui/Frame.h"
+#include "ui/MainWindowServices.h"
 #include "ui/QtPrompter.h"
 #include "ui/ScannerLights.h"
 #include "ui/SpinEdit.h"

@@ -39,7 +39,14 @@ dpkg -x "$deb" "$root"
 "$root/usr/bin/lvx-mmc-cli" info --help | grep -q "Kopfdaten" || fail "command line program does not run"
 cmp -s "$src/data/Kanaleinteilung/LVXRS232_Kanaele.dat" \
     "$root/usr/share/lvx-mmc/Kanaleinteilung/LVXRS232_Kanaele.dat" || fail "default plan"
-[ -f "$root/usr/share/lvx-mmc/HTMLHelp/lvx_mmc_help.html" ] || fail "help"
+# The handbook with every picture it links, beside each other as in docs/.
+for chapter in "$src"/docs/handbuch/*.md; do
+    cmp -s "$chapter" "$root/usr/share/lvx-mmc/HTMLHelp/handbuch/$(basename "$chapter")" ||
+        fail "handbook chapter $(basename "$chapter")"
+done
+for picture in $(grep -oh '\.\./screens/[A-Za-z0-9_.-]*\.png' "$src"/docs/handbuch/*.md | sort -u); do
+    [ -s "$root/usr/share/lvx-mmc/HTMLHelp/handbuch/$picture" ] || fail "handbook picture $picture"
+done
 cmp -s "$src/data/Grenzwerte/EN 60728-1 Anschlussdose.grw" \
     "$root/usr/share/lvx-mmc/Grenzwerte/EN 60728-1 Anschlussdose.grw" || fail "default limit profile"
 for d in Messpunktverwaltung Kanallisten Frequenzlisten Messdaten/RFP_DatenImport DesignProtokoll; do

@@ -4,7 +4,7 @@
 #include "support/TestFolder.h"
 #include "support/WidgetFinders.h"
 #include "orders/TPageLoadMessWerte.h"
-#include "ui/Frame.h"
+#include "ui/MainWindowServices.h"
 #include "ui/PageBase.h"
 #include "ui/StringGrid.h"
 
@@ -368,7 +368,7 @@ TEST_F(PointPage, SaveForcesTheExtensionAndPresetsFromTheOpenedList)
 TEST_F(PointPage, SavingTheListOpenOnTheOrderPageAnnouncesIt)
 {
     QStringList saved;
-    QObject::connect(&MainWindow::services(*window), &Frame::pointListSaved,
+    QObject::connect(&MainWindow::services(*window), &MainWindowServices::pointListSaved,
                      [&saved](const QString &p) { saved << p; });
     add(QStringLiteral("A"));
     const QString path = listFile(QStringLiteral("auftrag.mv1"));

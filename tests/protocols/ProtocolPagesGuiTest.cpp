@@ -10,7 +10,7 @@
 #include "support/WidgetFinders.h"
 #include "ui/AlignGrid.h"
 #include "ui/CheckListBox.h"
-#include "ui/Frame.h"
+#include "ui/MainWindowServices.h"
 #include "ui/RadioGroup.h"
 #include "ui/SpinEdit.h"
 
@@ -411,11 +411,11 @@ TEST_F(Pages, ProtocolFilesInfoAndPreviews)
     };
     QVector<Seen> seen;
     QPointer<QWidget> window;
-    MainWindow::services(*frame).registerWindowFactory(Frame::WindowKind::Table, [&](Frame &f) -> QWidget * {
+    MainWindow::services(*frame).registerWindowFactory(MainWindowServices::WindowKind::Table, [&](MainWindowServices &f) -> QWidget * {
         seen.append({f.previewFlag(), f.previewPath()});
         window = new QWidget;
         auto *back = new QPushButton(QStringLiteral("Zurück"), window);
-        QObject::connect(back, &QPushButton::clicked, window, [&f] { f.returnFromPreview(Frame::WindowKind::Table); });
+        QObject::connect(back, &QPushButton::clicked, window, [&f] { f.returnFromPreview(MainWindowServices::WindowKind::Table); });
         return window;
     });
     click("empTablePreview");

@@ -1,3 +1,4 @@
+#include "archive/core/MeasArchive.h"
 #include "channels/core/Unit_Kanaleinteilung.h"
 #include "common/FileDialog.h"
 #include "common/GermanFormat.h"
@@ -334,6 +335,10 @@ TEST_F(ImportRFPPage, WritesIntoTheFolderChosenInTheFolderDialog)
         EXPECT_EQ(person.stepsLeft(), 0);
         EXPECT_EQ(QDir::fromNativeSeparators(lookIn), QDir::cleanPath(proposed));
         EXPECT_EQ(QDir(proposed).entryList(QDir::Files, QDir::Name), written);
+        // What the import wrote is in the program's measurement archive.
+        auto archive = MeasArchive::open(ArchiveLocation::standard());
+        ASSERT_TRUE(archive) << archive.failure().text.toStdString();
+        EXPECT_EQ(*(*archive)->count(), 2);
     }
 
     const QString fresh = folder.file(QStringLiteral("Messdaten/Import Dezember"));

@@ -22,6 +22,7 @@
 #include "protocols/core/TProtocolDesign.h"
 #include "support/EvalFixtures.h"
 #include "support/MainWindow.h"
+#include "support/ShownMainWindow.h"
 #include "support/OfficeWorkbooks.h"
 #include "support/PdfCheck.h"
 #include "support/RealDialogs.h"
@@ -31,6 +32,7 @@
 #include "support/UserActions.h"
 #include "support/WaitFor.h"
 #include "support/WidgetFinders.h"
+#include "support/XlsReadBack.h"
 #include "ui/CheckListBox.h"
 #include "ui/QtPrompter.h"
 #include "ui/SpectrumPlot.h"
@@ -107,46 +109,7 @@ CliRun cli(const QStringList &args)
             QString::fromUtf8(p.readAllStandardError())};
 }
 
-// The cells of a CSV text (";" between cells, '"' around texts), row by row.
-QVector<QStringList> csvRows(const QString &text)
-{
-    QVector<QStringList> rows;
-    QStringList row;
-    QString cell;
-    bool quoted = false;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            if (c == QLatin1Char('"') && i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
-                cell += c;
-                ++i;
-            } else if (c == QLatin1Char('"')) {
-                quoted = false;
-            } else {
-                cell += c;
-            }
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-        } else if (c == QLatin1Char(';')) {
-            row << cell;
-            cell.clear();
-        } else if (c == QLatin1Char('\n')) {
-            row << cell;
-            rows << row;
-            row.clear();
-            cell.clear();
-        } else if (c != QLatin1Char('\r')) {
-            cell += c;
-        }
-    }
-    if (!cell.isEmpty() || !row.isEmpty()) {
-        row << cell;
-        rows << row;
-    }
-    return rows;
-}
-
-class TechnicianDay : public ::testing::Test
+class TechnicianDay : public ::testing::Test, protected ShownMainWindow
 {
 protected:
     void SetUp() override
@@ -166,19 +129,11 @@ protected:
         drives.emplace(QVector<TLW::Drive>{{QLatin1Char('C'), QStringLiteral("/"), QString(), TLW::TypeFixed},
                                            {QLatin1Char('M'), cardRoot, QStringLiteral("MMC"), TLW::TypeRemovable}});
         office.emplace(OfficeSpreadsheetApp::factory());
-        window = MainWindow::create();
-        window->resize(1280, 900);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        prompter = std::make_unique<QtPrompter>(window.get());
-        installed.emplace(prompter.get());
+        ASSERT_TRUE(showMainWindow());
     }
     void TearDown() override
     {
-        installed.reset();
-        prompter.reset();
-        window.reset();
+        closeMainWindow();
         office.reset();
         drives.reset();
     }
@@ -271,9 +226,6 @@ protected:
     QString cardRoot;
     std::optional<TLW::ScopedDriveTable> drives;
     std::optional<SpreadsheetApp::ScopedFactory> office;
-    std::unique_ptr<QMainWindow> window;
-    std::unique_ptr<QtPrompter> prompter;
-    std::optional<Prompter::Scoped> installed;
 
     QString orderDate;          // the date the order page put into the files
     QStringList storedNames;    // the stored files, point by point
@@ -813,17 +765,10 @@ void TechnicianDay::protocolSavedAsXlsAndPdf()
     EXPECT_GT(pages.size(), 1);
     expectEveryRowPrinted(grid, pages);
 
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    ASSERT_FALSE(soffice.isEmpty()) << "soffice is not installed (scripts/install-deps installs libreoffice-calc-nogui)";
-    QTemporaryDir work;
-    QProcess office;
-    office.start(soffice, {QStringLiteral("--headless"), QStringLiteral("-env:UserInstallation=file://") + work.path() + QStringLiteral("/profil"),
-                           QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):59,34,76,1"),
-                           QStringLiteral("--outdir"), work.path(), xls});
-    ASSERT_TRUE(office.waitForFinished(120000)) << "soffice did not finish";
-    QFile csvFile(work.path() + QStringLiteral("/Tagesprotokoll.csv"));
-    ASSERT_TRUE(csvFile.open(QIODevice::ReadOnly)) << office.readAllStandardError().toStdString();
-    const QVector<QStringList> rows = csvRows(QString::fromUtf8(csvFile.readAll()));
+    QString why;
+    const std::optional<QVector<QStringList>> read = XlsReadBack::rows(xls, &why);
+    ASSERT_TRUE(read) << why.toStdString();
+    const QVector<QStringList> &rows = *read;
     ASSERT_EQ(rows.size(), grid.rowCount());
     for (int r = 0; r < grid.rowCount(); ++r) {
         for (int c = 0; c < grid.colCount(); ++c) {

@@ -34,7 +34,7 @@
 #include "support/WaitFor.h"
 #include "support/WidgetFinders.h"
 #include "ui/CheckListBox.h"
-#include "ui/Frame.h"
+#include "ui/MainWindowServices.h"
 #include "ui/QtPrompter.h"
 #include "ui/SpinEdit.h"
 #include "ui/StringGrid.h"
@@ -346,7 +346,7 @@ TEST_F(Screens, ComparisonWindowPointInformation)
         files << folder.file(QStringLiteral("Messdaten/vergleich%1.mwd").arg(i));
         EvalFixtures::write(files.last(), h, values);
     }
-    auto *w = qobject_cast<TFormMoreGraph *>(MainWindow::services(*frame).openNewWindow(Frame::WindowKind::Comparison));
+    auto *w = qobject_cast<TFormMoreGraph *>(MainWindow::services(*frame).openNewWindow(MainWindowServices::WindowKind::Comparison));
     ASSERT_NE(w, nullptr);
     MainWindow::mdiArea(*frame)->activeSubWindow()->showMaximized();
     prompter.chooseFiles(files);

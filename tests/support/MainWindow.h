@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/AppStart.h"
-#include "ui/Frame.h"
+#include "ui/MainWindowServices.h"
 #include "ui/PageBase.h"
 
 #include <QAction>
@@ -26,9 +26,9 @@ inline std::unique_ptr<QMainWindow> create(std::function<void()> quit = {})
 }
 
 // What the window shares with its pages.
-inline Frame &services(const QMainWindow &window)
+inline MainWindowServices &services(const QMainWindow &window)
 {
-    Frame *frame = Frame::of(&window);
+    MainWindowServices *frame = MainWindowServices::of(&window);
     EXPECT_NE(frame, nullptr) << "a main window without its frame interface";
     return *frame;
 }

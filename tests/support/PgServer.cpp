@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QVersionNumber>
 
 #include <arpa/inet.h>
@@ -195,10 +196,11 @@ void PgServer::stop()
     m_running = false;
 }
 
-std::optional<ArchiveLocation> PgServer::createDatabase(const QString &name, QString *why)
+bool PgServer::asAdmin(const QStringList &statements, QString *why)
 {
-    const QString connection = QStringLiteral("pgserver-admin-") + name;
-    bool made = false;
+    static int connections = 0;
+    const QString connection = QStringLiteral("pgserver-admin-%1").arg(++connections);
+    bool done = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
         db.setHostName(host());
@@ -209,18 +211,57 @@ std::optional<ArchiveLocation> PgServer::createDatabase(const QString &name, QSt
             *why = QStringLiteral("cannot connect: ") + db.lastError().text();
         } else {
             QSqlQuery q(db);
-            made = q.exec(QStringLiteral("CREATE DATABASE \"%1\"").arg(name));
-            if (!made) {
-                *why = q.lastError().text();
+            done = true;
+            for (const QString &statement : statements) {
+                if (!q.exec(statement)) {
+                    *why = q.lastError().text();
+                    done = false;
+                    break;
+                }
             }
         }
         db.close();
     }
     QSqlDatabase::removeDatabase(connection);
-    if (!made) {
+    return done;
+}
+
+std::optional<ArchiveLocation> PgServer::createDatabase(const QString &name, QString *why)
+{
+    if (!asAdmin({QStringLiteral("CREATE DATABASE \"%1\"").arg(name)}, why)) {
         return std::nullopt;
     }
     return ArchiveLocation::postgres(host(), m_port, name, user());
+}
+
+std::optional<ArchiveLocation> PgServer::createPasswordDatabase(const QString &name, const QString &owner,
+                                                                  const QString &password, QString *why)
+{
+    // The role's connections are checked before the trust of all others:
+    // the first matching line of pg_hba.conf decides.
+    const QString hbaPath = m_dir.path() + QStringLiteral("/data/pg_hba.conf");
+    QFile hba(hbaPath);
+    if (!hba.open(QIODevice::ReadOnly)) {
+        *why = QStringLiteral("cannot read ") + hbaPath;
+        return std::nullopt;
+    }
+    const QByteArray rules = "host all " + owner.toUtf8() + " 127.0.0.1/32 scram-sha-256\n" + hba.readAll();
+    hba.close();
+    if (!hba.open(QIODevice::WriteOnly | QIODevice::Truncate) || hba.write(rules) != rules.size()) {
+        *why = QStringLiteral("cannot write ") + hbaPath;
+        return std::nullopt;
+    }
+    hba.close();
+    if (!asAdmin({QStringLiteral("SET password_encryption = 'scram-sha-256'"),
+                  QStringLiteral("CREATE ROLE \"%1\" LOGIN PASSWORD '%2'").arg(owner, password),
+                  QStringLiteral("CREATE DATABASE \"%1\" OWNER \"%2\"").arg(name, owner),
+                  QStringLiteral("SELECT pg_reload_conf()")},
+                 why)) {
+        return std::nullopt;
+    }
+    // The server reads its rules again a moment after the signal.
+    QThread::msleep(500);
+    return ArchiveLocation::postgres(host(), m_port, name, owner);
 }
 
 PgServer *PgServer::shared(QString *why)

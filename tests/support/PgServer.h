@@ -3,6 +3,7 @@
 #include "archive/core/ArchiveLocation.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -30,6 +31,11 @@ public:
 
     // A new empty database on the server and how to reach it.
     std::optional<ArchiveLocation> createDatabase(const QString &name, QString *why);
+    // A new empty database owned by `owner`, a role that must give
+    // `password` to connect (over TCP, scram-sha-256); how to reach it,
+    // without the password.
+    std::optional<ArchiveLocation> createPasswordDatabase(const QString &name, const QString &owner,
+                                                          const QString &password, QString *why);
 
     // One server for the whole test program, started on first use and
     // stopped when the program ends. Null with the reason when it cannot run.
@@ -40,9 +46,28 @@ public:
     static bool mustRun();
 
 private:
+    // Runs the statements as the server's superuser, stopping at the first
+    // that fails (its error in `why`).
+    bool asAdmin(const QStringList &statements, QString *why);
+
     QTemporaryDir m_dir;
     QString m_bin;
     QString m_runAs; // empty: as this user
     int m_port = 0;
     bool m_running = false;
 };
+
+// In a test body: `server`, the shared server; without one the test skips
+// (saying why), except in CI, where it fails.
+#define LVX_SHARED_PG_SERVER(server)                                                                            \
+    PgServer *server = nullptr;                                                                                  \
+    {                                                                                                            \
+        QString why_;                                                                                            \
+        server = PgServer::shared(&why_);                                                                        \
+        if (!server) {                                                                                           \
+            if (PgServer::mustRun()) {                                                                           \
+                FAIL() << "PostgreSQL server could not be started: " << why_.toStdString();                     \
+            }                                                                                                    \
+            GTEST_SKIP() << "PostgreSQL server could not be started: " << why_.toStdString();                    \
+        }                                                                                                        \
+    }

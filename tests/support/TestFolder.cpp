@@ -37,6 +37,24 @@ QByteArray TestFolder::read(const QString &relative) const
     return f.readAll();
 }
 
+void TestFolder::installHandbook() const
+{
+    const struct
+    {
+        const char *from;
+        const char *pattern;
+        const char *to;
+    } parts[] = {{LVX_SOURCE_DIR "/docs/handbuch", "*.md", "HTMLHelp/handbuch"},
+                 {LVX_SOURCE_DIR "/docs/screens", "*.png", "HTMLHelp/screens"}};
+    for (const auto &part : parts) {
+        const QDir from(QString::fromUtf8(part.from));
+        ASSERT_TRUE(QDir().mkpath(file(QLatin1String(part.to))));
+        for (const QString &name : from.entryList({QLatin1String(part.pattern)}, QDir::Files)) {
+            ASSERT_TRUE(QFile::copy(from.filePath(name), file(QLatin1String(part.to) + QLatin1Char('/') + name)));
+        }
+    }
+}
+
 void TestFolder::installDefaultPlan() const
 {
     const QString src = QStringLiteral(LVX_SOURCE_DIR "/data/Kanaleinteilung/LVXRS232_Kanaele.dat");

@@ -21,6 +21,9 @@ public:
     QByteArray read(const QString &relative) const;
     // Copies the installed default channel plan into Kanaleinteilung/.
     void installDefaultPlan() const;
+    // Copies the handbook (docs/handbuch) and its pictures (docs/screens) into
+    // HTMLHelp/, as the build lays them out.
+    void installHandbook() const;
 
 private:
     QTemporaryDir m_dir;

@@ -1,5 +1,9 @@
 #include "evaluation/core/GraphSession.h"
 
+#include "orders/core/MeasCodes.h"
+
+#include <algorithm>
+
 namespace {
 
 QString startFirstMessage()
@@ -26,6 +30,75 @@ void GraphSession::clearPlot()
     m_lines = PlotPoints();
     m_envelope = EnvelopePoints();
     m_selection.clear();
+    m_limitMarks = LimitMarks();
+}
+
+QStringList GraphSession::judgeLoadedFile()
+{
+    m_limitCheck.reset();
+    if (!m_state) {
+        return {};
+    }
+    if (!m_files.limits) {
+        return {QStringLiteral("Fehler: Es wurden keine Grenzwerte geladen!!")};
+    }
+    const Outcome<LimitProfile> profile = m_files.limits();
+    if (!profile) {
+        return {profile.failure().text};
+    }
+    // Judged with the plan the window shows (which the user may have chosen
+    // for a plan not found), not looked up again.
+    std::optional<LimitPlan> plan;
+    if (m_state->hasPlan) {
+        plan = LimitPlan::Prepare(m_state->planRows);
+    }
+    const TMeasFile file{m_state->header, m_state->values};
+    m_limitCheck = LimitCheck::Judge(m_state->path, file, plan ? &*plan : nullptr, *profile);
+    return m_limitCheck->notes;
+}
+
+bool GraphSession::raiseLevelAxisToMarks()
+{
+    if (m_limitMarks.high.isEmpty()) {
+        return false;
+    }
+    // Room above the highest maximum, as above the highest line.
+    return m_navigation.raiseLevelTo(*std::max_element(m_limitMarks.high.begin(), m_limitMarks.high.end()) + 5);
+}
+
+void GraphSession::buildLimitMarks()
+{
+    m_limitMarks = LimitMarks();
+    if (!m_limitsShown || !m_limitCheck || !m_state || !m_linesShown) {
+        return;
+    }
+    // Marks in a unit of dB only: a shift of the judged level.
+    if (!unitName().startsWith(QStringLiteral("db"))) {
+        return;
+    }
+    const qsizetype n = m_state->valueCount();
+    for (const LimitCheckRow &row : m_limitCheck->rows) {
+        if (row.state == LimitState::NotJudged || !row.hasLimits || row.valueIndex < 0 || row.valueIndex >= n) {
+            continue;
+        }
+        const bool selected = std::any_of(m_selection.begin(), m_selection.end(), [&](const TValueRange &r) {
+            return row.valueIndex >= r.firstValue && row.valueIndex <= r.lastValue;
+        });
+        if (!selected) {
+            continue;
+        }
+        const TMeasValue &v = m_state->values[row.valueIndex];
+        const double x = MeasCodes::frequencyMHz(v.frequency);
+        const double y = TGA::ConvertLevel(m_state->storedUnitName, unitName(), v);
+        const double shift = y - row.levelTenths / 10.0;
+        m_limitMarks.x.append(x);
+        m_limitMarks.low.append(row.minTenths / 10.0 + shift);
+        m_limitMarks.high.append(row.maxTenths / 10.0 + shift);
+        if (row.state != LimitState::Ok) {
+            m_limitMarks.failX.append(x);
+            m_limitMarks.failY.append(y);
+        }
+    }
 }
 
 void GraphSession::setReadout(const CursorReadout &readout)
@@ -42,8 +115,13 @@ SessionUpdate GraphSession::LoadMeasFile(const QString &path)
     }
     clearPlot();
     setReadout(emptyReadout());
-    return SessionUpdate::Page | SessionUpdate::Choice | SessionUpdate::Series | SessionUpdate::Units
-           | SessionUpdate::Readout | SessionUpdate::Header;
+    SessionUpdate update = SessionUpdate::Page | SessionUpdate::Choice | SessionUpdate::Series | SessionUpdate::Units
+                           | SessionUpdate::Readout | SessionUpdate::Header;
+    if (m_limitsShown) {
+        // The new file is judged as the old one was.
+        update.messages << judgeLoadedFile();
+    }
+    return update;
 }
 
 SessionUpdate GraphSession::RxSpeedButton1Click(const QString &path)
@@ -72,7 +150,9 @@ SessionUpdate GraphSession::sgaStartGrapikClick()
     }
     m_selection = std::move(selection);
     m_lines = EvalSelection::Points(*m_state, m_selection, unitName());
+    buildLimitMarks();
     m_navigation.apply(SpectrumGeometry::Axes(m_lines, unitName()));
+    raiseLevelAxisToMarks();
     update.parts |= SessionUpdate::Axes;
     return update;
 }
@@ -97,6 +177,7 @@ SessionUpdate GraphSession::sgaBtnSpektrClick()
     if (m_linesShown) {
         m_linesShown = false;
         m_lines.anaX = m_lines.anaY = m_lines.digiX = m_lines.digiY = {};
+        m_limitMarks = LimitMarks();
         return SessionUpdate::Switches | SessionUpdate::Series;
     }
     if (!m_selection.isEmpty()) {
@@ -111,6 +192,34 @@ SessionUpdate GraphSession::sgaBtnLabelClick()
     return SessionUpdate::Switches;
 }
 
+SessionUpdate GraphSession::sgaBtnGrenzwerteClick()
+{
+    if (m_limitsShown) {
+        m_limitsShown = false;
+        m_limitCheck.reset();
+        m_limitMarks = LimitMarks();
+        m_readout.limit.clear();
+        return SessionUpdate::Switches | SessionUpdate::Series | SessionUpdate::Readout;
+    }
+    if (!m_state) {
+        return SessionUpdate() << QStringLiteral("Fehler: Erst muss eine Messwert - Datei geöffnet werden!!");
+    }
+    SessionUpdate update(SessionUpdate::Switches | SessionUpdate::Series);
+    const QStringList said = judgeLoadedFile();
+    if (!m_limitCheck) {
+        SessionUpdate refused;
+        refused.messages = said;
+        return refused;
+    }
+    m_limitsShown = true;
+    buildLimitMarks();
+    if (raiseLevelAxisToMarks()) {
+        update.parts |= SessionUpdate::Axes;
+    }
+    update.messages << said;
+    return update;
+}
+
 SessionUpdate GraphSession::XYPlotMouseMove(const QPoint &pos, bool inPlotArea, double mhz)
 {
     m_lastMouse = pos;
@@ -121,7 +230,16 @@ SessionUpdate GraphSession::XYPlotMouseMove(const QPoint &pos, bool inPlotArea, 
     if (!r) {
         return SessionUpdate::Nothing;
     }
-    setReadout(*r);
+    CursorReadout readout = *r;
+    if (m_limitsShown && m_limitCheck && readout.found) {
+        for (const LimitCheckRow &row : m_limitCheck->rows) {
+            if (row.valueIndex == readout.valueIndex) {
+                readout.limit = m_limitCheck->resultText(row);
+                break;
+            }
+        }
+    }
+    setReadout(readout);
     return SessionUpdate::Readout;
 }
 
@@ -146,6 +264,12 @@ SwitchLook GraphSession::labelButton() const
 {
     return m_labelsShown ? SwitchLook{QStringLiteral("Label Aus"), CaptionColour::Red}
                          : SwitchLook{QStringLiteral("Label An"), CaptionColour::Green};
+}
+
+SwitchLook GraphSession::limitButton() const
+{
+    return m_limitsShown ? SwitchLook{QStringLiteral("Grenzwerte Aus"), CaptionColour::Red}
+                         : SwitchLook{QStringLiteral("Grenzwerte Ein"), CaptionColour::Green};
 }
 
 HeaderTexts GraphSession::header() const

@@ -4,6 +4,7 @@
 #include "evaluation/core/EvalSelection.h"
 #include "evaluation/core/PlotNavigation.h"
 #include "evaluation/core/SpectrumGeometry.h"
+#include "limits/core/LimitCheck.h"
 
 #include <QPoint>
 
@@ -18,6 +19,16 @@ struct SwitchLook
     QString caption;
     CaptionColour colour = CaptionColour::Green;
     bool operator==(const SwitchLook &) const = default;
+};
+
+// What the limit toggle draws, in the plot's units: each judged value's
+// window as two short marks at its frequency (its minimum and maximum), and
+// the lines of the values that failed once more, in red.
+struct LimitMarks
+{
+    QVector<double> x, low, high;
+    QVector<double> failX, failY;
+    bool operator==(const LimitMarks &) const = default;
 };
 
 // The graph window "Graphische Auswertung " as state: the loaded file, the
@@ -39,6 +50,9 @@ public:
     SessionUpdate sgaBtnHuellClick();
     SessionUpdate sgaBtnSpektrClick();
     SessionUpdate sgaBtnLabelClick();
+    // "Grenzwerte": the loaded file judged against the active profile, its
+    // windows and failing lines drawn, the read-out telling each result.
+    SessionUpdate sgaBtnGrenzwerteClick();
     // The mouse over the plot at `pos`; `mhz` is the frequency under it when
     // it is inside the plot area.
     SessionUpdate XYPlotMouseMove(const QPoint &pos, bool inPlotArea, double mhz);
@@ -58,6 +72,11 @@ public:
     SwitchLook huellButton() const;  // sgaBtnHuell
     SwitchLook spektrButton() const; // sgaBtnSpektr
     SwitchLook labelButton() const;  // sgaBtnLabel
+    SwitchLook limitButton() const;  // sgaBtnGrenzwerte
+    bool limitsShown() const { return m_limitsShown; }
+    const LimitMarks &limitMarks() const { return m_limitMarks; }
+    // The loaded file's check while limits are shown.
+    const std::optional<LimitCheckFile> &limitCheck() const { return m_limitCheck; }
     const CursorReadout &readout() const { return m_readout; }
     HeaderTexts header() const;
     QPoint lastMouse() const { return m_lastMouse; }
@@ -65,6 +84,12 @@ public:
 private:
     void clearPlot();
     void setReadout(const CursorReadout &readout);
+    // The marks of the judged values in the selection, in the chosen unit.
+    void buildLimitMarks();
+    // The level axis raised to show the highest mark; true when it moved.
+    bool raiseLevelAxisToMarks();
+    // Judges the loaded file; the messages of a failure or the file's notes.
+    QStringList judgeLoadedFile();
 
     PlotNavigation m_navigation{PlotNavigation::Kind::Graph};
     QVector<TValueRange> m_selection;
@@ -73,6 +98,9 @@ private:
     bool m_envelopeShown = false;
     bool m_linesShown = true;
     bool m_labelsShown = false;
+    bool m_limitsShown = false;
+    std::optional<LimitCheckFile> m_limitCheck;
+    LimitMarks m_limitMarks;
     CursorReadout m_readout;
     QPoint m_lastMouse;
 };

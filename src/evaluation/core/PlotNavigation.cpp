@@ -19,6 +19,15 @@ void PlotNavigation::apply(const AxisSetup &axes)
     m_levelSliderPos = axes.levelSliderPos;
 }
 
+bool PlotNavigation::raiseLevelTo(double top)
+{
+    if (top <= m_level.upper) {
+        return false;
+    }
+    m_level.upper = top;
+    return true;
+}
+
 void PlotNavigation::sgaZoomPlusClick()
 {
     m_zoom = m_zoom == ZoomMode::In ? ZoomMode::None : ZoomMode::In;

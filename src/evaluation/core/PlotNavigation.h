@@ -43,6 +43,9 @@ public:
 
     // Axes and sliders as "Start Anzeige" (or the difference) computed them.
     void apply(const AxisSetup &axes);
+    // Raises the level axis maximum to `top` when it lies below it (so that
+    // marks above the highest line show); true when it moved.
+    bool raiseLevelTo(double top);
     // The read-out the cursor-line zoom centres on ("##": no zoom).
     void setZoomCentre(const QString &readoutText) { m_zoomCentre = readoutText; }
 

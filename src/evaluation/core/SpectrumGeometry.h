@@ -28,6 +28,7 @@ struct CursorReadout
     QString level;     // sgaEditPegelWert
     bool found = false;
     qsizetype valueIndex = -1; // the value found
+    QString limit;             // the limit check's result of that value, while limits are shown
     bool operator==(const CursorReadout &) const = default;
 };
 

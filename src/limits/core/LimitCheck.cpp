@@ -517,6 +517,7 @@ LimitCheckFile judgeFile(const QString &path, const TMeasFile &file, QString pla
     out.pointName = file.header.text(TMeasHeader::Text::Name).trimmed();
     out.planName = std::move(planName);
     out.planFound = plan != nullptr;
+    out.scan = file.header.mode() == MeasCodes::kModeScan;
     if (plan) {
         out.planRows = plan->rows;
     }

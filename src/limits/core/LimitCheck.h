@@ -62,6 +62,7 @@ struct LimitCheckFile
     QString pointName; // the header's point name, blanks trimmed
     QString planName;  // the plan the file names (empty: none)
     bool planFound = false;
+    bool scan = false; // a scan file: a channel's row is its peak
     QString levelUnit; // the unit of the rows' levels: "dbµV" when judged
     // Said once per file: levels that are no outlet levels, a plan not found.
     QStringList notes;

@@ -159,7 +159,11 @@ Outcome<LimitProfile> LimitProfile::Parse(const QByteArray &bytes, const QString
         return Failure::make(Failure::Kind::Malformed, path,
                              fileText(path) + QStringLiteral(" enthält ein Nullbyte und ist keine Grenzwertdatei."));
     }
-    const QVector<QStringList> lines = GridTextFile::parse(bytes);
+    return FromRows(GridTextFile::parse(bytes), path);
+}
+
+Outcome<LimitProfile> LimitProfile::FromRows(const QVector<QStringList> &lines, const QString &path)
+{
     const auto malformed = [&](int line, const QString &reason) {
         return rowFailure(Failure::Kind::Malformed, path, line, reason);
     };
@@ -233,10 +237,19 @@ Status LimitProfile::Check(const QString &path) const
     return success();
 }
 
+QVector<QStringList> LimitProfile::Rows() const
+{
+    QVector<QStringList> out{title};
+    for (const LimitRow &row : rows) {
+        out.append({row.norm, TenthsText(row.minTenths), TenthsText(row.maxTenths), row.remark});
+    }
+    return out;
+}
+
 QByteArray LimitProfile::Format() const
 {
     QByteArray out;
-    const auto line = [&out](const QStringList &cells) {
+    for (const QStringList &cells : Rows()) {
         for (qsizetype c = 0; c < cells.size(); ++c) {
             if (c > 0) {
                 out += '*';
@@ -244,10 +257,6 @@ QByteArray LimitProfile::Format() const
             Win1252::appendEncoded(out, cells[c]);
         }
         out += "\r\n";
-    };
-    line(title);
-    for (const LimitRow &row : rows) {
-        line({row.norm, TenthsText(row.minTenths), TenthsText(row.maxTenths), row.remark});
     }
     return out;
 }

@@ -55,6 +55,11 @@ public:
     static Outcome<LimitProfile> Read(const QString &path);
     // The same over bytes already read; `path` only names the file in messages.
     static Outcome<LimitProfile> Parse(const QByteArray &bytes, const QString &path);
+    // The same over rows of cells (the title row first), as the profile page
+    // edits them; the failure's lines are the rows counted from 1.
+    static Outcome<LimitProfile> FromRows(const QVector<QStringList> &rows, const QString &path);
+    // The rows of cells, the title row first.
+    QVector<QStringList> Rows() const;
     // Checks what Read checks, for a profile about to be saved; cells that
     // cannot be written (a "*", a line break, a character without a
     // Windows-1252 byte) are refused too.

@@ -7,6 +7,8 @@
 #include "common/TStringAlignGrid.h"
 #include "common/TextGrid.h"
 #include "evaluation/core/Unit_GrapAuswertung.h"
+#include "limits/core/LimitCheck.h"
+#include "limits/core/LimitProfile.h"
 #include "orders/core/MeasCodes.h"
 #include "orders/core/TMeasFile.h"
 #include "orders/core/Unit_ErrnoShowMessage.h"
@@ -14,6 +16,8 @@
 #include "protocols/core/TProtocolDesign.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 #include <QHash>
 
 #include <cmath>
@@ -79,6 +83,16 @@ public:
     {
     }
 
+    // The plan as the limit check reads it, prepared once per plan.
+    const LimitPlan &limitPlan()
+    {
+        if (!m_limitPlan || m_limitPlanPath != m_label) {
+            m_limitPlan = LimitPlan::Prepare(m_grid.rows());
+            m_limitPlanPath = m_label;
+        }
+        return *m_limitPlan;
+    }
+
     // Once per file, before its first channel variable.
     void takePlanOf(const TMeasHeader &header)
     {
@@ -133,6 +147,8 @@ private:
     QString &m_label;
     QString m_loadedPath;
     QHash<qint64, std::optional<double>> m_codes;
+    std::optional<LimitPlan> m_limitPlan;
+    QString m_limitPlanPath;
 };
 
 bool namesNoPlan(const TMeasHeader &header)
@@ -197,6 +213,31 @@ QString ProtocolFill::LevelText(const TMeasFile &file, double code, const QStrin
     return GermanFormat::fixed(TGA::ConvertLevel(unit, unit, file.values[index]), 0);
 }
 
+bool ProtocolFill::HasResultVariables(const TProtocolDesign &design)
+{
+    const QVector<Variable> variables = variablesOf(design);
+    return std::any_of(variables.begin(), variables.end(),
+                       [](const Variable &v) { return v.placeholder.kind == PV::Kind::Result; });
+}
+
+QString ProtocolFill::ResultText(const LimitCheckFile &checked, int planRow, double code, bool centre)
+{
+    const LimitCheckRow *peak = nullptr;
+    for (const LimitCheckRow &r : checked.rows) {
+        if (r.planRow != planRow) {
+            continue;
+        }
+        if (r.frequency == code) {
+            return checked.resultText(r);
+        }
+        if (!peak) {
+            peak = &r;
+        }
+    }
+    // A scanned channel is judged once, at its peak.
+    return centre && peak && checked.scan ? checked.resultText(*peak) : QLatin1String(kNoValue);
+}
+
 QSize ProtocolFill::FixedPitchSize(const TFontRecord &font, const QString &text)
 {
     return QSize(int(text.size()) * font.size, std::abs(font.height));
@@ -205,7 +246,7 @@ QSize ProtocolFill::FixedPitchSize(const TFontRecord &font, const QString &text)
 Outcome<ProtocolFill::Filled> ProtocolFill::FillProtocol(const TProtocolDesign &design, const QStringList &paths,
                                                          const QString &programFolder, TStringAlignGrid &grid,
                                                          TextGrid &planGrid, QString &planLabel,
-                                                         const TTextMeasurer &measure)
+                                                         const TTextMeasurer &measure, const LimitProfile *limits)
 {
     if (design.isEmpty()) {
         return Failure::make(Failure::Kind::Refused, QString(), NoDesignMessage());
@@ -232,6 +273,8 @@ Outcome<ProtocolFill::Filled> ProtocolFill::FillProtocol(const TProtocolDesign &
         // Whether channel variables get values from this file, decided at its
         // first channel variable (which also takes the file's plan).
         std::optional<bool> channelValues;
+        // The file judged at its first result variable.
+        std::optional<LimitCheckFile> checked;
         const QString unit = MeasCodes::unitName(file.header.storedLevelUnit());
         for (const Variable &v : variables) {
             const PV::Placeholder &p = v.placeholder;
@@ -256,7 +299,14 @@ Outcome<ProtocolFill::Filled> ProtocolFill::FillProtocol(const TProtocolDesign &
                 }
                 if (*channelValues) {
                     if (const std::optional<double> code = plan.code(p.channel, p.freq)) {
-                        text = LevelText(file, *code, unit);
+                        if (p.kind == PV::Kind::Channel) {
+                            text = LevelText(file, *code, unit);
+                        } else if (limits) {
+                            if (!checked) {
+                                checked = LimitCheck::Judge(path, file, &plan.limitPlan(), *limits);
+                            }
+                            text = ResultText(*checked, p.channel + 1, *code, p.freq == 2);
+                        }
                     }
                 }
             }

@@ -14,6 +14,8 @@ class TMeasHeader;
 class TProtocolDesign;
 class TStringAlignGrid;
 class TextGrid;
+class LimitProfile;
+struct LimitCheckFile;
 
 // The size of a text in a font, in pixels: what the protocol page's hidden
 // auto-sizing label reports. The page measures with the screen's fonts; the
@@ -47,10 +49,24 @@ public:
     // it (the label then holds its path), otherwise the plan already loaded
     // is used. No design: Refused with NoDesignMessage, nothing filled. A
     // file that cannot be read: AbortMessage after the reader's failure; what
-    // was filled stays.
+    // was filled stays. Result variables ("@G_") show the limit check's
+    // result of their channel value against `limits` (the active profile),
+    // judged with the plan the channel variables use; "-" without a profile
+    // or a value.
     static Outcome<Filled> FillProtocol(const TProtocolDesign &design, const QStringList &paths,
                                         const QString &programFolder, TStringAlignGrid &grid, TextGrid &planGrid,
-                                        QString &planLabel, const TTextMeasurer &measure);
+                                        QString &planLabel, const TTextMeasurer &measure,
+                                        const LimitProfile *limits = nullptr);
+
+    // Whether the design holds a result variable ("@G_"), which needs a limit
+    // profile to be filled.
+    static bool HasResultVariables(const TProtocolDesign &design);
+
+    // The result text of the value at frequency code `code` of plan row
+    // `planRow` in a judged file; a scan's channel gives its judged peak for
+    // the picture carrier or centre frequency (`centre`). "-" when the check
+    // holds no such value.
+    static QString ResultText(const LimitCheckFile &checked, int planRow, double code, bool centre);
 
     // The text of measurement point field f (index in cpVarMPV) of a file:
     // header texts with their full width, "Masseinheit" the name of the stored

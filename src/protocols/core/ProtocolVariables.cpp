@@ -30,7 +30,7 @@ std::optional<ProtocolVariables::Placeholder> ProtocolVariables::Parse(const QSt
     }
     const QChar kind = text[1];
     const QChar mode = text[3];
-    if ((kind != QLatin1Char('I') && kind != QLatin1Char('D')) || mode < QLatin1Char('0') || mode > QLatin1Char('2')) {
+    if ((kind != QLatin1Char('I') && kind != QLatin1Char('D') && kind != QLatin1Char('G')) || mode < QLatin1Char('0') || mode > QLatin1Char('2')) {
         return std::nullopt;
     }
     // A number of 1..maxDigits digits without leading zero from `at`; the
@@ -56,7 +56,7 @@ std::optional<ProtocolVariables::Placeholder> ProtocolVariables::Parse(const QSt
         const qsizetype end = number(5, 2, &p.field);
         return end == text.size() ? std::optional(p) : std::nullopt;
     }
-    p.kind = Kind::Channel;
+    p.kind = kind == QLatin1Char('G') ? Kind::Result : Kind::Channel;
     const qsizetype afterChannel = number(5, 3, &p.channel);
     if (afterChannel < 0 || afterChannel >= text.size() || text[afterChannel] != QLatin1Char('_')) {
         return std::nullopt;
@@ -73,6 +73,11 @@ QString ProtocolVariables::PointText(int mode, int field)
 QString ProtocolVariables::ChannelText(int mode, int channel, int freq)
 {
     return QStringLiteral("@D_%1_%2_%3").arg(mode).arg(channel).arg(freq);
+}
+
+QString ProtocolVariables::ResultText(int mode, int channel, int freq)
+{
+    return QStringLiteral("@G_%1_%2_%3").arg(mode).arg(channel).arg(freq);
 }
 
 QString ProtocolVariables::ModeEnding(int mode)
@@ -104,5 +109,6 @@ QString ProtocolVariables::Explain(const QString &text, const QStringList &chann
     if (p->freq >= freqs.size() || p->channel >= channelNames.size()) {
         return QString();
     }
-    return freqs[p->freq] + QStringLiteral(" von ") + channelNames[p->channel] + ModeEnding(p->mode);
+    const QString prefix = p->kind == Kind::Result ? QStringLiteral("Ergebnis der Grenzwertprüfung: ") : QString();
+    return prefix + freqs[p->freq] + QStringLiteral(" von ") + channelNames[p->channel] + ModeEnding(p->mode);
 }

@@ -11,11 +11,12 @@
 //   "@I_" m "_" f       a field of the measurement point (f: 1 or 2 digits)
 //   "@D_" m "_" c "_" q the level on channel c (plan row c + 1, 1 to 3
 //                       digits) at its frequency q (1 digit)
+//   "@G_" m "_" c "_" q the limit check's result of that channel value
 // m is the running mode: 0 fixed, 1 running right, 2 running down.
 class ProtocolVariables
 {
 public:
-    enum class Kind { Point, Channel };
+    enum class Kind { Point, Channel, Result };
     enum Mode { Fixed = 0, Right = 1, Down = 2 };
 
     struct Placeholder
@@ -23,8 +24,8 @@ public:
         Kind kind = Kind::Point;
         int mode = Fixed;
         int field = 0;   // point variables
-        int channel = 0; // channel variables: index in the channel list
-        int freq = 0;    // channel variables: index of the frequency kind
+        int channel = 0; // channel and result variables: index in the channel list
+        int freq = 0;    // channel and result variables: index of the frequency kind
     };
 
     // Items of cpLaufVariable, cpVarMPV and cpVarFreq.
@@ -34,10 +35,11 @@ public:
 
     static constexpr QChar kMarker = QLatin1Char('@');
 
-    // Nothing for any text not exactly of the two forms.
+    // Nothing for any text not exactly of the three forms.
     static std::optional<Placeholder> Parse(const QString &text);
     static QString PointText(int mode, int field);
     static QString ChannelText(int mode, int channel, int freq);
+    static QString ResultText(int mode, int channel, int freq);
 
     // The explanation shown on a double click ("Variable steht für"); empty
     // when the text is no placeholder or names an item the lists do not hold.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Frame.h"
+#include "ui/MainWindowServices.h"
 
 #include <QString>
 
@@ -13,12 +13,12 @@ class PageBase;
 // registration), so that the main window builds them without knowing their
 // classes. The main window places the pages in its fixed page order; a page
 // name nobody registered gets an empty page with its title.
-namespace FrameRegistry {
+namespace MainWindowRegistry {
 
-using PageFactory = std::function<PageBase *(Frame &)>;
+using PageFactory = std::function<PageBase *(MainWindowServices &)>;
 // Runs once when the main window has built its pages (dialogs that live for
 // the whole run, for example).
-using Setup = std::function<void(Frame &)>;
+using Setup = std::function<void(MainWindowServices &)>;
 
 struct Page
 {
@@ -28,11 +28,11 @@ struct Page
 
 // Each returns true, so that a unit can register with a static constant.
 bool addPage(const QString &objectName, PageFactory make);
-bool addWindow(Frame::WindowKind kind, Frame::WindowFactory make);
+bool addWindow(MainWindowServices::WindowKind kind, MainWindowServices::WindowFactory make);
 bool addSetup(Setup setup);
 
 const std::vector<Page> &pages();
-const std::vector<std::pair<Frame::WindowKind, Frame::WindowFactory>> &windows();
+const std::vector<std::pair<MainWindowServices::WindowKind, MainWindowServices::WindowFactory>> &windows();
 const std::vector<Setup> &setups();
 
-} // namespace FrameRegistry
+} // namespace MainWindowRegistry

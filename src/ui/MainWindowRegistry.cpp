@@ -1,6 +1,6 @@
-#include "ui/FrameRegistry.h"
+#include "ui/MainWindowRegistry.h"
 
-namespace FrameRegistry {
+namespace MainWindowRegistry {
 
 namespace {
 
@@ -12,9 +12,9 @@ std::vector<Page> &pageList()
     return list;
 }
 
-std::vector<std::pair<Frame::WindowKind, Frame::WindowFactory>> &windowList()
+std::vector<std::pair<MainWindowServices::WindowKind, MainWindowServices::WindowFactory>> &windowList()
 {
-    static std::vector<std::pair<Frame::WindowKind, Frame::WindowFactory>> list;
+    static std::vector<std::pair<MainWindowServices::WindowKind, MainWindowServices::WindowFactory>> list;
     return list;
 }
 
@@ -32,7 +32,7 @@ bool addPage(const QString &objectName, PageFactory make)
     return true;
 }
 
-bool addWindow(Frame::WindowKind kind, Frame::WindowFactory make)
+bool addWindow(MainWindowServices::WindowKind kind, MainWindowServices::WindowFactory make)
 {
     windowList().emplace_back(kind, std::move(make));
     return true;
@@ -45,7 +45,7 @@ bool addSetup(Setup setup)
 }
 
 const std::vector<Page> &pages() { return pageList(); }
-const std::vector<std::pair<Frame::WindowKind, Frame::WindowFactory>> &windows() { return windowList(); }
+const std::vector<std::pair<MainWindowServices::WindowKind, MainWindowServices::WindowFactory>> &windows() { return windowList(); }
 const std::vector<Setup> &setups() { return setupList(); }
 
-} // namespace FrameRegistry
+} // namespace MainWindowRegistry

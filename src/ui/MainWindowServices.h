@@ -19,21 +19,21 @@ class QWidget;
 // child windows (plain, by kind, or as a preview that leads back to a page),
 // the zoom cursors and the announcement of a saved point list.
 // Pages and windows hold a reference to this, never to the main window.
-class Frame : public QObject
+class MainWindowServices : public QObject
 {
     Q_OBJECT
 public:
-    // The evaluation windows the frame creates by kind.
-    enum class WindowKind { Graph, Table, Comparison };
+    // The evaluation windows the frame creates by kind (the limit check's too).
+    enum class WindowKind { Graph, Table, Comparison, LimitCheck };
     // Creates a window of one kind; it reads previewFlag() and previewPath()
     // while it is built.
-    using WindowFactory = std::function<QWidget *(Frame &)>;
+    using WindowFactory = std::function<QWidget *(MainWindowServices &)>;
 
-    explicit Frame(QObject *parent = nullptr);
+    explicit MainWindowServices(QObject *parent = nullptr);
 
     // The interface the program's main window offers (it owns it); null for
     // any other widget.
-    static Frame *of(const QWidget *mainWindow);
+    static MainWindowServices *of(const QWidget *mainWindow);
 
     FileDialog &openDialog() { return m_open; }
     FileDialog &saveDialog() { return m_save; }

@@ -1,0 +1,16 @@
+# The pictures the handbook's chapters link (../screens/NAME.png), as names
+# relative to docs/screens, each once. Sets OUT in the caller's scope.
+function(lvx_handbook_pictures OUT DOCS)
+  file(GLOB chapters "${DOCS}/handbuch/*.md")
+  set(pictures)
+  foreach(chapter ${chapters})
+    file(READ "${chapter}" text)
+    string(REGEX MATCHALL "\\.\\./screens/[A-Za-z0-9_.-]+\\.png" links "${text}")
+    foreach(link ${links})
+      string(REPLACE "../screens/" "" name "${link}")
+      list(APPEND pictures "${name}")
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES pictures)
+  set(${OUT} ${pictures} PARENT_SCOPE)
+endfunction()

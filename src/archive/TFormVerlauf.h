@@ -1,0 +1,65 @@
+#pragma once
+
+#include "archive/core/ArchiveHistoryView.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class ArchiveService;
+class CheckListBox;
+class MainWindowServices;
+class HistoryPlot;
+class QLabel;
+class QPrinter;
+class QTableWidget;
+class QToolButton;
+
+// The controls of "Verlauf", made and laid out by setupUi: picture and print
+// above, the point's channels beside the plot, the table below it.
+struct VerlaufUi
+{
+    void setupUi(QWidget *form);
+
+    QToolButton *verlBtnBild = nullptr;
+    QToolButton *verlBtnDrucken = nullptr;
+    QLabel *verlLabelPunkt = nullptr;
+    CheckListBox *verlListKanal = nullptr;
+    HistoryPlot *verlPlot = nullptr;
+    QLabel *verlLabelGrenzwerte = nullptr;
+    QTableWidget *verlTabelle = nullptr;
+};
+
+// "Verlauf": one point's levels on the ticked channels over its measuring
+// dates, with the limit window of the active limit profile, and the table of
+// the levels below. Read from the archive; the window only shows.
+class TFormVerlauf : public QWidget
+{
+    Q_OBJECT
+public:
+    // `channels` are ticked at the start (the first channel when none of
+    // them is measured at the point).
+    TFormVerlauf(MainWindowServices &frame, ArchiveService &archive, const QString &pointKey, const QString &pointName,
+                 const QStringList &channels, QWidget *parent = nullptr);
+    ~TFormVerlauf() override;
+
+    // Handlers.
+    void verlListKanalChange();
+    void verlBtnBildClick();
+    void verlBtnDruckenClick();
+
+    const ArchiveHistoryView &view() const { return m_view; }
+    QStringList channelsShown() const;
+
+private:
+    void show(const QStringList &channels);
+
+    MainWindowServices &m_frame;
+    ArchiveService &m_archive;
+    QString m_pointKey;
+    QString m_pointName;
+    QStringList m_channels;
+    ArchiveHistoryView m_view;
+    std::unique_ptr<QPrinter> m_printer;
+    VerlaufUi ui;
+};

@@ -1,0 +1,152 @@
+#include "archive/core/ArchiveBrowser.h"
+
+#include "common/GermanFormat.h"
+
+#include <QDir>
+
+QStringList ArchiveBrowser::columnTitles()
+{
+    return {QStringLiteral("Messpunkt"), QStringLiteral("Datum"), QStringLiteral("Adresse"),
+            QStringLiteral("Einheit"), QStringLiteral("Messwerte")};
+}
+
+Outcome<ArchiveQuery> ArchiveBrowser::queryOf(const Fields &f)
+{
+    ArchiveQuery q;
+    q.point = f.point.trimmed();
+    q.street = f.street.trimmed();
+    q.town = f.town.trimmed();
+    q.operatorName = f.operatorName.trimmed();
+    q.channel = f.channel.trimmed();
+    const struct
+    {
+        const QString &text;
+        QDate *date;
+        const char *label;
+    } dates[] = {{f.from, &q.from, "von"}, {f.to, &q.to, "bis"}};
+    for (const auto &d : dates) {
+        const QString text = d.text.trimmed();
+        if (text.isEmpty()) {
+            continue;
+        }
+        *d.date = GermanFormat::parseShortDate(text);
+        if (!d.date->isValid()) {
+            return Failure::make(Failure::Kind::Refused, QString(),
+                                 QStringLiteral("Das Datum \"") + text + QStringLiteral("\" (") + QString::fromUtf8(d.label)
+                                     + QStringLiteral(") ist kein gültiges Datum. Bitte TT.MM.JJJJ eingeben."));
+        }
+    }
+    if (q.from.isValid() && q.to.isValid() && q.from > q.to) {
+        return Failure::make(Failure::Kind::Refused, QString(),
+                             QStringLiteral("Das Datum \"von\" liegt nach dem Datum \"bis\"."));
+    }
+    return q;
+}
+
+ArchiveBrowser::Row ArchiveBrowser::rowOf(const ArchiveEntry &e)
+{
+    Row r;
+    r.sha256 = e.sha256;
+    r.pointKey = e.pointKey;
+    r.texts = {e.pointName, e.dateText, e.address(), e.unitName(), QString::number(e.valueCount)};
+    // Dates sort as days; a file without a date goes first.
+    r.sortKeys = {e.pointName.toLower(), e.date.isValid() ? e.date.toJulianDay() : qint64(0), e.address().toLower(),
+                  e.unitName(), e.valueCount};
+    return r;
+}
+
+Outcome<QVector<ArchiveBrowser::Row>> ArchiveBrowser::search(const Fields &fields,
+                                                             const ArchiveConnection::PasswordQuestion &ask)
+{
+    Outcome<ArchiveQuery> query = queryOf(fields);
+    if (!query) {
+        return query.failure();
+    }
+    query->limit = m_limit;
+    const Outcome<MeasArchive *> archive = m_connection.archive(ask);
+    if (!archive) {
+        return archive.failure();
+    }
+    const Outcome<ArchiveSearchResult> found = (*archive)->search(*query);
+    if (!found) {
+        return found.failure();
+    }
+    m_entries = found->entries;
+    m_truncated = found->truncated;
+    QVector<Row> rows;
+    rows.reserve(m_entries.size());
+    for (const ArchiveEntry &e : std::as_const(m_entries)) {
+        rows << rowOf(e);
+    }
+    return rows;
+}
+
+const ArchiveEntry *ArchiveBrowser::entry(const QString &sha256) const
+{
+    for (const ArchiveEntry &e : m_entries) {
+        if (e.sha256 == sha256) {
+            return &e;
+        }
+    }
+    return nullptr;
+}
+
+QString ArchiveBrowser::countText() const
+{
+    if (m_truncated) {
+        return QStringLiteral("Mehr als %1 Messungen: bitte die Suche eingrenzen.").arg(m_limit);
+    }
+    return m_entries.size() == 1 ? QStringLiteral("1 Messung gefunden")
+                                 : QStringLiteral("%1 Messungen gefunden").arg(m_entries.size());
+}
+
+Outcome<QStringList> ArchiveBrowser::takeOut(const QStringList &sha256s)
+{
+    if (!m_takeOut) {
+        m_takeOut = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/lvx-messarchiv-XXXXXX"));
+        if (!m_takeOut->isValid()) {
+            const QString where = m_takeOut->path();
+            m_takeOut.reset();
+            return Failure::make(Failure::Kind::NotWritable, where,
+                                 QStringLiteral("Im Ordner für temporäre Dateien konnte kein Ordner angelegt werden."));
+        }
+    }
+    // A folder per opening: the same measurement opened twice keeps its name.
+    const QString folder = m_takeOut->filePath(QString::number(++m_takeOuts));
+    const Outcome<ArchiveExport> written = exportTo(sha256s, folder);
+    if (!written) {
+        return written.failure();
+    }
+    return written->written;
+}
+
+Outcome<ArchiveExport> ArchiveBrowser::exportTo(const QStringList &sha256s, const QString &folder)
+{
+    const Outcome<MeasArchive *> archive = m_connection.archive();
+    if (!archive) {
+        return archive.failure();
+    }
+    return (*archive)->exportFiles(sha256s, folder);
+}
+
+QString ArchiveBrowser::exportedText(const ArchiveExport &done, const QString &folder)
+{
+    return QStringLiteral("%1 Messwertdatei(en) wurden in den Ordner %2 exportiert.")
+        .arg(done.written.size())
+        .arg(QDir::toNativeSeparators(folder));
+}
+
+QString ArchiveBrowser::chooseOneText()
+{
+    return QStringLiteral("Bitte wählen Sie eine Messung aus der Liste aus.");
+}
+
+QString ArchiveBrowser::chooseTwoText()
+{
+    return QStringLiteral("Bitte wählen Sie genau zwei Messungen aus der Liste aus.");
+}
+
+QString ArchiveBrowser::chooseSomeText()
+{
+    return QStringLiteral("Bitte wählen Sie mindestens eine Messung aus der Liste aus.");
+}

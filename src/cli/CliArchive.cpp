@@ -1,0 +1,378 @@
+#include "cli/CliArchive.h"
+
+#include "archive/core/ArchiveFolderRun.h"
+#include "archive/core/ArchiveHistoryView.h"
+#include "archive/core/ArchiveLocation.h"
+#include "archive/core/ArchiveSettings.h"
+#include "archive/core/MeasArchive.h"
+#include "cli/CliCommon.h"
+#include "common/AppPaths.h"
+#include "common/GermanFormat.h"
+#include "common/IniSettings.h"
+#include "evaluation/core/Unit_GrapAuswertung.h"
+#include "limits/core/LimitProfile.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+
+#include <functional>
+#include <limits>
+
+namespace CliArchive {
+
+namespace {
+
+const QCommandLineOption kDb(QStringLiteral("db"),
+                             QStringLiteral("Das Messarchiv: eine SQLite-Datei oder postgresql://benutzer@server:port/"
+                                            "datenbank (Passwort aus ~/.pgpass oder PGPASSWORD). Ohne: das Archiv "
+                                            "der Einstellungen des Programms."),
+                             QStringLiteral("DATEI|URL"));
+const QCommandLineOption kJson(QStringLiteral("json"), QStringLiteral("Ausgabe als JSON."));
+
+QString usage()
+{
+    return QStringLiteral("Aufruf: lvx-mmc-cli archiv aufnehmen ORDNER... | suche [OPTIONEN] | verlauf PUNKT KANAL...\n"
+                          "Hilfe: lvx-mmc-cli archiv BEFEHL --help\n");
+}
+
+int exitOf(const Failure &f)
+{
+    switch (f.kind) {
+    case Failure::Kind::NotWritable:
+    case Failure::Kind::NoSpace:
+        return Cli::WriteRefused;
+    default:
+        return Cli::BadInput;
+    }
+}
+
+// The archive named by --db, else the one the program's settings name.
+Outcome<std::unique_ptr<MeasArchive>> openArchive(const QCommandLineParser &parser)
+{
+    ArchiveLocation where;
+    if (parser.isSet(kDb)) {
+        const Outcome<ArchiveLocation> parsed = ArchiveLocation::parse(parser.value(kDb));
+        if (!parsed) {
+            return parsed.failure();
+        }
+        where = *parsed;
+        if (where.isSqlite()) {
+            where.file = Cli::absolute(where.file);
+        }
+    } else {
+        where = ArchiveSettings::read(IniSettings()).location(AppPaths::programFolder());
+    }
+    return MeasArchive::open(where, TGA::StandardPlanFolder());
+}
+
+int fail(const Failure &f)
+{
+    Cli::err(QStringLiteral("Fehler: ") + f.text);
+    return exitOf(f);
+}
+
+QJsonObject entryJson(const ArchiveEntry &e)
+{
+    return QJsonObject{
+        {QStringLiteral("sha256"), e.sha256},
+        {QStringLiteral("messpunkt"), e.pointName},
+        {QStringLiteral("strasse"), e.street},
+        {QStringLiteral("hausnummer"), e.houseNo},
+        {QStringLiteral("wohnung"), e.flatNo},
+        {QStringLiteral("plz"), e.postCode},
+        {QStringLiteral("ort"), e.town},
+        {QStringLiteral("vorname"), e.firstName},
+        {QStringLiteral("nachname"), e.lastName},
+        {QStringLiteral("bemerkung"), e.remarks},
+        {QStringLiteral("datum"), e.dateText.trimmed()},
+        {QStringLiteral("kanaleinteilung"), e.planName},
+        {QStringLiteral("pegeleinheit"), e.unitName()},
+        {QStringLiteral("messart"), e.mode},
+        {QStringLiteral("anzahl_werte"), e.valueCount},
+        {QStringLiteral("gemessen"), e.measured},
+        {QStringLiteral("quelle"), e.sourcePath},
+        {QStringLiteral("aufgenommen"), e.addedAt.toString(Qt::ISODate)},
+    };
+}
+
+int add(const QStringList &args)
+{
+    QCommandLineParser parser;
+    parser.addOption(kDb);
+    parser.addOption(kJson);
+    parser.addPositionalArgument(QStringLiteral("ORDNER"), QStringLiteral("Ordner, deren Messwertdateien (*.mwd, mit "
+                                                                          "Unterordnern) aufgenommen werden."));
+    int exit = Cli::Done;
+    if (!Cli::parse(parser, args, QStringLiteral("Nimmt die Messwertdateien von Ordnern ins Messarchiv auf; Dateien, "
+                                                 "die schon darin sind, werden übersprungen."),
+                    exit)) {
+        return exit;
+    }
+    const QStringList folders = parser.positionalArguments();
+    if (folders.isEmpty()) {
+        Cli::err(QStringLiteral("Fehler: Bitte mindestens einen Ordner angeben."));
+        return Cli::Usage;
+    }
+    auto archive = openArchive(parser);
+    if (!archive) {
+        return fail(archive.failure());
+    }
+    ArchiveFolderSummary sum;
+    for (const QString &folder : folders) {
+        // A long run says how far it is, now and then, on stderr.
+        const auto progress = [](qint64 done, qint64 total, const QString &) {
+            if (done > 0 && done % 500 == 0) {
+                Cli::err(ArchiveFolderRun::progressText(done, total));
+            }
+            return true;
+        };
+        const Outcome<ArchiveFolderSummary> one = (*archive)->addFolder(Cli::absolute(folder), progress);
+        if (!one) {
+            return fail(one.failure());
+        }
+        sum.files += one->files;
+        sum.added += one->added;
+        sum.alreadyIn += one->alreadyIn;
+        sum.unreadable += one->unreadable;
+    }
+    for (const Failure &f : std::as_const(sum.unreadable)) {
+        Cli::err(QStringLiteral("Nicht lesbar: ") + (f.text.contains(f.path) ? f.text : f.path + QStringLiteral(": ") + f.text));
+    }
+    if (parser.isSet(kJson)) {
+        QJsonArray unreadable;
+        for (const Failure &f : std::as_const(sum.unreadable)) {
+            unreadable.append(QJsonObject{{QStringLiteral("datei"), f.path}, {QStringLiteral("grund"), f.text}});
+        }
+        Cli::out(QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("gefunden"), sum.files},
+                                                             {QStringLiteral("aufgenommen"), sum.added},
+                                                             {QStringLiteral("schon_im_archiv"), sum.alreadyIn},
+                                                             {QStringLiteral("nicht_lesbar"), unreadable}})
+                                       .toJson(QJsonDocument::Indented)));
+    } else {
+        Cli::out(QStringLiteral("%1 Messwertdatei(en) gefunden, %2 aufgenommen, %3 schon im Messarchiv, %4 nicht lesbar.\n")
+                     .arg(sum.files)
+                     .arg(sum.added)
+                     .arg(sum.alreadyIn)
+                     .arg(sum.unreadable.size()));
+    }
+    return sum.unreadable.isEmpty() ? Cli::Done : Cli::BadInput;
+}
+
+int search(const QStringList &args)
+{
+    QCommandLineParser parser;
+    parser.addOption(kDb);
+    parser.addOption(kJson);
+    const QCommandLineOption point(QStringLiteral("punkt"), QStringLiteral("Teil des Messpunktnamens."), QStringLiteral("TEXT"));
+    const QCommandLineOption street(QStringLiteral("strasse"), QStringLiteral("Teil der Straße."), QStringLiteral("TEXT"));
+    const QCommandLineOption town(QStringLiteral("ort"), QStringLiteral("Teil des Orts."), QStringLiteral("TEXT"));
+    const QCommandLineOption person(QStringLiteral("bearbeiter"), QStringLiteral("Teil des Vor- oder Nachnamens."),
+                                    QStringLiteral("TEXT"));
+    const QCommandLineOption from(QStringLiteral("von"), QStringLiteral("Gemessen am oder nach (TT.MM.JJJJ)."),
+                                  QStringLiteral("DATUM"));
+    const QCommandLineOption to(QStringLiteral("bis"), QStringLiteral("Gemessen am oder vor (TT.MM.JJJJ)."),
+                                QStringLiteral("DATUM"));
+    const QCommandLineOption channel(QStringLiteral("kanal"), QStringLiteral("Ein gemessener Kanal (Teil des Namens)."),
+                                     QStringLiteral("NAME"));
+    for (const QCommandLineOption &o : {point, street, town, person, from, to, channel}) {
+        parser.addOption(o);
+    }
+    int exit = Cli::Done;
+    if (!Cli::parse(parser, args,
+                    QStringLiteral("Sucht Messungen im Messarchiv (alle Angaben zugleich, ohne Rücksicht auf "
+                                   "Groß- und Kleinschreibung); neueste zuerst."),
+                    exit)) {
+        return exit;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        Cli::err(QStringLiteral("Fehler: Unerwartetes Argument ") + parser.positionalArguments().first());
+        return Cli::Usage;
+    }
+    ArchiveQuery q;
+    q.point = parser.value(point);
+    q.street = parser.value(street);
+    q.town = parser.value(town);
+    q.operatorName = parser.value(person);
+    q.channel = parser.value(channel);
+    const std::pair<const QCommandLineOption *, QDate *> dates[] = {{&from, &q.from}, {&to, &q.to}};
+    for (const auto &[option, date] : dates) {
+        if (parser.isSet(*option)) {
+            if (!Cli::checkDate(parser.value(*option))) {
+                return Cli::BadInput;
+            }
+            *date = GermanFormat::parseShortDate(parser.value(*option));
+        }
+    }
+    q.limit = std::numeric_limits<int>::max() / 2;
+    auto archive = openArchive(parser);
+    if (!archive) {
+        return fail(archive.failure());
+    }
+    const Outcome<ArchiveSearchResult> found = (*archive)->search(q);
+    if (!found) {
+        return fail(found.failure());
+    }
+    if (parser.isSet(kJson)) {
+        QJsonArray all;
+        for (const ArchiveEntry &e : found->entries) {
+            all.append(entryJson(e));
+        }
+        Cli::out(QString::fromUtf8(QJsonDocument(all).toJson(QJsonDocument::Indented)));
+        return Cli::Done;
+    }
+    QString text = QStringLiteral("Datum\tMesspunkt\tAdresse\tEinheit\tWerte\tQuelle\n");
+    for (const ArchiveEntry &e : found->entries) {
+        text += QStringList{e.dateText.trimmed(), e.pointName, e.address(), e.unitName(), QString::number(e.valueCount),
+                            e.sourcePath}
+                    .join(QLatin1Char('\t'))
+                + QLatin1Char('\n');
+    }
+    Cli::out(text);
+    Cli::err(QStringLiteral("%1 Messung(en) gefunden.").arg(found->entries.size()));
+    return Cli::Done;
+}
+
+int history(const QStringList &args)
+{
+    QCommandLineParser parser;
+    parser.addOption(kDb);
+    parser.addOption(kJson);
+    const QCommandLineOption street(QStringLiteral("strasse"),
+                                    QStringLiteral("Teil der Straße, wenn mehrere Messpunkte so heißen."),
+                                    QStringLiteral("TEXT"));
+    const QCommandLineOption town(QStringLiteral("ort"), QStringLiteral("Teil des Orts, wenn mehrere Messpunkte so heißen."),
+                                  QStringLiteral("TEXT"));
+    parser.addOption(street);
+    parser.addOption(town);
+    parser.addPositionalArgument(QStringLiteral("PUNKT"), QStringLiteral("Der Name des Messpunkts."));
+    parser.addPositionalArgument(QStringLiteral("KANAL"), QStringLiteral("Kanäle (Namen der Kanaleinteilung) oder "
+                                                                         "Frequenzen außerhalb von Kanälen (\"474,25 MHz\")."));
+    int exit = Cli::Done;
+    if (!Cli::parse(parser, args,
+                    QStringLiteral("Zeigt die Pegel eines Messpunkts über seine Messtage, je Kanal, mit den Grenzwerten "
+                                   "des gewählten Grenzwertprofils."),
+                    exit)) {
+        return exit;
+    }
+    const QStringList pos = parser.positionalArguments();
+    if (pos.size() < 2) {
+        Cli::err(QStringLiteral("Fehler: Bitte einen Messpunkt und mindestens einen Kanal angeben."));
+        return Cli::Usage;
+    }
+    auto archive = openArchive(parser);
+    if (!archive) {
+        return fail(archive.failure());
+    }
+    ArchiveQuery q;
+    q.point = pos[0];
+    q.street = parser.value(street);
+    q.town = parser.value(town);
+    q.limit = std::numeric_limits<int>::max() / 2;
+    const Outcome<ArchiveSearchResult> found = (*archive)->search(q);
+    if (!found) {
+        return fail(found.failure());
+    }
+    // The point of that name (whole name, any case); several addresses must
+    // be told apart.
+    QMap<QString, const ArchiveEntry *> points;
+    for (const ArchiveEntry &e : found->entries) {
+        if (e.pointName.trimmed().compare(pos[0].trimmed(), Qt::CaseInsensitive) == 0 && !points.contains(e.pointKey)) {
+            points.insert(e.pointKey, &e);
+        }
+    }
+    if (points.isEmpty()) {
+        Cli::err(QStringLiteral("Fehler: Der Messpunkt ") + pos[0] + QStringLiteral(" ist nicht im Messarchiv."));
+        return Cli::BadInput;
+    }
+    if (points.size() > 1) {
+        QString text = QStringLiteral("Fehler: Mehrere Messpunkte heißen ") + pos[0]
+                       + QStringLiteral("; bitte mit --strasse oder --ort einen wählen:");
+        for (const ArchiveEntry *e : std::as_const(points)) {
+            text += QStringLiteral("\n  ") + e->address();
+        }
+        Cli::err(text);
+        return Cli::BadInput;
+    }
+    const ArchiveEntry &point = *points.first();
+    const QStringList channels = pos.mid(1);
+    const Outcome<QStringList> measured = (*archive)->channelsOfPoint(point.pointKey);
+    if (!measured) {
+        return fail(measured.failure());
+    }
+    for (const QString &c : channels) {
+        if (!measured->contains(c)) {
+            Cli::err(QStringLiteral("Fehler: Am Messpunkt ") + point.pointName + QStringLiteral(" wurde der Kanal ") + c
+                     + QStringLiteral(" nie gemessen. Gemessen: ") + measured->join(QStringLiteral(", ")));
+            return Cli::BadInput;
+        }
+    }
+    const Outcome<ArchiveHistoryView> view = ArchiveHistoryView::load(
+        **archive, point.pointKey, point.pointName, channels, TGA::StandardPlanFolder(),
+        LimitProfile::ActiveProfilePath(IniSettings(), AppPaths::programFolder()));
+    if (!view) {
+        return fail(view.failure());
+    }
+    if (parser.isSet(kJson)) {
+        QJsonArray rows;
+        for (const QStringList &cells : view->tableRows) {
+            QJsonObject levels;
+            for (int c = 0; c < channels.size(); ++c) {
+                const QString cell = cells.value(c + 1);
+                double v = 0;
+                const bool ok = GermanFormat::toDouble(cell, &v);
+                levels.insert(channels[c], ok ? QJsonValue(v) : QJsonValue());
+            }
+            rows.append(QJsonObject{{QStringLiteral("datum"), cells.value(0)},
+                                    {QStringLiteral("pegel"), levels},
+                                    {QStringLiteral("einheit"), cells.value(int(channels.size()) + 1)}});
+        }
+        QJsonObject windows;
+        for (const ArchiveHistoryView::Series &s : view->series) {
+            windows.insert(s.channel, s.window ? QJsonValue(QJsonArray{s.window->first, s.window->second}) : QJsonValue());
+        }
+        Cli::out(QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("messpunkt"), point.pointName},
+                                                             {QStringLiteral("adresse"), point.address()},
+                                                             {QStringLiteral("kanaele"), QJsonArray::fromStringList(channels)},
+                                                             {QStringLiteral("grenzwerte"), windows},
+                                                             {QStringLiteral("zeilen"), rows}})
+                                       .toJson(QJsonDocument::Indented)));
+        return Cli::Done;
+    }
+    QString text = view->title + QLatin1Char('\n') + view->limitNote + QLatin1Char('\n')
+                   + view->tableHeader.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    for (const QStringList &cells : view->tableRows) {
+        text += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    }
+    Cli::out(text);
+    return Cli::Done;
+}
+
+} // namespace
+
+int run(const QStringList &args)
+{
+    const QString sub = args.value(1);
+    const std::pair<const char *, std::function<int(const QStringList &)>> subs[] = {
+        {"aufnehmen", add}, {"suche", search}, {"verlauf", history}};
+    for (const auto &[name, work] : subs) {
+        if (sub == QLatin1String(name)) {
+            // The parser names the command as "archiv NAME".
+            return work(QStringList{QStringLiteral("archiv ") + sub} + args.mid(2));
+        }
+    }
+    if (sub == QLatin1String("--help") || sub == QLatin1String("-h")) {
+        Cli::out(usage());
+        return Cli::Done;
+    }
+    Cli::err(sub.isEmpty() ? QStringLiteral("Fehler: Bitte aufnehmen, suche oder verlauf angeben.")
+                           : QStringLiteral("Fehler: Unbekannter Archiv-Befehl ") + sub);
+    Cli::err(usage());
+    return Cli::Usage;
+}
+
+} // namespace CliArchive

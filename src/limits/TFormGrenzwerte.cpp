@@ -1,0 +1,214 @@
+#include "limits/TFormGrenzwerte.h"
+
+#include "common/AppPaths.h"
+#include "common/Prompter.h"
+#include "evaluation/EvalFormParts.h"
+#include "protocols/core/PrintLayout.h"
+#include "ui/FontRecords.h"
+#include "ui/MainWindowServices.h"
+#include "ui/MainWindowRegistry.h"
+#include "ui/NamedWidgets.h"
+#include "ui/PrintPainter.h"
+#include "ui/StringGrid.h"
+#include "ui/WindowPrinting.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Grenzwertprüfung");
+// Wide enough for the texts of a value's row, so that nothing is cut.
+const QList<int> kColumnWidths{110, 120, 95, 90, 55, 55, 260};
+constexpr int kRowHeight = 18;
+constexpr int kPdfResolution = 600;
+
+[[maybe_unused]] const bool registered =
+    MainWindowRegistry::addWindow(MainWindowServices::WindowKind::LimitCheck,
+                             [](MainWindowServices &frame) -> QWidget * { return new TFormGrenzwerte(frame); });
+
+QColor colourOf(std::uint32_t rgb)
+{
+    return QColor(QRgb(rgb));
+}
+
+} // namespace
+
+void GrenzwerteUi::setupUi(QWidget *form, LimitCheckSession &session)
+{
+    auto *layout = new QVBoxLayout(form);
+    const EvalFormParts::TaskBar bar = EvalFormParts::taskBar(
+        form, QStringLiteral("Messwerte"),
+        {{"btnOeffnen", QStringLiteral("Öffnen")},
+         {"btnSpeichern", QStringLiteral("Speichern als Excel - Datei")},
+         {"btnPdf", QStringLiteral("Speichern als PDF - Datei")},
+         {"btnDrucken", QStringLiteral("Drucken")}});
+    btnOeffnen = bar.buttons[0];
+    btnSpeichern = bar.buttons[1];
+    btnPdf = bar.buttons[2];
+    btnDrucken = bar.buttons[3];
+    layout->addWidget(bar.bar);
+
+    auto *choice = new QHBoxLayout;
+    choice->addWidget(new QLabel(QStringLiteral("Grenzwerte:"), form));
+    cbGrenzwerte = named<QComboBox>("cbGrenzwerte", form);
+    cbGrenzwerte->setMinimumContentsLength(30);
+    cbGrenzwerte->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    choice->addWidget(cbGrenzwerte);
+    lblGesamt = named<QLabel>("lblGesamt", form);
+    choice->addWidget(lblGesamt, 1);
+    layout->addLayout(choice);
+
+    sgPruefung = named<StringGrid>("sgPruefung", &session.table(), form);
+    sgPruefung->setColumnWidths(kColumnWidths);
+    sgPruefung->setDefaultRowHeight(kRowHeight);
+    sgPruefung->setShowGrid(true);
+    sgPruefung->setSortingEnabled(false);
+    sgPruefung->setTextElideMode(Qt::ElideNone);
+    sgPruefung->setWordWrap(false);
+    // A read-only report: its column titles stand in its rows, and no
+    // selection covers a text that runs on across a row.
+    sgPruefung->horizontalHeader()->hide();
+    sgPruefung->verticalHeader()->hide();
+    sgPruefung->setSelectionMode(QAbstractItemView::NoSelection);
+    sgPruefung->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(sgPruefung, 1);
+}
+
+TFormGrenzwerte::TFormGrenzwerte(MainWindowServices &frame, QWidget *parent)
+    : QWidget(parent), m_frame(frame),
+      m_session(AppPaths::programFolder(),
+                LimitProfile::ActiveProfilePath(frame.settings(), AppPaths::programFolder()))
+{
+    setObjectName(QStringLiteral("FormGrenzwerte"));
+    setWindowTitle(kTitle);
+    setAttribute(Qt::WA_DeleteOnClose);
+    XLSfile1.setObjectName(QStringLiteral("XLSfile1"));
+    ui.setupUi(this, m_session);
+    // Each row in the colour of its result; the texts as the grid holds them.
+    ui.sgPruefung->setCellPainter([this](QPainter *painter, const QRect &rect, int col, int row) {
+        const std::optional<std::uint32_t> colour = m_session.rowColour(row);
+        if (!colour) {
+            return false;
+        }
+        painter->fillRect(rect, colourOf(*colour));
+        painter->setPen(Qt::black);
+        painter->drawText(rect.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                          m_session.table().cell(col, row));
+        return true;
+    });
+    connect(ui.btnOeffnen, &QToolButton::clicked, this, &TFormGrenzwerte::btnOeffnenClick);
+    connect(ui.btnSpeichern, &QToolButton::clicked, this, &TFormGrenzwerte::btnSpeichernClick);
+    connect(ui.btnPdf, &QToolButton::clicked, this, &TFormGrenzwerte::btnPdfClick);
+    connect(ui.btnDrucken, &QToolButton::clicked, this, &TFormGrenzwerte::btnDruckenClick);
+    connect(ui.cbGrenzwerte, &QComboBox::activated, this, &TFormGrenzwerte::cbGrenzwerteChange);
+    showProfiles();
+    showTable();
+    resize(900, 650);
+}
+
+TFormGrenzwerte::~TFormGrenzwerte() = default;
+
+void TFormGrenzwerte::showProfiles()
+{
+    const QSignalBlocker block(ui.cbGrenzwerte);
+    ui.cbGrenzwerte->clear();
+    ui.cbGrenzwerte->addItems(m_session.profileNames());
+    ui.cbGrenzwerte->setCurrentIndex(m_session.profileIndex());
+}
+
+void TFormGrenzwerte::showTable()
+{
+    QString overall = m_session.overallText();
+    if (!m_session.hasProfile() && !m_session.profileProblem().isEmpty()) {
+        overall = m_session.profileProblem();
+    }
+    ui.lblGesamt->setText(overall);
+    // A report has no current cell: nothing marked over its texts.
+    ui.sgPruefung->selectionModel()->clear();
+    ui.sgPruefung->viewport()->update();
+}
+
+void TFormGrenzwerte::btnOeffnenClick()
+{
+    const QStringList chosen = EvalFormParts::chooseMeasFiles(
+        m_frame.openDialog(), QStringLiteral("Messwert - Datei(.mwd)|*.mwd"), true);
+    if (chosen.isEmpty()) {
+        return;
+    }
+    const QStringList messages = m_session.openFiles(chosen);
+    showTable();
+    if (!messages.isEmpty()) {
+        Prompter::instance().showMessage(messages.join(QLatin1Char('\n')));
+    }
+}
+
+void TFormGrenzwerte::cbGrenzwerteChange(int index)
+{
+    const Status chosen = m_session.chooseProfile(index);
+    if (!chosen) {
+        showProfiles();
+        Prompter::instance().showFailure(chosen.failure());
+        return;
+    }
+    showTable();
+}
+
+void TFormGrenzwerte::btnSpeichernClick()
+{
+    SaveGridAsXls(m_frame.saveDialog(), m_session.table(), m_session.proposedName(), XLSfile1);
+}
+
+PrintLayout::Grid TFormGrenzwerte::printGrid() const
+{
+    PrintLayout::Grid g = WindowPrinting::tableGrid(*ui.sgPruefung);
+    g.cellColour = [this](int, int row) { return m_session.rowColour(row); };
+    return g;
+}
+
+void TFormGrenzwerte::btnPdfClick()
+{
+    FileDialog &dialog = m_frame.saveDialog();
+    dialog.fileName = m_session.proposedName();
+    dialog.filter = QStringLiteral("PDF-Datei(*.pdf)|*.pdf");
+    dialog.initialDir = AppPaths::folder(AppPaths::kMeasData);
+    dialog.filterIndex = 1;
+    if (!Prompter::instance().runFileDialog(dialog)) {
+        return;
+    }
+    const QString path = AppPaths::forceExtension(dialog.fileName, QStringLiteral(".pdf"));
+    const QPageLayout page(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                           QPageLayout::Millimeter);
+    const Outcome<int> written =
+        PrintPainter::writePdf(path, kTitle, page, kPdfResolution,
+                               PrintPainter::tableLayout(printGrid(), WindowPrinting::tableFont(*ui.sgPruefung)));
+    if (!written) {
+        Prompter::instance().showFailure(written.failure());
+    }
+}
+
+void TFormGrenzwerte::btnDruckenClick()
+{
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    }
+    if (!Prompter::instance().printDialog(*m_printer, false)) {
+        return;
+    }
+    const Outcome<int> printed =
+        PrintPainter::print(*m_printer, kTitle,
+                            PrintPainter::tableLayout(printGrid(), WindowPrinting::tableFont(*ui.sgPruefung)));
+    if (!printed) {
+        Prompter::instance().showFailure(printed.failure());
+    }
+}

@@ -1,0 +1,204 @@
+#include "limits/TPageGrenzwerte.h"
+
+#include "common/AppPaths.h"
+#include "common/FileDialog.h"
+#include "common/Prompter.h"
+#include "common/TextGrid.h"
+#include "limits/core/LimitProfile.h"
+#include "ui/MainWindowServices.h"
+#include "ui/MainWindowRegistry.h"
+#include "ui/NamedWidgets.h"
+#include "ui/StringGrid.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+[[maybe_unused]] const bool registered = MainWindowRegistry::addPage(
+    QStringLiteral("tbGrenzwerte"), [](MainWindowServices &frame) { return new TPageGrenzwerte(frame); });
+
+} // namespace
+
+void GrenzwertePageUi::setupUi(PageBase *page, TextGrid *grid)
+{
+    auto *files = new QHBoxLayout;
+    files->addWidget(new QLabel(QStringLiteral("Grenzwert - Datei:"), page));
+    lblDatei = named<QLabel>("lblDatei", page);
+    files->addWidget(lblDatei, 1);
+    btnOeffnen = named<QPushButton>("btnOeffnen", QStringLiteral("Öffnen"), page);
+    btnSpeichern = named<QPushButton>("btnSpeichern", QStringLiteral("Speichern"), page);
+    btnSpeichernUnter = named<QPushButton>("btnSpeichernUnter", QStringLiteral("Speichern unter"), page);
+    for (QPushButton *b : {btnOeffnen, btnSpeichern, btnSpeichernUnter}) {
+        files->addWidget(b);
+    }
+    page->body()->addLayout(files);
+
+    auto *active = new QHBoxLayout;
+    lblAktiv = named<QLabel>("lblAktiv", page);
+    active->addWidget(lblAktiv, 1);
+    btnAktiv = named<QPushButton>("btnAktiv", QStringLiteral("Für die Prüfungen verwenden"), page);
+    active->addWidget(btnAktiv);
+    page->body()->addLayout(active);
+
+    auto *rows = new QHBoxLayout;
+    btnZeileNeu = named<QPushButton>("btnZeileNeu", QStringLiteral("Neue Zeile"), page);
+    btnZeileLoeschen = named<QPushButton>("btnZeileLoeschen", QStringLiteral("Zeile löschen"), page);
+    rows->addWidget(btnZeileNeu);
+    rows->addWidget(btnZeileLoeschen);
+    rows->addWidget(new QLabel(QStringLiteral("Normen: ") + LimitProfile::Types().join(QStringLiteral(", "))
+                                   + QStringLiteral(" - Pegel in dBµV an der Anschlussdose, eine Nachkommastelle"),
+                               page),
+                    1);
+    page->body()->addLayout(rows);
+
+    sgGrenzwerte = named<StringGrid>("sgGrenzwerte", grid, page);
+    sgGrenzwerte->setColumnWidths({160, 80, 80, 420});
+    sgGrenzwerte->setCellsEditable(true);
+    sgGrenzwerte->setAnsiOnly(true);
+    sgGrenzwerte->setSortingEnabled(false);
+    sgGrenzwerte->verticalHeader()->hide();
+    page->body()->addWidget(sgGrenzwerte, 1);
+}
+
+TPageGrenzwerte::TPageGrenzwerte(MainWindowServices &frame, QWidget *parent)
+    : PageBase(QStringLiteral("tbGrenzwerte"), QStringLiteral("Grenzwerte"), parent), m_frame(frame),
+      m_grid(new TextGrid(LimitProfile::Columns, 2, this))
+{
+    m_grid->setFixedRows(1);
+    m_grid->setRowCells(0, LimitProfile::StandardTitle());
+    ui.setupUi(this, m_grid);
+    connect(ui.btnOeffnen, &QPushButton::clicked, this, &TPageGrenzwerte::btnOeffnenClick);
+    connect(ui.btnSpeichern, &QPushButton::clicked, this, &TPageGrenzwerte::btnSpeichernClick);
+    connect(ui.btnSpeichernUnter, &QPushButton::clicked, this, &TPageGrenzwerte::btnSpeichernUnterClick);
+    connect(ui.btnAktiv, &QPushButton::clicked, this, &TPageGrenzwerte::btnAktivClick);
+    connect(ui.btnZeileNeu, &QPushButton::clicked, this, &TPageGrenzwerte::btnZeileNeuClick);
+    connect(ui.btnZeileLoeschen, &QPushButton::clicked, this, &TPageGrenzwerte::btnZeileLoeschenClick);
+    showLabels();
+}
+
+void TPageGrenzwerte::frameCreated()
+{
+    // The profile the checks use, ready to be edited; an unreadable one is
+    // said when the page opens it, not at the program's start.
+    const QString active = LimitProfile::ActiveProfilePath(m_frame.settings(), AppPaths::programFolder());
+    if (const Outcome<LimitProfile> p = LimitProfile::Read(active)) {
+        m_grid->assign(p->Rows(), LimitProfile::Columns);
+        m_grid->setFixedRows(1);
+        m_path = active;
+    }
+    showLabels();
+}
+
+void TPageGrenzwerte::showLabels()
+{
+    ui.lblDatei->setText(m_path.isEmpty() ? QStringLiteral("(nicht gespeichert)") : m_path);
+    const QString active = LimitProfile::ActiveProfilePath(m_frame.settings(), AppPaths::programFolder());
+    ui.lblAktiv->setText(QStringLiteral("Aktive Grenzwerte: ") + LimitProfile::NameOf(active));
+}
+
+bool TPageGrenzwerte::LoadProfile(const QString &path)
+{
+    const Outcome<LimitProfile> p = LimitProfile::Read(path);
+    if (!p) {
+        Prompter::instance().showFailure(p.failure());
+        return false;
+    }
+    ui.sgGrenzwerte->finishEditing();
+    m_grid->assign(p->Rows(), LimitProfile::Columns);
+    m_grid->setFixedRows(1);
+    m_path = path;
+    showLabels();
+    return true;
+}
+
+void TPageGrenzwerte::btnOeffnenClick()
+{
+    const std::optional<QString> path =
+        Prompter::instance().chooseExisting(m_frame.openDialog(), QLatin1String(LimitProfile::kFilter),
+                                            AppPaths::folder(AppPaths::kLimitProfiles));
+    if (path) {
+        LoadProfile(*path);
+    }
+}
+
+bool TPageGrenzwerte::saveAs(const QString &path)
+{
+    ui.sgGrenzwerte->finishEditing();
+    const Outcome<LimitProfile> profile = LimitProfile::FromRows(m_grid->rows(), path);
+    if (!profile) {
+        Prompter::instance().showFailure(profile.failure());
+        return false;
+    }
+    const Status saved = profile->Save(path);
+    if (!saved) {
+        Prompter::instance().showFailure(saved.failure());
+        return false;
+    }
+    m_path = path;
+    showLabels();
+    return true;
+}
+
+void TPageGrenzwerte::btnSpeichernClick()
+{
+    if (m_path.isEmpty()) {
+        btnSpeichernUnterClick();
+        return;
+    }
+    saveAs(m_path);
+}
+
+void TPageGrenzwerte::btnSpeichernUnterClick()
+{
+    FileDialog &dialog = m_frame.saveDialog();
+    dialog.fileName = m_path.isEmpty() ? QString() : QFileInfo(m_path).fileName();
+    dialog.filter = QLatin1String(LimitProfile::kFilter);
+    dialog.initialDir = AppPaths::folder(AppPaths::kLimitProfiles);
+    dialog.filterIndex = 1;
+    if (!Prompter::instance().runFileDialog(dialog)) {
+        return;
+    }
+    saveAs(AppPaths::forceExtension(dialog.fileName, QLatin1String(LimitProfile::kExtension)));
+}
+
+void TPageGrenzwerte::btnAktivClick()
+{
+    if (m_path.isEmpty()) {
+        Prompter::instance().showMessage(
+            QStringLiteral("Fehler: Die Grenzwerte müssen erst gespeichert werden!!"));
+        return;
+    }
+    // The checks read the file: what is taken is what is saved.
+    const Outcome<LimitProfile> saved = LimitProfile::Read(m_path);
+    if (!saved) {
+        Prompter::instance().showFailure(saved.failure());
+        return;
+    }
+    LimitProfile::RememberActiveProfile(m_frame.settings(), m_path, AppPaths::programFolder());
+    showLabels();
+}
+
+void TPageGrenzwerte::btnZeileNeuClick()
+{
+    ui.sgGrenzwerte->finishEditing();
+    m_grid->setRowCount(m_grid->rowCount() + 1);
+}
+
+void TPageGrenzwerte::btnZeileLoeschenClick()
+{
+    ui.sgGrenzwerte->finishEditing();
+    const int row = m_grid->currentRow();
+    if (row < m_grid->fixedRows() || row >= m_grid->rowCount()) {
+        return;
+    }
+    if (m_grid->rowCount() <= m_grid->fixedRows() + 1) {
+        m_grid->setRowCells(row, QStringList(LimitProfile::Columns));
+        return;
+    }
+    m_grid->removeRow(row);
+}

@@ -1,0 +1,81 @@
+#include "support/LimitFixtures.h"
+
+#include "orders/core/MeasCodes.h"
+#include "support/EvalFixtures.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace LimitFixtures {
+
+QVector<QStringList> plan()
+{
+    auto row = [](std::initializer_list<const char *> cells) {
+        QStringList out;
+        for (const char *c : cells) {
+            out << QString::fromUtf8(c);
+        }
+        return out;
+    };
+    return {
+        EvalFixtures::smallPlan().first(),
+        row({"1", "E21", "A", "PAL", "", "471,25", "476,75", "477,00", "470,00", "478,00", "0", ""}),
+        row({"2", "S30", "D", "QAM", "386,00", "", "", "", "382,00", "390,00", "0", ""}),
+        row({"3", "K40", "D", "DVB-T", "626,00", "", "", "", "622,00", "630,00", "0", ""}),
+        row({"4", "Sender", "A", "FM", "", "98,50", "", "", "98,40", "98,60", "0", ""}),
+    };
+}
+
+QString installedProfile()
+{
+    return QStringLiteral(LVX_SOURCE_DIR "/data/Grenzwerte/EN 60728-1 Anschlussdose.grw");
+}
+
+Folder threePoints(const QString &folder)
+{
+    Folder out;
+    out.programFolder = QDir(folder).absolutePath() + QLatin1Char('/');
+    QDir().mkpath(out.programFolder + QStringLiteral("Grenzwerte"));
+    QDir().mkpath(out.programFolder + QStringLiteral("Kanaleinteilung"));
+    QDir().mkpath(out.programFolder + QStringLiteral("Messdaten"));
+    EXPECT_TRUE(QFile::copy(installedProfile(),
+                            out.programFolder + QStringLiteral("Grenzwerte/EN 60728-1 Anschlussdose.grw")));
+    EvalFixtures::writePlan(out.programFolder + QStringLiteral("Kanaleinteilung/") + QLatin1String(kPlanName), plan());
+
+    const auto code = [](double mhz) { return std::uint16_t(MeasCodes::frequencyCode(mhz)); };
+    for (int point = 1; point <= 3; ++point) {
+        OrderSnapshot order = EvalFixtures::orderFor(plan());
+        order.planName = QLatin1String(kPlanName);
+        order.manualPoint[1] = QStringLiteral("Punkt ") + QString::number(point);
+        order.channelChecked.fill(true);
+        order.pictureOrCentre = order.sound1 = order.sound2 = true;
+        const std::uint16_t e21 = point == 3 ? 550 : 650;
+        const QString card = out.programFolder + QStringLiteral("Karte%1").arg(point);
+        QDir().mkpath(card);
+        const QStringList files = EvalFixtures::orderAndMeasure(
+            card, order, [&](std::uint16_t c) -> std::uint16_t {
+                if (c == code(471.25)) {
+                    return e21;
+                }
+                if (c == code(386.00)) {
+                    return 550;
+                }
+                if (c == code(626.00)) {
+                    return 600;
+                }
+                if (c == code(98.50)) {
+                    return 600;
+                }
+                return 500;
+            });
+        EXPECT_EQ(files.size(), 1);
+        const QString target = out.programFolder + QStringLiteral("Messdaten/punkt%1.mwd").arg(point);
+        EXPECT_TRUE(QFile::copy(files.value(0), target));
+        out.files << target;
+    }
+    return out;
+}
+
+} // namespace LimitFixtures

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// Measurement points for the limit check's tests, made as the technician
+// makes them: an order built for a plan on a card, measured by the meter.
+namespace LimitFixtures {
+
+// A plan of four channels: E21 (PAL, picture carrier 471,25 MHz and its two
+// sound carriers), S30 (QAM, 386 MHz), K40 (DVB-T, 626 MHz) and the FM
+// station "Sender" (98,5 MHz).
+QVector<QStringList> plan();
+
+// The plan's file name, which the points' files name.
+inline constexpr const char *kPlanName = "Grenzwerttest.dat";
+
+struct Folder
+{
+    QString programFolder; // with "Grenzwerte/" (the installed profile) and "Kanaleinteilung/" (plan() as kPlanName)
+    QStringList files;     // the points' measurement files, in point order
+};
+
+// In `folder`: a program folder and three points "Punkt 1" to "Punkt 3",
+// each measured on a card of its own. Every judged carrier lies inside the
+// installed profile's window; at "Punkt 3" E21's picture carrier is 5 dB
+// too low (55 dBµV against 60). Sound carriers at 50 dBµV.
+Folder threePoints(const QString &folder);
+
+// The installed default profile's path in the source tree.
+QString installedProfile();
+
+} // namespace LimitFixtures
