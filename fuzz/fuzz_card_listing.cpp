@@ -69,7 +69,7 @@ void checkEntries(const CardListing &listing, const QString &root)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     static FuzzFolder folder;
-    SilentPrompter &prompter = SilentPrompter::installed();
+    SilentPrompter::installed();
     const QString root = folder.path() + QStringLiteral("karte/");
     const QString target = folder.path() + QStringLiteral("ziel/");
     makeCard(root, data, size);
@@ -87,31 +87,46 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (int i = 0; i < listing.entries.size(); ++i) {
         cardFiles.insert(readAll(listing.entries[i].path));
         // The name shown is the listed one without the blanks that fill its field.
-        if (const auto fields = CardDownload::ReadShownFields(listing, i)) {
+        if (const Outcome<std::array<QString, 10>> fields = CardDownload::shownFields(listing, i)) {
             QString listed = listing.entries[i].text;
             while (listed.endsWith(QLatin1Char(' '))) {
                 listed.chop(1);
             }
             FUZZ_CHECK((*fields)[0] == listed);
+        } else {
+            FUZZ_CHECK(!fields.failure().text.isEmpty());
         }
-        if (const std::optional<QString> preview =
-                CardDownload::PreviewPath(listing, QString::number(i), CardDownload::PreviewKind::Graph)) {
+        if (const Outcome<QString> preview =
+                CardDownload::previewPath(listing, QString::number(i), CardDownload::PreviewKind::Graph)) {
             FUZZ_CHECK(*preview == listing.entries[i].path);
+        } else {
+            FUZZ_CHECK(!preview.failure().text.isEmpty());
         }
     }
     for (TCardFileEntry &e : listing.entries) {
         e.ticked = true;
     }
-    FUZZ_CHECK(CardDownload::CardUnchanged(listing));
+    FUZZ_CHECK(CardDownload::cardUnchanged(listing).ok());
 
-    // Stored under their point names and dates.
+    // Stored under their point names and dates; a file of a name given
+    // before is kept ("Nein").
+    struct KeepExisting : CardDownload::StoreDecisions
+    {
+        bool replaceExisting(const QString &) override { return false; }
+    } keep;
     CardDownload::StoreRequest request;
     request.items[StoreFileName::MeasPointName] = true;
     request.items[StoreFileName::MeasDate] = true;
-    request.startFolder = target;
-    request.chooseFolder = [&] { return target; };
-    const CardDownload::StoreResult stored = CardDownload::StoreFiles(listing, request);
-    FUZZ_CHECK(stored.stored + stored.skipped <= stored.ticked && stored.ticked == listing.entries.size());
+    request.folder = target;
+    const Outcome<CardDownload::StoreResult> storeRun = CardDownload::storeFiles(listing, request, keep);
+    if (!storeRun) {
+        // Only an empty list is refused before anything is stored.
+        FUZZ_CHECK(listing.entries.isEmpty() && storeRun.failure().text == CardDownload::kNoEntries);
+    }
+    const CardDownload::StoreResult stored = storeRun ? *storeRun : CardDownload::StoreResult();
+    FUZZ_CHECK(stored.stored + stored.skipped <= stored.ticked);
+    FUZZ_CHECK(!storeRun || stored.ticked == listing.entries.size());
+    FUZZ_CHECK(stored.storedPaths.size() == stored.stored);
     int inTarget = 0;
     for (QDirIterator it(target, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                          QDirIterator::Subdirectories);
@@ -124,15 +139,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(inTarget == stored.stored);
 
     // Re-dated: every file that took the date holds it.
-    const CardDownload::DateResult dated = CardDownload::ChangeDate(listing, QStringLiteral("01.02.2025"));
-    FUZZ_CHECK(dated.changed + dated.failed <= listing.entries.size());
+    if (const Outcome<CardDownload::DateResult> dated =
+            CardDownload::changeDate(listing, QStringLiteral("01.02.2025"))) {
+        FUZZ_CHECK(dated->changed + dated->failed <= listing.entries.size());
+    } else {
+        FUZZ_CHECK(listing.entries.isEmpty());
+    }
 
-    // Deleted, answering "Ja": what was listed is gone from the card.
-    prompter.answer = Prompter::Yes;
-    const CardDownload::DeleteResult deleted = CardDownload::DeleteFiles(listing);
-    prompter.answer = Prompter::NoButton;
-    FUZZ_CHECK(deleted.deleted + deleted.failed <= listing.entries.size());
-    if (deleted.started && deleted.failed == 0) {
+    // Deleted (the user said "Ja"): what was listed is gone from the card.
+    const Outcome<CardDownload::DeleteResult> deleted = CardDownload::deleteFiles(listing);
+    if (!deleted) {
+        FUZZ_CHECK(listing.entries.isEmpty());
+        return 0;
+    }
+    FUZZ_CHECK(deleted->deleted + deleted->failed <= listing.entries.size());
+    if (deleted->failed == 0 && !deleted->stop) {
         for (const TCardFileEntry &e : listing.entries) {
             FUZZ_CHECK(!QFileInfo::exists(e.path));
         }

@@ -44,47 +44,47 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         OrderLists::LoadChannelList(dialog, folder.path(), settings, plan);
     prompter.files.clear();
     FUZZ_CHECK(loaded);
-    if (!loaded->planLoaded || !loaded->items) {
+    if (!loaded->planLoaded || !loaded->list.items) {
         return 0;
     }
-    FUZZ_CHECK(loaded->checked && loaded->checked->size() == loaded->items->size());
-    FUZZ_CHECK(loaded->unitIndex && loaded->resolutionIndex && loaded->pictureOrCentre);
+    FUZZ_CHECK(loaded->list.checked && loaded->list.checked->size() == loaded->list.items->size());
+    FUZZ_CHECK(loaded->list.unitIndex && loaded->list.resolutionIndex && loaded->list.pictureOrCentre);
 
     // Saved as it was opened, it opens the same.
     OrderLists::ChannelListSettings s;
-    s.unitIndex = *loaded->unitIndex;
-    s.pictureOrCentre = *loaded->pictureOrCentre;
-    s.sound1 = *loaded->sound1;
-    s.sound2 = *loaded->sound2;
-    s.wholeChannels = *loaded->wholeChannels;
-    s.resolutionIndex = *loaded->resolutionIndex;
+    s.unitIndex = *loaded->list.unitIndex;
+    s.pictureOrCentre = *loaded->list.pictureOrCentre;
+    s.sound1 = *loaded->list.sound1;
+    s.sound2 = *loaded->list.sound2;
+    s.wholeChannels = *loaded->list.wholeChannels;
+    s.resolutionIndex = *loaded->list.resolutionIndex;
     QString name = loaded->fileName;
     const QString copy = folder.path() + QStringLiteral("Kanallisten/kopie.klt");
     prompter.files = {copy};
     FileDialog saveDialog(FileDialog::Kind::Save);
-    FUZZ_CHECK(OrderLists::SaveChannelList(saveDialog, folder.path(), loaded->planPath, s, *loaded->items,
-                                           *loaded->checked, name));
+    FUZZ_CHECK(OrderLists::SaveChannelList(saveDialog, folder.path(), loaded->planPath, s, *loaded->list.items,
+                                           *loaded->list.checked, name));
     TextGrid planAgain(12, 1);
     prompter.files = {copy};
     const std::optional<OrderLists::LoadedChannelList> again =
         OrderLists::LoadChannelList(dialog, folder.path(), settings, planAgain);
     prompter.files.clear();
-    FUZZ_CHECK(again && again->planLoaded && again->items && plan.rows() == planAgain.rows());
-    FUZZ_CHECK(again->unitIndex == loaded->unitIndex && again->resolutionIndex == loaded->resolutionIndex);
-    FUZZ_CHECK(again->pictureOrCentre == loaded->pictureOrCentre && again->sound1 == loaded->sound1
-               && again->sound2 == loaded->sound2 && again->wholeChannels == loaded->wholeChannels);
-    FUZZ_CHECK(again->checked == loaded->checked);
-    if (plainText(*loaded->items)) {
-        FUZZ_CHECK(again->items == loaded->items);
+    FUZZ_CHECK(again && again->planLoaded && again->list.items && plan.rows() == planAgain.rows());
+    FUZZ_CHECK(again->list.unitIndex == loaded->list.unitIndex && again->list.resolutionIndex == loaded->list.resolutionIndex);
+    FUZZ_CHECK(again->list.pictureOrCentre == loaded->list.pictureOrCentre && again->list.sound1 == loaded->list.sound1
+               && again->list.sound2 == loaded->list.sound2 && again->list.wholeChannels == loaded->list.wholeChannels);
+    FUZZ_CHECK(again->list.checked == loaded->list.checked);
+    if (plainText(*loaded->list.items)) {
+        FUZZ_CHECK(again->list.items == loaded->list.items);
     }
 
     // The order page with the list taken over: the plan's rows, the list's
     // items and marks. A unit index the page has no button for keeps "dbµV".
     OrderSnapshot order = orderFor(plan, loaded->planLabel);
-    order.channelItems = *loaded->items;
-    order.channelChecked = *loaded->checked;
+    order.channelItems = *loaded->list.items;
+    order.channelChecked = *loaded->list.checked;
     OrderLists::ApplyUkwRule(order.channelItems, order.channelChecked);
-    const int unit = *loaded->unitIndex;
+    const int unit = *loaded->list.unitIndex;
     order.unit = QString::fromUtf8(kUnits[unit >= 0 && unit < 3 ? unit : 0]);
     order.pictureOrCentre = s.pictureOrCentre;
     order.sound1 = s.sound1;

@@ -8,7 +8,6 @@
 #include "cli/CliCommon.h"
 #include "cli/CliExport.h"
 #include "cli/CliInfo.h"
-#include "cli/CliPrompter.h"
 #include "orders/core/Unit_MakeFileForMMC.h"
 
 #include <QJsonArray>
@@ -52,7 +51,8 @@ Run run(int (*command)(const QStringList &), const QStringList &args)
     r.err = QByteArray(errBuffer, qsizetype(errSize));
     std::free(outBuffer);
     std::free(errBuffer);
-    Cli::prompter().messages.clear();
+    // The command line asks nobody: every word goes to stdout or stderr.
+    FUZZ_CHECK(SilentPrompter::installed().shown == 0);
     return r;
 }
 
@@ -172,11 +172,10 @@ void checkExport(const QString &path, const std::optional<TMeasFile> &file)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     static FuzzProgramFolder folder;
-    static const Prompter::Scoped cliPrompter(&Cli::prompter());
+    SilentPrompter::installed();
     const QString path = folder.write(QStringLiteral("Messdaten/skmw0001.mwd"), data, size);
 
-    // What to expect, read without a word: the prompter of the command line
-    // writes to stderr.
+    // What to expect, read without a word.
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const std::optional<TMeasHeader> header = TMeasHeader::fromBytes(bytes.left(TMeasHeader::Size));
     checkInfo(path, header && header->version() == TMeasHeader::kVersion);
