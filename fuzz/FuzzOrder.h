@@ -10,6 +10,20 @@
 #include "orders/core/Unit_Laufwerke.h"
 #include "orders/core/Unit_MakeFileForMMC.h"
 
+// True when every text holds only printable ASCII: names the order builder
+// and the list files keep byte for byte whatever the code page.
+inline bool plainAscii(const QStringList &texts)
+{
+    for (const QString &t : texts) {
+        for (const QChar c : t) {
+            if (c.unicode() < 0x20 || c.unicode() > 0x7E) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 struct OrderOutcome
 {
     OrderBuilder::Result result = OrderBuilder::Result::Aborted;

@@ -14,18 +14,6 @@ namespace {
 
 const char *const kUnits[] = {"dbµV", "dbmV", "dbµV/m"};
 
-bool plainText(const QStringList &texts)
-{
-    for (const QString &t : texts) {
-        for (const QChar c : t) {
-            if (c.unicode() < 0x20 || c.unicode() > 0x7E) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -74,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(again->list.pictureOrCentre == loaded->list.pictureOrCentre && again->list.sound1 == loaded->list.sound1
                && again->list.sound2 == loaded->list.sound2 && again->list.wholeChannels == loaded->list.wholeChannels);
     FUZZ_CHECK(again->list.checked == loaded->list.checked);
-    if (plainText(*loaded->list.items)) {
+    if (plainAscii(*loaded->list.items)) {
         FUZZ_CHECK(again->list.items == loaded->list.items);
     }
 

@@ -30,12 +30,8 @@ QVector<QStringList> entryRows(const TextGrid &grid)
 bool plainText(const TextGrid &grid)
 {
     for (const QStringList &row : grid.rows()) {
-        for (const QString &cell : row) {
-            for (const QChar c : cell) {
-                if (c.unicode() < 0x20 || c.unicode() > 0x7E) {
-                    return false;
-                }
-            }
+        if (!plainAscii(row)) {
+            return false;
         }
     }
     return true;
