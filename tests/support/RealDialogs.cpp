@@ -166,14 +166,18 @@ Person::Person()
     // A fresh single shot each time, so that the person keeps looking while a
     // step waits inside a dialog it opened (a repeating timer would not fire
     // again until its own step returned).
+    // Only the pending single shot owns the poll: it holds itself weakly, so
+    // that it is freed once the person is gone and no further shot is queued.
     std::weak_ptr<State> weak = m_state;
     auto poll = std::make_shared<std::function<void()>>();
-    *poll = [weak, poll]() {
+    std::weak_ptr<std::function<void()>> weakPoll = poll;
+    *poll = [weak, weakPoll]() {
         const std::shared_ptr<State> state = weak.lock();
-        if (!state || !state->alive) {
+        const std::shared_ptr<std::function<void()>> self = weakPoll.lock();
+        if (!state || !state->alive || !self) {
             return;
         }
-        QTimer::singleShot(kPollMs, qApp, [poll] { (*poll)(); });
+        QTimer::singleShot(kPollMs, qApp, [self] { (*self)(); });
         QWidget *dialog = QApplication::activeModalWidget();
         if (!dialog || !dialog->isVisible() || dialog == state->lastDialog) {
             return;
