@@ -238,9 +238,10 @@ QString lockOwnerProfile(const QString &lockFile)
     const QString url = content.section(QLatin1Char(','), -1);
     const QUrl parsed(url);
     // The office writes its profile as an absolute file URL; anything else
-    // names no profile of ours.
+    // names no profile of ours. Qt counts ":..." as absolute (its resources):
+    // only a path from the root is a folder on the disk.
     const QString path = parsed.isLocalFile() ? parsed.toLocalFile() : QString();
-    if (!QDir::isAbsolutePath(path)) {
+    if (!path.startsWith(QLatin1Char('/'))) {
         return QString();
     }
     return QDir::cleanPath(path);

@@ -183,6 +183,8 @@ TEST(OfficeLock, LockFileNamesAProfileOnlyByAnAbsoluteFileUrl)
         {",j,r,t,file:../lvx-office-abc;", ""},
         {",j,r,t,http://rechner/tmp/lvx-office-abc;", ""},
         {",j,r,t,/tmp/lvx-office-abc;", ""},
+        {"file::", ""},
+        {",j,r,t,file::/tmp/lvx-office-abc;", ""},
         {"", ""},
     };
     for (const auto &c : cases) {
