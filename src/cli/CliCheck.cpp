@@ -15,10 +15,6 @@
 
 namespace CliCheck {
 
-namespace {
-
-// A profile named on the command line: a path, or a name in the folder
-// "Grenzwerte" (with or without its extension).
 QString profilePath(const QString &given, const QString &programFolder)
 {
     if (given.contains(QLatin1Char('/')) || QFileInfo::exists(given)) {
@@ -29,7 +25,17 @@ QString profilePath(const QString &given, const QString &programFolder)
            + (given.endsWith(ext, Qt::CaseInsensitive) ? QString() : ext);
 }
 
-} // namespace
+int verdictExit(const QVector<LimitCheckFile> &checked)
+{
+    bool notJudged = false;
+    for (const LimitCheckFile &f : checked) {
+        if (f.verdict == LimitVerdict::Failed) {
+            return Failed;
+        }
+        notJudged = notJudged || f.verdict == LimitVerdict::NotJudged;
+    }
+    return notJudged ? int(NotJudged) : int(Cli::Done);
+}
 
 int run(const QStringList &args)
 {
@@ -108,14 +114,7 @@ int run(const QStringList &args)
     if (result != Cli::Done) {
         return result;
     }
-    bool notJudged = false;
-    for (const LimitCheckFile &f : checked) {
-        if (f.verdict == LimitVerdict::Failed) {
-            return Failed;
-        }
-        notJudged = notJudged || f.verdict == LimitVerdict::NotJudged;
-    }
-    return notJudged ? int(NotJudged) : int(Cli::Done);
+    return verdictExit(checked);
 }
 
 } // namespace CliCheck

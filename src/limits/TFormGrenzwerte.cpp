@@ -5,6 +5,7 @@
 #include "evaluation/EvalFormParts.h"
 #include "protocols/core/ColouredSheet.h"
 #include "protocols/core/PrintLayout.h"
+#include "report/TFormAbnahmebericht.h"
 #include "ui/FontRecords.h"
 #include "ui/MainWindowServices.h"
 #include "ui/MainWindowRegistry.h"
@@ -53,11 +54,13 @@ void GrenzwerteUi::setupUi(QWidget *form, LimitCheckSession &session)
         {{"btnOeffnen", QStringLiteral("Öffnen")},
          {"btnSpeichern", QStringLiteral("Speichern als Excel - Datei")},
          {"btnPdf", QStringLiteral("Speichern als PDF - Datei")},
-         {"btnDrucken", QStringLiteral("Drucken")}});
+         {"btnDrucken", QStringLiteral("Drucken")},
+         {"btnBericht", QStringLiteral("Bericht erstellen ...")}});
     btnOeffnen = bar.buttons[0];
     btnSpeichern = bar.buttons[1];
     btnPdf = bar.buttons[2];
     btnDrucken = bar.buttons[3];
+    btnBericht = bar.buttons[4];
     layout->addWidget(bar.bar);
 
     auto *choice = new QHBoxLayout;
@@ -111,6 +114,7 @@ TFormGrenzwerte::TFormGrenzwerte(MainWindowServices &frame, QWidget *parent)
     connect(ui.btnSpeichern, &QToolButton::clicked, this, &TFormGrenzwerte::btnSpeichernClick);
     connect(ui.btnPdf, &QToolButton::clicked, this, &TFormGrenzwerte::btnPdfClick);
     connect(ui.btnDrucken, &QToolButton::clicked, this, &TFormGrenzwerte::btnDruckenClick);
+    connect(ui.btnBericht, &QToolButton::clicked, this, &TFormGrenzwerte::btnBerichtClick);
     connect(ui.cbGrenzwerte, &QComboBox::activated, this, &TFormGrenzwerte::cbGrenzwerteChange);
     showProfiles();
     showTable();
@@ -232,5 +236,22 @@ void TFormGrenzwerte::btnDruckenClick()
                             PrintPainter::tableLayout(printGrid(), WindowPrinting::tableFont(*ui.sgPruefung)));
     if (!printed) {
         Prompter::instance().showFailure(printed.failure());
+    }
+}
+
+void TFormGrenzwerte::btnBerichtClick()
+{
+    if (m_session.files().isEmpty()) {
+        Prompter::instance().showMessage(QStringLiteral("Bitte zuerst die Messwertdateien der Messpunkte öffnen."));
+        return;
+    }
+    QStringList paths;
+    for (const LimitCheckFile &f : m_session.files()) {
+        paths << f.path;
+    }
+    const QString profile = m_session.profilePaths().value(m_session.profileIndex());
+    if (auto *report = qobject_cast<TFormAbnahmebericht *>(
+            m_frame.openNewWindow(MainWindowServices::WindowKind::AcceptanceReport))) {
+        report->takeFiles(paths, profile);
     }
 }

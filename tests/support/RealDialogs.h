@@ -86,6 +86,8 @@ QStringList buttonTexts(QWidget *dialog);
 // Steps that come often. In the folder choice: `name` typed into "Ordner:"
 // (a name in the folder looked in, or a full path), then "Auswählen".
 Person::Step chooseFolderNamed(const QString &name);
+// A save dialog: `name` typed into "Dateiname:", then "Speichern".
+Person::Step saveAsNamed(const QString &name);
 // A message box: its text read into *text, then the button `press` clicked.
 Person::Step answerMessage(QString *text, const QString &press);
 
