@@ -185,11 +185,9 @@ TEST_F(AcceptanceReportGui, ADayThroughTheWindowAndTheCommandLineGivesTheSameRep
     EXPECT_EQ(child<QLineEdit>(form, "edBearbeiter")->text(), QStringLiteral("Max Muster"));
 
     // The technician names the client and the installation and writes a remark.
-    QTest::keyClicks(child<QLineEdit>(form, "edAuftraggeber"), QStringLiteral("Wohnbau Musterstadt GmbH"));
-    auto *installation = child<QLineEdit>(form, "edAnlage");
-    installation->selectAll();
-    QTest::keyClicks(installation, QStringLiteral("Wohnanlage Weg 1, Haus A"));
-    QTest::keyClicks(child<QPlainTextEdit>(form, "meBemerkungen"), kRemark);
+    typeInto(child<QLineEdit>(form, "edAuftraggeber"), QStringLiteral("Wohnbau Musterstadt GmbH"));
+    typeInto(child<QLineEdit>(form, "edAnlage"), QStringLiteral("Wohnanlage Weg 1, Haus A"));
+    typeInto(child<QPlainTextEdit>(form, "meBemerkungen"), kRemark);
     EXPECT_EQ(s.fields().client, QStringLiteral("Wohnbau Musterstadt GmbH"));
     EXPECT_EQ(s.fields().installation, QStringLiteral("Wohnanlage Weg 1, Haus A"));
     EXPECT_EQ(s.fields().remarks, kRemark);
@@ -204,7 +202,7 @@ TEST_F(AcceptanceReportGui, ADayThroughTheWindowAndTheCommandLineGivesTheSameRep
     const QString pdf = folder.file(QStringLiteral("Messdaten/Abnahme.pdf"));
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(PdfCheck::info(pdf, QStringLiteral("Title")), QStringLiteral("Abnahmebericht"));
-    EXPECT_TRUE(PdfCheck::info(pdf, QStringLiteral("Page size")).startsWith(QStringLiteral("595.")));
+    EXPECT_EQ(PdfCheck::info(pdf, QStringLiteral("Page size")), QStringLiteral("595 x 842 pts (A4)"));
     // Every font in the file, embedded.
     const QStringList fonts = PdfCheck::run(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n')).mid(2);
     int fontCount = 0;

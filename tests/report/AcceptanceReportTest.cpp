@@ -217,7 +217,7 @@ TEST(AcceptanceReport, ADayMakesACoverASectionPerPointAndTheClosing)
         EXPECT_TRUE(heading->newPage);
         EXPECT_NE(paragraph(doc, p.check.summaryText()), nullptr);
         if (!p.check.measured) {
-            EXPECT_NE(paragraph(doc, QStringLiteral("Hinweis: ") + LimitCheck::NotMeasuredNote()), nullptr);
+            EXPECT_NE(paragraph(doc, LimitCheck::NotMeasuredNote()), nullptr);
             continue;
         }
         const ReportTable &checkTable = *checkTables[section];

@@ -300,7 +300,7 @@ QComboBox *comboLabelled(QWidget *dialog, const QString &label)
     return labelled<QComboBox>(dialog, label);
 }
 
-void typeInto(QLineEdit *field, const QString &text)
+void typeInto(QWidget *field, const QString &text)
 {
     field->setFocus();
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);

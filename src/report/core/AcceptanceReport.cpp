@@ -169,7 +169,7 @@ void addPoint(ReportDocument &doc, const ReportPoint &point)
                               {QStringLiteral("Ergebnis"), resultOf(c)}},
                              2, false));
     for (const QString &note : c.notes) {
-        doc.blocks.append(text(QStringLiteral("Hinweis: ") + note, ReportFont::Body, 6));
+        doc.blocks.append(text(note, ReportFont::Body, 6));
     }
     if (c.measured && !point.measurement.values.isEmpty()) {
         ReportGraph graph;
