@@ -165,7 +165,17 @@ TEST_F(PrintFiles, OnAFullVolumeNothingIsLostAndTheFailureIsSaid)
         const QString path = volume.path() + QLatin1Char('/') + QLatin1String(w.file);
         prompter.clear();
         EXPECT_FALSE(w.write(path));
-        EXPECT_EQ(prompter.texts(), w.says ? QStringList{notCreated(path)} : QStringList());
+        if (!w.says) {
+            EXPECT_TRUE(prompter.texts().isEmpty());
+        } else if (path.endsWith(QLatin1String(".pdf"))) {
+            // A PDF file says why, and that the file there was kept.
+            ASSERT_EQ(prompter.texts().size(), 1);
+            EXPECT_TRUE(prompter.texts()[0].startsWith(notCreated(path) + QStringLiteral(": zu wenig freier Speicher")))
+                << prompter.texts()[0].toStdString();
+            EXPECT_TRUE(prompter.texts()[0].endsWith(QStringLiteral("Die vorhandene Datei ist unverändert geblieben.")));
+        } else {
+            EXPECT_EQ(prompter.texts(), QStringList{notCreated(path)});
+        }
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_TRUE(file.readAll() == old[path]) << "the old file was changed";
