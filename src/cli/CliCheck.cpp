@@ -15,8 +15,21 @@
 
 namespace CliCheck {
 
-QString profilePath(const QString &given, const QString &programFolder)
+QCommandLineOption profileOption()
 {
+    return QCommandLineOption(
+        QStringLiteral("grenzwerte"),
+        QStringLiteral("Grenzwert - Datei (.grw) oder ihr Name im Ordner Grenzwerte; ohne Angabe die in den "
+                       "Einstellungen gewählte."),
+        QStringLiteral("PROFIL"));
+}
+
+QString profilePath(const QCommandLineParser &parser, const QCommandLineOption &option, const QString &programFolder)
+{
+    if (!parser.isSet(option)) {
+        return LimitProfile::ActiveProfilePath(IniSettings(), programFolder);
+    }
+    const QString given = parser.value(option);
     if (given.contains(QLatin1Char('/')) || QFileInfo::exists(given)) {
         return Cli::absolute(given);
     }
@@ -40,17 +53,13 @@ int verdictExit(const QVector<LimitCheckFile> &checked)
 int run(const QStringList &args)
 {
     QCommandLineParser parser;
-    const QCommandLineOption profileOption(
-        QStringLiteral("grenzwerte"),
-        QStringLiteral("Grenzwert - Datei (.grw) oder ihr Name im Ordner Grenzwerte; ohne Angabe die in den "
-                       "Einstellungen gewählte."),
-        QStringLiteral("PROFIL"));
+    const QCommandLineOption profile = profileOption();
     const QCommandLineOption planOption(
         QStringLiteral("plan"),
         QStringLiteral("Kanaleinteilung für Dateien, deren Kanaleinteilung nicht im Ordner Kanaleinteilung liegt."),
         QStringLiteral("DATEI"));
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Ergebnis als JSON ausgeben."));
-    parser.addOption(profileOption);
+    parser.addOption(profile);
     parser.addOption(planOption);
     parser.addOption(json);
     parser.addPositionalArgument(QStringLiteral("DATEI"), QStringLiteral("Messwertdateien (.mwd)"),
@@ -71,12 +80,10 @@ int run(const QStringList &args)
     }
 
     const QString programFolder = AppPaths::programFolder();
-    const QString path = parser.isSet(profileOption)
-                             ? profilePath(parser.value(profileOption), programFolder)
-                             : LimitProfile::ActiveProfilePath(IniSettings(), programFolder);
-    const Outcome<LimitProfile> profile = LimitProfile::Read(path);
-    if (!profile) {
-        return Cli::fail(profile.failure(), Cli::CardUse::Read);
+    const QString path = profilePath(parser, profile, programFolder);
+    const Outcome<LimitProfile> limits = LimitProfile::Read(path);
+    if (!limits) {
+        return Cli::fail(limits.failure(), Cli::CardUse::Read);
     }
 
     std::shared_ptr<const MeasPlan> fallback;
@@ -102,7 +109,7 @@ int run(const QStringList &args)
         if (!read->planFound() && !read->planName.isEmpty() && fallback) {
             read->attachPlan(fallback);
         }
-        checked.append(LimitCheck::Judge(*read, *profile));
+        checked.append(LimitCheck::Judge(*read, *limits));
     }
 
     const QString profileName = LimitProfile::NameOf(path);

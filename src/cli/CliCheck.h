@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVector>
 
+class QCommandLineOption;
+class QCommandLineParser;
 struct LimitCheckFile;
 
 // lvx-mmc-cli pruefen DATEI.mwd... [--grenzwerte PROFIL] [--plan DATEI]
@@ -16,9 +18,13 @@ enum Exit { Failed = 4, NotJudged = 5 };
 
 int run(const QStringList &args);
 
-// A profile named on the command line: a path, or a name in the folder
-// "Grenzwerte" (with or without its extension).
-QString profilePath(const QString &given, const QString &programFolder);
+// "--grenzwerte PROFIL": a profile file or its name in the folder "Grenzwerte".
+QCommandLineOption profileOption();
+// The profile the command judges with: the one `option` names (a path, or a
+// name in the folder "Grenzwerte", with or without its extension), else the
+// one the settings name.
+QString profilePath(const QCommandLineParser &parser, const QCommandLineOption &option,
+                    const QString &programFolder);
 // The exit code of judged points: 4 when one failed, else 5 when one could
 // not be judged at all, else 0.
 int verdictExit(const QVector<LimitCheckFile> &checked);

@@ -3,7 +3,6 @@
 #include "cli/CliCheck.h"
 #include "cli/CliCommon.h"
 #include "common/AppPaths.h"
-#include "common/IniSettings.h"
 #include "limits/core/LimitProfile.h"
 #include "paint/ReportPainter.h"
 #include "report/core/AcceptanceReport.h"
@@ -19,11 +18,7 @@ int run(const QStringList &args)
     const QCommandLineOption pdf(QStringLiteral("pdf"),
                                  QStringLiteral("Der Bericht als PDF-Datei; eine vorhandene Datei wird ersetzt."),
                                  QStringLiteral("AUSGABE"));
-    const QCommandLineOption profileOption(
-        QStringLiteral("grenzwerte"),
-        QStringLiteral("Grenzwert - Datei (.grw) oder ihr Name im Ordner Grenzwerte; ohne Angabe die in den "
-                       "Einstellungen gewählte."),
-        QStringLiteral("PROFIL"));
+    const QCommandLineOption profileOption = CliCheck::profileOption();
     const QCommandLineOption installation(
         QStringLiteral("anlage"),
         QStringLiteral("Anlage / Objekt; ohne Angabe Straße und Hausnummer des ersten Messpunkts."),
@@ -64,9 +59,7 @@ int run(const QStringList &args)
     const QString out = AppPaths::forceExtension(Cli::absolute(parser.value(pdf)), QStringLiteral(".pdf"));
 
     const QString programFolder = AppPaths::programFolder();
-    const QString profilePath = parser.isSet(profileOption)
-                                    ? CliCheck::profilePath(parser.value(profileOption), programFolder)
-                                    : LimitProfile::ActiveProfilePath(IniSettings(), programFolder);
+    const QString profilePath = CliCheck::profilePath(parser, profileOption, programFolder);
     Outcome<LimitProfile> profile = LimitProfile::Read(profilePath);
     if (!profile) {
         return Cli::fail(profile.failure(), Cli::CardUse::Read);

@@ -1,5 +1,6 @@
 #include "limits/TFormGrenzwerte.h"
 
+#include "limits/ProfileChoice.h"
 #include "common/AppPaths.h"
 #include "common/Prompter.h"
 #include "evaluation/EvalFormParts.h"
@@ -15,7 +16,6 @@
 #include "ui/WindowPrinting.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -23,7 +23,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
-#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -63,15 +62,9 @@ void GrenzwerteUi::setupUi(QWidget *form, LimitCheckSession &session)
     btnBericht = bar.buttons[4];
     layout->addWidget(bar.bar);
 
-    auto *choice = new QHBoxLayout;
-    choice->addWidget(new QLabel(QStringLiteral("Grenzwerte:"), form));
-    cbGrenzwerte = named<QComboBox>("cbGrenzwerte", form);
-    cbGrenzwerte->setMinimumContentsLength(30);
-    cbGrenzwerte->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    choice->addWidget(cbGrenzwerte);
-    lblGesamt = named<QLabel>("lblGesamt", form);
-    choice->addWidget(lblGesamt, 1);
-    layout->addLayout(choice);
+    const ProfileChoice choice = ProfileChoice::add(form, layout);
+    cbGrenzwerte = choice.cbGrenzwerte;
+    lblGesamt = choice.lblGesamt;
 
     sgPruefung = named<StringGrid>("sgPruefung", &session.table(), form);
     sgPruefung->setColumnWidths(kColumnWidths);
@@ -125,10 +118,7 @@ TFormGrenzwerte::~TFormGrenzwerte() = default;
 
 void TFormGrenzwerte::showProfiles()
 {
-    const QSignalBlocker block(ui.cbGrenzwerte);
-    ui.cbGrenzwerte->clear();
-    ui.cbGrenzwerte->addItems(m_session.profileNames());
-    ui.cbGrenzwerte->setCurrentIndex(m_session.profileIndex());
+    ProfileChoice{ui.cbGrenzwerte, ui.lblGesamt}.showProfiles(m_session);
 }
 
 void TFormGrenzwerte::showTable()
@@ -242,7 +232,7 @@ void TFormGrenzwerte::btnDruckenClick()
 void TFormGrenzwerte::btnBerichtClick()
 {
     if (m_session.files().isEmpty()) {
-        Prompter::instance().showMessage(QStringLiteral("Bitte zuerst die Messwertdateien der Messpunkte öffnen."));
+        Prompter::instance().showMessage(ReportSession::NoPointsText());
         return;
     }
     QStringList paths;

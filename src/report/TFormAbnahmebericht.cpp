@@ -4,6 +4,7 @@
 #include "common/FileDialog.h"
 #include "common/Prompter.h"
 #include "evaluation/EvalFormParts.h"
+#include "limits/ProfileChoice.h"
 #include "limits/core/LimitReport.h"
 #include "paint/ReportPainter.h"
 #include "ui/MainWindowRegistry.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,19 +69,13 @@ void AbnahmeberichtUi::setupUi(QWidget *form)
     btnDrucken = bar.buttons[4];
     layout->addWidget(bar.bar);
 
-    auto *choice = new QHBoxLayout;
-    choice->addWidget(new QLabel(QStringLiteral("Grenzwerte:"), form));
-    cbGrenzwerte = named<QComboBox>("cbGrenzwerte", form);
-    cbGrenzwerte->setMinimumContentsLength(30);
-    cbGrenzwerte->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    choice->addWidget(cbGrenzwerte);
-    lblGesamt = named<QLabel>("lblGesamt", form);
+    const ProfileChoice choice = ProfileChoice::add(form, layout);
+    cbGrenzwerte = choice.cbGrenzwerte;
+    lblGesamt = choice.lblGesamt;
     lblGesamt->setWordWrap(true);
     QFont bold = lblGesamt->font();
     bold.setBold(true);
     lblGesamt->setFont(bold);
-    choice->addWidget(lblGesamt, 1);
-    layout->addLayout(choice);
 
     auto *split = new QSplitter(Qt::Horizontal, form);
     lvPunkte = named<QTableWidget>("lvPunkte", split);
@@ -116,6 +110,15 @@ void AbnahmeberichtUi::setupUi(QWidget *form)
     layout->addWidget(split, 1);
 }
 
+QVector<std::pair<QLineEdit *, ReportSession::Field>> AbnahmeberichtUi::fieldEdits() const
+{
+    return {{edAuftraggeber, ReportSession::Field::Client},
+            {edAnlage, ReportSession::Field::Installation},
+            {edAnschrift, ReportSession::Field::Address},
+            {edBearbeiter, ReportSession::Field::Technician},
+            {edOrtDatum, ReportSession::Field::PlaceDate}};
+}
+
 TFormAbnahmebericht::TFormAbnahmebericht(MainWindowServices &frame, QWidget *parent)
     : QWidget(parent), m_frame(frame),
       m_session(AppPaths::programFolder(), LimitProfile::ActiveProfilePath(frame.settings(), AppPaths::programFolder()),
@@ -131,14 +134,7 @@ TFormAbnahmebericht::TFormAbnahmebericht(MainWindowServices &frame, QWidget *par
     connect(ui.btnPdf, &QToolButton::clicked, this, &TFormAbnahmebericht::btnPdfClick);
     connect(ui.btnDrucken, &QToolButton::clicked, this, &TFormAbnahmebericht::btnDruckenClick);
     connect(ui.cbGrenzwerte, &QComboBox::activated, this, &TFormAbnahmebericht::cbGrenzwerteChange);
-    const std::pair<QLineEdit *, ReportSession::Field> edits[] = {
-        {ui.edAuftraggeber, ReportSession::Field::Client},
-        {ui.edAnlage, ReportSession::Field::Installation},
-        {ui.edAnschrift, ReportSession::Field::Address},
-        {ui.edBearbeiter, ReportSession::Field::Technician},
-        {ui.edOrtDatum, ReportSession::Field::PlaceDate},
-    };
-    for (const auto &[edit, field] : edits) {
+    for (const auto &[edit, field] : ui.fieldEdits()) {
         connect(edit, &QLineEdit::textEdited, this, [this, field = field](const QString &text) { fieldEdited(field, text); });
     }
     connect(ui.meBemerkungen, &QPlainTextEdit::textChanged, this, [this] {
@@ -153,10 +149,7 @@ TFormAbnahmebericht::~TFormAbnahmebericht() = default;
 
 void TFormAbnahmebericht::showProfiles()
 {
-    const QSignalBlocker block(ui.cbGrenzwerte);
-    ui.cbGrenzwerte->clear();
-    ui.cbGrenzwerte->addItems(m_session.check().profileNames());
-    ui.cbGrenzwerte->setCurrentIndex(m_session.check().profileIndex());
+    ProfileChoice{ui.cbGrenzwerte, ui.lblGesamt}.showProfiles(m_session.check());
 }
 
 void TFormAbnahmebericht::showPoints()
@@ -199,14 +192,7 @@ void TFormAbnahmebericht::showPoints()
 
 void TFormAbnahmebericht::showFields()
 {
-    const std::pair<QLineEdit *, ReportSession::Field> edits[] = {
-        {ui.edAuftraggeber, ReportSession::Field::Client},
-        {ui.edAnlage, ReportSession::Field::Installation},
-        {ui.edAnschrift, ReportSession::Field::Address},
-        {ui.edBearbeiter, ReportSession::Field::Technician},
-        {ui.edOrtDatum, ReportSession::Field::PlaceDate},
-    };
-    for (const auto &[edit, field] : edits) {
+    for (const auto &[edit, field] : ui.fieldEdits()) {
         // A field the technician typed into keeps its text and cursor.
         if (!m_session.edited(field) && edit->text() != m_session.field(field)) {
             edit->setText(m_session.field(field));
@@ -229,7 +215,7 @@ bool TFormAbnahmebericht::hasPoints() const
     if (m_session.hasPoints()) {
         return true;
     }
-    Prompter::instance().showMessage(QStringLiteral("Bitte zuerst die Messwertdateien der Messpunkte öffnen."));
+    Prompter::instance().showMessage(ReportSession::NoPointsText());
     return false;
 }
 

@@ -2,9 +2,11 @@
 
 #include "report/core/ReportSession.h"
 
+#include <QVector>
 #include <QWidget>
 
 #include <memory>
+#include <utility>
 
 class MainWindowServices;
 class QComboBox;
@@ -37,6 +39,9 @@ struct AbnahmeberichtUi
     QLineEdit *edBearbeiter = nullptr;
     QLineEdit *edOrtDatum = nullptr;
     QPlainTextEdit *meBemerkungen = nullptr;
+
+    // The one-line fields and what each holds.
+    QVector<std::pair<QLineEdit *, ReportSession::Field>> fieldEdits() const;
 };
 
 // "Abnahmebericht": the acceptance report of an installation over measurement

@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStorageInfo>
 
 #include <gtest/gtest.h>
 
@@ -81,10 +80,8 @@ TEST(CliReport, AFullVolumeKeepsTheOldReport)
         QFile file(target);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(old);
-        QFile filler(volume.root() + QStringLiteral("voll.bin"));
-        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-        filler.write(QByteArray(std::max<qint64>(0, QStorageInfo(volume.path()).bytesAvailable() - 8 * 1024), 'x'));
     }
+    ASSERT_TRUE(volume.fillUpLeaving(8192));
     const CliRun r = cliIn(f.programFolder, QStringList{"bericht", "--pdf", target} + f.files);
     EXPECT_EQ(r.exit, 3);
     EXPECT_TRUE(r.err.contains(QStringLiteral("Datei ") + target

@@ -39,7 +39,6 @@
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QPushButton>
-#include <QStorageInfo>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -433,13 +432,7 @@ TEST_F(AcceptanceReportGui, AFullVolumeKeepsTheOldReportAndSaysSo)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(old);
     }
-    // The rest of the volume filled up but for a few kilobytes.
-    {
-        QFile filler(volume.root() + QStringLiteral("voll.bin"));
-        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-        const qint64 free = QStorageInfo(volume.path()).bytesAvailable();
-        filler.write(QByteArray(std::max<qint64>(0, free - 8 * 1024), 'x'));
-    }
+    ASSERT_TRUE(volume.fillUpLeaving(8192));
 
     ScriptedPrompter prompter;
     window = MainWindow::create();

@@ -6,6 +6,7 @@
 #include "report/core/AcceptanceReport.h"
 #include "report/core/ReportSession.h"
 
+#include "common/GermanFormat.h"
 #include "limits/core/LimitReport.h"
 #include "orders/core/MeasCodes.h"
 #include "support/LimitFixtures.h"
@@ -270,10 +271,10 @@ TEST(AcceptanceReport, GraphTicksAreRoundNumbersWithTheDecimalComma)
     for (const Case &c : cases) {
         EXPECT_EQ(ReportSpectrum::Ticks(c.min, c.max, c.most), c.ticks) << c.min << ".." << c.max;
     }
-    EXPECT_EQ(ReportSpectrum::TickText(97.5), QStringLiteral("97,5"));
-    EXPECT_EQ(ReportSpectrum::TickText(100), QStringLiteral("100"));
-    EXPECT_EQ(ReportSpectrum::TickText(-0.0), QStringLiteral("0"));
-    EXPECT_EQ(ReportSpectrum::TickText(2.25), QStringLiteral("2,25"));
+    EXPECT_EQ(GermanFormat::upToTwoDecimals(97.5), QStringLiteral("97,5"));
+    EXPECT_EQ(GermanFormat::upToTwoDecimals(100), QStringLiteral("100"));
+    EXPECT_EQ(GermanFormat::upToTwoDecimals(-0.001), QStringLiteral("0"));
+    EXPECT_EQ(GermanFormat::upToTwoDecimals(2.25), QStringLiteral("2,25"));
 }
 
 TEST(ReportSession, FieldsFollowTheFirstPointUntilTypedInto)

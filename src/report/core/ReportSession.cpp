@@ -66,6 +66,11 @@ Status ReportSession::chooseProfile(const QString &path)
                          QStringLiteral("Fehler: Die Grenzwert - Datei ") + path + QStringLiteral(" wurde nicht gefunden!!"));
 }
 
+QString ReportSession::NoPointsText()
+{
+    return QStringLiteral("Bitte zuerst die Messwertdateien der Messpunkte öffnen.");
+}
+
 QString ReportSession::field(Field f) const
 {
     return m_fields.*member(f);

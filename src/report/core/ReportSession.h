@@ -37,6 +37,8 @@ public:
     Status chooseProfile(const QString &path);
 
     bool hasPoints() const { return !m_check.files().isEmpty(); }
+    // "Bitte zuerst die Messwertdateien der Messpunkte öffnen."
+    static QString NoPointsText();
     const ReportFields &fields() const { return m_fields; }
     QString field(Field f) const;
     // The technician typed `value`: the field no longer follows the first point.

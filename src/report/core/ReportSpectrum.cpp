@@ -99,20 +99,6 @@ QVector<double> ReportSpectrum::Ticks(double min, double max, int most)
     return out;
 }
 
-QString ReportSpectrum::TickText(double value)
-{
-    QString text = GermanFormat::fixed(value, 2);
-    if (text.contains(QLatin1Char(','))) {
-        while (text.endsWith(QLatin1Char('0'))) {
-            text.chop(1);
-        }
-        if (text.endsWith(QLatin1Char(','))) {
-            text.chop(1);
-        }
-    }
-    return text == QStringLiteral("-0") ? QStringLiteral("0") : text;
-}
-
 ReportPage ReportSpectrum::draw(const QRectF &area, const TextMetrics &metrics) const
 {
     ReportPage page;
@@ -161,7 +147,7 @@ ReportPage ReportSpectrum::draw(const QRectF &area, const TextMetrics &metrics) 
     const QVector<double> levelTicks = Ticks(levelMin, levelMax, std::max(2, int((bottom - top) / 16)));
     double levelLabelWidth = 0;
     for (const double v : levelTicks) {
-        levelLabelWidth = std::max(levelLabelWidth, metrics.width(label, TickText(v)));
+        levelLabelWidth = std::max(levelLabelWidth, metrics.width(label, GermanFormat::upToTwoDecimals(v)));
     }
     const QRectF plot(QPointF(area.left() + levelLabelWidth + kTickLength + 3, top),
                       QPointF(area.right() - 10, std::max(top + 1, bottom)));
@@ -181,7 +167,7 @@ ReportPage ReportSpectrum::draw(const QRectF &area, const TextMetrics &metrics) 
         const double x = px(f);
         grid.lines.append(QLineF(x, plot.top(), x, plot.bottom()));
         ticks.lines.append(QLineF(x, plot.bottom(), x, plot.bottom() + kTickLength));
-        const QString text = TickText(f);
+        const QString text = GermanFormat::upToTwoDecimals(f);
         page.texts.append({QPointF(x - metrics.width(label, text) / 2, plot.bottom() + kTickLength + 1 + ascent), text,
                            label, 0x000000});
     }
@@ -189,7 +175,7 @@ ReportPage ReportSpectrum::draw(const QRectF &area, const TextMetrics &metrics) 
         const double y = py(l);
         grid.lines.append(QLineF(plot.left(), y, plot.right(), y));
         ticks.lines.append(QLineF(plot.left() - kTickLength, y, plot.left(), y));
-        const QString text = TickText(l);
+        const QString text = GermanFormat::upToTwoDecimals(l);
         page.texts.append({QPointF(plot.left() - kTickLength - 2 - metrics.width(label, text), y + ascent / 2 - 0.5),
                            text, label, 0x000000});
     }

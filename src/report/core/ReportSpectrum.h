@@ -44,8 +44,7 @@ public:
     static constexpr std::uint32_t kGridColour = 0xC0C0C0;
 
     // Axis ticks between `min` and `max` at a step of 1, 2, 2,5 or 5 times a
-    // power of ten, at most `most` of them (at least 2 when the range allows).
+    // power of ten, at most `most` of them. Labelled as the graph window
+    // labels its axes (GermanFormat::upToTwoDecimals).
     static QVector<double> Ticks(double min, double max, int most);
-    // A tick's label: up to two decimals with the decimal comma, no trailing zeros.
-    static QString TickText(double value);
 };
