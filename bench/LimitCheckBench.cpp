@@ -43,6 +43,8 @@ void BM_Limits_CheckFiles(benchmark::State &state)
     CheckFixture fx;
     for (auto _ : state) {
         const QString plans = fx.folder.path() + QStringLiteral("Kanaleinteilung/");
+        // One check of a day's files, as the check window and the command line run it.
+        const PlanCache::Run run;
         qsizetype rows = 0;
         for (const QString &path : fx.paths) {
             const Outcome<LimitCheckFile> checked = LimitCheck::CheckFile(path, fx.profile, plans);

@@ -5,6 +5,7 @@
 #include "common/IniSettings.h"
 #include "common/TextGrid.h"
 #include "limits/core/LimitCheck.h"
+#include "measurement/core/PlanCache.h"
 #include "limits/core/LimitProfile.h"
 #include "limits/core/LimitReport.h"
 
@@ -99,6 +100,7 @@ int run(const QStringList &args)
     const QString plans = programFolder + QLatin1String(AppPaths::kChannelPlans) + QLatin1Char('/');
     QVector<LimitCheckFile> checked;
     int result = Cli::Done;
+    const PlanCache::Run run;
     for (const QString &file : files) {
         const QString abs = Cli::absolute(file);
         Outcome<Measurement> read = LimitCheck::ReadFile(abs, plans);

@@ -3,6 +3,7 @@
 #include "cli/CliCheck.h"
 #include "cli/CliCommon.h"
 #include "common/AppPaths.h"
+#include "measurement/core/PlanCache.h"
 #include "limits/core/LimitProfile.h"
 #include "paint/ReportPainter.h"
 #include "report/core/AcceptanceReport.h"
@@ -68,6 +69,7 @@ int run(const QStringList &args)
     // Every point or no report: a report that leaves one out would not say so.
     ReportInput input;
     const QString plans = programFolder + QLatin1String(AppPaths::kChannelPlans) + QLatin1Char('/');
+    const PlanCache::Run run;
     for (const QString &file : files) {
         Outcome<ReportPoint> point = AcceptanceReport::ReadPoint(Cli::absolute(file), *profile, plans);
         if (!point) {

@@ -87,7 +87,6 @@ LimitCheckFile judge(const Measurement &m, const LimitProfile &profile)
     out.planFound = m.planFound();
     out.measured = m.measured();
     out.scan = m.isScan();
-    out.channels = m.channels;
     if (m.plan) {
         out.planRows = m.plan->rows;
     }
@@ -113,13 +112,12 @@ LimitCheckFile judge(const Measurement &m, const LimitProfile &profile)
         limits[t] = profile.find(SignalTypes::name(SignalType(t)));
     }
     const QVector<MeasRow> rows = MeasRows::build(m, profile.marginTenths());
-    out.rows.resize(rows.size());
-    LimitCheckRow *next = out.rows.data();
+    out.rows.reserve(rows.size());
     // Outlet levels in dBµV: dbmV counts 60 dB more; others stay as stored.
     const std::int32_t toOutlet = LevelUnits::outletTenths(m.storedUnit(), 0).value_or(0);
     const TMeasValue *values = m.values.constData();
     for (const MeasRow &mr : rows) {
-        LimitCheckRow &r = *next++;
+        LimitCheckRow r;
         r.channel = mr.channel;
         r.planRow = mr.planRow;
         r.type = int(mr.type);
@@ -130,27 +128,26 @@ LimitCheckFile judge(const Measurement &m, const LimitProfile &profile)
             const TMeasValue &v = values[mr.valueIndex];
             r.levelTenths = std::int32_t(v.level) + v.levelOffset + toOutlet;
         }
+        const LimitRow *window = mr.isLevel() && r.type >= 0 ? limits[r.type] : nullptr;
         if (!mr.isLevel()) {
             r.skip = skipOf(mr.skip);
-            continue;
-        }
-        const LimitRow *window = r.type >= 0 ? limits[r.type] : nullptr;
-        if (!window) {
+        } else if (!window) {
             r.skip = LimitSkip::NoLimits;
-            continue;
-        }
-        r.hasLimits = true;
-        r.minTenths = window->minTenths;
-        r.maxTenths = window->maxTenths;
-        if (!unit.judged) {
-            r.skip = LimitSkip::Unit;
-        } else if (r.levelTenths < r.minTenths) {
-            r.state = LimitState::TooLow;
-        } else if (r.levelTenths > r.maxTenths) {
-            r.state = LimitState::TooHigh;
         } else {
-            r.state = LimitState::Ok;
+            r.hasLimits = true;
+            r.minTenths = window->minTenths;
+            r.maxTenths = window->maxTenths;
+            if (!unit.judged) {
+                r.skip = LimitSkip::Unit;
+            } else if (r.levelTenths < r.minTenths) {
+                r.state = LimitState::TooLow;
+            } else if (r.levelTenths > r.maxTenths) {
+                r.state = LimitState::TooHigh;
+            } else {
+                r.state = LimitState::Ok;
+            }
         }
+        out.rows.append(r);
     }
 
     for (const LimitCheckRow &r : std::as_const(out.rows)) {
@@ -191,9 +188,6 @@ std::int32_t LimitCheckRow::deviationTenths() const
 
 QString LimitCheckFile::channelName(const LimitCheckRow &row) const
 {
-    if (planFound && row.channel >= 0 && row.channel < channels.size()) {
-        return channels[row.channel].name;
-    }
     if (planFound && row.planRow > 0 && row.planRow < planRows.size()) {
         return planRows[row.planRow].value(TKE::ColChannelName);
     }

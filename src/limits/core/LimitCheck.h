@@ -40,7 +40,7 @@ enum class LimitVerdict : std::uint8_t { Passed, Failed, NotJudged };
 // the file's check (LimitCheckFile), which knows the channels and the plan.
 struct LimitCheckRow
 {
-    qsizetype channel = 0;        // index into LimitCheckFile::channels; −1: listed without values of its own
+    qsizetype channel = 0;        // index of its run of values in the file; −1: listed without values of its own
     int planRow = 0;              // the row's plan row
     int type = -1;                // index into LimitProfile::Types(), -1: none of them
     MeasRole role = MeasRole::OffCarrier;
@@ -73,9 +73,7 @@ struct LimitCheckFile
     QString levelUnit;    // the unit of the rows' levels: "dbµV" when judged
     // Said once per file: not measured, levels that are no outlet levels, a plan not found.
     QStringList notes;
-    // The file's runs of channel values and the rows of its plan when found
-    // (row 0 the title row).
-    QVector<TEvalChannel> channels;
+    // The rows of its plan when found (row 0 the title row).
     QVector<QStringList> planRows;
     QVector<LimitCheckRow> rows;
 

@@ -1,5 +1,7 @@
 #include "limits/core/LimitCheckSession.h"
 
+#include "measurement/core/PlanCache.h"
+
 #include "common/AppPaths.h"
 
 #include <QDir>
@@ -123,8 +125,10 @@ void LimitCheckSession::judgeAll(QStringList *messages)
         rebuildTable();
         return;
     }
-    // The plan cache reads a plan again when it changed in the meantime.
+    // The plan cache reads a plan again when it changed since the last check;
+    // within one check each plan is looked at once.
     const QString plans = m_programFolder + QLatin1String(AppPaths::kChannelPlans) + QLatin1Char('/');
+    const PlanCache::Run run;
     QStringList readable;
     for (const QString &path : std::as_const(m_paths)) {
         Outcome<Measurement> read = LimitCheck::ReadFile(path, plans);

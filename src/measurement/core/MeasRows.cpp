@@ -29,7 +29,7 @@ public:
         // The runs of each plan row, in the order the rows are met: a
         // channel split into several runs is still one channel. Rows are
         // below 255, so plain arrays hold them.
-        const qsizetype runs = m_m.channels.size();
+        const qsizetype runs = m_m.runs.size();
         std::array<qsizetype, 256> firstRun;
         std::array<qsizetype, 256> lastRun;
         firstRun.fill(-1);
@@ -37,7 +37,7 @@ public:
         std::fill(m_nextRun.begin(), m_nextRun.end(), -1);
         QVarLengthArray<int, 256> order;
         for (qsizetype e = 0; e < runs; ++e) {
-            const int row = m_m.planRow(m_m.channels[e].firstValue);
+            const int row = m_m.planRow(m_m.runs[e].first);
             if (row <= 0 || row > 255) {
                 continue;
             }
@@ -75,7 +75,7 @@ public:
 private:
     MeasRow &add(qsizetype run, int row, SignalType type, MeasRole role, MeasSkip skip, qsizetype value)
     {
-        MeasRow &r = m_rows.emplace_back();
+        MeasRow r;
         r.channel = run;
         r.planRow = row;
         r.type = type;
@@ -83,7 +83,8 @@ private:
         r.skip = skip;
         r.valueIndex = value;
         r.frequency = value >= 0 ? m_m.values[value].frequency : 0;
-        return r;
+        m_rows.append(r);
+        return m_rows.last();
     }
 
     std::int32_t level(qsizetype i) const { return m_m.levelTenths(i); }
@@ -93,7 +94,7 @@ private:
         if (m_scan) {
             return true;
         }
-        return std::any_of(runs.begin(), runs.end(), [&](qsizetype e) { return m_m.isSweep(m_m.channels[e]); });
+        return std::any_of(runs.begin(), runs.end(), [&](qsizetype e) { return m_m.isSweep(m_m.runs[e]); });
     }
 
     // The values of a row's runs inside its band (all of them when the plan
@@ -104,8 +105,8 @@ private:
         const bool limited = band.lower && band.upper;
         QVector<qsizetype> out;
         for (const qsizetype e : runs) {
-            const TEvalChannel &run = m_m.channels[e];
-            for (qsizetype i = run.firstValue; i <= run.lastValue; ++i) {
+            const MeasRun &run = m_m.runs[e];
+            for (qsizetype i = run.first; i <= run.last; ++i) {
                 const std::int64_t f = m_m.values[i].frequency;
                 if (!limited || (f >= *band.lower && f <= *band.upper)) {
                     out << i;
@@ -128,7 +129,7 @@ private:
 
     void rowOf(int row, const Runs &runs)
     {
-        const qsizetype first = m_m.channels[runs.first()].firstValue;
+        const qsizetype first = m_m.runs[runs.first()].first;
         const SignalType type = m_m.typeOf(first);
         if (type == SignalType::Fm) {
             fm(row, runs);
@@ -143,8 +144,8 @@ private:
 
     void single(qsizetype e, int row, SignalType type)
     {
-        const TEvalChannel &run = m_m.channels[e];
-        for (qsizetype i = run.firstValue; i <= run.lastValue; ++i) {
+        const MeasRun &run = m_m.runs[e];
+        for (qsizetype i = run.first; i <= run.last; ++i) {
             MeasRole role = MeasRole::OffCarrier;
             MeasSkip skip = MeasSkip::NotOnCarrier;
             switch (m_m.kind(i)) {
@@ -196,7 +197,7 @@ private:
         const qsizetype e = runs.first();
         const QVector<qsizetype> values = inBand(row, runs);
         const qsizetype peak = peakOf(values);
-        const qsizetype shown = peak < 0 ? m_m.channels[e].firstValue : peak;
+        const qsizetype shown = peak < 0 ? m_m.runs[e].first : peak;
         if (type == SignalType::None) {
             add(e, row, type, MeasRole::ScanPeak, MeasSkip::UnknownNorm, shown);
             return;
@@ -234,8 +235,8 @@ private:
     {
         QVector<qsizetype> band;
         for (const qsizetype e : runs) {
-            const TEvalChannel &run = m_m.channels[e];
-            for (qsizetype i = run.firstValue; i <= run.lastValue; ++i) {
+            const MeasRun &run = m_m.runs[e];
+            for (qsizetype i = run.first; i <= run.last; ++i) {
                 const ValueKind k = m_m.kind(i);
                 if (k == ValueKind::SoundCarrier1 || k == ValueKind::SoundCarrier2) {
                     add(e, row, SignalType::Fm,
@@ -251,7 +252,7 @@ private:
         }
         const auto runOf = [&](qsizetype i) {
             for (const qsizetype e : runs) {
-                if (i >= m_m.channels[e].firstValue && i <= m_m.channels[e].lastValue) {
+                if (i >= m_m.runs[e].first && i <= m_m.runs[e].last) {
                     return e;
                 }
             }

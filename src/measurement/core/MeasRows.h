@@ -35,7 +35,7 @@ enum class MeasSkip : std::uint8_t {
 // the measurement's channels and plan.
 struct MeasRow
 {
-    qsizetype channel = -1; // index into Measurement::channels; −1: a plan row listed without values of its own
+    qsizetype channel = -1; // index of its run in Measurement::runs; −1: a plan row listed without values of its own
     int planRow = 0;
     SignalType type = SignalType::None;
     MeasRole role = MeasRole::OffCarrier;

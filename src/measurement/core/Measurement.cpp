@@ -30,12 +30,12 @@ QString Measurement::fewerValuesText() const
     return ESM::FewerValuesText(path, valueCount, header.valueCount());
 }
 
-bool Measurement::isSweep(const TEvalChannel &run) const
+bool Measurement::isSweep(const MeasRun &run) const
 {
-    if (run.lastValue <= run.firstValue) {
+    if (run.last <= run.first) {
         return false;
     }
-    for (qsizetype i = run.firstValue; i < run.lastValue; ++i) {
+    for (qsizetype i = run.first; i < run.last; ++i) {
         if (values[i + 1].frequency != values[i].frequency + 1) {
             return false;
         }
@@ -43,33 +43,55 @@ bool Measurement::isSweep(const TEvalChannel &run) const
     return true;
 }
 
+QVector<TEvalChannel> Measurement::channelEntries() const
+{
+    static const QVector<TEvalChannel> noPlan;
+    return ChannelGrouping::entries(values, plan ? plan->channels : noPlan);
+}
+
 void Measurement::attachPlan(std::shared_ptr<const MeasPlan> planUsed)
 {
     plan = std::move(planUsed);
-    static const QVector<TEvalChannel> noPlan;
-    channels = ChannelGrouping::entries(values, plan ? plan->channels : noPlan);
-    m_kinds = QByteArray(values.size(), char(ValueKind::NoChannel));
+    const qsizetype n = values.size();
+    const TMeasValue *v = values.constData();
+    const qsizetype channelCount = plan ? plan->channelCount() : 0;
+    runs.clear();
+    m_kinds = QByteArray(n, char(ValueKind::NoChannel));
     const bool scan = isScan();
-    for (const TEvalChannel &run : std::as_const(channels)) {
-        const qsizetype first = run.firstValue;
+    for (qsizetype i = 0; i < n;) {
+        const int row = v[i].channelRow;
+        qsizetype end = i;
+        while (end + 1 < n && v[end + 1].channelRow == row) {
+            ++end;
+        }
+        if (row != 0) {
+            runs.append(MeasRun{i, end, plan && ChannelGrouping::isPlanRow(row, channelCount) ? row : 0});
+        }
+        i = end + 1;
+    }
+    static const TEvalChannel none;
+    for (const MeasRun &run : std::as_const(runs)) {
+        const qsizetype first = run.first;
         if (planRow(first) == 0) {
             continue;
         }
+        const TEvalChannel *planned = channelOf(run);
+        const TEvalChannel &c = planned ? *planned : none;
         const SignalType type = typeOf(first);
         const bool swept = scan || isSweep(run);
         // Without the plan the picture carrier of an analog channel is the
         // lowest frequency of its run: the sound carriers lie above it.
-        std::uint16_t lowest = values[first].frequency;
-        for (qsizetype i = first + 1; i <= run.lastValue; ++i) {
-            lowest = std::min(lowest, values[i].frequency);
+        std::uint16_t lowest = v[first].frequency;
+        for (qsizetype i = first + 1; i <= run.last; ++i) {
+            lowest = std::min(lowest, v[i].frequency);
         }
-        for (qsizetype i = first; i <= run.lastValue; ++i) {
-            const std::uint16_t f = values[i].frequency;
+        for (qsizetype i = first; i <= run.last; ++i) {
+            const std::uint16_t f = v[i].frequency;
             ValueKind k = ValueKind::OffCarrier;
             if (type == SignalType::Fm) {
-                k = at(f, run.soundCarrier1)   ? ValueKind::SoundCarrier1
-                    : at(f, run.soundCarrier2) ? ValueKind::SoundCarrier2
-                                               : ValueKind::FmBand;
+                k = at(f, c.soundCarrier1)   ? ValueKind::SoundCarrier1
+                    : at(f, c.soundCarrier2) ? ValueKind::SoundCarrier2
+                                             : ValueKind::FmBand;
             } else if (swept) {
                 k = ValueKind::ScanValue;
             } else if (!plan) {
@@ -78,13 +100,13 @@ void Measurement::attachPlan(std::shared_ptr<const MeasPlan> planUsed)
                 } else {
                     k = f == lowest ? ValueKind::PictureCarrier : ValueKind::SoundCarrier1;
                 }
-            } else if (run.isDigital()) {
-                k = at(f, run.centreFrequency) ? ValueKind::CentreFrequency : ValueKind::OffCarrier;
-            } else if (at(f, run.pictureCarrier)) {
+            } else if (c.isDigital()) {
+                k = at(f, c.centreFrequency) ? ValueKind::CentreFrequency : ValueKind::OffCarrier;
+            } else if (at(f, c.pictureCarrier)) {
                 k = ValueKind::PictureCarrier;
-            } else if (at(f, run.soundCarrier1)) {
+            } else if (at(f, c.soundCarrier1)) {
                 k = ValueKind::SoundCarrier1;
-            } else if (at(f, run.soundCarrier2)) {
+            } else if (at(f, c.soundCarrier2)) {
                 k = ValueKind::SoundCarrier2;
             }
             m_kinds[i] = char(k);

@@ -27,6 +27,18 @@ enum class ValueKind : std::uint8_t {
     FmBand,          // a value of the FM band (swept in steps, or a station tuned to)
 };
 
+// A run of consecutive values of one channel row of the file (row 0, "no
+// channel asked for", makes no run).
+struct MeasRun
+{
+    qsizetype first = 0; // index of the run's first value
+    qsizetype last = 0;  // index of its last value (inclusive)
+    int planRow = 0;     // its channel of the plan; 0: a row outside the plan
+
+    bool operator==(const MeasRun &) const = default;
+};
+Q_DECLARE_TYPEINFO(MeasRun, Q_PRIMITIVE_TYPE);
+
 // One measurement file as every consumer sees it: what was read (header,
 // the values to evaluate, whether the meter measured it at all), and once
 // its plan is attached, each value's kind, plan row and level. The levels
@@ -64,8 +76,17 @@ public:
     // it was not found (the kinds then come from the values' norm codes).
     std::shared_ptr<const MeasPlan> plan;
     bool planFound() const { return plan != nullptr; }
-    // The runs of values of one channel (row 0 skipped).
-    QVector<TEvalChannel> channels;
+    // The runs of values of one channel row (row 0 skipped), as the
+    // evaluation groups them into its channel entries.
+    QVector<MeasRun> runs;
+    // The runs as channel entries with name, kind and carriers (the
+    // evaluation's list; "NONE0", ... for rows outside the plan).
+    QVector<TEvalChannel> channelEntries() const;
+    // The plan's channel of a run; nullptr outside the plan.
+    const TEvalChannel *channelOf(const MeasRun &run) const
+    {
+        return plan && run.planRow > 0 ? &plan->channels[run.planRow - 1] : nullptr;
+    }
 
     // Classifies the values with `plan` (null: without a plan).
     void attachPlan(std::shared_ptr<const MeasPlan> plan);
@@ -99,7 +120,7 @@ public:
     }
     // Whether a run of values is a band swept in 50 kHz steps (the FM band of
     // an order's "UKW", a whole channel).
-    bool isSweep(const TEvalChannel &run) const;
+    bool isSweep(const MeasRun &run) const;
 
     TMeasFile file() const { return TMeasFile{header, values}; }
 

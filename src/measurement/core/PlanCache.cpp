@@ -62,29 +62,71 @@ std::atomic<long long> &prepared()
     return count;
 }
 
+// The plans found in this thread's run, when one is on.
+struct RunPlans
+{
+    bool on = false;
+    QHash<QString, std::shared_ptr<const MeasPlan>> found;
+};
+
+RunPlans &runPlans()
+{
+    thread_local RunPlans plans;
+    return plans;
+}
+
 } // namespace
 
 namespace PlanCache {
 
+Run::Run()
+{
+    RunPlans &plans = runPlans();
+    m_outermost = !plans.on;
+    plans.on = true;
+}
+
+Run::~Run()
+{
+    if (m_outermost) {
+        RunPlans &plans = runPlans();
+        plans.on = false;
+        plans.found.clear();
+    }
+}
+
 std::shared_ptr<const MeasPlan> find(const QString &planName, const QString &folder)
 {
     const QString path = folder + planName;
+    RunPlans &run = runPlans();
+    if (run.on) {
+        const auto it = run.found.constFind(path);
+        if (it != run.found.cend()) {
+            return *it;
+        }
+    }
+    const auto inRun = [&](std::shared_ptr<const MeasPlan> plan) {
+        if (run.on) {
+            run.found.insert(path, plan);
+        }
+        return plan;
+    };
     const std::optional<Stamp> stamp = stampOf(path);
     if (!stamp) {
-        return nullptr;
+        return inRun(nullptr);
     }
     {
         QMutexLocker locked(&lock());
         const auto it = entries().constFind(path);
         if (it != entries().cend() && it->stamp == *stamp) {
-            return it->plan;
+            return inRun(it->plan);
         }
     }
     // Read outside the lock: another thread may read the same plan at the
     // same time, which costs a read and nothing else.
     Outcome<GridTextFile::Content> found = TKE::findChannelPlan(planName, folder);
     if (!found) {
-        return nullptr;
+        return inRun(nullptr);
     }
     ++prepared();
     auto plan = MeasPlan::Shared(std::move(found->rows));
@@ -93,7 +135,8 @@ std::shared_ptr<const MeasPlan> find(const QString &planName, const QString &fol
         entries().clear();
     }
     entries().insert(path, Entry{*stamp, plan});
-    return plan;
+    locked.unlock();
+    return inRun(plan);
 }
 
 long long preparedCount()

@@ -19,4 +19,20 @@ std::shared_ptr<const MeasPlan> find(const QString &planName, const QString &fol
 // How often a plan file was read and prepared since the start (tests).
 long long preparedCount();
 
+// One run over many files (a check of a day's points, a folder into the
+// archive): while it lasts, the plans this thread found are taken as they
+// were, without looking at their files again. Runs nest; the outermost one
+// counts.
+class Run
+{
+public:
+    Run();
+    ~Run();
+    Run(const Run &) = delete;
+    Run &operator=(const Run &) = delete;
+
+private:
+    bool m_outermost = false;
+};
+
 } // namespace PlanCache

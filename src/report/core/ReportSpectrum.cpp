@@ -35,10 +35,10 @@ ReportSpectrum ReportSpectrum::Of(const Measurement &m, const LimitCheckFile &ch
     // Digital are the values of a digital channel's run, as the graph window
     // shows a file with every channel chosen.
     QVector<bool> digital(m.values.size(), false);
-    for (const TEvalChannel &run : m.channels) {
-        if (run.isDigital()) {
-            for (qsizetype i = std::max<qsizetype>(run.firstValue, 0);
-                 i <= run.lastValue && i < digital.size(); ++i) {
+    for (const MeasRun &run : m.runs) {
+        const TEvalChannel *channel = m.channelOf(run);
+        if (channel && channel->isDigital()) {
+            for (qsizetype i = std::max<qsizetype>(run.first, 0); i <= run.last && i < digital.size(); ++i) {
                 digital[i] = true;
             }
         }
