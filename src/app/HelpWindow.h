@@ -5,12 +5,15 @@
 
 class QPushButton;
 class QTextBrowser;
+class QUrl;
 
 // The program's help in a window of its own: a text browser showing a help
 // file, HTML (.html, .htm) or Markdown (.md, .markdown) by the file's ending,
 // with pictures and links relative to the file's folder. Links inside the
-// file and to other help files open in the window, with "Zurück" and "Vor"
-// as in a browser; nothing else needs to be installed.
+// file and to the handbook's other chapters and pictures open in the window,
+// with "Zurück" and "Vor" as in a browser; a web page (http, https) goes to
+// the desktop's browser after asking; any other link is not followed.
+// Nothing else needs to be installed.
 class HelpWindow : public QWidget
 {
     Q_OBJECT
@@ -35,6 +38,9 @@ public:
     bool showFile(const QString &path, const QString &anchor = QString());
 
     QTextBrowser *browser() const { return m_browser; }
+
+    // A click on a link of the page shown.
+    void followLink(const QUrl &link);
 
 private:
     QTextBrowser *m_browser = nullptr;

@@ -77,29 +77,44 @@ TFormVerlauf::TFormVerlauf(MainWindowServices &frame, ArchiveService &archive, c
     connect(ui.verlBtnDrucken, &QToolButton::clicked, this, &TFormVerlauf::verlBtnDruckenClick);
     connect(ui.verlListKanal, &QListWidget::itemChanged, this, &TFormVerlauf::verlListKanalChange);
 
-    const Outcome<MeasArchive *> open = m_archive.connection().archive(m_archive.passwordQuestion());
-    Outcome<QStringList> all = open ? (*open)->channelsOfPoint(pointKey) : Outcome<QStringList>(open.failure());
-    if (!all) {
-        ui.verlLabelPunkt->setText(pointName);
-        ui.verlLabelGrenzwerte->setText(all.failure().text);
-        return;
-    }
-    m_channels = *all;
-    QVector<bool> ticked;
-    bool any = false;
-    for (const QString &c : std::as_const(m_channels)) {
-        const bool on = channels.contains(c, Qt::CaseInsensitive);
-        ticked << on;
-        any = any || on;
-    }
-    if (!any && !ticked.isEmpty()) {
-        ticked[0] = true;
-    }
-    ui.verlListKanal->setItems(m_channels, ticked);
-    show(channelsShown());
+    ui.verlLabelPunkt->setText(pointName);
+    ui.verlLabelGrenzwerte->setText(QStringLiteral("Die Messungen des Messpunkts werden aus dem Messarchiv geholt ..."));
+    const QString key = pointKey;
+    m_call = m_archive.run<QStringList>(
+        this,
+        [key](ArchiveConnection &c, const ArchiveCall &) -> Outcome<QStringList> {
+            const Outcome<MeasArchive *> archive = c.archive();
+            if (!archive) {
+                return archive.failure();
+            }
+            return (*archive)->channelsOfPoint(key);
+        },
+        [this, channels](const Outcome<QStringList> &all) {
+            m_call.reset();
+            if (!all) {
+                ui.verlLabelGrenzwerte->setText(all.failure().text);
+                return;
+            }
+            m_channels = *all;
+            QVector<bool> ticked;
+            bool any = false;
+            for (const QString &c : std::as_const(m_channels)) {
+                const bool on = channels.contains(c, Qt::CaseInsensitive);
+                ticked << on;
+                any = any || on;
+            }
+            if (!any && !ticked.isEmpty()) {
+                ticked[0] = true;
+            }
+            ui.verlListKanal->setItems(m_channels, ticked);
+            show(channelsShown());
+        });
 }
 
-TFormVerlauf::~TFormVerlauf() = default;
+TFormVerlauf::~TFormVerlauf()
+{
+    m_archive.cancel(m_call);
+}
 
 QStringList TFormVerlauf::channelsShown() const
 {
@@ -120,17 +135,36 @@ void TFormVerlauf::verlListKanalChange()
 
 void TFormVerlauf::show(const QStringList &channels)
 {
-    const Outcome<MeasArchive *> open = m_archive.connection().archive(m_archive.passwordQuestion());
-    Outcome<ArchiveHistoryView> view =
-        open ? ArchiveHistoryView::load(**open, m_pointKey, m_pointName, channels,
-                                        TGA::StandardPlanFolder(),
-                                        LimitProfile::ActiveProfilePath(m_frame.settings(), AppPaths::programFolder()))
-             : Outcome<ArchiveHistoryView>(open.failure());
+    // Ticked again before the last answer came: that one is not waited for.
+    m_archive.cancel(m_call);
+    const QString key = m_pointKey;
+    const QString name = m_pointName;
+    const QString planFolder = TGA::StandardPlanFolder();
+    const QString profile = LimitProfile::ActiveProfilePath(m_frame.settings(), AppPaths::programFolder());
+    m_call = m_archive.run<ArchiveHistoryView>(
+        this,
+        [key, name, channels, planFolder, profile](ArchiveConnection &c,
+                                                   const ArchiveCall &) -> Outcome<ArchiveHistoryView> {
+            const Outcome<MeasArchive *> archive = c.archive();
+            if (!archive) {
+                return archive.failure();
+            }
+            return ArchiveHistoryView::load(**archive, key, name, channels, planFolder, profile);
+        },
+        [this](const Outcome<ArchiveHistoryView> &view) {
+            m_call.reset();
+            showView(view);
+        });
+}
+
+void TFormVerlauf::showView(const Outcome<ArchiveHistoryView> &view)
+{
     if (!view) {
         ui.verlLabelGrenzwerte->setText(view.failure().text);
+        emit shown();
         return;
     }
-    m_view = std::move(*view);
+    m_view = *view;
     ui.verlLabelPunkt->setText(m_view.title);
     setWindowTitle(m_view.title);
     ui.verlLabelGrenzwerte->setText(m_view.limitNote);
@@ -163,6 +197,7 @@ void TFormVerlauf::show(const QStringList &channels)
         }
     }
     t->resizeColumnsToContents();
+    emit shown();
 }
 
 void TFormVerlauf::verlBtnBildClick()

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "archive/ArchiveService.h"
 #include "archive/core/ArchiveHistoryView.h"
 
 #include <QWidget>
 
 #include <memory>
 
-class ArchiveService;
 class CheckListBox;
 class MainWindowServices;
 class HistoryPlot;
@@ -32,7 +32,8 @@ struct VerlaufUi
 
 // "Verlauf": one point's levels on the ticked channels over its measuring
 // dates, with the limit window of the active limit profile, and the table of
-// the levels below. Read from the archive; the window only shows.
+// the levels below. Read from the archive by its worker; the window shows
+// what comes back.
 class TFormVerlauf : public QWidget
 {
     Q_OBJECT
@@ -50,9 +51,16 @@ public:
 
     const ArchiveHistoryView &view() const { return m_view; }
     QStringList channelsShown() const;
+    // Waits for the archive's answer.
+    bool loading() const { return bool(m_call); }
+
+signals:
+    // The levels asked for are shown (or why not).
+    void shown();
 
 private:
     void show(const QStringList &channels);
+    void showView(const Outcome<ArchiveHistoryView> &view);
 
     MainWindowServices &m_frame;
     ArchiveService &m_archive;
@@ -60,6 +68,7 @@ private:
     QString m_pointName;
     QStringList m_channels;
     ArchiveHistoryView m_view;
+    ArchiveService::Call m_call;
     std::unique_ptr<QPrinter> m_printer;
     VerlaufUi ui;
 };

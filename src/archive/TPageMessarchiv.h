@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/ArchiveService.h"
 #include "archive/core/ArchiveBrowser.h"
 #include "ui/PageBase.h"
 
@@ -8,7 +9,6 @@
 #include <memory>
 
 class ArchiveFolderRun;
-class ArchiveService;
 class MainWindowServices;
 class QLabel;
 class QLineEdit;
@@ -29,6 +29,7 @@ struct MessarchivUi
     QLineEdit *maSucheVon = nullptr;
     QLineEdit *maSucheBis = nullptr;
     QLineEdit *maSucheKanal = nullptr;
+    QLabel *maLabelArchiv = nullptr;
     QLabel *maLabelStatus = nullptr;
     QLabel *maLabelFehler = nullptr;
     QLabel *maLabelAusstehend = nullptr;
@@ -51,7 +52,10 @@ struct MessarchivUi
 
 // "Messarchiv": finds measurements in the archive as the fields are typed,
 // lists them, opens the chosen ones in the evaluation windows, shows a
-// point's history, exports them as files, and adds folder trees.
+// point's history, exports them as files, and adds folder trees. Every
+// question to the archive goes to the service's worker: the page keeps
+// answering, shows that it waits after a moment, and "Abbrechen" stops the
+// waiting. A search typed while one runs replaces it.
 class TPageMessarchiv : public PageBase
 {
     Q_OBJECT
@@ -67,6 +71,8 @@ public:
     // Handlers.
     void searchChanged();
     void search();
+    // A click on a column title: the archive sorts every hit by it.
+    void maListeHeaderClick(int column);
     void maBtnGraphClick();
     void maBtnTabelleClick();
     void maBtnVergleichClick();
@@ -81,14 +87,34 @@ public:
     // The measurements chosen in the list, in list order.
     QStringList chosen() const;
     bool folderRunning() const;
+    // A search, an opening or an export waits for the archive.
+    bool waiting() const { return m_search || m_action; }
     // The last "Ordner aufnehmen" or rebuild: its end report.
     const QString &lastReport() const { return m_lastReport; }
 
 signals:
     void folderProgress(qint64 done, qint64 total);
     void folderFinished();
+    // A search's answer is shown (or its failure).
+    void searched();
 
 private:
+    // What a search brings back: the hits and whether the archive can only
+    // be read.
+    struct Found
+    {
+        ArchiveSearchResult result;
+        bool readOnly = false;
+    };
+    void showFound(const Outcome<Found> &found);
+    // Runs `work` as the page's action (opening, comparing, exporting,
+    // checking before a folder run); a new action replaces one still waiting.
+    template <typename T>
+    void runAction(const QString &waitingText, ArchiveService::Work<T> work, ArchiveService::Done<T> done);
+    void callStarted(const QString &waitingText);
+    void callEnded();
+    void showBusy();
+    void showArchiveName(bool readOnly);
     void showFailure(const Failure &failure);
     void showPending();
     void startFolderRun(const QStringList &folders, bool rebuild);
@@ -100,6 +126,11 @@ private:
     ArchiveService &m_service;
     ArchiveBrowser m_browser;
     QTimer *m_typing = nullptr;
+    QTimer *m_busyDelay = nullptr;
+    ArchiveService::Call m_search;
+    ArchiveService::Call m_action;
+    QString m_waitingText;
+    bool m_busyShown = false;
     std::unique_ptr<ArchiveFolderRun> m_run;
     bool m_running = false;
     bool m_cancelling = false;

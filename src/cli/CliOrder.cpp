@@ -276,7 +276,7 @@ int run(const QStringList &args)
     QString written;
     for (const QString &f : fileNames(drive.root)) {
         if (p.isSet(replace) || !old.contains(f) || f.compare(QLatin1String("startmmc.txt"), Qt::CaseInsensitive) == 0) {
-            written += drive.root + f + QLatin1Char('\n');
+            written += Cli::shown(drive.root + f) + QLatin1Char('\n');
         }
     }
     Cli::out(written);

@@ -2,6 +2,9 @@
 
 #include <QFile>
 
+#include <QMutex>
+#include <QMutexLocker>
+
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
@@ -15,7 +18,18 @@ std::atomic<bool> g_syncing{true};
 
 } // namespace
 
-bool syncFile(int fd)
+struct ScopedCount::State
+{
+    mutable QMutex mutex;
+    int files = 0;
+    QStringList folders;
+};
+
+namespace {
+
+std::atomic<ScopedCount::State *> g_count{nullptr};
+
+bool flush(int fd)
 {
     if (!g_syncing.load()) {
         return true;
@@ -28,6 +42,17 @@ bool syncFile(int fd)
     return r == 0 || errno == EINVAL || errno == EROFS;
 }
 
+} // namespace
+
+bool syncFile(int fd)
+{
+    if (ScopedCount::State *count = g_count.load()) {
+        const QMutexLocker lock(&count->mutex);
+        ++count->files;
+    }
+    return flush(fd);
+}
+
 bool syncPath(const QString &path)
 {
     if (!g_syncing.load()) {
@@ -37,12 +62,16 @@ bool syncPath(const QString &path)
     if (fd < 0) {
         return false;
     }
-    const bool ok = syncFile(fd);
+    const bool ok = flush(fd);
     return ::close(fd) == 0 && ok;
 }
 
 bool syncFolder(const QString &folder)
 {
+    if (ScopedCount::State *count = g_count.load()) {
+        const QMutexLocker lock(&count->mutex);
+        count->folders << folder;
+    }
     return syncPath(folder.isEmpty() ? QStringLiteral(".") : folder);
 }
 
@@ -53,6 +82,29 @@ ScopedOff::ScopedOff() : m_previous(g_syncing.exchange(false))
 ScopedOff::~ScopedOff()
 {
     g_syncing.store(m_previous);
+}
+
+ScopedCount::ScopedCount() : m_state(new State)
+{
+    g_count.store(m_state);
+}
+
+ScopedCount::~ScopedCount()
+{
+    g_count.store(nullptr);
+    delete m_state;
+}
+
+int ScopedCount::files() const
+{
+    const QMutexLocker lock(&m_state->mutex);
+    return m_state->files;
+}
+
+QStringList ScopedCount::folders() const
+{
+    const QMutexLocker lock(&m_state->mutex);
+    return m_state->folders;
 }
 
 } // namespace DiskSync

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Bringing written data onto its device before the program calls the work
 // done. A card pulled right after "Fertig" must hold its files: until they
@@ -28,6 +29,25 @@ public:
 
 private:
     bool m_previous;
+};
+
+// Counts the syncs asked for while it lives, on every thread: the tests see
+// that what must be on the disk was synced. Nothing else may use it.
+class ScopedCount
+{
+public:
+    ScopedCount();
+    ~ScopedCount();
+    ScopedCount(const ScopedCount &) = delete;
+    ScopedCount &operator=(const ScopedCount &) = delete;
+
+    int files() const;           // files synced (syncFile)
+    QStringList folders() const; // folders synced (syncFolder), in order
+
+    struct State;
+
+private:
+    State *m_state;
 };
 
 } // namespace DiskSync

@@ -34,8 +34,8 @@ mode_t currentUmask()
     return mask;
 }
 
-// A new file's permissions: read and write for everyone the umask lets
-// through, as for any file a program creates.
+} // namespace
+
 QFileDevice::Permissions newFilePermissions()
 {
     const mode_t mode = 0666 & ~currentUmask();
@@ -60,8 +60,6 @@ QFileDevice::Permissions newFilePermissions()
     }
     return p;
 }
-
-} // namespace
 
 bool write(const QString &path, const QByteArray &bytes)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 
 // Whole-file writes that never leave a half-written file under the target's
@@ -10,5 +11,9 @@
 namespace SafeFile {
 
 bool write(const QString &path, const QByteArray &bytes);
+
+// A new file's permissions: read and write for everyone the umask lets
+// through, as for any file a program creates.
+QFileDevice::Permissions newFilePermissions();
 
 } // namespace SafeFile

@@ -2,6 +2,7 @@
 #include "support/MainWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
+#include "support/UrlRecorder.h"
 
 #include <QFile>
 #include <QImage>
@@ -123,4 +124,74 @@ TEST(HelpWindow, MissingFileIsNamedInTheWindow)
     const QString text = help.browser()->toPlainText();
     EXPECT_TRUE(text.contains(QStringLiteral("Hilfe nicht gefunden")));
     EXPECT_TRUE(text.contains(missing));
+}
+
+// Links of a page lead only where the handbook goes: its chapters and its
+// pictures open in the window; a web page goes to the desktop's browser
+// after asking; javascript:, smb://, file: outside the handbook and schemes
+// of other programs are not followed and reach nobody.
+TEST(HelpWindow, FollowsOnlyTheHandbooksOwnLinksAndAsksBeforeTheWeb)
+{
+    TestFolder folder;
+    folder.installHandbook();
+    folder.write(QStringLiteral("HTMLHelp/handbuch/links.md"),
+                 QByteArrayLiteral("# Links\n\n"
+                                   "[Kapitel](02-kanaleinteilung.md)\n\n"
+                                   "[Bild](../screens/02-kanal-einteilung.png)\n\n"
+                                   "[Skript](javascript:alert(1))\n\n"
+                                   "[Freigabe](smb://server/freigabe)\n\n"
+                                   "[Passwoerter](file:///etc/passwd)\n\n"
+                                   "[Eigen](lvx-fremd:tu-etwas)\n\n"
+                                   "[Web](https://example.org/lvx)\n"));
+    const UrlRecorder desktop({QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file"),
+                               QStringLiteral("smb"), QStringLiteral("javascript"), QStringLiteral("lvx-fremd")});
+    ScriptedPrompter prompter;
+    HelpWindow help;
+    help.resize(900, 700);
+    help.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
+    const QString page = folder.file(QStringLiteral("HTMLHelp/handbuch/links.md"));
+    ASSERT_TRUE(help.showFile(page));
+    QTextBrowser *browser = help.browser();
+    const QUrl pageUrl = QUrl::fromLocalFile(page);
+
+    for (const char *refused : {"javascript:alert(1)", "smb://server/freigabe", "file:///etc/passwd", "lvx-fremd:tu-etwas"}) {
+        SCOPED_TRACE(refused);
+        prompter.clear();
+        clickLink(browser, QLatin1String(refused));
+        EXPECT_EQ(browser->source(), pageUrl) << "not followed";
+        EXPECT_EQ(prompter.lastText(), QStringLiteral("Dieser Link wird aus der Hilfe nicht geöffnet:\n") + QLatin1String(refused));
+    }
+    EXPECT_TRUE(desktop.opened().isEmpty());
+
+    // The web: asked first; "Nein" keeps it here, "Ja" hands it to the browser.
+    const QString asked = QStringLiteral("Der Link führt zu einer Seite im Internet:\nhttps://example.org/lvx\n\n"
+                                         "Soll sie im Webbrowser geöffnet werden?");
+    prompter.answer(Prompter::No);
+    clickLink(browser, QStringLiteral("https://example.org/lvx"));
+    EXPECT_EQ(prompter.lastText(), asked);
+    EXPECT_TRUE(desktop.opened().isEmpty());
+    prompter.answer(Prompter::Yes);
+    clickLink(browser, QStringLiteral("https://example.org/lvx"));
+    EXPECT_EQ(prompter.lastText(), asked);
+    ASSERT_EQ(desktop.opened().size(), 1);
+    EXPECT_EQ(desktop.opened().first(), QUrl(QStringLiteral("https://example.org/lvx")));
+    EXPECT_EQ(browser->source(), pageUrl);
+
+    // The handbook's own picture and chapter open here.
+    clickLink(browser, QStringLiteral("../screens/02-kanal-einteilung.png"));
+    EXPECT_EQ(browser->source(), QUrl::fromLocalFile(folder.file(QStringLiteral("HTMLHelp/screens/02-kanal-einteilung.png"))));
+    EXPECT_FALSE(browser->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("02-kanal-einteilung.png")))
+                     .value<QImage>()
+                     .isNull());
+    QTest::mouseClick(button(&help, "helpBack"), Qt::LeftButton);
+    EXPECT_EQ(browser->source(), pageUrl);
+    clickLink(browser, QStringLiteral("02-kanaleinteilung.md"));
+    EXPECT_EQ(browser->source(), QUrl::fromLocalFile(folder.file(QStringLiteral("HTMLHelp/handbuch/02-kanaleinteilung.md"))));
+    // A page's picture from elsewhere on the disk is not read.
+    ASSERT_TRUE(QFile::copy(folder.file(QStringLiteral("HTMLHelp/screens/01-info.png")), folder.file(QStringLiteral("aussen.png"))));
+    EXPECT_FALSE(browser->loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(folder.file(QStringLiteral("aussen.png"))))
+                     .isValid());
+    EXPECT_TRUE(browser->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("../screens/01-info.png"))).isValid());
+    EXPECT_TRUE(desktop.opened().size() == 1);
 }

@@ -154,8 +154,8 @@ TEST_F(ArchiveFailures, AnUnreachableServerIsNamedAndItsEntriesWaitUntilItIsBack
     ASSERT_TRUE(retried) << retried.failure().text.toStdString();
     EXPECT_EQ(retried->added, 1);
     EXPECT_EQ(retried->alreadyIn, 1);
-    ASSERT_EQ(retried->dropped.size(), 1);
-    EXPECT_EQ(retried->dropped[0].path, gone);
+    ASSERT_EQ(retried->gone.size(), 1);
+    EXPECT_EQ(retried->gone[0].path, gone);
     EXPECT_EQ(retried->remaining, 0);
     EXPECT_TRUE(later.entries().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(later.listPath()));

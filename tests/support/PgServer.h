@@ -37,6 +37,13 @@ public:
     std::optional<ArchiveLocation> createPasswordDatabase(const QString &name, const QString &owner,
                                                           const QString &password, QString *why);
 
+    // A login `role` that may only read the archive of `archive` (a team's
+    // reading account); how to reach the archive as it.
+    std::optional<ArchiveLocation> createReadingLogin(const ArchiveLocation &archive, const QString &role, QString *why);
+    // Moves the archive tables of `archive` onto a tablespace in `folder`
+    // (a small volume: a full disk of the server).
+    bool moveArchiveTo(const ArchiveLocation &archive, const QString &folder, QString *why);
+
     // One server for the whole test program, started on first use and
     // stopped when the program ends. Null with the reason when it cannot run.
     static PgServer *shared(QString *why);
@@ -48,7 +55,7 @@ public:
 private:
     // Runs the statements as the server's superuser, stopping at the first
     // that fails (its error in `why`).
-    bool asAdmin(const QStringList &statements, QString *why);
+    bool asAdmin(const QStringList &statements, QString *why, const QString &database = QStringLiteral("postgres"));
 
     QTemporaryDir m_dir;
     QString m_bin;
