@@ -126,7 +126,7 @@ TEST_F(ArchiveFailures, AnUnreachableServerIsNamedAndItsEntriesWaitUntilItIsBack
     const ArchiveLocation server = ArchiveLocation::postgres("127.0.0.1", 1, "archiv", "lvx");
     const auto none = MeasArchive::open(server, planFolder());
     ASSERT_FALSE(none);
-    EXPECT_EQ(none.failure().kind, Failure::Kind::Unreadable);
+    EXPECT_EQ(none.failure().kind, Failure::Kind::Unreachable);
     EXPECT_TRUE(none.failure().text.startsWith("Das Messarchiv postgresql://lvx@127.0.0.1:1/archiv ist nicht erreichbar"))
         << none.failure().text.toStdString();
 

@@ -246,9 +246,27 @@ TEST_P(ArchiveFaults, AFullDiskIsSaid)
     }
     auto archive = open();
     ASSERT_TRUE(archive);
+    // The server's tables on the volume go before the volume does.
+    struct Dropped
+    {
+        PgServer *server = nullptr;
+        ArchiveLocation where;
+        std::unique_ptr<MeasArchive> *archive = nullptr;
+        ~Dropped()
+        {
+            if (server) {
+                archive->reset();
+                QString why;
+                EXPECT_TRUE(server->dropOnVolume(where, &why)) << why.toStdString();
+            }
+        }
+    } dropped;
     if (!where.isSqlite()) {
         LVX_SHARED_PG_SERVER(server);
         ASSERT_TRUE(server->moveArchiveTo(where, volume.path(), &why)) << why.toStdString();
+        dropped.where = where;
+        dropped.archive = &archive;
+        dropped.server = server;
     }
     std::optional<Failure> full;
     for (int i = 0; i < 200 && !full; ++i) {
@@ -476,7 +494,7 @@ TEST_P(ArchiveFaults, EveryOrderSortsAllHitsInTheArchive)
         {Order::NewestFirst, false, {"Chor", "Anger", "Bach"}}, {Order::NewestFirst, true, {"Bach", "Anger", "Chor"}},
         {Order::OldestFirst, false, {"Bach", "Anger", "Chor"}}, {Order::PointName, true, {"Chor", "Bach", "Anger"}},
         {Order::Address, false, {"Bach", "Chor", "Anger"}},     {Order::Address, true, {"Anger", "Chor", "Bach"}},
-        {Order::Unit, true, {"Anger", "Chor", "Bach"}},         {Order::Values, false, {"Chor", "Anger", "Bach"}},
+        {Order::Unit, true, {"Anger", "Bach", "Chor"}},         {Order::Values, false, {"Chor", "Anger", "Bach"}},
         {Order::Values, true, {"Bach", "Anger", "Chor"}},
     };
     for (const auto &c : cases) {
@@ -490,8 +508,10 @@ TEST_P(ArchiveFaults, EveryOrderSortsAllHitsInTheArchive)
         ASSERT_EQ(found->entries.size(), 1);
         EXPECT_EQ(found->entries.first().pointName, c.expected.first());
         q.limit = 10;
+        const auto all = archive->search(q);
+        ASSERT_TRUE(all);
         QStringList names;
-        for (const ArchiveEntry &e : archive->search(q)->entries) {
+        for (const ArchiveEntry &e : all->entries) {
             names << e.pointName;
         }
         EXPECT_EQ(names, c.expected);

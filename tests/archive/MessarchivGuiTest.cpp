@@ -634,7 +634,7 @@ TEST(ArchiveShots, PageAndHistory)
             const double drift = d * 2.3 - (d == 4 ? 6 : 0);
             const QString path = folder.file(QStringLiteral("Messdaten/Archiv/%1.mwd").arg(++n));
             QDir().mkpath(folder.file(QStringLiteral("Messdaten/Archiv")));
-            write(path, h, {{55.25, 63 + drift, 0, 2}, {62.25, 66 - drift, 0, 3}, {97.80, 58 + d, 0, 4}});
+            write(path, h, {{55.25, 63 + drift, 0, 2}, {62.25, 66 - drift, 0, 3}, {97.80, 58.0 + d, 0, 4}});
             ASSERT_TRUE((*archive)->addFile(path));
         }
     }

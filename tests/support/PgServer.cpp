@@ -289,12 +289,20 @@ bool PgServer::moveArchiveTo(const ArchiveLocation &archive, const QString &fold
     }
     static int spaces = 0;
     const QString space = QStringLiteral("klein_%1").arg(++spaces);
+    m_space = space;
     QStringList moves;
     for (const char *table : {"measurement", "measurement_file", "search_term", "channel_set"}) {
         moves << QStringLiteral("ALTER TABLE %1 SET TABLESPACE %2").arg(QLatin1String(table), space);
     }
     return asAdmin({QStringLiteral("CREATE TABLESPACE %1 LOCATION '%2'").arg(space, folder)}, why)
            && asAdmin(moves, why, archive.database);
+}
+
+bool PgServer::dropOnVolume(const ArchiveLocation &archive, QString *why)
+{
+    return asAdmin({QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(archive.database),
+                    QStringLiteral("DROP TABLESPACE IF EXISTS %1").arg(m_space)},
+                   why);
 }
 
 PgServer *PgServer::shared(QString *why)

@@ -41,8 +41,11 @@ public:
     // reading account); how to reach the archive as it.
     std::optional<ArchiveLocation> createReadingLogin(const ArchiveLocation &archive, const QString &role, QString *why);
     // Moves the archive tables of `archive` onto a tablespace in `folder`
-    // (a small volume: a full disk of the server).
+    // (a small volume: a full disk of the server). The database and its
+    // tablespace must be dropped before the volume goes (dropOnVolume):
+    // the server writes to its tablespaces at every checkpoint.
     bool moveArchiveTo(const ArchiveLocation &archive, const QString &folder, QString *why);
+    bool dropOnVolume(const ArchiveLocation &archive, QString *why);
 
     // One server for the whole test program, started on first use and
     // stopped when the program ends. Null with the reason when it cannot run.
@@ -60,6 +63,7 @@ private:
     QTemporaryDir m_dir;
     QString m_bin;
     QString m_runAs; // empty: as this user
+    QString m_space; // the tablespace of moveArchiveTo
     int m_port = 0;
     bool m_running = false;
 };

@@ -1,6 +1,10 @@
 #include "archive/core/ArchiveSql.h"
 
+#include <libpq-fe.h>
+
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDriver>
 #include <QStorageInfo>
 #include <QStringList>
 
@@ -226,6 +230,10 @@ QString databaseWords(const QSqlError &error)
         }
         line += c;
     }
+    // The driver adds the error's code in parentheses, empty when there is
+    // none: not the database's words.
+    static const QRegularExpression code(QStringLiteral("\\s*\\([0-9A-Z]{0,5}\\)$"));
+    line.remove(code);
     if (line.size() > kMaxDetail) {
         line = line.left(kMaxDetail) + QStringLiteral(" …");
     }
@@ -284,7 +292,8 @@ bool lostConnection(const QSqlError &error)
 bool isDamage(const QSqlError &error)
 {
     const int code = sqliteCode(error);
-    return code == kSqliteCorrupt || code == kSqliteNotADb;
+    return code == kSqliteCorrupt || code == kSqliteNotADb
+           || says(databaseWords(error).toLower(), {"database disk image is malformed", "file is not a database"});
 }
 
 Problem problemOf(const QSqlError &error, const ArchiveLocation &where)
@@ -302,8 +311,22 @@ Problem problemOf(const QSqlError &error, const ArchiveLocation &where)
         case kSqliteIoErr:
             return nearlyFull(where) ? Problem::DiskFull : Problem::Other;
         default:
-            return Problem::Other;
+            break;
         }
+        // A failed commit keeps SQLite's words but not its code.
+        if (says(lower, {"database disk image is malformed", "file is not a database"})) {
+            return Problem::Damaged;
+        }
+        if (says(lower, {"database or disk is full"})) {
+            return Problem::DiskFull;
+        }
+        if (says(lower, {"readonly database", "read-only database"})) {
+            return Problem::ReadOnly;
+        }
+        if (says(lower, {"disk i/o error"}) && nearlyFull(where)) {
+            return Problem::DiskFull;
+        }
+        return Problem::Other;
     }
     const QString state = error.nativeErrorCode();
     if (state == QLatin1String("53100") || says(lower, {"no space left on device", "kein speicherplatz mehr"})) {
@@ -326,6 +349,19 @@ QString damagedText(const QString &where)
 {
     return QStringLiteral("Das Messarchiv ") + where
            + QStringLiteral(" ist beschädigt. Es kann aus den Messdaten-Ordnern neu aufgebaut werden.");
+}
+
+void quietServerNotices(QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    // The driver hands its connection out under the name of libpq's struct.
+    if (!handle.isValid()
+        || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0)) {
+        return;
+    }
+    if (PGconn *connection = *static_cast<PGconn *const *>(handle.constData())) {
+        PQsetNoticeProcessor(connection, [](void *, const char *) {}, nullptr);
+    }
 }
 
 void quietDriverMessages()

@@ -3,6 +3,7 @@
 #include "archive/core/ArchiveLocation.h"
 #include "common/Outcome.h"
 
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
 #include <QVariant>
@@ -64,6 +65,11 @@ QString damagedText(const QString &where);
 // The database's words of an error on one line, without the driver's own
 // remarks ("Unable to fetch row") and without control characters.
 QString databaseWords(const QSqlError &error);
+
+// The server's notices on a PostgreSQL connection (a warning that it shuts
+// down) go nowhere: libpq would print them on stderr; what they mean comes
+// back as the failure of the statement they interrupt.
+void quietServerNotices(QSqlDatabase &db);
 
 // Keeps the Qt SQL drivers' warnings ("Unable to free statement",
 // "QPSQLDriver::...") off stderr: the program says what went wrong in its

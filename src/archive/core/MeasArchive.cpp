@@ -296,10 +296,11 @@ Status MeasArchive::connectServer()
     QElapsedTimer took;
     took.start();
     if (!d.open()) {
-        const QSqlError error = d.lastError();
+        m_lastError = d.lastError();
         d.close();
-        return ArchiveSql::notConnected(m_where, error, took.elapsed());
+        return ArchiveSql::notConnected(m_where, m_lastError, took.elapsed());
     }
+    ArchiveSql::quietServerNotices(d);
     // A login that may only read (a team's reading account, a standby
     // server) opens the archive for reading; what it refuses is said before
     // anything is tried.
@@ -389,10 +390,10 @@ Status MeasArchive::reconnectIfLost(const QSqlError &error)
     probe = QSqlQuery();
     if (const Status again = connect(); !again) {
         // The server is gone for now: what broke off is what the user needs
-        // to hear, in the words of the statement that found it.
-        const QSqlError &first = ArchiveSql::lostConnection(error) ? error : QSqlError();
-        return ArchiveSql::failure(ArchiveSql::Problem::Lost, m_where,
-                                   first.isValid() ? ArchiveSql::databaseWords(first) : again.failure().text);
+        // to hear, in the words of the statement that found it (else of the
+        // connection that could not be made again).
+        const QSqlError &words = error.isValid() && ArchiveSql::lostConnection(error) ? error : m_lastError;
+        return ArchiveSql::failure(ArchiveSql::Problem::Lost, m_where, ArchiveSql::databaseWords(words));
     }
     return success();
 }
@@ -733,6 +734,12 @@ Outcome<ArchiveSearchResult> MeasArchive::search(const ArchiveQuery &query)
 Outcome<QSqlQuery> MeasArchive::select(const QString &sql, const QVariantList &binds)
 {
     QSqlError error;
+    // A connection that could not be made again before is tried now.
+    if (!m_where.isSqlite() && !db().isOpen()) {
+        if (const Status again = reconnectIfLost(QSqlError()); !again) {
+            return again.failure();
+        }
+    }
     // A connection the server dropped (a restart) is made again once.
     for (int attempt = 0; attempt < 2; ++attempt) {
         QSqlQuery q(db());
