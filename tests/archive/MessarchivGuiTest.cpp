@@ -344,7 +344,7 @@ TEST_F(Messarchiv, HistoryOfAPointMeasuredOnThreeDates)
 
 TEST_F(Messarchiv, AddAFolderTreeWithProgressAndCancel)
 {
-    constexpr int kFiles = 200;
+    constexpr int kFiles = 1000;
     for (int i = 0; i < kFiles; ++i) {
         measFile(QStringLiteral("Viele/%1/p%2.mwd").arg(i % 10).arg(i),
                  point(QStringLiteral("Punkt %1").arg(i).toUtf8().constData(), "Musterstadt", "01.02.2024"),
@@ -356,20 +356,28 @@ TEST_F(Messarchiv, AddAFolderTreeWithProgressAndCancel)
 
     prompter.chooseFolderAnswer(folder.file(QStringLiteral("Messdaten/Viele")));
     int progressSeen = 0;
-    QObject::connect(page, &TPageMessarchiv::folderProgress, page, [&] { ++progressSeen; });
+    bool cancelled = false;
+    // The archive is looked at first, then the run starts. Running: the bar
+    // shows, a second run cannot start, the rest of the program answers;
+    // "Abbrechen" stops it after the file being added.
+    QObject::connect(page, &TPageMessarchiv::folderProgress, page, [&] {
+        ++progressSeen;
+        if (cancelled) {
+            return;
+        }
+        cancelled = true;
+        EXPECT_TRUE(find<QProgressBar>("maProgress")->isVisible());
+        EXPECT_FALSE(button("maBtnOrdner")->isEnabled()) << "one run at a time";
+        EXPECT_FALSE(find<QLineEdit>("maSuchePunkt")->isEnabled());
+        QTest::mouseClick(button("maBtnAbbrechen"), Qt::LeftButton);
+        EXPECT_EQ(find<QLabel>("maLabelProgress")->text(), QStringLiteral("Wird abgebrochen ..."));
+    });
     QTest::mouseClick(button("maBtnOrdner"), Qt::LeftButton);
-    // The archive is looked at first, then the run starts.
-    ASSERT_TRUE(waitFor([&] { return page->folderRunning(); }));
-    // Running: the bar shows, a second run cannot start, the rest of the
-    // program answers; "Abbrechen" stops it after the file being added.
-    EXPECT_TRUE(find<QProgressBar>("maProgress")->isVisible());
-    EXPECT_FALSE(button("maBtnOrdner")->isEnabled()) << "one run at a time";
-    EXPECT_FALSE(find<QLineEdit>("maSuchePunkt")->isEnabled());
-    QTest::mouseClick(button("maBtnAbbrechen"), Qt::LeftButton);
-    EXPECT_EQ(find<QLabel>("maLabelProgress")->text(), QStringLiteral("Wird abgebrochen ..."));
+    ASSERT_TRUE(waitFor([&] { return cancelled; }));
     ASSERT_TRUE(waitFor([&] { return !page->folderRunning(); }, 60000));
     EXPECT_TRUE(page->lastReport().startsWith(QStringLiteral("Abgebrochen. "))) << page->lastReport().toStdString();
     EXPECT_EQ(prompter.lastText(), page->lastReport());
+    ASSERT_TRUE(settled());
     const int stopped = list()->rowCount();
     EXPECT_LT(stopped, kFiles);
     EXPECT_FALSE(find<QProgressBar>("maProgress")->isVisible());

@@ -385,17 +385,14 @@ TEST_F(LimitCheckGui, ProfilePageNormIsChosenRemovedAndAddedBack)
         }
         return -1;
     };
-    const auto clickCell = [&](int col, int row, bool twice = false) {
+    const auto clickCell = [&](int col, int row) {
         const QRect cell = view->visualRect(view->model()->index(row, col));
         ASSERT_TRUE(cell.isValid()) << col << "," << row;
-        if (twice) {
-            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
-        } else {
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
-        }
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
     };
     const auto typeCell = [&](int col, int row, const QString &text) {
-        clickCell(col, row, true);
+        clickCell(col, row);
+        QTest::keyClick(view, Qt::Key_F2);
         QLineEdit *editor = nullptr;
         for (QLineEdit *e : view->findChildren<QLineEdit *>()) {
             if (e->isVisible()) {
@@ -436,7 +433,8 @@ TEST_F(LimitCheckGui, ProfilePageNormIsChosenRemovedAndAddedBack)
     click(page, "btnZeileNeu");
     const int added = page->grid().rowCount() - 1;
     EXPECT_EQ(page->grid().cell(LimitProfile::ColNorm, added), QStringLiteral("FM"));
-    clickCell(LimitProfile::ColNorm, added, true);
+    clickCell(LimitProfile::ColNorm, added);
+    QTest::keyClick(view, Qt::Key_F2);
     QComboBox *choice = nullptr;
     for (QComboBox *c : view->findChildren<QComboBox *>()) {
         if (c->isVisible()) {

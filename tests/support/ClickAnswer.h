@@ -16,8 +16,10 @@ inline std::optional<qint64> clickAnswerMs(QAbstractButton *button, int limitMs 
 {
     bool clicked = false;
     const QMetaObject::Connection c = QObject::connect(button, &QAbstractButton::clicked, button, [&] { clicked = true; });
-    const QPointF at = QPointF(button->rect().center());
-    const QPointF global = QPointF(button->mapToGlobal(button->rect().center()));
+    // Near the left edge: on a push button's face, on a radio button's mark.
+    const QPoint inside(qMin(10, button->width() / 2), button->height() / 2);
+    const QPointF at = QPointF(inside);
+    const QPointF global = QPointF(button->mapToGlobal(inside));
     QElapsedTimer took;
     took.start();
     QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
