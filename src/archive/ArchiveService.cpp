@@ -149,9 +149,10 @@ void ArchiveService::cancel(const Call &call)
         return;
     }
     call->cancel();
-    // Later calls must not wait behind the work being given up (a server
-    // that does not answer): they get a worker of their own.
-    if (call->running()) {
+    // Later calls must not wait behind the work being given up, nor behind
+    // other work the worker is stuck in (a server that does not answer):
+    // they get a worker of their own.
+    if (call->running() || (m_worker && m_worker->busy())) {
         retireWorker();
     }
 }
@@ -240,12 +241,15 @@ void ArchiveService::filesWritten(const QStringList &paths)
 
 void ArchiveService::retryPending(bool tell)
 {
-    if (pendingFiles().isEmpty()) {
+    // One retry at a time: a server that does not answer is waited for once.
+    if (m_retrying || pendingFiles().isEmpty()) {
         return;
     }
+    m_retrying = true;
     run<PendingArchive::Retried>(
         this, [](ArchiveConnection &c, const ArchiveCall &) { return c.retryPending(); },
         [this, tell](const Outcome<PendingArchive::Retried> &retried) {
+            m_retrying = false;
             if (tell) {
                 const QString notice =
                     m_notices.afterRetry(retried, pendingFiles().size(), QDir::toNativeSeparators(m_pendingList));

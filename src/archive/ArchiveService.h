@@ -143,6 +143,7 @@ private:
     ArchiveNotices m_notices;
     bool m_declined = false;
     bool m_asking = false;
+    bool m_retrying = false;
     int m_running = 0;
 };
 

@@ -29,6 +29,9 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -444,6 +447,17 @@ TEST_F(LimitCheckGui, ProfilePageNormIsChosenRemovedAndAddedBack)
     ASSERT_NE(choice, nullptr) << "the norm is chosen from a list";
     EXPECT_EQ(comboEntries(choice), LimitProfile::Types());
     EXPECT_EQ(choice->currentText(), QStringLiteral("FM"));
+    // For scripts/screens: the page with the list of norms open (the list is
+    // a window of its own, so the screen is taken where the page is).
+    if (!qEnvironmentVariableIsEmpty("LVX_SHOT_DIR")) {
+        choice->showPopup();
+        QTest::qWait(200);
+        const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
+        const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+        EXPECT_TRUE(shot.save(qEnvironmentVariable("LVX_SHOT_DIR") + QStringLiteral("/profile-page.png")));
+        choice->hidePopup();
+        QTest::qWait(50);
+    }
     ASSERT_TRUE(chooseInCombo(choice, QStringLiteral("DAB")));
     QTest::keyClick(choice, Qt::Key_Return);
     QCoreApplication::processEvents();

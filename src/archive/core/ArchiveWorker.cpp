@@ -74,7 +74,9 @@ void ArchiveWorker::run()
                 job = std::move(m_jobs.front());
                 m_jobs.pop_front();
             }
+            m_busy.store(true);
             job(connection);
+            m_busy.store(false);
         }
     }
     m_ended.store(true);

@@ -60,6 +60,8 @@ public:
     std::deque<Job> retire();
     // Takes no more jobs; the thread ends when the queued ones are done.
     void finishQueued();
+    // A job runs now.
+    bool busy() const { return m_busy.load(); }
     // The thread has ended.
     bool finished() const;
     void wait();
@@ -75,5 +77,6 @@ private:
     std::deque<Job> m_jobs;
     bool m_closing = false;
     std::atomic<bool> m_ended{false};
+    std::atomic<bool> m_busy{false};
     std::unique_ptr<QThread> m_thread;
 };
