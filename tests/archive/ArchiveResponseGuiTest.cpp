@@ -15,6 +15,7 @@
 #include "support/EvalFixtures.h"
 #include "support/MainWindow.h"
 #include "support/PgServer.h"
+#include "support/RealDialogs.h"
 #include "support/ScopedUser.h"
 #include "support/ScriptedPrompter.h"
 #include "support/SilentServer.h"
@@ -167,6 +168,7 @@ TEST_F(ArchiveResponse, ADeadServerFreezesNothing)
     ASSERT_TRUE(waitFor([&] { return page->waiting(); }));
     ASSERT_TRUE(waitFor([&] { return busy->isVisible() && cancel->isVisible(); }, 2000)) << "waiting is shown";
     EXPECT_EQ(waitingText->text(), QStringLiteral("Das Messarchiv wird durchsucht ..."));
+    RealDialogs::savePicture(frame.get(), QStringLiteral("messarchiv-wartet"));
     list->clearSelection();
     const std::optional<qint64> answered = clickAnswerMs(probe);
     ASSERT_TRUE(answered) << "the window did not answer";
@@ -310,6 +312,7 @@ TEST_F(ArchiveResponse, APageOnAnArchiveThatCannotBeWritten)
     ASSERT_EQ(list->rowCount(), 2);
     EXPECT_EQ(find<QLabel>(page, "maLabelArchiv")->text(),
               QStringLiteral("Messarchiv: %1 (nur lesen)").arg(archiveFile.filePath()));
+    RealDialogs::savePicture(frame.get(), QStringLiteral("messarchiv-nur-lesen"));
 
     list->selectRow(1);
     QTest::mouseClick(find<QPushButton>(page, "maBtnGraph"), Qt::LeftButton);
