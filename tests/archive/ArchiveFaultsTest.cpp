@@ -58,11 +58,7 @@ QVector<Value> many(int values, double level = 55)
 
 Head pointAt(const QString &name, const QString &date)
 {
-    Head h;
-    h.name = name;
-    h.date = date;
-    h.plan = QStringLiteral("Plan.dat");
-    return h;
+    return dated(name, date, QStringLiteral("Plan.dat"));
 }
 
 // The umask while it lives.
@@ -331,22 +327,14 @@ TEST_P(ArchiveFaults, AnArchiveThatCannotBeWrittenIsOpenedForReading)
         ASSERT_TRUE(db) << why.toStdString();
         older = *db;
     }
-    {
-        const QString name = QStringLiteral("older");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(older.isSqlite() ? "QSQLITE" : "QPSQL", name);
-            db.setDatabaseName(older.isSqlite() ? older.file : older.database);
-            db.setHostName(older.host);
-            db.setPort(older.port);
-            db.setUserName(older.user);
-            ASSERT_TRUE(db.open());
+    withPlainConnection(
+        [](QSqlDatabase &db) {
             QSqlQuery q(db);
             for (const QString &sql : ArchiveSchema::stepStatements(1)) {
                 ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
             }
-        }
-        QSqlDatabase::removeDatabase(name);
-    }
+        },
+        older);
 
     // How it becomes read-only: the files are root's and the test looks as
     // nobody; the server gives a login that may only select.

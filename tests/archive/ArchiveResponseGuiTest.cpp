@@ -49,11 +49,7 @@ constexpr qint64 kAnswerMs = 100;
 
 Head pointOf(const QString &name, const QString &date)
 {
-    Head h;
-    h.name = name;
-    h.date = date;
-    h.plan = QStringLiteral("LVXRS232_Kanaele.dat");
-    return h;
+    return dated(name, date, QStringLiteral("LVXRS232_Kanaele.dat"));
 }
 
 // Counts the paints of a widget.

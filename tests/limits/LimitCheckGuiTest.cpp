@@ -88,6 +88,23 @@ protected:
         ASSERT_NE(b, nullptr);
         ASSERT_TRUE(UserActions::click(b)) << name << " cannot be clicked";
     }
+    // F2 on the grid's current cell, `text` typed over its contents, Enter.
+    static void typeIntoCurrentCell(StringGrid *view, const QString &text)
+    {
+        QTest::keyClick(view, Qt::Key_F2);
+        QLineEdit *editor = nullptr;
+        for (QLineEdit *e : view->findChildren<QLineEdit *>()) {
+            if (e->isVisible()) {
+                editor = e;
+            }
+        }
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the item view commits queued
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     // A save dialog: `name` typed into "Dateiname:", "Speichern".
     static Person::Step saveAs(const QString &name)
     {
@@ -307,22 +324,10 @@ TEST_F(LimitCheckGui, ProfilePageOpensEditsSavesRefusesAndMakesActive)
         }
     }
     ASSERT_GT(palRow, 0);
-    auto typeCell = [view](int col, int row, const QString &text) {
+    const auto typeCell = [view](int col, int row, const QString &text) {
         view->setFocus();
         view->setCurrentIndex(view->model()->index(row, col));
-        QTest::keyClick(view, Qt::Key_F2);
-        QLineEdit *editor = nullptr;
-        for (QLineEdit *e : view->findChildren<QLineEdit *>()) {
-            if (e->isVisible()) {
-                editor = e;
-            }
-        }
-        ASSERT_NE(editor, nullptr);
-        editor->selectAll();
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents(); // the item view commits queued
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        typeIntoCurrentCell(view, text);
     };
     typeCell(1, palRow, QStringLiteral("50"));
     EXPECT_EQ(page->grid().cell(1, palRow), QStringLiteral("50"));
@@ -395,18 +400,7 @@ TEST_F(LimitCheckGui, ProfilePageNormIsChosenRemovedAndAddedBack)
     };
     const auto typeCell = [&](int col, int row, const QString &text) {
         clickCell(col, row);
-        QTest::keyClick(view, Qt::Key_F2);
-        QLineEdit *editor = nullptr;
-        for (QLineEdit *e : view->findChildren<QLineEdit *>()) {
-            if (e->isVisible()) {
-                editor = e;
-            }
-        }
-        ASSERT_NE(editor, nullptr);
-        editor->selectAll();
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();
+        typeIntoCurrentCell(view, text);
     };
     const int types = int(LimitProfile::Types().size());
     ASSERT_EQ(page->grid().rowCount(), types + 1) << "the active profile has a row per type";
