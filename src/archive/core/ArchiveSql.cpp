@@ -212,10 +212,9 @@ bool isUnreachable(const Failure &f)
 
 QString databaseWords(const QSqlError &error)
 {
-    QString words = error.databaseText();
-    if (words.trimmed().isEmpty()) {
-        words = error.driverText();
-    }
+    // The driver's own text ("Unable to fetch row") is no word of the
+    // database: left out, also when the database said nothing.
+    const QString words = error.databaseText();
     QString line;
     line.reserve(words.size());
     bool blank = false;
