@@ -18,6 +18,7 @@
 #include <QPrinter>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -38,6 +39,10 @@ void VerlaufUi::setupUi(QWidget *form)
     bar->addWidget(verlBtnDrucken);
     bar->addSpacing(16);
     bar->addWidget(verlLabelPunkt, 1);
+    verlBtnAbbrechen = named<QToolButton>("verlBtnAbbrechen", form);
+    verlBtnAbbrechen->setText(QStringLiteral("Abbrechen"));
+    verlBtnAbbrechen->hide();
+    bar->addWidget(verlBtnAbbrechen);
     layout->addLayout(bar);
 
     auto *split = new QSplitter(Qt::Horizontal, form);
@@ -76,9 +81,19 @@ TFormVerlauf::TFormVerlauf(MainWindowServices &frame, ArchiveService &archive, c
     connect(ui.verlBtnBild, &QToolButton::clicked, this, &TFormVerlauf::verlBtnBildClick);
     connect(ui.verlBtnDrucken, &QToolButton::clicked, this, &TFormVerlauf::verlBtnDruckenClick);
     connect(ui.verlListKanal, &QListWidget::itemChanged, this, &TFormVerlauf::verlListKanalChange);
+    connect(ui.verlBtnAbbrechen, &QToolButton::clicked, this, &TFormVerlauf::verlBtnAbbrechenClick);
+    // An archive that answers at once shows no sign of waiting.
+    m_busyDelay = new QTimer(this);
+    m_busyDelay->setSingleShot(true);
+    m_busyDelay->setInterval(300);
+    connect(m_busyDelay, &QTimer::timeout, this, [this] {
+        if (m_call) {
+            ui.verlBtnAbbrechen->show();
+        }
+    });
 
     ui.verlLabelPunkt->setText(pointName);
-    ui.verlLabelGrenzwerte->setText(QStringLiteral("Die Messungen des Messpunkts werden aus dem Messarchiv geholt ..."));
+    loadStarted(QStringLiteral("Die Messungen des Messpunkts werden aus dem Messarchiv geholt ..."));
     const QString key = pointKey;
     m_call = m_archive.run<QStringList>(
         this,
@@ -90,9 +105,10 @@ TFormVerlauf::TFormVerlauf(MainWindowServices &frame, ArchiveService &archive, c
             return (*archive)->channelsOfPoint(key);
         },
         [this, channels](const Outcome<QStringList> &all) {
-            m_call.reset();
+            loadEnded();
             if (!all) {
                 ui.verlLabelGrenzwerte->setText(all.failure().text);
+                emit shown();
                 return;
             }
             m_channels = *all;
@@ -141,6 +157,7 @@ void TFormVerlauf::show(const QStringList &channels)
     const QString name = m_pointName;
     const QString planFolder = TGA::StandardPlanFolder();
     const QString profile = LimitProfile::ActiveProfilePath(m_frame.settings(), AppPaths::programFolder());
+    loadStarted(QStringLiteral("Die Pegel werden aus dem Messarchiv geholt ..."));
     m_call = m_archive.run<ArchiveHistoryView>(
         this,
         [key, name, channels, planFolder, profile](ArchiveConnection &c,
@@ -152,7 +169,7 @@ void TFormVerlauf::show(const QStringList &channels)
             return ArchiveHistoryView::load(**archive, key, name, channels, planFolder, profile);
         },
         [this](const Outcome<ArchiveHistoryView> &view) {
-            m_call.reset();
+            loadEnded();
             showView(view);
         });
 }
@@ -197,6 +214,30 @@ void TFormVerlauf::showView(const Outcome<ArchiveHistoryView> &view)
         }
     }
     t->resizeColumnsToContents();
+    emit shown();
+}
+
+void TFormVerlauf::loadStarted(const QString &what)
+{
+    ui.verlLabelGrenzwerte->setText(what);
+    m_busyDelay->start();
+}
+
+void TFormVerlauf::loadEnded()
+{
+    m_call.reset();
+    m_busyDelay->stop();
+    ui.verlBtnAbbrechen->hide();
+}
+
+void TFormVerlauf::verlBtnAbbrechenClick()
+{
+    if (!m_call) {
+        return;
+    }
+    m_archive.cancel(m_call);
+    loadEnded();
+    ui.verlLabelGrenzwerte->setText(QStringLiteral("Abgebrochen."));
     emit shown();
 }
 

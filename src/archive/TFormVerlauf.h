@@ -13,6 +13,7 @@ class HistoryPlot;
 class QLabel;
 class QPrinter;
 class QTableWidget;
+class QTimer;
 class QToolButton;
 
 // The controls of "Verlauf", made and laid out by setupUi: picture and print
@@ -23,6 +24,7 @@ struct VerlaufUi
 
     QToolButton *verlBtnBild = nullptr;
     QToolButton *verlBtnDrucken = nullptr;
+    QToolButton *verlBtnAbbrechen = nullptr;
     QLabel *verlLabelPunkt = nullptr;
     CheckListBox *verlListKanal = nullptr;
     HistoryPlot *verlPlot = nullptr;
@@ -48,6 +50,7 @@ public:
     void verlListKanalChange();
     void verlBtnBildClick();
     void verlBtnDruckenClick();
+    void verlBtnAbbrechenClick();
 
     const ArchiveHistoryView &view() const { return m_view; }
     QStringList channelsShown() const;
@@ -60,6 +63,8 @@ signals:
 
 private:
     void show(const QStringList &channels);
+    void loadStarted(const QString &what);
+    void loadEnded();
     void showView(const Outcome<ArchiveHistoryView> &view);
 
     MainWindowServices &m_frame;
@@ -69,6 +74,7 @@ private:
     QStringList m_channels;
     ArchiveHistoryView m_view;
     ArchiveService::Call m_call;
+    QTimer *m_busyDelay = nullptr;
     std::unique_ptr<QPrinter> m_printer;
     VerlaufUi ui;
 };

@@ -6,6 +6,7 @@
 // and the waiting list's end said at the start.
 #include "archive/ArchiveService.h"
 #include "archive/TPageEinstellungenArchiv.h"
+#include "archive/TFormVerlauf.h"
 #include "archive/TPageMessarchiv.h"
 #include "archive/core/ArchiveSettings.h"
 #include "archive/core/MeasArchive.h"
@@ -34,6 +35,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -194,6 +196,24 @@ TEST_F(ArchiveResponse, ADeadServerFreezesNothing)
     prompter.clear();
     QTest::mouseClick(cancel, Qt::LeftButton);
     EXPECT_FALSE(page->waiting());
+
+    // A point's history waits in its window, which can give up too.
+    list->selectRow(0);
+    QTest::mouseClick(find<QPushButton>(page, "maBtnVerlauf"), Qt::LeftButton);
+    QMdiSubWindow *sub = MainWindow::mdiArea(*frame)->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    auto *history = qobject_cast<TFormVerlauf *>(sub->widget());
+    ASSERT_NE(history, nullptr);
+    EXPECT_TRUE(history->loading());
+    auto *giveUp = find<QToolButton>(history, "verlBtnAbbrechen");
+    ASSERT_TRUE(waitFor([&] { return giveUp->isVisible(); }, 2000));
+    const std::optional<qint64> whileLoading = clickAnswerMs(giveUp);
+    ASSERT_TRUE(whileLoading);
+    EXPECT_LT(*whileLoading, kAnswerMs);
+    EXPECT_FALSE(history->loading()) << "given up by the click";
+    EXPECT_EQ(find<QLabel>(history, "verlLabelGrenzwerte")->text(), QStringLiteral("Abgebrochen."));
+    sub->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // The settings page checks what is typed against the dead server.
     MainWindow::menu(*frame, "EinstellungenArchiv1");
