@@ -537,6 +537,13 @@ TEST(PrintLayout, LongTextsRunOnOrWidenTheirColumnAndAreNeverCut)
         for (int c = 0; c < 5; ++c) {
             EXPECT_EQ(boxWidthAt(pages[0], 1 + 406 * c), 406) << c;
         }
+        // The lines between the cells it runs over are covered, as on the
+        // screen; "ok" runs over nothing.
+        ASSERT_EQ(pages[0].seams.size(), 3);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(pages[0].seams[k].rect, (Rect{406 * (k + 1), 2, 406 * (k + 1) + 2, 162}));
+            EXPECT_FALSE(pages[0].seams[k].pen.has_value());
+        }
     }
     {
         SCOPED_TRACE("the next cell holds a text: the column widens");

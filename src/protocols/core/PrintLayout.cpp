@@ -417,6 +417,14 @@ Page layPage(const Grid &grid, const Printer &printer, const Band &band, const Q
                     }
                     t.clip = Rect{cell.left + inset, cell.top + 1, right, cell.bottom - 1};
                     page.texts.append(t);
+                    // The lines between the cells the text runs over.
+                    for (int q = p + 1; q < placed.size() && placed[q].x < right; ++q) {
+                        const std::uint32_t next = isFixed(grid, placed[q].col, row)
+                                                       ? grid.fixedColour
+                                                       : style.fill(placed[q].col, row);
+                        page.seams.append(Box{Rect{placed[q].x - 1, cell.top + 1, placed[q].x + 1, cell.bottom - 1},
+                                              next, std::nullopt});
+                    }
                 }
             }
             y = y2;
