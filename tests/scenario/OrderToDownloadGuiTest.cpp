@@ -123,6 +123,7 @@ TEST_F(OrderToDownload, ThePointsPageMarksATextTheCardCuts)
     EXPECT_EQ(hint->text(), QStringLiteral("Wohnungsnr.: Die MMC - Karte hält nur 5 Zeichen: \"3. OG\""));
     EXPECT_EQ(flat->palette().color(QPalette::Base), TPageMessVerwaltung::kCutColour);
     EXPECT_EQ(flat->toolTip(), QStringLiteral("Die MMC - Karte hält nur 5 Zeichen: \"3. OG\""));
+    savePicture(window.get(), QStringLiteral("messpunkt-zu-lang"));
     for (int i = 0; i < 6; ++i) {
         QTest::keyClick(flat, Qt::Key_Backspace);
     }
@@ -162,7 +163,12 @@ TEST_F(OrderToDownload, TheOrderAsksAboutTheCutTextAndTheDownloadStartsOnItsCard
     QString question, stopped;
     {
         Person person;
-        person.then(answerMessage(&question, QStringLiteral("Nein"))).then(answerMessage(&stopped, QStringLiteral("OK")));
+        person
+            .then([&](QWidget *dialog) {
+                savePicture(dialog, QStringLiteral("auftrag-kuerzung"));
+                answerMessage(&question, QStringLiteral("Nein"))(dialog);
+            })
+            .then(answerMessage(&stopped, QStringLiteral("OK")));
         click(QStringLiteral("slwBtnStartMess"));
         ASSERT_TRUE(waitFor([&] { return progress() == QStringLiteral("Neuer Auftrag: Abbruch"); }, 20000))
             << progress().toStdString();
