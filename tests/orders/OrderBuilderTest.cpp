@@ -475,7 +475,7 @@ TEST_F(OrderBuilderTest, CutTextsAreAskedAboutBeforeTheOrderIsWritten)
     prompter.answer(Prompter::No);
     EXPECT_EQ(OrderBuilder::BuildOrder(order), Result::Aborted);
     const QString question = CardTextCuts::question(cuts);
-    EXPECT_TRUE(question.contains(QStringLiteral("Messpunkt \"Punkt 3\", Wohnungsnr. (5 Zeichen): \"3. OG links\" wird zu \"3. OG\"")))
+    EXPECT_TRUE(question.contains(QStringLiteral("Messpunkt \"Punkt 3\", Wohnungsnr. (5 Zeichen):\n    \"3. OG links\" wird zu \"3. OG\"")))
         << question.toStdString();
     ASSERT_EQ(prompter.texts(), (QStringList{question, "Es wurden keine Messwert - Dateien erzeugt"}));
     const auto m = prompter.messages();

@@ -175,7 +175,7 @@ TEST_F(OrderToDownload, TheOrderAsksAboutTheCutTextAndTheDownloadStartsOnItsCard
         ASSERT_EQ(person.stepsLeft(), 0);
     }
     EXPECT_TRUE(question.contains(
-        QStringLiteral("Messpunkt \"Böhm\", Wohnungsnr. (5 Zeichen): \"3. OG links\" wird zu \"3. OG\"")))
+        QStringLiteral("Messpunkt \"Böhm\", Wohnungsnr. (5 Zeichen):\n    \"3. OG links\" wird zu \"3. OG\"")))
         << question.toStdString();
     EXPECT_EQ(stopped, QStringLiteral("Es wurden keine Messwert - Dateien erzeugt"));
     EXPECT_TRUE(QDir(card()).entryList(QDir::Files).isEmpty());

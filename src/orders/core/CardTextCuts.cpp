@@ -93,8 +93,10 @@ QString question(const QVector<CardTextCut> &cuts)
     QString text = QStringLiteral("Diese Texte sind länger als ihr Feld auf der MMC - Karte und werden dort gekürzt:\n");
     for (qsizetype k = 0; k < cuts.size() && k < kMaxNamed; ++k) {
         const CardTextCut &c = cuts[k];
+        // Two lines each, so that a narrow message box does not break the
+        // texts themselves.
         text += QStringLiteral("\nMesspunkt ") + quoted(c.point) + QStringLiteral(", ") + c.field
-                + QStringLiteral(" (") + QString::number(c.width) + QStringLiteral(" Zeichen): ") + quoted(c.text)
+                + QStringLiteral(" (") + QString::number(c.width) + QStringLiteral(" Zeichen):\n    ") + quoted(c.text)
                 + QStringLiteral(" wird zu ") + quoted(c.onCard);
     }
     if (cuts.size() > kMaxNamed) {
