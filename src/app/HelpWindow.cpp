@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -138,7 +139,38 @@ HelpWindow::HelpWindow(QWidget *parent)
     connect(m_browser, &QTextBrowser::anchorClicked, this, &HelpWindow::followLink);
     connect(m_browser, &QTextBrowser::backwardAvailable, m_back, &QPushButton::setEnabled);
     connect(m_browser, &QTextBrowser::forwardAvailable, m_forward, &QPushButton::setEnabled);
-    resize(900, 700);
+    resize(kWidth, kHeight);
+}
+
+QRect HelpWindow::placement(const QRect &available, const QRect &owner, const QMargins &frame, const QSize &wanted)
+{
+    const int width = std::max(1, std::min(wanted.width(), available.width() - frame.left() - frame.right()));
+    const int height = std::max(1, std::min(wanted.height(), available.height() - frame.top() - frame.bottom()));
+    QRect outer(0, 0, width + frame.left() + frame.right(), height + frame.top() + frame.bottom());
+    outer.moveCenter(owner.isValid() ? owner.center() : available.center());
+    // Right and bottom first: a frame larger than the screen keeps its
+    // title bar on the screen.
+    outer.moveRight(std::min(outer.right(), available.right()));
+    outer.moveBottom(std::min(outer.bottom(), available.bottom()));
+    outer.moveLeft(std::max(outer.left(), available.left()));
+    outer.moveTop(std::max(outer.top(), available.top()));
+    return outer.marginsRemoved(frame);
+}
+
+void HelpWindow::placeOver(const QWidget *owner)
+{
+    const QWidget *main = owner->window();
+    QScreen *screen = main->screen();
+    if (!screen) {
+        return;
+    }
+    // The frame the window manager puts around the main window is the best
+    // guess for this window's before it is shown.
+    const QRect frameRect = main->frameGeometry();
+    const QRect inner = main->geometry();
+    const QMargins frame(inner.left() - frameRect.left(), inner.top() - frameRect.top(),
+                         frameRect.right() - inner.right(), frameRect.bottom() - inner.bottom());
+    setGeometry(placement(screen->availableGeometry(), frameRect, frame, QSize(kWidth, kHeight)));
 }
 
 QString HelpWindow::helpFilePath()
@@ -167,6 +199,9 @@ HelpWindow *HelpWindow::openChapter(QWidget *owner, const QString &chapter, cons
     }
     window->m_homePath = helpFilePath();
     window->showFile(HandbookChapters::chapterPath(chapter), anchor);
+    if (!window->isVisible()) {
+        window->placeOver(owner);
+    }
     window->show();
     window->raise();
     window->activateWindow();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMargins>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -42,7 +44,20 @@ public:
     // A click on a link of the page shown.
     void followLink(const QUrl &link);
 
+    // Where the window opens: `wanted` in size, at most the screen's free
+    // area `available` less the window frame (`frame`, what the window
+    // manager adds around it), centred over the main window's frame `owner`
+    // and moved so that the frame lies wholly on the screen. The window's
+    // own rectangle, without the frame.
+    static QRect placement(const QRect &available, const QRect &owner, const QMargins &frame, const QSize &wanted);
+    // The size the window asks for when the screen has room.
+    static constexpr int kWidth = 900;
+    static constexpr int kHeight = 700;
+
 private:
+    // Places the hidden window fully on the screen `owner` is on.
+    void placeOver(const QWidget *owner);
+
     QTextBrowser *m_browser = nullptr;
     QPushButton *m_back = nullptr;
     QPushButton *m_forward = nullptr;

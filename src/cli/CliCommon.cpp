@@ -7,6 +7,7 @@
 #include "points/core/Unit_Messpunktverwaltung.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -123,6 +124,21 @@ void err(const QString &text)
     std::fprintf(stderr, "%s\n", visible(text, true).toUtf8().constData());
 }
 
+QString helpText(const QCommandLineParser &parser, const QString &command)
+{
+    // The parser's usage line names the program as it was started
+    // ("./lvx-mmc-cli") and leaves out the command; a call copied from it
+    // must work as it stands.
+    QString text = parser.helpText();
+    const QString started = QCoreApplication::arguments().value(0);
+    const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
+    const qsizetype at = started.isEmpty() ? -1 : text.left(lineEnd).indexOf(started);
+    if (at >= 0) {
+        text.replace(at, started.size(), QStringLiteral("lvx-mmc-cli ") + command);
+    }
+    return text;
+}
+
 bool parse(QCommandLineParser &parser, const QStringList &args, const QString &description, int &exit)
 {
     parser.setApplicationDescription(description + QStringLiteral("\n\n") + exitCodesText());
@@ -137,7 +153,7 @@ bool parse(QCommandLineParser &parser, const QStringList &args, const QString &d
         return false;
     }
     if (parser.isSet(help)) {
-        out(parser.helpText());
+        out(helpText(parser, args.value(0)));
         exit = Done;
         return false;
     }

@@ -51,6 +51,9 @@ int fail(const Failure &failure, CardUse use);
 
 // Parses `args` (the command's name first); handles --help. Returns false,
 // with the exit code in `exit`, when the command must end now.
+// The parser's help, its usage line naming the program and `command`
+// ("Aufruf: lvx-mmc-cli archiv suche [Optionen]").
+QString helpText(const QCommandLineParser &parser, const QString &command);
 bool parse(QCommandLineParser &parser, const QStringList &args, const QString &description, int &exit);
 
 // A channel plan file into `grid`, and a measurement point list file into

@@ -2,9 +2,6 @@
 
 #include <QFile>
 
-#include <QMutex>
-#include <QMutexLocker>
-
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
@@ -15,25 +12,24 @@ namespace DiskSync {
 namespace {
 
 std::atomic<bool> g_syncing{true};
+std::atomic<int> g_counted{0};
+std::atomic<int> g_counters{0};
+
+void counted()
+{
+    if (g_counters.load()) {
+        ++g_counted;
+    }
+}
 
 } // namespace
 
-struct ScopedCount::State
-{
-    mutable QMutex mutex;
-    int files = 0;
-    QStringList folders;
-};
-
-namespace {
-
-std::atomic<ScopedCount::State *> g_count{nullptr};
-
-bool flush(int fd)
+bool syncFile(int fd)
 {
     if (!g_syncing.load()) {
         return true;
     }
+    counted();
     int r;
     do {
         r = ::fsync(fd);
@@ -42,15 +38,13 @@ bool flush(int fd)
     return r == 0 || errno == EINVAL || errno == EROFS;
 }
 
-} // namespace
-
-bool syncFile(int fd)
+bool syncFileSystem(int fd)
 {
-    if (ScopedCount::State *count = g_count.load()) {
-        const QMutexLocker lock(&count->mutex);
-        ++count->files;
+    if (!g_syncing.load()) {
+        return true;
     }
-    return flush(fd);
+    counted();
+    return ::syncfs(fd) == 0;
 }
 
 bool syncPath(const QString &path)
@@ -62,16 +56,12 @@ bool syncPath(const QString &path)
     if (fd < 0) {
         return false;
     }
-    const bool ok = flush(fd);
+    const bool ok = syncFile(fd);
     return ::close(fd) == 0 && ok;
 }
 
 bool syncFolder(const QString &folder)
 {
-    if (ScopedCount::State *count = g_count.load()) {
-        const QMutexLocker lock(&count->mutex);
-        count->folders << folder;
-    }
     return syncPath(folder.isEmpty() ? QStringLiteral(".") : folder);
 }
 
@@ -84,27 +74,21 @@ ScopedOff::~ScopedOff()
     g_syncing.store(m_previous);
 }
 
-ScopedCount::ScopedCount() : m_state(new State)
+ScopedCount::ScopedCount()
 {
-    g_count.store(m_state);
+    if (g_counters++ == 0) {
+        g_counted = 0;
+    }
 }
 
 ScopedCount::~ScopedCount()
 {
-    g_count.store(nullptr);
-    delete m_state;
+    --g_counters;
 }
 
-int ScopedCount::files() const
+int ScopedCount::syncs() const
 {
-    const QMutexLocker lock(&m_state->mutex);
-    return m_state->files;
-}
-
-QStringList ScopedCount::folders() const
-{
-    const QMutexLocker lock(&m_state->mutex);
-    return m_state->folders;
+    return g_counted.load();
 }
 
 } // namespace DiskSync

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 // Bringing written data onto its device before the program calls the work
 // done. A card pulled right after "Fertig" must hold its files: until they
@@ -15,6 +14,10 @@ bool syncFile(int fd);
 bool syncPath(const QString &path);
 // Flushes a folder's entries: files created, renamed or deleted in it.
 bool syncFolder(const QString &folder);
+// Flushes everything written to the file system that holds the open file or
+// folder `fd`: many files in one step. Fails when a write to that file
+// system failed since `fd` was opened.
+bool syncFileSystem(int fd);
 
 // Switches syncing off for its own lifetime and then back to what it was:
 // the benchmark measures the same work with and without it. Nothing else
@@ -31,8 +34,9 @@ private:
     bool m_previous;
 };
 
-// Counts the syncs asked for while it lives, on every thread: the tests see
-// that what must be on the disk was synced. Nothing else may use it.
+// Counts the syncs that reach the system (of files, folders and whole file
+// systems) for its own lifetime, in every thread: the tests see how often
+// a piece of work waits for the device. Nothing else may use it.
 class ScopedCount
 {
 public:
@@ -41,13 +45,7 @@ public:
     ScopedCount(const ScopedCount &) = delete;
     ScopedCount &operator=(const ScopedCount &) = delete;
 
-    int files() const;           // files synced (syncFile)
-    QStringList folders() const; // folders synced (syncFolder), in order
-
-    struct State;
-
-private:
-    State *m_state;
+    int syncs() const;
 };
 
 } // namespace DiskSync

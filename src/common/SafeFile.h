@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFileDevice>
 #include <QString>
 
 // Whole-file writes that never leave a half-written file under the target's
@@ -11,9 +10,5 @@
 namespace SafeFile {
 
 bool write(const QString &path, const QByteArray &bytes);
-
-// A new file's permissions: read and write for everyone the umask lets
-// through, as for any file a program creates.
-QFileDevice::Permissions newFilePermissions();
 
 } // namespace SafeFile

@@ -264,6 +264,24 @@ StringGrid::StringGrid(TextGrid *grid, QWidget *parent)
     });
 }
 
+void StringGrid::spanLoneTexts()
+{
+    clearSpans();
+    const int cols = m_grid->colCount();
+    for (int row = 0; row < m_grid->rowCount() && cols > 1; ++row) {
+        if (m_grid->cell(0, row).isEmpty()) {
+            continue;
+        }
+        bool alone = true;
+        for (int col = 1; col < cols && alone; ++col) {
+            alone = m_grid->cell(col, row).isEmpty();
+        }
+        if (alone) {
+            setSpan(row, 0, 1, cols);
+        }
+    }
+}
+
 void StringGrid::setColumnWidths(const QList<int> &widths)
 {
     m_widths = widths;

@@ -42,6 +42,11 @@ public:
     // Selects the cell as a click would (without the click's signal).
     void selectCell(int col, int row);
 
+    // A row whose only text stands in its first cell (a report's title or
+    // summary line) is shown as one cell across the grid, without the lines
+    // between its cells running through the text. Call when the texts change.
+    void spanLoneTexts();
+
 signals:
     void cellSelected(int col, int row);
     void cellClicked(int col, int row);

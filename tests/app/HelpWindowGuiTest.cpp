@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QTest>
@@ -194,4 +195,58 @@ TEST(HelpWindow, FollowsOnlyTheHandbooksOwnLinksAndAsksBeforeTheWeb)
                      .isValid());
     EXPECT_TRUE(browser->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("../screens/01-info.png"))).isValid());
     EXPECT_TRUE(desktop.opened().size() == 1);
+}
+
+// The help window opens wholly on the screen the main window is on, frame
+// included, at its size where the screen has room and smaller where not,
+// over the main window; the same after it was closed and opened again.
+TEST(HelpWindow, OpensWhollyOnTheScreenOfTheMainWindow)
+{
+    const QMargins frame(4, 28, 4, 4);
+    const struct
+    {
+        const char *what;
+        QRect available;
+        QRect owner;
+        QSize size;
+        bool centred; // over the main window
+    } cases[] = {
+        {"room enough", QRect(0, 0, 1920, 1080), QRect(100, 100, 1400, 900), QSize(900, 700), true},
+        {"a 1000-pixel screen, the main window low", QRect(0, 0, 1280, 1000), QRect(0, 500, 1280, 500),
+         QSize(900, 700), false},
+        {"a small screen", QRect(0, 24, 800, 576), QRect(0, 24, 800, 576), QSize(792, 544), true},
+        {"the second screen, right of the first", QRect(1920, 0, 1280, 1024), QRect(1900, 0, 600, 400),
+         QSize(900, 700), false},
+    };
+    for (const auto &c : cases) {
+        const QRect placed = HelpWindow::placement(c.available, c.owner, frame, QSize(900, 700));
+        EXPECT_EQ(placed.size(), c.size) << c.what;
+        EXPECT_TRUE(c.available.contains(placed.marginsAdded(frame))) << c.what;
+        if (c.centred) {
+            const QPoint off = placed.marginsAdded(frame).center() - c.owner.center();
+            EXPECT_LE(off.manhattanLength(), 2) << c.what;
+        }
+    }
+
+    TestFolder folder;
+    folder.installDefaultPlan();
+    folder.installHandbook();
+    ScriptedPrompter prompter;
+    const std::unique_ptr<QMainWindow> main = MainWindow::create();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    for (int opening = 0; opening < 2; ++opening) {
+        MainWindow::menu(*main, "RS232LVXPCToolHilfe1");
+        auto *help = main->findChild<HelpWindow *>();
+        ASSERT_NE(help, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+        const QRect screen = main->screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(help->frameGeometry()))
+            << "screen " << screen.width() << "x" << screen.height() << ", help window at " << help->frameGeometry().x()
+            << "," << help->frameGeometry().y() << " " << help->frameGeometry().width() << "x"
+            << help->frameGeometry().height();
+        EXPECT_EQ(help->screen(), main->screen());
+        help->move(screen.right() - 50, screen.bottom() - 50); // pushed off, then closed
+        help->close();
+    }
 }

@@ -158,6 +158,20 @@ TEST_F(LimitCheckGui, ThreePointsChosenInTheOpenDialogShownSavedAsXlsAndPdf)
     const LimitCheckSession &s = form->session();
     ASSERT_EQ(s.files().size(), 3);
     EXPECT_EQ(child<QLabel>(form, "lblGesamt")->text(), QStringLiteral("3 Messpunkte: 2 bestanden, 1 nicht bestanden"));
+    // The title, each point's heading and its summary stand in one cell across
+    // the table: no line between cells runs through them.
+    StringGrid *grid = form->table();
+    ASSERT_NE(grid, nullptr);
+    int spanned = 0;
+    for (int r = 0; r < s.table().rowCount(); ++r) {
+        bool alone = !s.table().cell(0, r).isEmpty();
+        for (int c = 1; c < s.table().colCount(); ++c) {
+            alone = alone && s.table().cell(c, r).isEmpty();
+        }
+        EXPECT_EQ(grid->columnSpan(r, 0), alone ? s.table().colCount() : 1) << s.table().cell(0, r).toStdString();
+        spanned += alone ? 1 : 0;
+    }
+    EXPECT_EQ(spanned, 1 + 3 + 3);
     savePicture(window.get(), QStringLiteral("limit-check"));
 
     // The failing row red, a judged-OK row green, as the table shows them.
@@ -174,7 +188,6 @@ TEST_F(LimitCheckGui, ThreePointsChosenInTheOpenDialogShownSavedAsXlsAndPdf)
     }
     ASSERT_GE(failRow, 0);
     ASSERT_GE(okRow, 0);
-    StringGrid *grid = form->table();
     for (const auto &[row, colour] : {std::pair{failRow, LimitReport::kFailColour}, std::pair{okRow, LimitReport::kOkColour}}) {
         grid->scrollTo(grid->model()->index(row, 0));
         QApplication::processEvents();

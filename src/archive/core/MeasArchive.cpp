@@ -2,8 +2,8 @@
 
 #include "archive/core/ArchiveSchema.h"
 #include "archive/core/ArchiveSql.h"
-#include "archive/core/StagedFiles.h"
 #include "common/AppPaths.h"
+#include "common/FileBatch.h"
 #include "download/core/StoreFileName.h"
 #include "evaluation/core/Unit_GrapAuswertung.h"
 
@@ -17,7 +17,6 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryFile>
 #include <QThread>
 #include <QUrl>
 #include <QVariant>
@@ -806,8 +805,9 @@ Outcome<ArchiveExport> MeasArchive::exportFiles(const QStringList &sha256s, cons
     items[StoreFileName::MeasDate] = true;
 
     // Every file is first written whole beside its target; only when all are
-    // written do they take their names.
-    StagedFiles staged(dir);
+    // written do they take their names, synced.
+    FileBatch batch;
+    QStringList placed; // written by this export, not there before
     ArchiveExport result;
     QSet<QString> taken;
     qint64 done = 0;
@@ -849,14 +849,29 @@ Outcome<ArchiveExport> MeasArchive::exportFiles(const QStringList &sha256s, cons
         }
         taken.insert(target);
         // A file with the same bytes under the name is the export already.
-        if (!equalThere && !staged.stage(target, *bytes)) {
-            return notWritten(target);
+        if (!equalThere) {
+            if (!batch.add(target, *bytes, FileBatch::Existing::Keep)) {
+                return notWritten(target);
+            }
+            placed << target;
         }
         result.written << target;
     }
-    QString failed;
-    if (!staged.commit(&failed)) {
-        return notWritten(failed);
+    const QVector<FileBatch::Failed> failed = batch.commit();
+    if (!failed.isEmpty()) {
+        // All or nothing: what did get its name goes again.
+        QSet<QString> notPlaced;
+        for (const FileBatch::Failed &f : failed) {
+            if (!f.named) {
+                notPlaced.insert(f.target);
+            }
+        }
+        for (const QString &path : std::as_const(placed)) {
+            if (!notPlaced.contains(path)) {
+                QFile::remove(path);
+            }
+        }
+        return notWritten(failed.first().target);
     }
     if (progress) {
         progress(done, sha256s.size(), QString());
