@@ -63,8 +63,9 @@ void GrenzwertePageUi::setupUi(PageBase *page, TextGrid *grid)
     sgGrenzwerte->setColumnWidths({160, 80, 80, 420});
     sgGrenzwerte->setCellsEditable(true);
     sgGrenzwerte->setAnsiOnly(true);
-    // A row's type is one the checks know: chosen from them, not typed.
-    sgGrenzwerte->setColumnChoices(LimitProfile::ColNorm, LimitProfile::Types());
+    // A row's type is one the checks know (or the signal margin of scans):
+    // chosen from them, not typed.
+    sgGrenzwerte->setColumnChoices(LimitProfile::ColNorm, LimitProfile::RowNames());
     sgGrenzwerte->setSortingEnabled(false);
     sgGrenzwerte->verticalHeader()->hide();
     page->body()->addWidget(sgGrenzwerte, 1);
@@ -202,13 +203,13 @@ void TPageGrenzwerte::btnAktivClick()
 void TPageGrenzwerte::btnZeileNeuClick()
 {
     ui.sgGrenzwerte->finishEditing();
-    // The new row takes the first type the table has no row for.
+    // The new row takes the first type (or the margin) the table has no row for.
     QStringList present;
     for (int r = m_grid->fixedRows(); r < m_grid->rowCount(); ++r) {
         present << m_grid->cell(LimitProfile::ColNorm, r);
     }
     QString type;
-    for (const QString &t : LimitProfile::Types()) {
+    for (const QString &t : LimitProfile::RowNames()) {
         if (!present.contains(t)) {
             type = t;
             break;

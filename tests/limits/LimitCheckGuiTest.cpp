@@ -2,6 +2,7 @@
 // three measured points chosen in the real open dialog, saved as .xls (read
 // back by LibreOffice) and as PDF (read back by pdftotext); the graph
 // window's toggle; the design page's result variable; the profile page.
+#include "common/GermanFormat.h"
 #include "common/IniSettings.h"
 #include "common/Prompter.h"
 #include "common/TStringAlignGrid.h"
@@ -158,8 +159,8 @@ TEST_F(LimitCheckGui, ThreePointsChosenInTheOpenDialogShownSavedAsXlsAndPdf)
     const LimitCheckSession &s = form->session();
     ASSERT_EQ(s.files().size(), 3);
     EXPECT_EQ(child<QLabel>(form, "lblGesamt")->text(), QStringLiteral("3 Messpunkte: 2 bestanden, 1 nicht bestanden"));
-    // The title, each point's heading and its summary stand in one cell across
-    // the table: no line between cells runs through them.
+    // The title, the overall line, each point's heading and its summary stand
+    // in one cell across the table: no line between cells runs through them.
     StringGrid *grid = form->table();
     ASSERT_NE(grid, nullptr);
     int spanned = 0;
@@ -171,7 +172,7 @@ TEST_F(LimitCheckGui, ThreePointsChosenInTheOpenDialogShownSavedAsXlsAndPdf)
         EXPECT_EQ(grid->columnSpan(r, 0), alone ? s.table().colCount() : 1) << s.table().cell(0, r).toStdString();
         spanned += alone ? 1 : 0;
     }
-    EXPECT_EQ(spanned, 1 + 3 + 3);
+    EXPECT_EQ(spanned, 1 + 1 + 3 + 3);
     savePicture(window.get(), QStringLiteral("limit-check"));
 
     // The failing row red, a judged-OK row green, as the table shows them.
@@ -196,7 +197,8 @@ TEST_F(LimitCheckGui, ThreePointsChosenInTheOpenDialogShownSavedAsXlsAndPdf)
         EXPECT_EQ(shot.pixelColor(cell.center().x() + 15, cell.top() + 3).rgb() & 0xFFFFFF, colour) << row;
     }
 
-    // Saved as .xls with the program's writer; LibreOffice reads every cell.
+    // Saved as .xls; LibreOffice reads every cell, numbers as numbers, each
+    // judged row in its colour, and the overall line.
     {
         Person person;
         person.then(saveAs(QStringLiteral("Pruefung")));
@@ -206,15 +208,32 @@ TEST_F(LimitCheckGui, ThreePointsChosenInTheOpenDialogShownSavedAsXlsAndPdf)
     const QString xls = folder.file(QStringLiteral("Messdaten/Pruefung.xls"));
     ASSERT_TRUE(QFile::exists(xls));
     QString why;
-    const std::optional<QVector<QStringList>> read = XlsReadBack::rows(xls, &why);
+    const std::optional<QVector<QVector<XlsReadBack::Cell>>> read = XlsReadBack::cells(xls, &why);
     ASSERT_TRUE(read) << why.toStdString();
-    const QVector<QStringList> &rows = *read;
-    ASSERT_EQ(rows.size(), s.table().rowCount());
+    const QVector<QVector<XlsReadBack::Cell>> &rows = *read;
+    ASSERT_GE(rows.size(), s.table().rowCount());
+    int numbers = 0;
     for (int r = 0; r < s.table().rowCount(); ++r) {
         for (int c = 0; c < s.table().colCount(); ++c) {
-            EXPECT_EQ(rows[r].value(c), s.table().cell(c, r)) << "cell " << c << "," << r;
+            const XlsReadBack::Cell cell = rows[r].value(c);
+            const QString shown = s.table().cell(c, r);
+            if (cell.isNumber) {
+                ++numbers;
+                double expected = 0;
+                ASSERT_TRUE(GermanFormat::toDouble(shown, &expected)) << shown.toStdString();
+                EXPECT_DOUBLE_EQ(cell.number, expected) << "cell " << c << "," << r;
+            } else {
+                EXPECT_EQ(cell.text, shown) << "cell " << c << "," << r;
+            }
         }
     }
+    EXPECT_GT(numbers, 20) << "frequencies, levels and limits are numbers";
+    EXPECT_EQ(rows[1].value(0).text, QStringLiteral("3 Messpunkte: 2 bestanden, 1 nicht bestanden"));
+    const auto rgb = [](std::uint32_t c) { return QStringLiteral("#%1").arg(c, 6, 16, QLatin1Char('0')); };
+    EXPECT_EQ(rows[failRow].value(0).background, rgb(LimitReport::kFailColour));
+    EXPECT_EQ(rows[failRow].value(6).background, rgb(LimitReport::kFailColour));
+    EXPECT_EQ(rows[okRow].value(3).background, rgb(LimitReport::kOkColour));
+    EXPECT_EQ(rows[1].value(0).background, rgb(LimitReport::kFailColour)) << "one point failed";
 
     // As PDF: every line of the table is on paper, nothing cut.
     {
@@ -237,6 +256,29 @@ TEST_F(LimitCheckGui, ThreePointsChosenInTheOpenDialogShownSavedAsXlsAndPdf)
     EXPECT_TRUE(text.contains(QStringLiteral("zu niedrig um 5 dB")));
     EXPECT_TRUE(text.simplified().contains(
         QStringLiteral("Punkt 3: nicht bestanden (3 OK, 1 zu niedrig, 0 zu hoch, 2 nicht bewertet)")));
+    EXPECT_TRUE(text.simplified().contains(QStringLiteral("3 Messpunkte: 2 bestanden, 1 nicht bestanden")));
+    // On paper the rows keep their colours: the red of the failing row and
+    // the green of the passing ones.
+    const QVector<QImage> pages = PdfCheck::render(pdf, 50);
+    ASSERT_FALSE(pages.isEmpty());
+    const auto pixelsOf = [&](std::uint32_t rgb) {
+        int n = 0;
+        for (const QImage &page : pages) {
+            for (int y = 0; y < page.height(); ++y) {
+                for (int x = 0; x < page.width(); ++x) {
+                    const QRgb p = page.pixel(x, y);
+                    const auto near = [](int a, int b) { return std::abs(a - b) <= 4; };
+                    n += near(qRed(p), int(rgb >> 16) & 0xFF) && near(qGreen(p), int(rgb >> 8) & 0xFF)
+                                 && near(qBlue(p), int(rgb) & 0xFF)
+                             ? 1
+                             : 0;
+                }
+            }
+        }
+        return n;
+    };
+    EXPECT_GT(pixelsOf(LimitReport::kFailColour), 50);
+    EXPECT_GT(pixelsOf(LimitReport::kOkColour), 50);
 }
 
 TEST_F(LimitCheckGui, GraphToggleDrawsLimitsAndTheFailingLineRed)
@@ -260,32 +302,40 @@ TEST_F(LimitCheckGui, GraphToggleDrawsLimitsAndTheFailingLineRed)
     EXPECT_EQ(SpectrumPlot::point(graph->failLines(), 0), QPointF(471.25, 55));
     EXPECT_EQ(SpectrumPlot::pointCount(graph->limitMarks()), 8);
 
-    // On the picture: red pixels on E21's line (blue without the toggle).
+    // On the picture: red pixels on E21's line (blue without the toggle);
+    // the passing digital line of S30 (red as every digital line without
+    // the toggle) turns green, so passing and failing differ by colour.
     SpectrumPlot *plot = graph->plot();
-    auto redOnLine = [plot](double mhz) {
+    auto pixelsOnLine = [plot](double mhz, double top, const std::function<bool(const QColor &)> &is) {
         const QImage picture = plot->renderPicture();
         const int x = int(plot->pixelOfFrequency(mhz));
-        const int yTop = int(plot->pixelOfLevel(54));
+        const int yTop = int(plot->pixelOfLevel(top));
         const int yBottom = int(plot->pixelOfLevel(plot->levelRange().lower + 1));
-        int red = 0;
+        int n = 0;
         for (int dx = -1; dx <= 1; ++dx) {
             for (int y = yTop; y < yBottom; ++y) {
-                const QColor c = picture.pixelColor(x + dx, y);
-                red += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+                n += is(picture.pixelColor(x + dx, y)) ? 1 : 0;
             }
         }
-        return red;
+        return n;
     };
+    const auto red = [](const QColor &c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; };
+    const auto green = [](const QColor &c) { return c.green() > 140 && c.red() < 60 && c.blue() < 60; };
+    const auto redOnLine = [&](double mhz) { return pixelsOnLine(mhz, 54, red); };
     EXPECT_GT(redOnLine(471.25), 10);
+    EXPECT_GT(pixelsOnLine(386.00, 60, green), 10);
+    EXPECT_EQ(pixelsOnLine(386.00, 60, red), 0);
 
     graph->XYPlotMouseMove(QPoint(10, 10), true, 471.25);
-    EXPECT_EQ(child<QLineEdit>(graph, "sgaEditGrenzwert")->text(), QStringLiteral("zu niedrig um 5 dB"));
+    EXPECT_EQ(child<QLineEdit>(graph, "sgaEditGrenzwert")->text(), QStringLiteral("zu niedrig um 5 dB (55 dBµV)"));
     savePicture(window.get(), QStringLiteral("graph-limits"));
 
     click(graph, "sgaBtnGrenzwerte");
     EXPECT_EQ(SpectrumPlot::pointCount(graph->failLines()), 0);
+    EXPECT_EQ(SpectrumPlot::pointCount(graph->okLines()), 0);
     EXPECT_EQ(SpectrumPlot::pointCount(graph->limitMarks()), 0);
     EXPECT_EQ(redOnLine(471.25), 0);
+    EXPECT_EQ(pixelsOnLine(386.00, 60, green), 0);
     EXPECT_TRUE(child<QLineEdit>(graph, "sgaEditGrenzwert")->text().isEmpty());
 }
 
@@ -323,7 +373,7 @@ TEST_F(LimitCheckGui, ProfilePageOpensEditsSavesRefusesAndMakesActive)
     EXPECT_TRUE(MainWindow::pagesVisible(*window));
     EXPECT_EQ(MainWindow::pageControl(*window)->currentWidget(), page);
     // The active profile is there to edit.
-    EXPECT_EQ(page->grid().rowCount(), 7);
+    EXPECT_EQ(page->grid().rowCount(), 8) << "six types and the margin";
     EXPECT_EQ(page->grid().cell(0, 0), QStringLiteral("Norm"));
     EXPECT_EQ(child<QLabel>(page, "lblAktiv")->text(), QStringLiteral("Aktive Grenzwerte: EN 60728-1 Anschlussdose"));
 
@@ -416,7 +466,8 @@ TEST_F(LimitCheckGui, ProfilePageNormIsChosenRemovedAndAddedBack)
         typeIntoCurrentCell(view, text);
     };
     const int types = int(LimitProfile::Types().size());
-    ASSERT_EQ(page->grid().rowCount(), types + 1) << "the active profile has a row per type";
+    const int rowNames = int(LimitProfile::RowNames().size());
+    ASSERT_EQ(page->grid().rowCount(), rowNames + 1) << "the active profile has a row per type and the margin";
 
     // A new row while every type has one is refused.
     {
@@ -436,7 +487,7 @@ TEST_F(LimitCheckGui, ProfilePageNormIsChosenRemovedAndAddedBack)
         click(page, "btnZeileLoeschen");
         EXPECT_EQ(rowOf(QLatin1String(norm)), -1) << norm;
     }
-    ASSERT_EQ(page->grid().rowCount(), types - 1);
+    ASSERT_EQ(page->grid().rowCount(), rowNames - 1);
 
     // "Neue Zeile": the first type without a row; its cell offers every type
     // in a list, and DAB is chosen there instead.
@@ -452,7 +503,7 @@ TEST_F(LimitCheckGui, ProfilePageNormIsChosenRemovedAndAddedBack)
         }
     }
     ASSERT_NE(choice, nullptr) << "the norm is chosen from a list";
-    EXPECT_EQ(comboEntries(choice), LimitProfile::Types());
+    EXPECT_EQ(comboEntries(choice), LimitProfile::RowNames());
     EXPECT_EQ(choice->currentText(), QStringLiteral("FM"));
     // For scripts/screens: the page with the list of norms open (the list is
     // a window of its own, so the screen is taken where the page is).
@@ -503,6 +554,7 @@ TEST_F(LimitCheckGui, ProfilePageNormIsChosenRemovedAndAddedBack)
     ASSERT_NE(read->find(QStringLiteral("DAB")), nullptr);
     EXPECT_EQ(read->find(QStringLiteral("DAB"))->minTenths, 450);
     EXPECT_EQ(read->find(QStringLiteral("DAB"))->maxTenths, 705);
+    EXPECT_EQ(read->margin, std::optional<int>(100)) << "the margin row kept";
 }
 
 // "Drucken": the print dialog (cancelled: nothing), then the table on as
@@ -592,7 +644,7 @@ TEST_F(LimitCheckGui, DesignWithResultVariablesFilled)
     const struct { const char *level, *result, *sound, *k40; } rows[] = {
         {"65", "OK", "nicht bewertet: Tonträger", "OK"},
         {"65", "OK", "nicht bewertet: Tonträger", "OK"},
-        {"55", "zu niedrig um 5 dB", "nicht bewertet: Tonträger", "OK"},
+        {"55", "zu niedrig um 5 dB (55 dBµV)", "nicht bewertet: Tonträger", "OK"},
     };
     for (int k = 0; k < 3; ++k) {
         SCOPED_TRACE(k);
@@ -602,4 +654,59 @@ TEST_F(LimitCheckGui, DesignWithResultVariablesFilled)
         EXPECT_EQ(out.cell(3, 1 + k), QString::fromUtf8(rows[k].sound));
         EXPECT_EQ(out.cell(4, 1 + k), QString::fromUtf8(rows[k].k40));
     }
+}
+
+// A technician's day in the check window: two points passing, one failing,
+// one ordered but not measured, and a cable scan with empty channels over a
+// plan that holds S21 both as analog and as QAM. Nothing unmeasured or
+// empty fails; the scan's one real signal is judged.
+TEST_F(LimitCheckGui, ADayWithAnUnmeasuredPointAndACableScan)
+{
+    LimitFixtures::addUnmeasuredPointAndCableScan(points);
+    ScriptedPrompter scripted;
+    const Prompter::Scoped use(&scripted);
+    ASSERT_TRUE(UserActions::chooseMenu(*window, {QStringLiteral("Messwert - Auswertung"), QStringLiteral("Grenzwertprüfung")}));
+    auto *form = newestChild<TFormGrenzwerte>();
+    ASSERT_NE(form, nullptr);
+    scripted.chooseFiles(points.files);
+    click(form, "btnOeffnen");
+    EXPECT_TRUE(scripted.texts().isEmpty()) << scripted.texts().join('|').toStdString();
+    const LimitCheckSession &s = form->session();
+    ASSERT_EQ(s.files().size(), 5);
+    EXPECT_EQ(child<QLabel>(form, "lblGesamt")->text(),
+              QStringLiteral("5 Messpunkte: 3 bestanden, 1 nicht bestanden, 1 nicht bewertet"));
+
+    const LimitCheckFile &unmeasured = s.files()[3];
+    EXPECT_FALSE(unmeasured.measured);
+    EXPECT_TRUE(unmeasured.rows.isEmpty());
+    EXPECT_EQ(unmeasured.summaryText(), QStringLiteral("Punkt 4: nicht bewertet (nicht gemessen)"));
+
+    const LimitCheckFile &scan = s.files()[4];
+    EXPECT_EQ(scan.verdict, LimitVerdict::Passed);
+    EXPECT_EQ(scan.okCount, 2) << "S2 and S6";
+    EXPECT_EQ(scan.tooLowCount + scan.tooHighCount, 0) << "no empty channel fails";
+    const auto resultOf = [&](const QString &channel) {
+        for (const LimitCheckRow &r : scan.rows) {
+            if (scan.channelName(r) == channel) {
+                return scan.resultText(r);
+            }
+        }
+        return QStringLiteral("(keine Zeile)");
+    };
+    EXPECT_EQ(resultOf(QStringLiteral("S2")), QStringLiteral("OK"));
+    EXPECT_EQ(resultOf(QStringLiteral("S8")), QStringLiteral("nicht bewertet: kein Signal"));
+    EXPECT_EQ(resultOf(QStringLiteral("S21")), QStringLiteral("nicht bewertet: auch als Digitalkanal geplant"));
+    EXPECT_EQ(resultOf(QStringLiteral("QAM S21")), QStringLiteral("nicht bewertet: Scan"));
+    EXPECT_EQ(resultOf(QStringLiteral("E21")), QStringLiteral("nicht bewertet: auch als Digitalkanal geplant"));
+
+    // What the window shows is what it saves and prints: the unmeasured
+    // point's note and the scan's rows, in their colours.
+    const QString pdf = folder.file(QStringLiteral("Messdaten/Tag.pdf"));
+    scripted.chooseFile(pdf);
+    click(form, "btnPdf");
+    const QString text = PdfCheck::pageTexts(pdf).join(QLatin1Char('\n')).simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral("Punkt 4: nicht bewertet (nicht gemessen)")));
+    EXPECT_TRUE(text.contains(QStringLiteral("nicht bewertet: kein Signal")));
+    EXPECT_TRUE(text.contains(QStringLiteral("5 Messpunkte: 3 bestanden, 1 nicht bestanden, 1 nicht bewertet")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Kabel-Scan: bestanden (2 OK, 0 zu niedrig, 0 zu hoch")));
 }
