@@ -330,7 +330,7 @@ void BM_Archive_History100Dates(benchmark::State &state)
     const QStringList channels = historyChannels(fx.plan);
     for (auto _ : state) {
         const auto history = fx.small->history(fx.historyKey, channels);
-        if (!history || history->rows.size() != 100 || !history->rows.last().levels[1]) {
+        if (!history || history->rows.size() != 100 || history->rows.last().levels[1].isEmpty()) {
             state.SkipWithError("history not read");
             break;
         }

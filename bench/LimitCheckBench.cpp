@@ -106,7 +106,7 @@ void BM_Limits_CheckFiles(benchmark::State &state)
 {
     CheckFixture fx;
     for (auto _ : state) {
-        LimitPlanLookup plans(fx.folder.path() + QStringLiteral("Kanaleinteilung/"));
+        const QString plans = fx.folder.path() + QStringLiteral("Kanaleinteilung/");
         qsizetype rows = 0;
         for (const QString &path : fx.paths) {
             const Outcome<LimitCheckFile> checked = LimitCheck::CheckFile(path, fx.profile, plans);
@@ -126,16 +126,15 @@ BENCHMARK(BM_Limits_CheckFiles)->Unit(benchmark::kMillisecond);
 void BM_Limits_JudgeReadFiles(benchmark::State &state)
 {
     CheckFixture fx;
-    LimitPlanLookup plans(fx.folder.path() + QStringLiteral("Kanaleinteilung/"));
-    const LimitPlan *plan = plans.find(QStringLiteral("LVXRS232_Kanaele.dat"));
-    QVector<TMeasFile> files;
+    const QString plans = fx.folder.path() + QStringLiteral("Kanaleinteilung/");
+    QVector<Measurement> files;
     for (const QString &path : fx.paths) {
-        files << *LimitCheck::ReadFile(path);
+        files << *LimitCheck::ReadFile(path, plans);
     }
     for (auto _ : state) {
         qsizetype rows = 0;
         for (qsizetype i = 0; i < files.size(); ++i) {
-            rows += LimitCheck::Judge(fx.paths[i], files[i], plan, fx.profile).rows.size();
+            rows += LimitCheck::Judge(files[i], fx.profile).rows.size();
         }
         benchmark::DoNotOptimize(rows);
     }

@@ -8,7 +8,7 @@
 
 namespace {
 
-LimitPlan smallPlan()
+std::shared_ptr<const MeasPlan> smallPlan()
 {
     const auto row = [](const char *no, const char *name, const char *kind, const char *norm, const char *centre,
                         const char *picture, const char *sound, const char *lower, const char *upper) {
@@ -17,7 +17,7 @@ LimitPlan smallPlan()
                            QString::fromUtf8(sound), QString(),                QString::fromUtf8(lower),
                            QString::fromUtf8(upper), QStringLiteral("0"),      QString()};
     };
-    return LimitPlan::Prepare({
+    return MeasPlan::Shared({
         row("Nr.", "Kanal", "A/D", "Norm", "Mitte", "Bild", "Ton", "Unten", "Oben"),
         row("1", "E21", "A", "PAL", "", "471,25", "476,75", "470,00", "478,00"),
         row("2", "K22", "D", "DVB-T", "482,00", "", "", "478,00", "486,00"),
@@ -34,13 +34,19 @@ LimitProfile profile()
     return p;
 }
 
-void checkRows(const LimitCheckFile &f, const TMeasFile &file)
+void checkRows(const LimitCheckFile &f, const Measurement &file)
 {
     int counts[4] = {};
     for (const LimitCheckRow &r : f.rows) {
-        if (r.valueIndex < 0 || r.valueIndex >= file.values.size()
-            || r.frequency != file.values[r.valueIndex].frequency) {
+        // Only a plan row listed beside a scanned channel has no value of its own.
+        const bool listed = r.valueIndex < 0 && r.channel < 0;
+        if (!listed
+            && (r.valueIndex < 0 || r.valueIndex >= file.values.size()
+                || r.frequency != file.values[r.valueIndex].frequency)) {
             std::abort();
+        }
+        if (!file.measured() && !f.rows.isEmpty()) {
+            std::abort(); // nothing of an unmeasured file is judged
         }
         ++counts[int(r.state)];
         (void)f.channelName(r);
@@ -61,17 +67,19 @@ void checkRows(const LimitCheckFile &f, const TMeasFile &file)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     static FuzzFolder folder;
-    static const LimitPlan plan = smallPlan();
+    static const std::shared_ptr<const MeasPlan> plan = smallPlan();
     static const LimitProfile limits = profile();
     const QString path = folder.write(QStringLiteral("skmw0001.mwd"), data, size);
-    const Outcome<TMeasFile> file = LimitCheck::ReadFile(path);
+    // No plan in the folder: the file's plan is attached below, or none.
+    Outcome<Measurement> file = LimitCheck::ReadFile(path, folder.path() + QStringLiteral("keine/"));
     if (!file) {
         if (!file.failure().text.contains(path)) {
             std::abort();
         }
         return 0;
     }
-    checkRows(LimitCheck::Judge(path, *file, &plan, limits), *file);
-    checkRows(LimitCheck::Judge(path, *file, nullptr, limits), *file);
+    checkRows(LimitCheck::Judge(*file, limits), *file);
+    file->attachPlan(plan);
+    checkRows(LimitCheck::Judge(*file, limits), *file);
     return 0;
 }

@@ -73,32 +73,30 @@ int run(const QStringList &args)
         return Cli::fail(profile.failure(), Cli::CardUse::Read);
     }
 
-    std::optional<LimitPlan> fallback;
+    std::shared_ptr<const MeasPlan> fallback;
     if (parser.isSet(planOption)) {
         TextGrid grid(1, 1);
         const Status read = Cli::readPlan(Cli::absolute(parser.value(planOption)), grid);
         if (!read) {
             return Cli::fail(read.failure(), Cli::CardUse::Read);
         }
-        fallback = LimitPlan::Prepare(grid.rows());
+        fallback = MeasPlan::Shared(grid.rows());
     }
 
-    LimitPlanLookup plans(programFolder + QLatin1String(AppPaths::kChannelPlans) + QLatin1Char('/'));
+    const QString plans = programFolder + QLatin1String(AppPaths::kChannelPlans) + QLatin1Char('/');
     QVector<LimitCheckFile> checked;
     int result = Cli::Done;
     for (const QString &file : files) {
         const QString abs = Cli::absolute(file);
-        const Outcome<TMeasFile> read = LimitCheck::ReadFile(abs);
+        Outcome<Measurement> read = LimitCheck::ReadFile(abs, plans);
         if (!read) {
             result = Cli::fail(read.failure(), Cli::CardUse::Read);
             continue;
         }
-        const QString planName = LimitCheck::PlanNameOf(read->header);
-        const LimitPlan *plan = planName.isEmpty() ? nullptr : plans.find(planName);
-        if (!plan && !planName.isEmpty() && fallback) {
-            plan = &*fallback;
+        if (!read->planFound() && !read->planName.isEmpty() && fallback) {
+            read->attachPlan(fallback);
         }
-        checked.append(LimitCheck::Judge(abs, *read, plan, *profile));
+        checked.append(LimitCheck::Judge(*read, *profile));
     }
 
     const QString profileName = LimitProfile::NameOf(path);
@@ -117,7 +115,7 @@ int run(const QStringList &args)
         }
         notJudged = notJudged || f.verdict == LimitVerdict::NotJudged;
     }
-    return notJudged ? NotJudged : Cli::Done;
+    return notJudged ? int(NotJudged) : int(Cli::Done);
 }
 
 } // namespace CliCheck

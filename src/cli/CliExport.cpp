@@ -8,6 +8,7 @@
 #include "evaluation/core/EvalSelection.h"
 #include "evaluation/core/Unit_GrapAuswertung.h"
 #include "orders/core/MeasCodes.h"
+#include "measurement/core/PlanCache.h"
 #include "orders/core/MeasFileStream.h"
 #include "orders/core/TMeasFile.h"
 #include "orders/core/Unit_ErrnoShowMessage.h"
@@ -99,10 +100,10 @@ int carrierOf(const TEvalChannel &e, std::uint16_t code)
     return code == e.pictureCarrier ? 1 : code == e.soundCarrier1 ? 3 : code == e.soundCarrier2 ? 4 : 0;
 }
 
-// Plans named by files, loaded once each from the standard plan folder; a
-// plan not there is the one given with --plan, or none (the channels stay
-// "-"), said once.
-class PlanCache
+// Plans named by files, taken from the run's plan cache of the standard plan
+// folder; a plan not there is the one given with --plan, or none (the
+// channels stay "-"), said once.
+class ExportPlans
 {
 public:
     // The plan that answers when a file's plan is not in the standard folder.
@@ -120,15 +121,14 @@ public:
 private:
     std::optional<QVector<QStringList>> load(const QString &name) const
     {
-        Outcome<GridTextFile::Content> found = TKE::findChannelPlan(name, TGA::StandardPlanFolder());
-        if (!found) {
-            if (!fallback) {
-                Cli::err(QStringLiteral("Hinweis: ") + found.failure().text
-                         + QStringLiteral(" Die Kanäle bleiben leer; --plan nennt eine Kanaleinteilung."));
-            }
-            return fallback;
+        if (const std::shared_ptr<const MeasPlan> found = PlanCache::find(name, TGA::StandardPlanFolder())) {
+            return found->rows;
         }
-        return std::move(found->rows);
+        if (!fallback) {
+            Cli::err(QStringLiteral("Hinweis: ") + TKE::findChannelPlan(name, TGA::StandardPlanFolder()).failure().text
+                     + QStringLiteral(" Die Kanäle bleiben leer; --plan nennt eine Kanaleinteilung."));
+        }
+        return fallback;
     }
     QHash<QString, std::optional<QVector<QStringList>>> m_plans;
 };
@@ -199,7 +199,7 @@ int run(const QStringList &args)
     }
 
     // A plan given that cannot be read refuses the export, as a bad file does.
-    PlanCache plans;
+    ExportPlans plans;
     if (p.isSet(planOption)) {
         Outcome<GridTextFile::Content> given = TKE::readChannelPlan(Cli::absolute(p.value(planOption)));
         if (!given) {

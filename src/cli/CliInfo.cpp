@@ -4,7 +4,7 @@
 #include "cli/CliCommon.h"
 #include "common/GermanFormat.h"
 #include "orders/core/MeasCodes.h"
-#include "orders/core/Unit_MakeFileForMMC.h"
+#include "measurement/core/Measurement.h"
 
 #include <QCommandLineParser>
 #include <QJsonArray>
@@ -119,12 +119,12 @@ int run(const QStringList &args)
     QJsonArray all;
     bool first = true;
     for (const QString &path : files) {
-        const Outcome<TMeasHeader> header = MFFM::readCheckedMeasHeader(path);
-        if (!header) {
-            result = Cli::fail(header.failure(), Cli::CardUse::Read);
+        const Outcome<Measurement> read = MeasReader::read(path, MeasReader::Scope::Header);
+        if (!read) {
+            result = Cli::fail(read.failure(), Cli::CardUse::Read);
             continue;
         }
-        const QList<Row> rows = rowsOf(path, *header, MFFM::CountMeasValues(path));
+        const QList<Row> rows = rowsOf(path, read->header, read->recordsInFile);
         if (parser.isSet(json)) {
             QJsonObject o;
             for (const Row &r : rows) {

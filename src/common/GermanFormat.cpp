@@ -218,7 +218,23 @@ QString shortDate(const QDate &date)
 
 QDate parseShortDate(const QString &text)
 {
-    return QDate::fromString(text.trimmed(), QStringLiteral("dd.MM.yyyy"));
+    const QString trimmed = text.trimmed();
+    if (trimmed.size() == 8) {
+        // Read by hand: Qt takes "yy" as 1900..1999, where 29.02.00 is no day.
+        const auto digits = [&](int at) {
+            const QChar a = trimmed[at];
+            const QChar b = trimmed[at + 1];
+            return a.isDigit() && b.isDigit() ? a.digitValue() * 10 + b.digitValue() : -1;
+        };
+        const int day = digits(0);
+        const int month = digits(3);
+        const int yy = digits(6);
+        if (day < 0 || month < 0 || yy < 0 || trimmed[2] != QLatin1Char('.') || trimmed[5] != QLatin1Char('.')) {
+            return QDate();
+        }
+        return QDate(yy < 80 ? 2000 + yy : 1900 + yy, month, day);
+    }
+    return QDate::fromString(trimmed, QStringLiteral("dd.MM.yyyy"));
 }
 
 } // namespace GermanFormat

@@ -39,6 +39,8 @@ qint64 divRoundHalfAway(qint64 num, qint64 den);
 bool onRaster(double mhz);
 
 QString shortDate(const QDate &date);
+// "07.03.2026"; a two-digit year as meters write it ("07.03.26") counts as
+// 2000..2079 for 00..79 and 1980..1999 for 80..99. Invalid for anything else.
 QDate parseShortDate(const QString &text);
 
 } // namespace GermanFormat

@@ -66,6 +66,7 @@ void FormGraphUi::setupUi(QWidget *form, MainWindowServices &frame, GraphSession
     sp_DigiLines = XYPlot->addSpectralLines(QColor(255, 0, 0));
     sp_XYLine = XYPlot->addLineSeries(QColor(0, 128, 0), 2, PlotSeries::Mark::Square, QColor(0, 255, 0));
     XYPlot->setMarksVisible(sp_XYLine, false);
+    sp_OkLines = XYPlot->addSpectralLines(QColor(0, 170, 0), 3);
     sp_FailLines = XYPlot->addSpectralLines(QColor(255, 0, 0), 3);
     sp_LimitMarks = XYPlot->addDashMarks(QColor(0, 0, 0));
     layout->addLayout(buildBottomBar(form));
@@ -148,6 +149,7 @@ void TFormGraph::showSeries()
     ui.sp_DigiLines->setPoints(lines.digiX, lines.digiY);
     ui.sp_XYLine->setPoints(m_session.envelope().x, m_session.envelope().y);
     const LimitMarks &marks = m_session.limitMarks();
+    ui.sp_OkLines->setPoints(marks.okX, marks.okY);
     ui.sp_FailLines->setPoints(marks.failX, marks.failY);
     ui.sp_LimitMarks->setPoints(marks.x + marks.x, marks.low + marks.high);
 }

@@ -37,6 +37,7 @@ struct FormGraphUi
     PlotSeries *sp_AnaLines = nullptr;
     PlotSeries *sp_DigiLines = nullptr;
     PlotSeries *sp_XYLine = nullptr;
+    PlotSeries *sp_OkLines = nullptr;    // passing values' lines, green, over the others
     PlotSeries *sp_FailLines = nullptr;  // failing values' lines, red, over the others
     PlotSeries *sp_LimitMarks = nullptr; // the judged values' windows
     QLineEdit *sgaEditCHname = nullptr;
@@ -91,6 +92,7 @@ public:
     PlotSeries *anaLines() const { return ui.sp_AnaLines; }
     PlotSeries *digiLines() const { return ui.sp_DigiLines; }
     PlotSeries *envelope() const { return ui.sp_XYLine; }
+    PlotSeries *okLines() const { return ui.sp_OkLines; }
     PlotSeries *failLines() const { return ui.sp_FailLines; }
     PlotSeries *limitMarks() const { return ui.sp_LimitMarks; }
 

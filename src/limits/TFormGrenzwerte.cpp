@@ -3,6 +3,7 @@
 #include "common/AppPaths.h"
 #include "common/Prompter.h"
 #include "evaluation/EvalFormParts.h"
+#include "protocols/core/ColouredSheet.h"
 #include "protocols/core/PrintLayout.h"
 #include "ui/FontRecords.h"
 #include "ui/MainWindowServices.h"
@@ -29,7 +30,7 @@ namespace {
 
 const QString kTitle = QStringLiteral("Grenzwertprüfung");
 // Wide enough for the texts of a value's row, so that nothing is cut.
-const QList<int> kColumnWidths{110, 120, 95, 90, 55, 55, 260};
+const QList<int> kColumnWidths{110, 120, 110, 100, 55, 55, 280};
 constexpr int kRowHeight = 18;
 constexpr int kPdfResolution = 600;
 
@@ -93,7 +94,6 @@ TFormGrenzwerte::TFormGrenzwerte(MainWindowServices &frame, QWidget *parent)
     setObjectName(QStringLiteral("FormGrenzwerte"));
     setWindowTitle(kTitle);
     setAttribute(Qt::WA_DeleteOnClose);
-    XLSfile1.setObjectName(QStringLiteral("XLSfile1"));
     ui.setupUi(this, m_session);
     // Each row in the colour of its result; the texts as the grid holds them.
     ui.sgPruefung->setCellPainter([this](QPainter *painter, const QRect &rect, int col, int row) {
@@ -167,13 +167,35 @@ void TFormGrenzwerte::cbGrenzwerteChange(int index)
 
 void TFormGrenzwerte::btnSpeichernClick()
 {
-    SaveGridAsXls(m_frame.saveDialog(), m_session.table(), m_session.proposedName(), XLSfile1);
+    // The check's table as a worksheet whose numbers are numbers and whose
+    // rows keep their colours.
+    FileDialog &dialog = m_frame.saveDialog();
+    dialog.filter = QLatin1String(kXlsFilter);
+    dialog.initialDir = AppPaths::folder(AppPaths::kMeasData);
+    dialog.fileName = m_session.proposedName();
+    if (!Prompter::instance().runFileDialog(dialog)) {
+        return;
+    }
+    ColouredSheet sheet;
+    LimitReport::Fill(m_session.lines(), sheet);
+    const Status written = sheet.save(AppPaths::forceExtension(dialog.fileName, QLatin1String(kXlsExtension)));
+    if (!written) {
+        Prompter::instance().showFailure(written.failure(), Prompter::Icon::Error);
+    }
 }
 
 PrintLayout::Grid TFormGrenzwerte::printGrid() const
 {
     PrintLayout::Grid g = WindowPrinting::tableGrid(*ui.sgPruefung);
-    g.cellColour = [this](int, int row) { return m_session.rowColour(row); };
+    // The printout takes colours as the platform's 0x00BBGGRR; the check's
+    // are 0xRRGGBB.
+    g.cellColour = [this](int, int row) -> std::optional<std::uint32_t> {
+        const std::optional<std::uint32_t> rgb = m_session.rowColour(row);
+        if (!rgb) {
+            return std::nullopt;
+        }
+        return ((*rgb & 0xFF) << 16) | (*rgb & 0xFF00) | ((*rgb >> 16) & 0xFF);
+    };
     return g;
 }
 

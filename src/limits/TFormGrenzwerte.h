@@ -63,7 +63,6 @@ private:
 
     MainWindowServices &m_frame;
     LimitCheckSession m_session;
-    TXLSfile XLSfile1;
     std::unique_ptr<QPrinter> m_printer;
     GrenzwerteUi ui;
 };

@@ -6,6 +6,9 @@
 
 #include "archive/core/ArchiveSchema.h"
 #include "archive/core/PendingArchive.h"
+#include "evaluation/core/Unit_GrapAuswertung.h"
+#include "limits/core/LimitCheck.h"
+#include "limits/core/LimitProfile.h"
 #include "orders/core/Unit_MakeFileForMMC.h"
 
 #include <QFile>
@@ -263,16 +266,18 @@ TEST_P(MeasArchiveTest, HistoryOfAPointFollowsItsChannelsOverTheDates)
 
     const auto history = archive->history(key, {"E21", "DVB-T K21", "610,00 MHz", "UKW"});
     ASSERT_TRUE(history) << history.failure().text.toStdString();
-    using L = std::optional<std::int32_t>;
+    using L = QVector<std::int32_t>;
     struct Expected
     {
         const char *date;
         QVector<L> levels;
     } expected[] = {
-        {"20.01.2022", {570, 465, 400, L()}},
-        {"01.02.2023", {550, L(), L(), L()}},
-        {"15.03.2024", {590, 485, 420, L()}},
-        {"01.06.2024", {670, 330, L(), L()}}, // a scan: the highest level of each channel
+        {"20.01.2022", {{570}, {465}, {400}, {}}},
+        {"01.02.2023", {{550}, {}, {}, {}}},
+        {"15.03.2024", {{590}, {485}, {420}, {}}},
+        // A scan judges no channel the plan holds both as analog and as
+        // digital (E21 and DVB-T K21), so it keeps no level of them.
+        {"01.06.2024", {{}, {}, {}, {}}},
     };
     ASSERT_EQ(history->rows.size(), std::size(expected));
     for (qsizetype i = 0; i < history->rows.size(); ++i) {
@@ -508,14 +513,14 @@ TEST_P(MeasArchiveTest, AnOrderFromTheCardIsKeptWithThePlansChannels)
     const QString key = ArchiveRecords::pointKey(trimmed(T::Name), trimmed(T::Street), trimmed(T::HouseNo),
                                                  trimmed(T::FlatNo), trimmed(T::PostCode), trimmed(T::Town));
     QStringList names;
-    QVector<std::optional<std::int32_t>> expected;
+    QVector<QVector<std::int32_t>> expected;
     for (int row : checked) {
         names << plan[row][1];
         const std::uint16_t main = TGA::CarrierCode(plan[row][plan[row][2] == "D" ? 4 : 5]);
         const auto v = std::find_if(point.values.cbegin(), point.values.cend(),
                                     [&](const TMeasValue &v) { return v.frequency == main; });
         ASSERT_NE(v, point.values.cend()) << plan[row][1].toStdString();
-        expected << std::int32_t(v->level + v->levelOffset);
+        expected << QVector<std::int32_t>{std::int32_t(v->level + v->levelOffset)};
     }
     const auto history = archive->history(key, names);
     ASSERT_TRUE(history);
@@ -526,14 +531,27 @@ TEST_P(MeasArchiveTest, AnOrderFromTheCardIsKeptWithThePlansChannels)
     byChannel.point = trimmed(T::Name);
     EXPECT_EQ(archive->search(byChannel)->entries.size(), 1);
 
-    // The total scan keeps the highest level of each channel it passed.
+    // The total scan keeps exactly what the check judges of it: the peaks
+    // of the channels that carry a signal and the FM band's stations, none of
+    // a channel the plan holds as analog and digital, nothing of a digital
+    // channel.
     const auto scan = archive->readFile(files[0]);
     ASSERT_TRUE(scan);
-    EXPECT_GT(scan->levels.size(), 50);
-    for (const ArchiveLevel &l : scan->levels) {
-        ASSERT_EQ(l.role, ArchiveLevel::Role::ScanMaximum);
-        ASSERT_FALSE(l.channel.isEmpty());
+    const Outcome<LimitProfile> profile = LimitProfile::Read(
+        QStringLiteral(LVX_SOURCE_DIR "/data/Grenzwerte/EN 60728-1 Anschlussdose.grw"));
+    ASSERT_TRUE(profile);
+    const Outcome<LimitCheckFile> judgedScan = LimitCheck::CheckFile(files[0], *profile, planFolder());
+    ASSERT_TRUE(judgedScan);
+    QVector<ArchiveLevel> judged;
+    for (const LimitCheckRow &r : judgedScan->rows) {
+        if (r.state != LimitState::NotJudged) {
+            const auto role = r.role == MeasRole::FmStation ? ArchiveLevel::Role::FmStation : ArchiveLevel::Role::ScanMaximum;
+            judged.append({judgedScan->channelName(r), r.frequency, role, r.levelTenths});
+        }
     }
+    EXPECT_GT(judged.size(), 5);
+    EXPECT_LT(judged.size(), judgedScan->rows.size());
+    EXPECT_EQ(scan->levels, judged);
 }
 
 LVX_ARCHIVE_ENGINES(MeasArchiveTest);

@@ -191,10 +191,10 @@ TEST_F(Messarchiv, SearchAsYouTypeSortAndOpenInTheGraphAndComparisonWindows)
 
     // A date being typed refuses nothing yet; a whole one narrows the list.
     QLineEdit *from = find<QLineEdit>("maSucheVon");
-    QTest::keyClicks(from, QStringLiteral("01.01.20"));
+    QTest::keyClicks(from, QStringLiteral("01.01.2"));
     ASSERT_TRUE(waitFor([&] { return find<QLabel>("maLabelStatus")->text().contains(QStringLiteral("kein gültiges Datum")); }));
     EXPECT_EQ(list()->rowCount(), 2) << "the last result stays";
-    QTest::keyClicks(from, QStringLiteral("24"));
+    QTest::keyClicks(from, QStringLiteral("024"));
     ASSERT_TRUE(waitFor([&] { return list()->rowCount() == 1; }));
     from->clear();
     ASSERT_TRUE(waitFor([&] { return list()->rowCount() == 2; }));
@@ -581,7 +581,7 @@ TEST(ArchiveShots, PageAndHistory)
             const double drift = d * 2.3 - (d == 4 ? 6 : 0);
             const QString path = folder.file(QStringLiteral("Messdaten/Archiv/%1.mwd").arg(++n));
             QDir().mkpath(folder.file(QStringLiteral("Messdaten/Archiv")));
-            write(path, h, {{55.25, 63 + drift, 0, 2}, {62.25, 66 - drift, 0, 3}, {97.80, 58 + d, 0, 4}});
+            write(path, h, {{55.25, 63 + drift, 0, 2}, {62.25, 66 - drift, 0, 3}, {97.80, double(58 + d), 0, 4}});
             ASSERT_TRUE((*archive)->addFile(path));
         }
     }

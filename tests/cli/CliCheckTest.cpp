@@ -131,7 +131,7 @@ TEST(CliCheck, ProtocolFillsResultVariables)
     const TProtocolDesign design = *TProtocolDesign::fromBytes(folder.read(QStringLiteral("DesignProtokoll/Ergebnis.dpd")));
     ASSERT_TRUE(ProtocolFill::FillProtocol(design, f.files, folder.path(), expected, planGrid, planLabel,
                                            ProtocolFill::FixedPitchSize, &*profile));
-    EXPECT_EQ(expected.cell(1, 3), QStringLiteral("zu niedrig um 5 dB"));
+    EXPECT_EQ(expected.cell(1, 3), QStringLiteral("zu niedrig um 5 dB (55 dBµV)"));
     EXPECT_EQ(expected.cell(2, 3), QStringLiteral("OK"));
     TXLSfile xls;
     ASSERT_TRUE(WriteGridAsXls(expected.text(), folder.file(QStringLiteral("Messdaten/erwartet.xls")), xls));

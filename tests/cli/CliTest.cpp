@@ -13,6 +13,7 @@
 #include "orders/core/Unit_MakeFileForMMC.h"
 #include "support/BigMeasFile.h"
 #include "support/CliRun.h"
+#include "support/OpenGate.h"
 #include "support/ProcessPeak.h"
 #include "support/Sanitizers.h"
 #include "support/TestCard.h"
@@ -218,53 +219,25 @@ TEST_F(CliFixture, ACardPulledWhileStoringNamesWhatWasStored)
         GTEST_SKIP() << "mount -t tmpfs refused: " << std::strerror(errno);
     }
     const int n = 40;
-    const int pipeAt = 16;
+    const int pulledAt = 16;
     TestCard meter(card.path() + QLatin1Char('/'));
     meter.fill(n);
-    const QByteArray pipeFile = meter.read(TestCard::fileName(pipeAt));
-    ASSERT_TRUE(QFile::remove(meter.path(pipeAt)));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(meter.path(pipeAt)).constData(), 0644), 0);
-    const int cardFolder = ::open(where.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(cardFolder, 0);
+    // The store is held at its opening of the sixteenth file (the listing
+    // opened it once before), the card pulled, and that open refused as a
+    // pulled card refuses it.
+    OpenGate gate(meter.path(pulledAt));
+    if (!gate.ok()) {
+        ::umount2(where.constData(), MNT_DETACH);
+        GTEST_SKIP() << "the kernel offers no open permission events: " << std::strerror(errno);
+    }
 
     QTemporaryDir disk;
     const QString target = disk.filePath(QStringLiteral("Messdaten"));
     QProcess p;
     p.start(QStringLiteral(LVX_CLI_EXE), {"karte", "speichern", card.path(), "--nach", target});
-    // The pipe opened for writing: only once the program opens it to read.
-    const auto openPipe = [&] {
-        for (int i = 0; i < 3000; ++i) {
-            const int fd = ::openat(cardFolder, QFile::encodeName(TestCard::fileName(pipeAt)).constData(),
-                                    O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0 || errno != ENXIO) {
-                return fd;
-            }
-            ::usleep(10000);
-        }
-        return -1;
-    };
-    const auto waitsOnPipe = [&] {
-        for (int i = 0; i < 3000; ++i) {
-            QFile wchan(QStringLiteral("/proc/%1/wchan").arg(p.processId()));
-            if (wchan.open(QIODevice::ReadOnly) && wchan.readAll() == "wait_for_partner") {
-                return true;
-            }
-            ::usleep(10000);
-        }
-        return false;
-    };
-    // The listing reads the file's header through the pipe.
-    int fd = openPipe();
-    ASSERT_GE(fd, 0) << std::strerror(errno);
-    EXPECT_EQ(::write(fd, pipeFile.constData(), size_t(pipeFile.size())), pipeFile.size());
-    ::close(fd);
-    // The store waits on the pipe after the fifteen files before it: pull the card.
-    EXPECT_TRUE(waitsOnPipe());
+    EXPECT_TRUE(gate.holdOpen(2, 30000));
     EXPECT_EQ(::umount2(where.constData(), MNT_DETACH), 0);
-    fd = openPipe();
-    EXPECT_GE(fd, 0) << std::strerror(errno);
-    ::close(fd);
-    ::close(cardFolder);
+    gate.answer(false);
     ASSERT_TRUE(p.waitForFinished(60000));
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
     const QString err = QString::fromUtf8(p.readAllStandardError());
@@ -272,7 +245,7 @@ TEST_F(CliFixture, ACardPulledWhileStoringNamesWhatWasStored)
     StoreFileName::Items items{};
     items[StoreFileName::MeasPointName] = items[StoreFileName::MeasDate] = true;
     QString expected;
-    for (int i = 1; i < pipeAt; ++i) {
+    for (int i = 1; i < pulledAt; ++i) {
         expected += StoreFileName::MakeStoreFileName(target, TestCard::header(QStringLiteral("Punkt %1").arg(i)), items)
                     + "\n";
         EXPECT_TRUE(QFile::exists(target + QStringLiteral("/Punkt %1_15.03.2004.mwd").arg(i))) << i;
@@ -487,4 +460,60 @@ TEST_F(CliFixture, CardListStoreDateAndDelete)
     ASSERT_EQ(deleted.exit, 0) << deleted.err.toStdString();
     EXPECT_EQ(cardFiles(card.path()), QStringList({"skmw0002.mwd", "startmmc.txt"}));
     EXPECT_EQ(cli({"karte", "liste", card.path()}).out, QStringLiteral("1\tskmw0002.mwd\toffen\tSchule\n"));
+}
+
+// Whatever sits where a measurement file is expected, every command that
+// reads one ends by itself with a message and stays small: a link to
+// /dev/zero (a device, never read) and a 64 MB file announcing four billion
+// values (what it holds is read, and said to be fewer).
+TEST_F(CliFixture, MemoryStaysBoundedWhateverTheInput)
+{
+    if (kAddressSanitizer) {
+        GTEST_SKIP() << kNoMemoryFiguresUnderAsan;
+    }
+    const QString zeroFolder = folder.file(QStringLiteral("Messdaten/Null"));
+    const QString bigFolder = folder.file(QStringLiteral("Messdaten/Gross"));
+    QDir().mkpath(zeroFolder);
+    QDir().mkpath(bigFolder);
+    const QString zero = zeroFolder + QStringLiteral("/null.mwd");
+    ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(zero).constData()), 0);
+    const QString big = bigFolder + QStringLiteral("/gross.mwd");
+    ASSERT_TRUE(writeBigMeasFile(big, 64, QStringLiteral("Test.dat")));
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(TMeasHeader::OffValueCount));
+        ASSERT_EQ(f.write(QByteArray(4, char(0xFF))), 4); // 4 294 967 295 values
+    }
+    const QString db = folder.file(QStringLiteral("archiv.sqlite"));
+    struct Case { QStringList args; bool readable; };
+    const Case cases[] = {
+        {{"info", zero}, false},
+        {{"pruefen", zero}, false},
+        {{"export", zero}, false},
+        {{"archiv", "aufnehmen", zeroFolder, "--db", db}, false},
+        {{"info", big}, true},
+        {{"pruefen", big}, true},
+        {{"export", "--plan", plan(), big}, true},
+        {{"archiv", "aufnehmen", bigFolder, "--db", db}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        int exitCode = -1;
+        const long peak = processPeakKb(QStringLiteral(LVX_CLI_EXE), c.args, &exitCode);
+        EXPECT_GT(peak, 0);
+        EXPECT_LT(peak, 200 * 1024) << peak << " KB";
+        const CliRun run = cli(c.args);
+        EXPECT_EQ(run.exit, exitCode) << "the same run twice";
+        if (!c.readable) {
+            EXPECT_NE(exitCode, 0);
+            EXPECT_TRUE(run.err.contains(QStringLiteral("Die Messwertdatei konnte nicht geöffnet werden"))
+                        && run.err.contains(zero))
+                << run.err.toStdString();
+        } else if (c.args.first() != QLatin1String("info") && c.args.first() != QLatin1String("archiv")) {
+            // What was used of it is said once.
+            const QString note = QStringLiteral("Hinweis: Die Messwertdatei ") + big;
+            EXPECT_EQ(run.err.count(note) + run.out.count(note), 1) << run.err.toStdString();
+        }
+    }
 }

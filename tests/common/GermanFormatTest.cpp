@@ -117,6 +117,15 @@ TEST(GermanFormat, ShortDateIsDayMonthYear)
 {
     EXPECT_EQ(GermanFormat::shortDate(QDate(2026, 3, 7)), QStringLiteral("07.03.2026"));
     EXPECT_EQ(GermanFormat::parseShortDate(QStringLiteral("07.03.2026")), QDate(2026, 3, 7));
+    // Two-digit years as meters write them: 00..79 this century, 80..99 the last.
+    const struct { const char *text; QDate date; } cases[] = {
+        {"01.02.24", QDate(2024, 2, 1)}, {" 01.02.79 ", QDate(2079, 2, 1)}, {"31.12.80", QDate(1980, 12, 31)},
+        {"29.02.00", QDate(2000, 2, 29)}, {"30.02.24", QDate()},           {"1.2.2024", QDate()},
+        {"01-02-24", QDate()},            {"ab.02.24", QDate()},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(GermanFormat::parseShortDate(QString::fromLatin1(c.text)), c.date) << c.text;
+    }
 }
 
 } // namespace

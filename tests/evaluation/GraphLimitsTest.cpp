@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 TEST(GraphLimits, ToggleDrawsWindowsAndTheFailingLineAndTellsTheResult)
 {
     TestFolder folder;
@@ -55,13 +57,18 @@ TEST(GraphLimits, ToggleDrawsWindowsAndTheFailingLineAndTellsTheResult)
     }
     EXPECT_EQ(marks.failX, QVector<double>{471.25});
     EXPECT_EQ(marks.failY, QVector<double>{55});
+    // Every other judged line is drawn again as passed, digital ones too.
+    QVector<double> passed = marks.okX;
+    std::sort(passed.begin(), passed.end());
+    EXPECT_EQ(passed, (QVector<double>{98.50, 386.00, 626.00}));
     // The level axis reaches above the highest maximum (77 dBµV).
     EXPECT_TRUE(on.has(SessionUpdate::Axes));
     EXPECT_GE(session.navigation().level().upper, 77);
 
-    // The read-out names each value's result.
+    // The read-out names each value's result; beside the whole-dB level a
+    // failure names its level with its decimal.
     const struct { double mhz; const char *limit; } readouts[] = {
-        {471.25, "zu niedrig um 5 dB"}, {476.75, "nicht bewertet: Tonträger"}, {386.00, "OK"}};
+        {471.25, "zu niedrig um 5 dB (55 dBµV)"}, {476.75, "nicht bewertet: Tonträger"}, {386.00, "OK"}};
     for (const auto &r : readouts) {
         SCOPED_TRACE(r.mhz);
         session.XYPlotMouseMove(QPoint(10, 10), true, r.mhz);

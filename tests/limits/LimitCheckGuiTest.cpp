@@ -2,6 +2,7 @@
 // three measured points chosen in the real open dialog, saved as .xls (read
 // back by LibreOffice) and as PDF (read back by pdftotext); the graph
 // window's toggle; the design page's result variable; the profile page.
+#include "common/GermanFormat.h"
 #include "common/IniSettings.h"
 #include "common/Prompter.h"
 #include "common/TStringAlignGrid.h"
@@ -175,7 +176,8 @@ TEST_F(LimitCheckGui, ThreePointsChosenInTheOpenDialogShownSavedAsXlsAndPdf)
         EXPECT_EQ(shot.pixelColor(cell.center().x() + 15, cell.top() + 3).rgb() & 0xFFFFFF, colour) << row;
     }
 
-    // Saved as .xls with the program's writer; LibreOffice reads every cell.
+    // Saved as .xls; LibreOffice reads every cell, numbers as numbers, each
+    // judged row in its colour, and the overall line.
     {
         Person person;
         person.then(saveAs(QStringLiteral("Pruefung")));
@@ -185,15 +187,32 @@ TEST_F(LimitCheckGui, ThreePointsChosenInTheOpenDialogShownSavedAsXlsAndPdf)
     const QString xls = folder.file(QStringLiteral("Messdaten/Pruefung.xls"));
     ASSERT_TRUE(QFile::exists(xls));
     QString why;
-    const std::optional<QVector<QStringList>> read = XlsReadBack::rows(xls, &why);
+    const std::optional<QVector<QVector<XlsReadBack::Cell>>> read = XlsReadBack::cells(xls, &why);
     ASSERT_TRUE(read) << why.toStdString();
-    const QVector<QStringList> &rows = *read;
-    ASSERT_EQ(rows.size(), s.table().rowCount());
+    const QVector<QVector<XlsReadBack::Cell>> &rows = *read;
+    ASSERT_GE(rows.size(), s.table().rowCount());
+    int numbers = 0;
     for (int r = 0; r < s.table().rowCount(); ++r) {
         for (int c = 0; c < s.table().colCount(); ++c) {
-            EXPECT_EQ(rows[r].value(c), s.table().cell(c, r)) << "cell " << c << "," << r;
+            const XlsReadBack::Cell cell = rows[r].value(c);
+            const QString shown = s.table().cell(c, r);
+            if (cell.isNumber) {
+                ++numbers;
+                double expected = 0;
+                ASSERT_TRUE(GermanFormat::toDouble(shown, &expected)) << shown.toStdString();
+                EXPECT_DOUBLE_EQ(cell.number, expected) << "cell " << c << "," << r;
+            } else {
+                EXPECT_EQ(cell.text, shown) << "cell " << c << "," << r;
+            }
         }
     }
+    EXPECT_GT(numbers, 20) << "frequencies, levels and limits are numbers";
+    EXPECT_EQ(rows[1].value(0).text, QStringLiteral("3 Messpunkte: 2 bestanden, 1 nicht bestanden"));
+    const auto rgb = [](std::uint32_t c) { return QStringLiteral("#%1").arg(c, 6, 16, QLatin1Char('0')); };
+    EXPECT_EQ(rows[failRow].value(0).background, rgb(LimitReport::kFailColour));
+    EXPECT_EQ(rows[failRow].value(6).background, rgb(LimitReport::kFailColour));
+    EXPECT_EQ(rows[okRow].value(3).background, rgb(LimitReport::kOkColour));
+    EXPECT_EQ(rows[1].value(0).background, rgb(LimitReport::kFailColour)) << "one point failed";
 
     // As PDF: every line of the table is on paper, nothing cut.
     {
@@ -216,6 +235,29 @@ TEST_F(LimitCheckGui, ThreePointsChosenInTheOpenDialogShownSavedAsXlsAndPdf)
     EXPECT_TRUE(text.contains(QStringLiteral("zu niedrig um 5 dB")));
     EXPECT_TRUE(text.simplified().contains(
         QStringLiteral("Punkt 3: nicht bestanden (3 OK, 1 zu niedrig, 0 zu hoch, 2 nicht bewertet)")));
+    EXPECT_TRUE(text.simplified().contains(QStringLiteral("3 Messpunkte: 2 bestanden, 1 nicht bestanden")));
+    // On paper the rows keep their colours: the red of the failing row and
+    // the green of the passing ones.
+    const QVector<QImage> pages = PdfCheck::render(pdf, 50);
+    ASSERT_FALSE(pages.isEmpty());
+    const auto pixelsOf = [&](std::uint32_t rgb) {
+        int n = 0;
+        for (const QImage &page : pages) {
+            for (int y = 0; y < page.height(); ++y) {
+                for (int x = 0; x < page.width(); ++x) {
+                    const QRgb p = page.pixel(x, y);
+                    const auto near = [](int a, int b) { return std::abs(a - b) <= 4; };
+                    n += near(qRed(p), int(rgb >> 16) & 0xFF) && near(qGreen(p), int(rgb >> 8) & 0xFF)
+                                 && near(qBlue(p), int(rgb) & 0xFF)
+                             ? 1
+                             : 0;
+                }
+            }
+        }
+        return n;
+    };
+    EXPECT_GT(pixelsOf(LimitReport::kFailColour), 50);
+    EXPECT_GT(pixelsOf(LimitReport::kOkColour), 50);
 }
 
 TEST_F(LimitCheckGui, GraphToggleDrawsLimitsAndTheFailingLineRed)
@@ -239,32 +281,40 @@ TEST_F(LimitCheckGui, GraphToggleDrawsLimitsAndTheFailingLineRed)
     EXPECT_EQ(SpectrumPlot::point(graph->failLines(), 0), QPointF(471.25, 55));
     EXPECT_EQ(SpectrumPlot::pointCount(graph->limitMarks()), 8);
 
-    // On the picture: red pixels on E21's line (blue without the toggle).
+    // On the picture: red pixels on E21's line (blue without the toggle);
+    // the passing digital line of S30 (red as every digital line without
+    // the toggle) turns green, so passing and failing differ by colour.
     SpectrumPlot *plot = graph->plot();
-    auto redOnLine = [plot](double mhz) {
+    auto pixelsOnLine = [plot](double mhz, double top, const std::function<bool(const QColor &)> &is) {
         const QImage picture = plot->renderPicture();
         const int x = int(plot->pixelOfFrequency(mhz));
-        const int yTop = int(plot->pixelOfLevel(54));
+        const int yTop = int(plot->pixelOfLevel(top));
         const int yBottom = int(plot->pixelOfLevel(plot->levelRange().lower + 1));
-        int red = 0;
+        int n = 0;
         for (int dx = -1; dx <= 1; ++dx) {
             for (int y = yTop; y < yBottom; ++y) {
-                const QColor c = picture.pixelColor(x + dx, y);
-                red += c.red() > 200 && c.green() < 60 && c.blue() < 60;
+                n += is(picture.pixelColor(x + dx, y)) ? 1 : 0;
             }
         }
-        return red;
+        return n;
     };
+    const auto red = [](const QColor &c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; };
+    const auto green = [](const QColor &c) { return c.green() > 140 && c.red() < 60 && c.blue() < 60; };
+    const auto redOnLine = [&](double mhz) { return pixelsOnLine(mhz, 54, red); };
     EXPECT_GT(redOnLine(471.25), 10);
+    EXPECT_GT(pixelsOnLine(386.00, 60, green), 10);
+    EXPECT_EQ(pixelsOnLine(386.00, 60, red), 0);
 
     graph->XYPlotMouseMove(QPoint(10, 10), true, 471.25);
-    EXPECT_EQ(child<QLineEdit>(graph, "sgaEditGrenzwert")->text(), QStringLiteral("zu niedrig um 5 dB"));
+    EXPECT_EQ(child<QLineEdit>(graph, "sgaEditGrenzwert")->text(), QStringLiteral("zu niedrig um 5 dB (55 dBµV)"));
     savePicture(window.get(), QStringLiteral("graph-limits"));
 
     click(graph, "sgaBtnGrenzwerte");
     EXPECT_EQ(SpectrumPlot::pointCount(graph->failLines()), 0);
+    EXPECT_EQ(SpectrumPlot::pointCount(graph->okLines()), 0);
     EXPECT_EQ(SpectrumPlot::pointCount(graph->limitMarks()), 0);
     EXPECT_EQ(redOnLine(471.25), 0);
+    EXPECT_EQ(pixelsOnLine(386.00, 60, green), 0);
     EXPECT_TRUE(child<QLineEdit>(graph, "sgaEditGrenzwert")->text().isEmpty());
 }
 
@@ -302,7 +352,7 @@ TEST_F(LimitCheckGui, ProfilePageOpensEditsSavesRefusesAndMakesActive)
     EXPECT_TRUE(MainWindow::pagesVisible(*window));
     EXPECT_EQ(MainWindow::pageControl(*window)->currentWidget(), page);
     // The active profile is there to edit.
-    EXPECT_EQ(page->grid().rowCount(), 7);
+    EXPECT_EQ(page->grid().rowCount(), 8) << "six types and the margin";
     EXPECT_EQ(page->grid().cell(0, 0), QStringLiteral("Norm"));
     EXPECT_EQ(child<QLabel>(page, "lblAktiv")->text(), QStringLiteral("Aktive Grenzwerte: EN 60728-1 Anschlussdose"));
 
@@ -459,7 +509,7 @@ TEST_F(LimitCheckGui, DesignWithResultVariablesFilled)
     const struct { const char *level, *result, *sound, *k40; } rows[] = {
         {"65", "OK", "nicht bewertet: Tonträger", "OK"},
         {"65", "OK", "nicht bewertet: Tonträger", "OK"},
-        {"55", "zu niedrig um 5 dB", "nicht bewertet: Tonträger", "OK"},
+        {"55", "zu niedrig um 5 dB (55 dBµV)", "nicht bewertet: Tonträger", "OK"},
     };
     for (int k = 0; k < 3; ++k) {
         SCOPED_TRACE(k);
@@ -469,4 +519,59 @@ TEST_F(LimitCheckGui, DesignWithResultVariablesFilled)
         EXPECT_EQ(out.cell(3, 1 + k), QString::fromUtf8(rows[k].sound));
         EXPECT_EQ(out.cell(4, 1 + k), QString::fromUtf8(rows[k].k40));
     }
+}
+
+// A technician's day in the check window: two points passing, one failing,
+// one ordered but not measured, and a cable scan with empty channels over a
+// plan that holds S21 both as analog and as QAM. Nothing unmeasured or
+// empty fails; the scan's one real signal is judged.
+TEST_F(LimitCheckGui, ADayWithAnUnmeasuredPointAndACableScan)
+{
+    LimitFixtures::addUnmeasuredPointAndCableScan(points);
+    ScriptedPrompter scripted;
+    const Prompter::Scoped use(&scripted);
+    ASSERT_TRUE(UserActions::chooseMenu(*window, {QStringLiteral("Messwert - Auswertung"), QStringLiteral("Grenzwertprüfung")}));
+    auto *form = newestChild<TFormGrenzwerte>();
+    ASSERT_NE(form, nullptr);
+    scripted.chooseFiles(points.files);
+    click(form, "btnOeffnen");
+    EXPECT_TRUE(scripted.texts().isEmpty()) << scripted.texts().join('|').toStdString();
+    const LimitCheckSession &s = form->session();
+    ASSERT_EQ(s.files().size(), 5);
+    EXPECT_EQ(child<QLabel>(form, "lblGesamt")->text(),
+              QStringLiteral("5 Messpunkte: 3 bestanden, 1 nicht bestanden, 1 nicht bewertet"));
+
+    const LimitCheckFile &unmeasured = s.files()[3];
+    EXPECT_FALSE(unmeasured.measured);
+    EXPECT_TRUE(unmeasured.rows.isEmpty());
+    EXPECT_EQ(unmeasured.summaryText(), QStringLiteral("Punkt 4: nicht bewertet (nicht gemessen)"));
+
+    const LimitCheckFile &scan = s.files()[4];
+    EXPECT_EQ(scan.verdict, LimitVerdict::Passed);
+    EXPECT_EQ(scan.okCount, 2) << "S2 and S6";
+    EXPECT_EQ(scan.tooLowCount + scan.tooHighCount, 0) << "no empty channel fails";
+    const auto resultOf = [&](const QString &channel) {
+        for (const LimitCheckRow &r : scan.rows) {
+            if (scan.channelName(r) == channel) {
+                return scan.resultText(r);
+            }
+        }
+        return QStringLiteral("(keine Zeile)");
+    };
+    EXPECT_EQ(resultOf(QStringLiteral("S2")), QStringLiteral("OK"));
+    EXPECT_EQ(resultOf(QStringLiteral("S8")), QStringLiteral("nicht bewertet: kein Signal"));
+    EXPECT_EQ(resultOf(QStringLiteral("S21")), QStringLiteral("nicht bewertet: auch als Digitalkanal geplant"));
+    EXPECT_EQ(resultOf(QStringLiteral("QAM S21")), QStringLiteral("nicht bewertet: Scan"));
+    EXPECT_EQ(resultOf(QStringLiteral("E21")), QStringLiteral("nicht bewertet: auch als Digitalkanal geplant"));
+
+    // What the window shows is what it saves and prints: the unmeasured
+    // point's note and the scan's rows, in their colours.
+    const QString pdf = folder.file(QStringLiteral("Messdaten/Tag.pdf"));
+    scripted.chooseFile(pdf);
+    click(form, "btnPdf");
+    const QString text = PdfCheck::pageTexts(pdf).join(QLatin1Char('\n')).simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral("Punkt 4: nicht bewertet (nicht gemessen)")));
+    EXPECT_TRUE(text.contains(QStringLiteral("nicht bewertet: kein Signal")));
+    EXPECT_TRUE(text.contains(QStringLiteral("5 Messpunkte: 3 bestanden, 1 nicht bestanden, 1 nicht bewertet")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Kabel-Scan: bestanden (2 OK, 0 zu niedrig, 0 zu hoch")));
 }

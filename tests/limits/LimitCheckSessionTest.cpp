@@ -50,13 +50,13 @@ TEST(LimitCheckSession, ThreePointsMakeATablePerPointWithColoursAndSummaries)
     struct Case { const char *point; const char *channel; const char *freq; const char *level; const char *min;
                   const char *max; const char *result; std::optional<std::uint32_t> colour; };
     const Case cases[] = {
-        {"Punkt 1", "E21", "471,25 MHz", "65 dbµV", "60", "77", "OK", LimitReport::kOkColour},
-        {"Punkt 1", "E21", "476,75 MHz", "50 dbµV", "", "", "nicht bewertet: Tonträger", std::nullopt},
-        {"Punkt 1", "S30", "386,00 MHz", "55 dbµV", "47", "67", "OK", LimitReport::kOkColour},
-        {"Punkt 1", "K40", "626,00 MHz", "60 dbµV", "45", "74", "OK", LimitReport::kOkColour},
-        {"Punkt 1", "Sender", "98,50 MHz", "60 dbµV", "50", "70", "OK", LimitReport::kOkColour},
-        {"Punkt 3", "E21", "471,25 MHz", "55 dbµV", "60", "77", "zu niedrig um 5 dB", LimitReport::kFailColour},
-        {"Punkt 3", "S30", "386,00 MHz", "55 dbµV", "47", "67", "OK", LimitReport::kOkColour},
+        {"Punkt 1", "E21", "471,25", "65", "60", "77", "OK", LimitReport::kOkColour},
+        {"Punkt 1", "E21", "476,75", "50", "", "", "nicht bewertet: Tonträger", std::nullopt},
+        {"Punkt 1", "S30", "386,00", "55", "47", "67", "OK", LimitReport::kOkColour},
+        {"Punkt 1", "K40", "626,00", "60", "45", "74", "OK", LimitReport::kOkColour},
+        {"Punkt 1", "Sender", "98,50", "60", "50", "70", "OK", LimitReport::kOkColour},
+        {"Punkt 3", "E21", "471,25", "55", "60", "77", "zu niedrig um 5 dB", LimitReport::kFailColour},
+        {"Punkt 3", "S30", "386,00", "55", "47", "67", "OK", LimitReport::kOkColour},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.point) + " " + c.channel + " " + c.freq);
@@ -84,6 +84,14 @@ TEST(LimitCheckSession, ThreePointsMakeATablePerPointWithColoursAndSummaries)
                              QStringLiteral("Punkt 3: nicht bestanden (3 OK, 1 zu niedrig, 0 zu hoch, 2 nicht bewertet)"),
                          }));
     EXPECT_EQ(s.overallText(), QStringLiteral("3 Messpunkte: 2 bestanden, 1 nicht bestanden"));
+    // The overall line heads the table, red when a point failed; the
+    // columns name their units.
+    EXPECT_EQ(s.table().cell(0, 1), s.overallText());
+    EXPECT_EQ(s.rowColour(1), LimitReport::kFailColour);
+    EXPECT_TRUE(s.lines().contains(LimitReportLine{LimitReportLine::Kind::Titles,
+                                                   LimitReport::ColumnTitles(QStringLiteral("dbµV")),
+                                                   LimitState::NotJudged}));
+    EXPECT_EQ(LimitReport::ColumnTitles(QStringLiteral("dbµV"))[3], QStringLiteral("Pegel (dbµV)"));
     EXPECT_FALSE(LimitReport::AllPassed(s.files()));
 
     // The plain text keeps every value's row and the columns in line.

@@ -84,8 +84,7 @@ LimitProfile installedProfile()
 
 LimitCheckFile check(const QString &path, const LimitProfile &profile, const QString &planFolder)
 {
-    LimitPlanLookup plans(planFolder);
-    const Outcome<LimitCheckFile> checked = LimitCheck::CheckFile(path, profile, plans);
+    const Outcome<LimitCheckFile> checked = LimitCheck::CheckFile(path, profile, planFolder);
     EXPECT_TRUE(checked) << (checked ? std::string() : checked.failure().text.toStdString());
     return checked ? *checked : LimitCheckFile();
 }
@@ -185,12 +184,14 @@ TEST(LimitCheck, EachTypeAtItsBoundariesWithAndWithoutThePlan)
                 EXPECT_EQ(r->state, LimitState::NotJudged);
                 EXPECT_EQ(f.resultText(*r), QStringLiteral("nicht bewertet: Tonträger"));
             }
-            // The swept FM band gives one row, its peak; nothing else of it.
+            // The swept FM band gives a row per station above its floor (the
+            // tuned station's frequency and UKW's own, 10 dB everywhere else);
+            // nothing else of it.
             int bandRows = 0;
             for (const LimitCheckRow &r : f.rows) {
                 bandRows += r.frequency >= code(87.5) && r.frequency <= code(108) ? 1 : 0;
             }
-            EXPECT_EQ(bandRows, 2) << "the station and the band's peak";
+            EXPECT_EQ(bandRows, 3) << "the tuned station and the band's two stations";
             // A norm no profile holds: from the plan it is named; from its
             // code (1, outside the FM band) it is PAL.
             const LimitCheckRow *x = rowAt(f, 500.00);
@@ -321,18 +322,18 @@ TEST(LimitCheck, ScansJudgeAnalogChannelsByTheirPeak)
     // carrier, so its peak is the highest level left inside it (30 dB).
     Plan narrowed = plan;
     narrowed[1][9] = QStringLiteral("471,00");
-    TMeasFile file;
-    ASSERT_EQ(MFFM::ReadWholeMeasFile(path, file, false), MFFM::ReadResult::Ok);
-    LimitPlan prepared = LimitPlan::Prepare(narrowed);
-    const LimitCheckFile n = LimitCheck::Judge(path, file, &prepared, profile);
-    EXPECT_EQ(n.rows[0].state, LimitState::TooLow);
+    Outcome<Measurement> file = MeasReader::read(path);
+    ASSERT_TRUE(file);
+    file->attachPlan(MeasPlan::Shared(narrowed));
+    const LimitCheckFile n = LimitCheck::Judge(*file, profile);
+    EXPECT_EQ(n.rows[0].state, LimitState::NotJudged) << "noise is no signal";
     EXPECT_EQ(n.rows[0].levelTenths, 300);
-    EXPECT_EQ(n.resultText(n.rows[0]), QStringLiteral("zu niedrig um 30 dB"));
+    EXPECT_EQ(n.resultText(n.rows[0]), QStringLiteral("nicht bewertet: kein Signal"));
     // Its limits now hold no value of the scan at all.
     narrowed[1][8] = QStringLiteral("100,00");
     narrowed[1][9] = QStringLiteral("101,00");
-    prepared = LimitPlan::Prepare(narrowed);
-    const LimitCheckFile empty = LimitCheck::Judge(path, file, &prepared, profile);
+    file->attachPlan(MeasPlan::Shared(narrowed));
+    const LimitCheckFile empty = LimitCheck::Judge(*file, profile);
     EXPECT_EQ(empty.resultText(empty.rows[0]),
               QStringLiteral("nicht bewertet: kein Wert im Kanal"));
 }
@@ -348,8 +349,8 @@ TEST(LimitCheck, VerdictAndSummaryOfAPoint)
     const LimitCheckFile ok = check(passing, profile, plans);
     EXPECT_EQ(ok.verdict, LimitVerdict::Passed);
     EXPECT_EQ(ok.pointName, QStringLiteral("Handpunkt"));
-    // 7 judged carriers; 3 sound carriers, the NTSC channel.
-    EXPECT_EQ(ok.summaryText(), QStringLiteral("Handpunkt: bestanden (7 OK, 0 zu niedrig, 0 zu hoch, 4 nicht bewertet)"));
+    // 6 judged carriers and the band's two stations; 3 sound carriers, the NTSC channel.
+    EXPECT_EQ(ok.summaryText(), QStringLiteral("Handpunkt: bestanden (8 OK, 0 zu niedrig, 0 zu hoch, 4 nicht bewertet)"));
 
     const QString failing = orderFile(folder.file(QStringLiteral("Karte 2")), checkPlan(), levelsAt(kBoundaries[3]));
     EXPECT_EQ(check(failing, profile, plans).verdictText(), QStringLiteral("nicht bestanden"));
@@ -358,10 +359,12 @@ TEST(LimitCheck, VerdictAndSummaryOfAPoint)
     profile.rows.removeIf([](const LimitRow &r) { return r.norm == QLatin1String("DAB"); });
     const LimitCheckFile noDab = check(passing, profile, plans);
     EXPECT_EQ(noDab.resultText(*rowAt(noDab, 227.35)), QStringLiteral("nicht bewertet: keine Grenzwerte für DAB"));
-    EXPECT_EQ(noDab.okCount, 6);
+    EXPECT_EQ(noDab.okCount, 7);
 
     // Nothing judged is no pass.
-    const LimitCheckFile none = LimitCheck::Judge(passing, TMeasFile{}, nullptr, profile);
+    Measurement nothing;
+    nothing.header.setStatusBits(MeasCodes::kMeasuredBit);
+    const LimitCheckFile none = LimitCheck::Judge(nothing, profile);
     EXPECT_EQ(none.verdict, LimitVerdict::NotJudged);
     EXPECT_EQ(none.verdictText(), QStringLiteral("nicht bewertet"));
 }
@@ -397,7 +400,7 @@ TEST(LimitCheck, FilesThatCannotBeJudgedAreRefusedNamingThem)
     const QString dir = folder.file(QStringLiteral("ordner.mwd"));
     const Case unreadable{dir, Failure::Kind::Unreadable,
                           QStringLiteral("Die Messwertdatei konnte nicht geöffnet werden: ") + dir};
-    LimitPlanLookup plans(folder.file(QStringLiteral("Kanaleinteilung/")));
+    const QString plans = folder.file(QStringLiteral("Kanaleinteilung/"));
     for (const Case &c : {cases[0], cases[1], cases[2], cases[3], cases[4], unreadable}) {
         SCOPED_TRACE(c.path.toStdString());
         const Outcome<LimitCheckFile> checked = LimitCheck::CheckFile(c.path, installedProfile(), plans);

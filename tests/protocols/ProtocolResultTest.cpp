@@ -38,7 +38,7 @@ TEST(ProtocolResult, ResultVariablesFilledForEveryPoint)
     struct Run { const char *what; const LimitProfile *limits; QStringList e21, e21Sound, k40; };
     const Run runs[] = {
         {"with the profile", &*profile,
-         {"OK", "OK", "zu niedrig um 5 dB"},
+         {"OK", "OK", "zu niedrig um 5 dB (55 dBµV)"},
          {"nicht bewertet: Tonträger", "nicht bewertet: Tonträger", "nicht bewertet: Tonträger"},
          {"OK", "OK", "OK"}},
         {"without a profile", nullptr, {"-", "-", "-"}, {"-", "-", "-"}, {"-", "-", "-"}},

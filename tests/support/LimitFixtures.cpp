@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,50 @@ Folder threePoints(const QString &folder)
         out.files << target;
     }
     return out;
+}
+
+void addUnmeasuredPointAndCableScan(Folder &f)
+{
+    const auto code = [](double mhz) { return std::uint16_t(MeasCodes::frequencyCode(mhz)); };
+    {
+        OrderSnapshot order = EvalFixtures::orderFor(plan());
+        order.planName = QLatin1String(kPlanName);
+        order.manualPoint[1] = QStringLiteral("Punkt 4");
+        order.channelChecked.fill(true);
+        order.pictureOrCentre = order.sound1 = order.sound2 = true;
+        const QString card = f.programFolder + QStringLiteral("Karte4");
+        QDir().mkpath(card);
+        const QStringList files = EvalFixtures::orderAndMeasure(card, order, [](std::uint16_t) { return 0; });
+        EXPECT_EQ(files.size(), 1);
+        // As the order left it: the meter has not been there yet.
+        QFile file(files.value(0));
+        EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+        EXPECT_TRUE(file.seek(TMeasHeader::OffStatus));
+        EXPECT_EQ(file.write(QByteArray(1, '\0')), 1);
+        file.close();
+        const QString target = f.programFolder + QStringLiteral("Messdaten/punkt4.mwd");
+        EXPECT_TRUE(QFile::copy(files.value(0), target));
+        f.files << target;
+    }
+    const QVector<QStringList> installed = EvalFixtures::installedPlan();
+    EvalFixtures::writePlan(f.programFolder + QStringLiteral("Kanaleinteilung/LVXRS232_Kanaele.dat"), installed);
+    OrderSnapshot order = EvalFixtures::orderFor(installed);
+    order.manualPoint[1] = QStringLiteral("Kabel-Scan");
+    order.page = OrderSnapshot::FrequencyPage::Scan;
+    order.scanStart = QStringLiteral("110,00");
+    order.scanEnd = QStringLiteral("480,00");
+    order.scanRaster = QStringLiteral("0,25");
+    order.matchScan = true;
+    const QString card = f.programFolder + QStringLiteral("Karte5");
+    QDir().mkpath(card);
+    const QHash<std::uint16_t, std::uint16_t> peaks{
+        {code(112.25), 700}, {code(140.25), 700}, {code(303.25), 700}, {code(306.00), 650}};
+    const QStringList files =
+        EvalFixtures::orderAndMeasure(card, order, [&](std::uint16_t c) { return peaks.value(c, 300); });
+    EXPECT_EQ(files.size(), 1);
+    const QString target = f.programFolder + QStringLiteral("Messdaten/kabelscan.mwd");
+    EXPECT_TRUE(QFile::copy(files.value(0), target));
+    f.files << target;
 }
 
 } // namespace LimitFixtures

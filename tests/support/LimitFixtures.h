@@ -28,6 +28,14 @@ struct Folder
 // too low (55 dBµV against 60). Sound carriers at 50 dBµV.
 Folder threePoints(const QString &folder);
 
+// Two more points of a day in the same program folder: "Punkt 4", ordered
+// but not measured yet (its file as the order left it on the card), and a
+// cable scan "Kabel-Scan" of the installed plan (copied into the folder as
+// LVXRS232_Kanaele.dat) from 110 to 480 MHz in 250 kHz steps: noise at
+// 30 dBµV, the picture carriers of S2 and S6 at 70 dBµV, and a signal in
+// S21's band, which the plan also holds as "QAM S21". Appended to f.files.
+void addUnmeasuredPointAndCableScan(Folder &f);
+
 // The installed default profile's path in the source tree.
 QString installedProfile();
 

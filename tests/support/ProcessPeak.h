@@ -14,11 +14,13 @@
 #include <vector>
 
 // The peak resident memory (KB) of a program run with `args`, its output
-// thrown away; -1 when it did not end with exit code 0. The figure is the
-// program's own high-water mark, read when it exits: unlike the child's
-// rusage, it does not carry the memory of the process that started it.
-inline long processPeakKb(const QString &program, const QStringList &args)
+// thrown away, and its exit code in `exitCode` (-1 when it did not exit, a
+// signal ended it). The figure is the program's own high-water mark, read
+// when it exits: unlike the child's rusage, it does not carry the memory of
+// the process that started it.
+inline long processPeakKb(const QString &program, const QStringList &args, int *exitCode)
 {
+    *exitCode = -1;
     QList<QByteArray> bytes{QFile::encodeName(program)};
     for (const QString &a : args) {
         bytes << a.toLocal8Bit();
@@ -68,5 +70,14 @@ inline long processPeakKb(const QString &program, const QStringList &args)
         const int signal = WIFSTOPPED(status) ? WSTOPSIG(status) : 0;
         ::ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void *>(long(signal == SIGTRAP ? 0 : signal)));
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? peak : -1;
+    *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return peak;
+}
+
+// The same for a run that must succeed: -1 when it did not end with exit code 0.
+inline long processPeakKb(const QString &program, const QStringList &args)
+{
+    int exitCode = -1;
+    const long peak = processPeakKb(program, args, &exitCode);
+    return exitCode == 0 ? peak : -1;
 }

@@ -18,4 +18,18 @@ QVector<QStringList> csvRows(const QString &text);
 // `why`, when soffice is missing or could not convert the file.
 std::optional<QVector<QStringList>> rows(const QString &xls, QString *why);
 
+// One cell as LibreOffice reads it: its text, whether it is a number (and
+// which), and its background colour ("#ff9c9c"; empty: none).
+struct Cell
+{
+    QString text;
+    bool isNumber = false;
+    double number = 0;
+    QString background;
+};
+
+// The cells of `xls`, row by row, read from LibreOffice's flat XML of it;
+// nothing, with the reason in `why`, when soffice is missing or failed.
+std::optional<QVector<QVector<Cell>>> cells(const QString &xls, QString *why);
+
 } // namespace XlsReadBack

@@ -4,66 +4,80 @@
 #include "limits/core/LimitProfile.h"
 
 #include <QDateTime>
+#include <QMap>
 #include <QTimeZone>
 
 namespace {
-constexpr int kDbuV = 1;
-constexpr int kDbmV = 3;
 
-// Levels the limits apply to, in tenths of dBµV.
-std::optional<std::int32_t> outletTenths(int unit, std::int32_t tenths)
-{
-    if (unit == kDbuV) {
-        return tenths;
-    }
-    if (unit == kDbmV) {
-        return tenths + 600;
-    }
-    return std::nullopt;
-}
-
-// The limits of a channel of the plan, by the type of its row.
-const LimitRow *limitsOf(const QString &channel, const LimitPlan *plan, const LimitProfile *profile)
+// The limits of a channel of the plan, by the type of its row; the name is
+// compared without regard to case, as the history's channels are asked for.
+const LimitRow *limitsOf(const QString &channel, const MeasPlan *plan, const LimitProfile *profile)
 {
     if (!plan || !profile) {
         return nullptr;
     }
     for (int r = 1; r < plan->rows.size() && r < plan->bands.size(); ++r) {
-        if (plan->rows[r].value(1).trimmed() != channel) {
+        if (plan->rows[r].value(1).trimmed().compare(channel.trimmed(), Qt::CaseInsensitive) != 0) {
             continue;
         }
-        const int type = plan->bands[r].type;
-        return type >= 0 ? profile->find(LimitProfile::Types().value(type)) : nullptr;
+        const SignalType type = plan->bands[r].type;
+        return type != SignalType::None ? profile->find(SignalTypes::name(type)) : nullptr;
     }
     return nullptr;
 }
+
+QString kindName(LevelKind kind)
+{
+    switch (kind) {
+    case LevelKind::Outlet:
+        return LevelUnits::name(TLevelUnit::DbMicroVolt);
+    case LevelKind::FieldStrength:
+        return LevelUnits::name(TLevelUnit::DbMicroVoltPerMetre);
+    case LevelKind::PowerDensity:
+        return LevelUnits::name(TLevelUnit::MicroWattPerM2);
+    case LevelKind::Unknown:
+        break;
+    }
+    return QString();
+}
+
+// How far a level lies outside its window, tenths (0 inside or without one).
+std::int32_t distanceOutside(std::int32_t tenths, const LimitRow *window)
+{
+    if (!window) {
+        return 0;
+    }
+    return tenths < window->minTenths ? window->minTenths - tenths
+           : tenths > window->maxTenths ? tenths - window->maxTenths
+                                        : 0;
+}
+
 } // namespace
 
+std::optional<LevelKind> ArchiveHistoryView::KindOfUnitName(const QString &unit)
+{
+    for (int code = 1; code <= 4; ++code) {
+        if (LevelUnits::name(code).compare(unit.trimmed(), Qt::CaseInsensitive) == 0) {
+            return LevelUnits::kindOf(code);
+        }
+    }
+    return std::nullopt;
+}
+
 ArchiveHistoryView ArchiveHistoryView::build(const ArchiveHistory &history, const ArchiveEntry &point,
-                                             const LimitPlan *plan, const LimitProfile *profile,
-                                             const QString &profileName)
+                                             const MeasPlan *plan, const LimitProfile *profile,
+                                             const QString &profileName, std::optional<LevelKind> kind)
 {
     ArchiveHistoryView v;
     v.title = QStringLiteral("Verlauf: ") + point.pointName;
     if (!point.address().isEmpty()) {
         v.title += QStringLiteral(" - ") + point.address();
     }
-    // Outlet levels are all shown in dBµV; other units only when every
-    // measurement has the same one.
-    bool allOutlet = true;
-    int otherUnit = 0;
-    bool oneOther = true;
-    for (const ArchiveHistory::Row &row : history.rows) {
-        if (!outletTenths(row.storedUnit, 0)) {
-            allOutlet = false;
-            oneOther = oneOther && (otherUnit == 0 || otherUnit == row.storedUnit);
-            otherUnit = row.storedUnit;
-        }
-    }
-    const bool converted = allOutlet || !oneOther;
-    v.unit = allOutlet ? TGA::LevelUnitName(kDbuV) : oneOther ? TGA::LevelUnitName(otherUnit) : QString();
+    v.kind = kind.value_or(LevelUnits::kindOf(point.storedUnit));
+    v.unit = kindName(v.kind);
+    const bool outlet = v.kind == LevelKind::Outlet;
 
-    if (!allOutlet) {
+    if (!outlet) {
         v.limitNote = QStringLiteral("Keine Grenzwerte: die Pegel sind keine Pegel an der Anschlussdose.");
     } else if (!profile) {
         v.limitNote = profileName;
@@ -75,56 +89,87 @@ ArchiveHistoryView ArchiveHistoryView::build(const ArchiveHistory &history, cons
     }
 
     v.tableHeader << QStringLiteral("Datum");
+    QVector<const LimitRow *> windows;
     for (const QString &channel : history.channels) {
         Series s;
         s.channel = channel;
-        if (allOutlet) {
-            if (const LimitRow *limits = limitsOf(channel, plan, profile)) {
-                s.window = std::make_pair(limits->minTenths / 10.0, limits->maxTenths / 10.0);
-            }
+        const LimitRow *limits = outlet ? limitsOf(channel, plan, profile) : nullptr;
+        if (limits) {
+            s.window = std::make_pair(limits->minTenths / 10.0, limits->maxTenths / 10.0);
         }
+        windows << limits;
         v.series << s;
         v.tableHeader << channel;
     }
     v.tableHeader << QStringLiteral("Einheit");
 
+    int unmeasured = 0;
+    QMap<QString, int> otherKinds; // unit shown -> measurements left out
     for (const ArchiveHistory::Row &row : history.rows) {
+        if (!row.measured) {
+            ++unmeasured;
+            continue;
+        }
+        if (LevelUnits::kindOf(row.storedUnit) != v.kind) {
+            ++otherKinds[kindName(LevelUnits::kindOf(row.storedUnit))];
+            continue;
+        }
         QStringList cells{row.dateText.trimmed()};
-        QVector<int> outside;
+        QVector<int> sides;
         const double day = row.date.isValid()
                                ? double(QDateTime(row.date, QTime(0, 0), QTimeZone::utc()).toMSecsSinceEpoch())
                                : 0.0;
         for (int c = 0; c < history.channels.size(); ++c) {
-            const std::optional<std::int32_t> stored = row.levels.value(c);
-            int side = 0;
-            if (!stored) {
+            const QVector<std::int32_t> stored = row.levels.value(c);
+            if (stored.isEmpty()) {
                 cells << QStringLiteral("-");
-                outside << side;
+                sides << 0;
                 continue;
             }
-            const std::int32_t tenths =
-                converted ? outletTenths(row.storedUnit, *stored).value_or(*stored) : *stored;
-            cells << LimitProfile::TenthsText(tenths);
-            Series &s = v.series[c];
-            if (s.window && allOutlet) {
-                side = tenths < s.window->first * 10 - 0.5 ? -1 : tenths > s.window->second * 10 + 0.5 ? 1 : 0;
+            // The level the check gives the channel: its farthest outside
+            // the window, else its first.
+            std::int32_t tenths = 0;
+            std::int32_t farthest = -1;
+            for (const std::int32_t s : stored) {
+                const std::int32_t shown = outlet ? LevelUnits::outletTenths(row.storedUnit, s).value_or(s) : s;
+                const std::int32_t off = distanceOutside(shown, windows[c]);
+                if (off > farthest) {
+                    farthest = off;
+                    tenths = shown;
+                }
             }
-            outside << side;
+            cells << LimitProfile::TenthsText(tenths);
+            const LimitRow *w = windows[c];
+            sides << (w && tenths < w->minTenths ? -1 : w && tenths > w->maxTenths ? 1 : 0);
             if (row.date.isValid()) {
-                s.days << day;
-                s.levels << tenths / 10.0;
+                v.series[c].days << day;
+                v.series[c].levels << tenths / 10.0;
             }
         }
-        cells << (converted && allOutlet ? TGA::LevelUnitName(kDbuV) : TGA::LevelUnitName(row.storedUnit));
+        cells << v.unit;
         v.tableRows << cells;
-        v.outside << outside;
+        v.outside << sides;
+    }
+    QStringList left;
+    if (unmeasured > 0) {
+        left << QString::number(unmeasured)
+                    + (unmeasured == 1 ? QStringLiteral(" Messung nicht gemessen") : QStringLiteral(" Messungen nicht gemessen"));
+    }
+    for (auto it = otherKinds.cbegin(); it != otherKinds.cend(); ++it) {
+        left << QString::number(it.value()) + (it.value() == 1 ? QStringLiteral(" Messung in ") : QStringLiteral(" Messungen in "))
+                    + (it.key().isEmpty() ? QStringLiteral("unbekannter Einheit") : it.key())
+                    + QStringLiteral(" (eigener Verlauf)");
+    }
+    if (!left.isEmpty()) {
+        v.leftOutNote = QStringLiteral("Nicht gezeigt: ") + left.join(QStringLiteral(", ")) + QLatin1Char('.');
     }
     return v;
 }
 
 Outcome<ArchiveHistoryView> ArchiveHistoryView::load(MeasArchive &archive, const QString &pointKey,
                                                      const QString &pointName, const QStringList &channels,
-                                                     const QString &planFolder, const QString &profilePath)
+                                                     const QString &planFolder, const QString &profilePath,
+                                                     std::optional<LevelKind> kind)
 {
     const Outcome<ArchiveHistory> history = archive.history(pointKey, channels);
     if (!history) {
@@ -137,21 +182,28 @@ Outcome<ArchiveHistoryView> ArchiveHistoryView::load(MeasArchive &archive, const
     if (!found) {
         return found.failure();
     }
+    // The newest measurement of the point (newest first), one the meter
+    // measured when there is such: its plan and its kind of level lead.
     const ArchiveEntry *newest = nullptr;
     for (const ArchiveEntry &e : found->entries) {
-        if (e.pointKey == pointKey) {
-            newest = &e; // newest first
-            break;
+        if (e.pointKey == pointKey && (!newest || (!newest->measured && e.measured))) {
+            newest = &e;
+            if (e.measured) {
+                break;
+            }
         }
     }
     if (!newest) {
         return Failure::make(Failure::Kind::Missing, QString(),
                              QStringLiteral("Der Messpunkt ") + pointName + QStringLiteral(" ist nicht im Messarchiv."));
     }
-    LimitPlanLookup plans(planFolder.endsWith(QLatin1Char('/')) ? planFolder : planFolder + QLatin1Char('/'));
-    const LimitPlan *plan = newest->planName.isEmpty() ? nullptr : plans.find(newest->planName);
+    const std::shared_ptr<const MeasPlan> plan =
+        newest->planName.isEmpty()
+            ? nullptr
+            : PlanCache::find(newest->planName,
+                              planFolder.endsWith(QLatin1Char('/')) ? planFolder : planFolder + QLatin1Char('/'));
     const Outcome<LimitProfile> profile = LimitProfile::Read(profilePath);
     const QString profileText = profile ? LimitProfile::NameOf(profilePath)
                                         : QStringLiteral("Keine Grenzwerte: ") + profile.failure().text;
-    return build(*history, *newest, plan, profile ? &*profile : nullptr, profileText);
+    return build(*history, *newest, plan.get(), profile ? &*profile : nullptr, profileText, kind);
 }

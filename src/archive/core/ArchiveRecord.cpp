@@ -1,15 +1,10 @@
 #include "archive/core/ArchiveRecord.h"
 
-#include "channels/core/Unit_Kanaleinteilung.h"
 #include "common/GermanFormat.h"
 #include "common/LeBytes.h"
-#include "common/TextGrid.h"
-#include "evaluation/core/Unit_GrapAuswertung.h"
 #include "orders/core/MeasCodes.h"
-#include "orders/core/Unit_ErrnoShowMessage.h"
 
 #include <QCryptographicHash>
-#include <QFile>
 
 #include <algorithm>
 
@@ -25,69 +20,26 @@ QString rightTrimmed(QString text)
     return text;
 }
 
-ArchiveLevel::Role carrierRole(const TEvalChannel &e, std::uint16_t code)
+ArchiveLevel::Role roleOf(MeasRole role)
 {
-    using Role = ArchiveLevel::Role;
-    if (code == 0) {
-        return Role::Value;
+    using R = ArchiveLevel::Role;
+    switch (role) {
+    case MeasRole::PictureCarrier:
+        return R::PictureCarrier;
+    case MeasRole::CentreFrequency:
+        return R::CentreFrequency;
+    case MeasRole::SoundCarrier1:
+        return R::SoundCarrier1;
+    case MeasRole::SoundCarrier2:
+        return R::SoundCarrier2;
+    case MeasRole::ScanPeak:
+        return R::ScanMaximum;
+    case MeasRole::FmStation:
+        return R::FmStation;
+    case MeasRole::OffCarrier:
+        break;
     }
-    if (e.isDigital()) {
-        return code == e.centreFrequency ? Role::CentreFrequency : Role::Value;
-    }
-    if (code == e.pictureCarrier) {
-        return Role::PictureCarrier;
-    }
-    if (code == e.soundCarrier1) {
-        return Role::SoundCarrier1;
-    }
-    return code == e.soundCarrier2 ? Role::SoundCarrier2 : Role::Value;
-}
-
-// The levels of a file whose values carry the channel rows of `plan` (null:
-// the file names no plan, or it is not there, so no value has a channel).
-QVector<ArchiveLevel> levelsOf(const TMeasFile &file, const QVector<TEvalChannel> *plan, const QString &unit)
-{
-    const QVector<TMeasValue> &values = file.values;
-    const bool scan = file.header.mode() == MeasCodes::kModeScan;
-    const auto tenths = [&](const TMeasValue &v) { return TGA::LevelTenths(unit, unit, v.level, v.levelOffset); };
-    QVector<ArchiveLevel> levels;
-    // Which values a plan channel took; the others are kept by frequency.
-    QVector<bool> inChannel(values.size(), false);
-    if (plan) {
-        const qsizetype channelCount = plan->size();
-        QHash<QString, qsizetype> scanEntry; // channel name -> its entry in `levels`
-        for (const TEvalChannel &e : TGA::BuildChannelEntries(values, *plan)) {
-            const int row = values[e.firstValue].channelRow;
-            if (row >= 255 || row > channelCount) {
-                continue; // outside the plan: "NONE0" names mean nothing across files
-            }
-            for (qsizetype i = e.firstValue; i <= e.lastValue; ++i) {
-                inChannel[i] = true;
-                const TMeasValue &v = values[i];
-                if (!scan) {
-                    levels.append({e.name, v.frequency, carrierRole(e, v.frequency), tenths(v)});
-                    continue;
-                }
-                // A channel split into several runs still has one highest level.
-                const auto at = scanEntry.constFind(e.name);
-                if (at == scanEntry.cend()) {
-                    scanEntry.insert(e.name, levels.size());
-                    levels.append({e.name, v.frequency, ArchiveLevel::Role::ScanMaximum, tenths(v)});
-                } else if (tenths(v) > levels[*at].levelTenths) {
-                    levels[*at].frequency = v.frequency;
-                    levels[*at].levelTenths = tenths(v);
-                }
-            }
-        }
-    }
-    if (!scan) {
-        for (qsizetype i = 0; i < values.size(); ++i) {
-            if (!inChannel[i]) {
-                levels.append({QString(), values[i].frequency, ArchiveLevel::Role::Value, tenths(values[i])});
-            }
-        }
-    }
-    return levels;
+    return R::Value;
 }
 
 } // namespace
@@ -102,18 +54,9 @@ QString ArchiveLevel::frequencyKey(std::uint16_t code)
     return GermanFormat::fixed(MeasCodes::frequencyMHz(code), 2) + QStringLiteral(" MHz");
 }
 
-const QVector<TEvalChannel> *PlanShelf::plan(const QString &name)
+std::shared_ptr<const MeasPlan> PlanShelf::plan(const QString &name) const
 {
-    auto it = m_plans.find(name);
-    if (it == m_plans.end()) {
-        TextGrid grid(TKE::PlanColumns, 1);
-        std::optional<QVector<TEvalChannel>> channels;
-        if (TKE::LoadNamedPlan(name, m_folder, grid)) {
-            channels = TGA::PlanChannels(grid.rows());
-        }
-        it = m_plans.insert(name, std::move(channels));
-    }
-    return it->has_value() ? &**it : nullptr;
+    return PlanCache::find(name, m_folder);
 }
 
 QString ArchiveRecord::pointKey() const
@@ -137,84 +80,90 @@ QString pointKey(const QString &name, const QString &street, const QString &hous
            + folded(postCode) + sep + folded(town);
 }
 
-Outcome<ArchiveRecord> fromBytes(const QByteArray &bytes, const QString &path, PlanShelf &plans)
+QVector<ArchiveLevel> levelsOf(const Measurement &m, int marginTenths)
 {
-    const qsizetype present =
-        bytes.size() < TMeasHeader::Size ? 0 : (bytes.size() - TMeasHeader::Size) / TMeasValue::Size;
-    if (present < 1) {
-        return Failure::make(Failure::Kind::Malformed, path, ESM::FileErrorText(ESM::CannotOpen, path));
+    QVector<ArchiveLevel> levels;
+    if (!m.measured()) {
+        return levels; // an order's empty levels are no measurement
     }
-    const std::optional<TMeasHeader> header = TMeasHeader::fromBytes(bytes.left(TMeasHeader::Size));
-    if (!header) {
-        return Failure::make(Failure::Kind::Unreadable, path, ESM::FileErrorText(ESM::NotLoaded, path));
+    for (const MeasRow &row : MeasRows::build(m, marginTenths)) {
+        const bool sound = row.role == MeasRole::SoundCarrier1 || row.role == MeasRole::SoundCarrier2;
+        if ((!row.isLevel() && !sound) || row.valueIndex < 0) {
+            continue;
+        }
+        if (!m.plan) {
+            // Channel names are the plan's: without it only what was judged,
+            // by its frequency.
+            if (!sound) {
+                levels.append({QString(), row.frequency, ArchiveLevel::Role::Value, m.levelTenths(row.valueIndex)});
+            }
+            continue;
+        }
+        levels.append({m.plan->channelName(row.planRow), row.frequency, roleOf(row.role), m.levelTenths(row.valueIndex)});
     }
-    if (header->version() != TMeasHeader::kVersion) {
-        return Failure::make(Failure::Kind::Malformed, path, ESM::FileErrorText(ESM::WrongVersion, path));
+    // The values of a single-value file that lie in no channel, by frequency.
+    if (!m.isScan()) {
+        for (qsizetype i = 0; i < m.values.size(); ++i) {
+            if (m.kind(i) == ValueKind::NoChannel && (m.plan || m.values[i].channelRow == 0)) {
+                levels.append({QString(), m.values[i].frequency, ArchiveLevel::Role::Value, m.levelTenths(i)});
+            }
+        }
     }
-    TMeasFile file;
-    file.header = *header;
-    const qsizetype used = qMin<qint64>(present, header->valueCount());
-    file.values.resize(used);
-    for (qsizetype i = 0; i < used; ++i) {
-        file.values[i] = TMeasValue::decode(bytes, TMeasHeader::Size + i * TMeasValue::Size);
-    }
-
-    using T = TMeasHeader::Text;
-    ArchiveRecord r;
-    r.content = bytes;
-    r.sha256 = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
-    r.name = rightTrimmed(header->text(T::Name));
-    r.street = rightTrimmed(header->text(T::Street));
-    r.houseNo = rightTrimmed(header->text(T::HouseNo));
-    r.flatNo = rightTrimmed(header->text(T::FlatNo));
-    r.postCode = rightTrimmed(header->text(T::PostCode));
-    r.town = rightTrimmed(header->text(T::Town));
-    r.remarks = rightTrimmed(header->text(T::Remarks));
-    r.firstName = rightTrimmed(header->text(T::FirstName));
-    r.lastName = rightTrimmed(header->text(T::LastName));
-    r.dateText = rightTrimmed(header->text(T::Date));
-    r.date = GermanFormat::parseShortDate(r.dateText);
-    r.storedUnit = header->storedLevelUnit();
-    r.orderedUnit = header->orderedLevelUnit();
-    r.mode = header->mode();
-    r.valueCount = used;
-    r.measured = header->isMeasured();
-
-    // A plan field that starts with a blank names no plan (as the evaluation reads it).
-    const QString planField = header->text(T::PlanName);
-    const QVector<TEvalChannel> *plan = nullptr;
-    if (!planField.isEmpty() && !planField.startsWith(QLatin1Char(' '))) {
-        const QString planName = TKE::TrimPlanName(planField, TMeasHeader::WidthPlanName);
-        r.planName = rightTrimmed(planName);
-        plan = plans.plan(planName);
-        r.planFound = plan != nullptr;
-    }
-    r.levels = levelsOf(file, plan, TGA::LevelUnitName(r.storedUnit));
-    return r;
+    return levels;
 }
 
-Outcome<ArchiveRecord> fromFile(const QString &path, PlanShelf &plans)
+Outcome<ArchiveRecord> fromFile(const QString &path, const PlanShelf &plans)
 {
-    QFile file(path);
-    if (!file.exists()) {
-        return Failure::make(Failure::Kind::Missing, path, ESM::FileErrorText(ESM::CannotOpen, path));
+    Outcome<Measurement> read = MeasReader::read(path);
+    if (!read) {
+        return read.failure();
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        return Failure::make(Failure::Kind::Unreadable, path, ESM::FileErrorText(ESM::CannotOpen, path));
+    Measurement &m = *read;
+    m.attachPlan(m.planName.isEmpty() ? nullptr : plans.plan(m.planName));
+
+    // The bytes the reader took: the header and the values evaluated.
+    ArchiveRecord r;
+    r.content.reserve(TMeasHeader::Size + m.values.size() * TMeasValue::Size);
+    r.content = m.header.bytes();
+    r.content.resize(TMeasHeader::Size + m.values.size() * TMeasValue::Size);
+    for (qsizetype i = 0; i < m.values.size(); ++i) {
+        m.values[i].encodeTo(r.content.data() + TMeasHeader::Size + i * TMeasValue::Size);
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        return Failure::make(Failure::Kind::Unreadable, path, ESM::FileErrorText(ESM::NotLoaded, path));
-    }
-    return fromBytes(bytes, path, plans);
+    r.sha256 = QString::fromLatin1(QCryptographicHash::hash(r.content, QCryptographicHash::Sha256).toHex());
+
+    using T = TMeasHeader::Text;
+    const TMeasHeader &header = m.header;
+    r.name = rightTrimmed(header.text(T::Name));
+    r.street = rightTrimmed(header.text(T::Street));
+    r.houseNo = rightTrimmed(header.text(T::HouseNo));
+    r.flatNo = rightTrimmed(header.text(T::FlatNo));
+    r.postCode = rightTrimmed(header.text(T::PostCode));
+    r.town = rightTrimmed(header.text(T::Town));
+    r.remarks = rightTrimmed(header.text(T::Remarks));
+    r.firstName = rightTrimmed(header.text(T::FirstName));
+    r.lastName = rightTrimmed(header.text(T::LastName));
+    r.dateText = rightTrimmed(header.text(T::Date));
+    r.date = GermanFormat::parseShortDate(r.dateText);
+    r.storedUnit = header.storedLevelUnit();
+    r.orderedUnit = header.orderedLevelUnit();
+    r.mode = header.mode();
+    r.valueCount = m.values.size();
+    r.measured = m.measured();
+    r.planName = rightTrimmed(m.planName);
+    r.planFound = m.planFound();
+    r.levels = levelsOf(m, plans.marginTenths());
+    return r;
 }
 
 namespace {
 
 // The stored list of levels: a format byte and the count, then per level its
 // frequency code, its level in tenths, its role and its channel name (UTF-8,
-// with its length in front).
-constexpr std::uint8_t kLevelsFormat = 1;
+// with its length in front). Format 2 keeps the judged levels only (format 1,
+// of older archives, kept every value of a channel; its levels are made anew
+// from the stored bytes when such an archive is upgraded).
+constexpr std::uint8_t kLevelsFormat = 2;
+constexpr std::uint8_t kOldLevelsFormat = 1;
 constexpr qsizetype OffFormat = 0;     // u8
 constexpr qsizetype OffCount = 1;      // u32
 constexpr qsizetype HeadSize = 5;
@@ -229,7 +178,8 @@ constexpr qsizetype OffName = 9;       // the name's bytes
 template <typename Each>
 bool walkLevels(const QByteArray &bytes, Each each)
 {
-    if (!LeBytes::fits(bytes, 0, HeadSize) || LeBytes::u8(bytes, OffFormat) != kLevelsFormat) {
+    if (!LeBytes::fits(bytes, 0, HeadSize)
+        || (LeBytes::u8(bytes, OffFormat) != kLevelsFormat && LeBytes::u8(bytes, OffFormat) != kOldLevelsFormat)) {
         return false;
     }
     const std::uint32_t count = LeBytes::u32(bytes, OffCount);
@@ -240,7 +190,7 @@ bool walkLevels(const QByteArray &bytes, Each each)
         }
         const std::uint16_t nameSize = LeBytes::u16(bytes, at + OffNameSize);
         const std::uint8_t role = LeBytes::u8(bytes, at + OffRole);
-        if (!LeBytes::fits(bytes, at + OffName, nameSize) || role > std::uint8_t(ArchiveLevel::Role::ScanMaximum)) {
+        if (!LeBytes::fits(bytes, at + OffName, nameSize) || role > std::uint8_t(ArchiveLevel::Role::FmStation)) {
             return false;
         }
         each(LeBytes::u16(bytes, at + OffFrequency), std::int32_t(LeBytes::u32(bytes, at + OffTenths)),
@@ -248,11 +198,6 @@ bool walkLevels(const QByteArray &bytes, Each each)
         at += OffName + nameSize;
     }
     return at == bytes.size();
-}
-
-bool isMainCarrier(ArchiveLevel::Role role)
-{
-    return role == ArchiveLevel::Role::PictureCarrier || role == ArchiveLevel::Role::CentreFrequency;
 }
 
 } // namespace
@@ -295,39 +240,38 @@ std::optional<QVector<ArchiveLevel>> decodeLevels(const QByteArray &bytes)
     return levels;
 }
 
-QVector<std::optional<std::int32_t>> levelsFor(const QByteArray &bytes, const QStringList &keys)
+QVector<QVector<std::int32_t>> levelsFor(const QByteArray &bytes, const QStringList &keys)
 {
-    // A key is a channel's name, or the frequency of values in no channel.
+    // A key is a channel's name (any case), or the frequency of values in no channel.
     struct Key
     {
-        QByteArray name;
+        QString folded;
         int code = -1;
-        bool main = false; // its main carrier was met: the level is final
     };
     QVector<Key> wanted;
     for (const QString &key : keys) {
-        Key k{key.toUtf8()};
+        Key k{folded(key)};
         if (key.endsWith(QLatin1String(" MHz"))) {
             double mhz = 0;
-            if (GermanFormat::toDouble(key.chopped(4), &mhz) && ArchiveLevel::frequencyKey(std::uint16_t(MeasCodes::frequencyCode(mhz))) == key) {
+            if (GermanFormat::toDouble(key.chopped(4), &mhz)
+                && ArchiveLevel::frequencyKey(std::uint16_t(MeasCodes::frequencyCode(mhz))) == key.trimmed()) {
                 k.code = int(MeasCodes::frequencyCode(mhz));
             }
         }
         wanted.append(k);
     }
-    QVector<std::optional<std::int32_t>> levels(keys.size());
+    QVector<QVector<std::int32_t>> levels(keys.size());
     walkLevels(bytes, [&](std::uint16_t frequency, std::int32_t tenths, ArchiveLevel::Role role, QByteArrayView name) {
+        const bool channelLevel = role == ArchiveLevel::Role::PictureCarrier || role == ArchiveLevel::Role::CentreFrequency
+                                  || role == ArchiveLevel::Role::ScanMaximum || role == ArchiveLevel::Role::FmStation;
+        if (!name.isEmpty() && !channelLevel) {
+            return; // sound carriers, and what older archives kept off a carrier
+        }
+        const QString shown = name.isEmpty() ? QString() : folded(QString::fromUtf8(name));
         for (qsizetype i = 0; i < wanted.size(); ++i) {
-            Key &k = wanted[i];
-            const bool match = name.isEmpty() ? k.code == frequency : name == k.name;
-            if (!match || k.main) {
-                continue;
-            }
-            if (isMainCarrier(role)) {
-                levels[i] = tenths;
-                k.main = true;
-            } else if (!levels[i] || tenths > *levels[i]) {
-                levels[i] = tenths;
+            const bool match = name.isEmpty() ? wanted[i].code == frequency : shown == wanted[i].folded;
+            if (match) {
+                levels[i].append(tenths);
             }
         }
     });

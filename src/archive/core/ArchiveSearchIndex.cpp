@@ -28,13 +28,15 @@ QStringList grams(const QString &folded)
 
 namespace {
 
+// The channels a search finds a measurement by: each channel whose level it
+// holds and each frequency of a value in no channel ("175,25 MHz"), as the
+// history names them; never a channel of which only a sound carrier was kept.
 void fillChannels(const QVector<ArchiveLevel> &levels, Columns &c)
 {
     QSet<QString> channels;
     for (const ArchiveLevel &l : levels) {
-        const QString folded = ArchiveRecords::folded(l.channel);
-        if (!folded.isEmpty()) {
-            channels.insert(folded);
+        if (l.isLevel()) {
+            channels.insert(ArchiveRecords::folded(l.key()));
         }
     }
     c.channels = QStringList(channels.begin(), channels.end());
@@ -72,13 +74,21 @@ Columns Writer::columnsOf(const ArchiveRecord &r)
     fillTexts(r.name, r.street, r.town, r.firstName, r.lastName, c);
     QString listed;
     const QString *previous = nullptr;
+    QString frequencies;
     for (const ArchiveLevel &l : r.levels) {
-        if (!l.channel.isEmpty() && (!previous || l.channel != *previous)) {
+        if (!l.isLevel()) {
+            continue;
+        }
+        if (l.channel.isEmpty()) {
+            frequencies += l.key();
+            frequencies += kSep;
+        } else if (!previous || l.channel != *previous) {
             listed += l.channel;
             listed += kSep;
             previous = &l.channel;
         }
     }
+    listed += frequencies;
     const auto known = m_channelColumns.constFind(listed);
     if (known != m_channelColumns.cend()) {
         c.channels = known->channels;

@@ -712,8 +712,10 @@ Outcome<ArchiveExport> MeasArchive::exportFiles(const QStringList &sha256s, cons
 
 Outcome<QStringList> MeasArchive::channelsOfPoint(const QString &pointKey)
 {
-    Outcome<QSqlQuery> q =
-        select(QStringLiteral("SELECT levels FROM measurement WHERE point_key = ?"), {ArchiveSql::text(pointKey)});
+    // Only what was measured, and only channels whose level was kept (not a
+    // channel of which only a sound carrier was).
+    Outcome<QSqlQuery> q = select(QStringLiteral("SELECT levels FROM measurement WHERE point_key = ? AND measured <> 0"),
+                                  {ArchiveSql::text(pointKey)});
     if (!q) {
         return q.failure();
     }
@@ -722,6 +724,9 @@ Outcome<QStringList> MeasArchive::channelsOfPoint(const QString &pointKey)
     QHash<QString, std::uint16_t> lowest;
     while (q->next()) {
         for (const ArchiveLevel &l : ArchiveRecords::decodeLevels(q->value(0).toByteArray()).value_or(QVector<ArchiveLevel>())) {
+            if (!l.isLevel() || (!l.channel.isEmpty() && l.role == ArchiveLevel::Role::Value)) {
+                continue;
+            }
             const QString key = l.key();
             const auto it = lowest.find(key);
             if (it == lowest.end() || l.frequency < *it) {

@@ -98,7 +98,9 @@ struct ArchiveHistory
         int storedUnit = 0;
         int orderedUnit = 0;
         bool measured = false;
-        QVector<std::optional<std::int32_t>> levels; // tenths of dB in the stored unit; none: not measured there
+        // Per channel its judged levels in tenths of dB of the stored unit, as
+        // stored (several for the FM band's stations); none: not measured there.
+        QVector<QVector<std::int32_t>> levels;
     };
     QStringList channels;
     QVector<Row> rows;

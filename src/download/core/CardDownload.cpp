@@ -1,10 +1,13 @@
 #include "download/core/CardDownload.h"
 
+#include "orders/core/MeasFileStream.h"
+
 #include "common/AppPaths.h"
 #include "common/DiskSync.h"
 #include "common/FileBatch.h"
 #include "common/Prompter.h"
 #include "common/Win1252.h"
+#include "orders/core/MeasFileStream.h"
 #include "orders/core/Unit_ErrnoShowMessage.h"
 #include "orders/core/Unit_Laufwerke.h"
 #include "orders/core/Unit_MakeFileForMMC.h"
@@ -53,20 +56,24 @@ namespace {
 // tell a lost card from one bad file before it speaks.
 std::optional<TMeasHeader> readHeaderQuietly(const QString &path)
 {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    // The one reader's header: a pipe or a device on the card is no file.
+    MeasFileStream stream;
+    if (stream.openHeader(path) != MFFM::ReadResult::Ok) {
         return std::nullopt;
     }
-    return TMeasHeader::fromBytes(file.read(TMeasHeader::Size));
+    return stream.header();
 }
 
+// The order file's bytes, to tell a card changed since it was listed: no
+// more than the largest order file the reader takes, and one slot beyond.
 std::optional<QByteArray> readWholeQuietly(const QString &path)
 {
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         return std::nullopt;
     }
-    QByteArray bytes = file.readAll();
+    constexpr qint64 kMost = TOrderFileHeader::Size + TOrderFileRecord::Size * (MFFM::kMaxReadSlots + 1);
+    QByteArray bytes = file.read(kMost);
     if (file.error() != QFileDevice::NoError) {
         return std::nullopt;
     }
@@ -76,7 +83,7 @@ std::optional<QByteArray> readWholeQuietly(const QString &path)
 bool orderFileReadable(const QString &path)
 {
     QFile file(path);
-    return !path.isEmpty() && file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)
+    return !path.isEmpty() && QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)
            && file.read(TOrderFileHeader::Size).size() == TOrderFileHeader::Size;
 }
 

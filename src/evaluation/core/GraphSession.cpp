@@ -48,12 +48,7 @@ QStringList GraphSession::judgeLoadedFile()
     }
     // Judged with the plan the window shows (which the user may have chosen
     // for a plan not found), not looked up again.
-    std::optional<LimitPlan> plan;
-    if (m_state->hasPlan) {
-        plan = LimitPlan::Prepare(m_state->planRows);
-    }
-    const TMeasFile file{m_state->header, m_state->values};
-    m_limitCheck = LimitCheck::Judge(m_state->path, file, plan ? &*plan : nullptr, *profile);
+    m_limitCheck = LimitCheck::Judge(TGA::MeasurementOf(*m_state), *profile);
     return m_limitCheck->notes;
 }
 
@@ -94,7 +89,10 @@ void GraphSession::buildLimitMarks()
         m_limitMarks.x.append(x);
         m_limitMarks.low.append(row.minTenths / 10.0 + shift);
         m_limitMarks.high.append(row.maxTenths / 10.0 + shift);
-        if (row.state != LimitState::Ok) {
+        if (row.state == LimitState::Ok) {
+            m_limitMarks.okX.append(x);
+            m_limitMarks.okY.append(y);
+        } else {
             m_limitMarks.failX.append(x);
             m_limitMarks.failY.append(y);
         }
@@ -232,15 +230,29 @@ SessionUpdate GraphSession::XYPlotMouseMove(const QPoint &pos, bool inPlotArea, 
     }
     CursorReadout readout = *r;
     if (m_limitsShown && m_limitCheck && readout.found) {
-        for (const LimitCheckRow &row : m_limitCheck->rows) {
-            if (row.valueIndex == readout.valueIndex) {
-                readout.limit = m_limitCheck->resultText(row);
-                break;
-            }
+        if (const LimitCheckRow *row = limitRowAt(readout.valueIndex)) {
+            readout.limit = m_limitCheck->resultWithLevel(*row);
         }
     }
     setReadout(readout);
     return SessionUpdate::Readout;
+}
+
+const LimitCheckRow *GraphSession::limitRowAt(qsizetype valueIndex) const
+{
+    for (const LimitCheckRow &row : m_limitCheck->rows) {
+        if (row.valueIndex == valueIndex) {
+            return &row;
+        }
+    }
+    // Any other value of a scanned channel or of the FM band: the channel's
+    // result (its peak, its worst station).
+    if (!m_state || valueIndex < 0 || valueIndex >= m_state->valueCount()) {
+        return nullptr;
+    }
+    const LimitCheckRow *channel = m_limitCheck->channelResult(m_state->values[valueIndex].channelRow);
+    const bool whole = channel && (channel->role == MeasRole::ScanPeak || channel->role == MeasRole::FmStation);
+    return whole ? channel : nullptr;
 }
 
 SessionUpdate GraphSession::rgMasseinheit1Change(int index)

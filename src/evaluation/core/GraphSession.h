@@ -23,10 +23,12 @@ struct SwitchLook
 
 // What the limit toggle draws, in the plot's units: each judged value's
 // window as two short marks at its frequency (its minimum and maximum), and
-// the lines of the values that failed once more, in red.
+// every judged line once more in the colour of its result: the lines that
+// passed in green, those that failed in red, analog and digital alike.
 struct LimitMarks
 {
     QVector<double> x, low, high;
+    QVector<double> okX, okY;
     QVector<double> failX, failY;
     bool operator==(const LimitMarks &) const = default;
 };
@@ -90,6 +92,9 @@ private:
     bool raiseLevelAxisToMarks();
     // Judges the loaded file; the messages of a failure or the file's notes.
     QStringList judgeLoadedFile();
+    // The check's row a value's read-out tells: its own row, else for a
+    // scanned channel or the FM band the channel's result.
+    const LimitCheckRow *limitRowAt(qsizetype valueIndex) const;
 
     PlotNavigation m_navigation{PlotNavigation::Kind::Graph};
     QVector<TValueRange> m_selection;

@@ -13,12 +13,12 @@
 
 QString TGA::NotForLvxMessage()
 {
-    return QStringLiteral("Abbruch: Diese Messwertdatei ist nicht für das LVX 22 gedacht!!");
+    return MeasReader::notForLvxMessage();
 }
 
 QString TGA::NotSupportedMessage()
 {
-    return QStringLiteral("Abbruch: Diese Messwertdatei wird nicht unterstützt!!");
+    return MeasReader::notSupportedMessage();
 }
 
 QString TGA::PlanMissingMessage()
@@ -29,30 +29,11 @@ QString TGA::PlanMissingMessage()
 
 Outcome<TMeasFile> TGA::readMeasFile(const QString &path)
 {
-    TMeasFile read;
-    const MFFM::ReadResult result = MFFM::ReadWholeMeasFile(path, read, false);
-    Failure::Kind kind = Failure::Kind::Unreadable;
-    switch (result) {
-    case MFFM::ReadResult::Ok:
-        return read;
-    case MFFM::ReadResult::WrongVersion:
-        kind = Failure::Kind::Malformed;
-        break;
-    case MFFM::ReadResult::CannotOpen: {
-        // Not there, there but too short to hold a record, or not to be opened.
-        const QFileInfo info(path);
-        if (!info.exists()) {
-            kind = Failure::Kind::Missing;
-        } else if (info.isFile() && info.isReadable()) {
-            kind = Failure::Kind::Malformed;
-        }
-        break;
+    Outcome<Measurement> read = MeasReader::read(path);
+    if (!read) {
+        return read.failure();
     }
-    case MFFM::ReadResult::NotLoaded:
-        kind = Failure::Kind::Unreadable;
-        break;
-    }
-    return Failure::make(kind, path, ESM::FileErrorText(static_cast<int>(result), path));
+    return TMeasFile{read->header, std::move(read->values)};
 }
 
 bool TGA::ReadMeasFile(const QString &path, TMeasFile &file)
@@ -69,35 +50,28 @@ bool TGA::ReadMeasFile(const QString &path, TMeasFile &file)
 double TGA::ConvertLevel(const QString &sourceUnitName, const QString &targetUnitName,
                          std::int32_t measuredTenths, std::int32_t offsetTenths)
 {
-    // One division of the summed tenths: 27,5 stays 27,5 and rounds to 28.
-    return static_cast<double>(LevelTenths(sourceUnitName, targetUnitName, measuredTenths, offsetTenths)) / 10.0;
+    return LevelUnits::convert(sourceUnitName, targetUnitName, measuredTenths, offsetTenths);
 }
 
 std::int32_t TGA::LevelTenths(const QString &sourceUnitName, const QString &targetUnitName,
                               std::int32_t measuredTenths, std::int32_t offsetTenths)
 {
-    std::int32_t tenths = measuredTenths + offsetTenths;
-    if (targetUnitName != sourceUnitName && targetUnitName == LevelUnitName(TLevelUnit::DbMilliVolt)
-        && sourceUnitName == LevelUnitName(TLevelUnit::DbMicroVolt)) {
-        tenths -= 600;
-    }
-    return tenths;
+    return LevelUnits::tenths(sourceUnitName, targetUnitName, measuredTenths, offsetTenths);
 }
 
 bool TGA::IsLevelUnit(int code)
 {
-    return code >= static_cast<int>(TLevelUnit::DbMicroVolt)
-           && code <= static_cast<int>(TLevelUnit::MicroWattPerM2);
+    return LevelUnits::isLevelUnit(code);
 }
 
 QString TGA::LevelUnitName(TLevelUnit unit)
 {
-    return MeasCodes::unitName(static_cast<int>(unit));
+    return LevelUnits::name(unit);
 }
 
 QString TGA::LevelUnitName(int code)
 {
-    return IsLevelUnit(code) ? MeasCodes::unitName(code) : QString();
+    return LevelUnits::name(code);
 }
 
 std::optional<QStringList> TGA::UnitItems(const TMeasHeader &header, int *selected)
@@ -136,46 +110,13 @@ qsizetype TGA::FindValueByFrequency(const QVector<TMeasValue> &values, std::uint
 
 std::uint16_t TGA::CarrierCode(const QString &cell)
 {
-    if (cell.trimmed().isEmpty()) {
-        return 0;
-    }
-    double mhz = 0;
-    if (!GermanFormat::toDouble(cell, &mhz)) {
-        return 0;
-    }
-    const std::int64_t code = MeasCodes::frequencyCode(mhz);
-    return MeasCodes::fitsFrequencyCode(code) ? static_cast<std::uint16_t>(code) : 0;
+    return ChannelGrouping::carrierCode(cell);
 }
-
-namespace {
-
-// Name, kind and carrier codes of one plan row; first and last value 0.
-TEvalChannel planRowChannel(const QStringList &cells)
-{
-    const auto cell = [&](int col) { return col < cells.size() ? cells[col] : QString(); };
-    TEvalChannel c;
-    c.name = cell(TKE::ColChannelName);
-    c.kind = cell(TKE::ColKind) == QLatin1String("D") ? TEvalChannel::Digital : TEvalChannel::Analog;
-    c.pictureCarrier = TGA::CarrierCode(cell(TKE::ColPictureCarrier));
-    c.centreFrequency = TGA::CarrierCode(cell(TKE::ColCentreFreq));
-    c.soundCarrier1 = TGA::CarrierCode(cell(TKE::ColSoundCarrier1));
-    c.soundCarrier2 = TGA::CarrierCode(cell(TKE::ColSoundCarrier2));
-    return c;
-}
-
-// Row 255 is what the order builder writes for "in no channel" of a plan with
-// 253 channels: never a plan row.
-bool isPlanRow(int row, qsizetype channelCount)
-{
-    return row > 0 && row < 255 && row <= channelCount;
-}
-
-} // namespace
 
 TEvalChannel TGA::ChannelEntry(int row, const QVector<QStringList> &plan, int *outside)
 {
-    if (isPlanRow(row, std::max<qsizetype>(plan.size() - 1, 0))) {
-        return planRowChannel(plan[row]);
+    if (ChannelGrouping::isPlanRow(row, std::max<qsizetype>(plan.size() - 1, 0))) {
+        return ChannelGrouping::planRowChannel(plan[row]);
     }
     TEvalChannel entry;
     entry.name = QStringLiteral("NONE") + QString::number((*outside)++);
@@ -184,48 +125,19 @@ TEvalChannel TGA::ChannelEntry(int row, const QVector<QStringList> &plan, int *o
 
 QVector<TEvalChannel> TGA::PlanChannels(const QVector<QStringList> &plan)
 {
-    QVector<TEvalChannel> channels;
-    channels.reserve(std::max<qsizetype>(plan.size() - 1, 0));
-    for (qsizetype row = 1; row < plan.size(); ++row) {
-        channels.append(planRowChannel(plan[row]));
-    }
-    return channels;
+    return ChannelGrouping::planChannels(plan);
 }
 
 QVector<TEvalChannel> TGA::BuildChannelEntries(const QVector<TMeasValue> &values,
                                                const QVector<QStringList> &plan)
 {
-    return BuildChannelEntries(values, PlanChannels(plan));
+    return ChannelGrouping::entries(values, ChannelGrouping::planChannels(plan));
 }
 
 QVector<TEvalChannel> TGA::BuildChannelEntries(const QVector<TMeasValue> &values,
                                                const QVector<TEvalChannel> &planChannels)
 {
-    const qsizetype channelCount = planChannels.size();
-    QVector<TEvalChannel> entries;
-    int outside = 0;
-    qsizetype i = 0;
-    const qsizetype n = values.size();
-    while (i < n) {
-        const int row = values[i].channelRow;
-        qsizetype end = i;
-        while (end + 1 < n && values[end + 1].channelRow == row) {
-            ++end;
-        }
-        if (row != 0) {
-            TEvalChannel entry;
-            if (isPlanRow(row, channelCount)) {
-                entry = planChannels[row - 1];
-            } else {
-                entry.name = QStringLiteral("NONE") + QString::number(outside++);
-            }
-            entry.firstValue = i;
-            entry.lastValue = end;
-            entries.append(entry);
-        }
-        i = end + 1;
-    }
-    return entries;
+    return ChannelGrouping::entries(values, planChannels);
 }
 
 TScanLimits TGA::ScanLimits(const TMeasHeader &header)
@@ -315,11 +227,25 @@ Outcome<TEvalState> TGA::loadMeasFile(const QString &path, const PlanLookup &fin
         for (int r = 0; r < plan.rowCount(); ++r) {
             state.planRows << plan.rowCells(r);
         }
-        state.channels = BuildChannelEntries(file.values, state.planRows);
+        state.measPlan = MeasPlan::Shared(state.planRows);
+        state.channels = ChannelGrouping::entries(file.values, state.measPlan->channels);
     }
     state.header = file.header;
     state.values = std::move(file.values);
     return state;
+}
+
+Measurement TGA::MeasurementOf(const TEvalState &state)
+{
+    Measurement m;
+    m.path = state.path;
+    m.header = state.header;
+    m.values = state.values;
+    m.valueCount = state.values.size();
+    m.recordsInFile = state.values.size();
+    m.planName = MeasReader::planNameOf(state.header);
+    m.attachPlan(state.measPlan);
+    return m;
 }
 
 std::optional<TEvalState> TGA::LoadMeasFile(const QString &path, FileDialog &planDialog, IniSettings &settings)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "common/Outcome.h"
+#include "measurement/core/ChannelGrouping.h"
+#include "measurement/core/LevelUnits.h"
+#include "measurement/core/Measurement.h"
 #include "orders/core/TMeasFile.h"
 
 #include <QString>
@@ -16,34 +19,6 @@ class IniSettings;
 class TextGrid;
 class TProtocolDesign;
 class TStringAlignGrid;
-
-// Level unit codes: the first four entries of the unit-name table.
-enum class TLevelUnit : std::uint8_t {
-    DbMicroVolt = 1,         // "dbµV"
-    DbMicroVoltPerMetre = 2, // "dbµV/m"
-    DbMilliVolt = 3,         // "dbmV"
-    MicroWattPerM2 = 4,      // "µW/m^2"
-};
-
-// One run of consecutive values attached to one channel of the plan (or to
-// no channel of it: "NONE0", "NONE1", ...). Entry i is item i of the channel
-// list. Carrier frequencies are frequency codes, 0 when the plan gives none.
-struct TEvalChannel
-{
-    enum Kind : std::uint8_t { Analog = 1, Digital = 2 };
-
-    QString name;
-    std::uint8_t kind = Analog;
-    std::uint16_t pictureCarrier = 0;
-    std::uint16_t centreFrequency = 0;
-    std::uint16_t soundCarrier1 = 0;
-    std::uint16_t soundCarrier2 = 0;
-    qsizetype firstValue = 0; // index of the run's first value
-    qsizetype lastValue = 0;  // index of its last value (inclusive)
-
-    bool isDigital() const { return kind == Digital; }
-    bool operator==(const TEvalChannel &) const = default;
-};
 
 // One range of the selection: values first..last (inclusive) and the channel
 // entry they belong to, −1 for frequency and scan selections.
@@ -102,6 +77,8 @@ struct TEvalState
     QVector<QStringList> planRows;
     int planColumns = 0;
     QVector<TEvalChannel> channels;
+    // The plan rows prepared once for the measurement model (null: no plan).
+    std::shared_ptr<const MeasPlan> measPlan;
 
     // Frequency page: sgaBFclFreq, one item per value ("%.2f" MHz).
     QStringList frequencyItems;
@@ -203,6 +180,9 @@ public:
     // names a plan takes it from `findPlan`; without one the load fails with
     // PlanMissingMessage.
     static Outcome<TEvalState> loadMeasFile(const QString &path, const PlanLookup &findPlan);
+    // The loaded file as the measurement model, its values classified with
+    // the plan the window shows.
+    static Measurement MeasurementOf(const TEvalState &state);
     // The same, any stop's message shown and nothing given. A plan that is
     // not in the standard plan folder is chosen by the user in `planDialog`
     // (the settings are never changed).

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "common/Outcome.h"
-#include "evaluation/core/Unit_GrapAuswertung.h"
-#include "orders/core/TMeasFile.h"
+#include "measurement/core/MeasRows.h"
+#include "measurement/core/Measurement.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class LimitProfile;
@@ -27,22 +27,25 @@ enum class LimitSkip : std::uint8_t {
     UnknownNorm,    // no signal type for the value (plan norm or norm code unknown)
     NoLimits,       // the profile holds no limits for the type
     Unit,           // the file's levels are no outlet levels (said once per file)
+    NoSignal,       // a scanned channel or the FM band without a signal above the floor
+    DigitalTwin,    // an analog channel the plan also holds as digital: not from a scan
 };
 
 // What a point as a whole gives: no judged value failed, one did, or nothing
-// could be judged at all (which is no pass).
+// could be judged at all (which is no pass; so is a point not measured).
 enum class LimitVerdict : std::uint8_t { Passed, Failed, NotJudged };
 
-// One row of a check: a value of the file (for a scanned channel, its peak).
-// Plain numbers; its texts come from the file's check (LimitCheckFile), which
-// knows the channels and the plan.
+// One row of a check: a row of the measurement (a value, a scanned channel's
+// peak, an FM station) and how it fared. Plain numbers; its texts come from
+// the file's check (LimitCheckFile), which knows the channels and the plan.
 struct LimitCheckRow
 {
-    qsizetype channel = 0;        // index into LimitCheckFile::channels
-    int planRow = 0;              // the value's plan row
+    qsizetype channel = 0;        // index into LimitCheckFile::channels; −1: listed without values of its own
+    int planRow = 0;              // the row's plan row
     int type = -1;                // index into LimitProfile::Types(), -1: none of them
+    MeasRole role = MeasRole::OffCarrier;
     std::uint16_t frequency = 0;  // frequency code (MHz × 20)
-    qsizetype valueIndex = 0;     // index of the value in the file
+    qsizetype valueIndex = 0;     // index of the value in the file; −1: none
     std::int32_t levelTenths = 0; // in dBµV where judged, else in the file's unit
     bool hasLimits = false;
     std::int32_t minTenths = 0;
@@ -51,6 +54,8 @@ struct LimitCheckRow
     LimitSkip skip = LimitSkip::None;
 
     double mhz() const { return frequency / 20.0; }
+    bool hasLevel() const { return valueIndex >= 0; }
+    bool failed() const { return state == LimitState::TooLow || state == LimitState::TooHigh; }
     // How far the level lies outside its window, tenths of dB (0 inside it).
     std::int32_t deviationTenths() const;
 };
@@ -62,12 +67,13 @@ struct LimitCheckFile
     QString pointName; // the header's point name, blanks trimmed
     QString planName;  // the plan the file names (empty: none)
     bool planFound = false;
-    bool scan = false; // a scan file: a channel's row is its peak
-    QString levelUnit; // the unit of the rows' levels: "dbµV" when judged
-    // Said once per file: levels that are no outlet levels, a plan not found.
+    bool measured = true; // false: the meter has not measured the point; nothing is judged
+    bool scan = false;    // a scan file: a channel's row is its peak
+    QString levelUnit;    // the unit of the rows' levels: "dbµV" when judged
+    // Said once per file: not measured, levels that are no outlet levels, a plan not found.
     QStringList notes;
-    // The file's runs of channel values (TGA::BuildChannelEntries) and the
-    // rows of its plan when found (row 0 the title row).
+    // The file's runs of channel values and the rows of its plan when found
+    // (row 0 the title row).
     QVector<TEvalChannel> channels;
     QVector<QStringList> planRows;
     QVector<LimitCheckRow> rows;
@@ -86,79 +92,51 @@ struct LimitCheckFile
     QString norm(const LimitCheckRow &row) const;
     // "OK", "zu niedrig um 2,5 dB", "zu hoch um 0,1 dB", "nicht bewertet: Tonträger", ...
     QString resultText(const LimitCheckRow &row) const;
+    // The same where a level is shown rounded beside it: a failure names the
+    // level with one decimal, "zu hoch um 0,1 dB (77,1 dBµV)", so that "77"
+    // and the verdict never seem to disagree.
+    QString resultWithLevel(const LimitCheckRow &row) const;
+    // The row that gives a channel (plan row) its result: its worst judged
+    // row (the farthest outside its window; else an OK row), else its first
+    // row; nullptr when the channel has no row. An FM band's result is its
+    // worst station.
+    const LimitCheckRow *channelResult(int planRow) const;
+    // Whether `a` gives a worse result than `b`: a failure beats an OK, an OK
+    // beats a row not judged; of two failures the one farther outside.
+    static bool Worse(const LimitCheckRow &a, const LimitCheckRow &b);
     // "bestanden", "nicht bestanden", "nicht bewertet".
     QString verdictText() const;
     // "Messpunkt 1: bestanden (12 OK, 0 zu niedrig, 0 zu hoch, 3 nicht bewertet)".
     QString summaryText() const;
 };
 
-// A channel plan as the judging reads it: its rows, and what each row gives
-// once read (channel entry, type, band limits), so that many files of one
-// plan do not read its cells again.
-struct LimitPlan
-{
-    struct Band
-    {
-        int type = -1; // index into LimitProfile::Types(), -1: no type of a profile
-        std::optional<std::int64_t> lower; // frequency codes of the band limits
-        std::optional<std::int64_t> upper;
-    };
-
-    QVector<QStringList> rows;      // row 0 the title row
-    QVector<TEvalChannel> channels; // TGA::PlanChannels
-    QVector<Band> bands;            // per row, entry 0 for the title row
-
-    static LimitPlan Prepare(QVector<QStringList> rows);
-};
-
-// The plans that measurement files name, each read once from the standard
-// plan folder without asking anybody: a check of many files that name the
-// same plan reads it once.
-class LimitPlanLookup
-{
-public:
-    explicit LimitPlanLookup(QString planFolder); // with a trailing slash
-
-    // The named plan; nullptr when it is not in the folder or cannot be read.
-    const LimitPlan *find(const QString &planName);
-
-private:
-    QString m_folder;
-    QHash<QString, std::optional<LimitPlan>> m_plans;
-};
-
-// Judging measured levels against a limit profile. Stateless: the file, its
-// plan and the profile are given.
-//
-// Single-value files: each value that belongs to a plan row, its type from
-// the plan row's norm (from the value's norm code when the plan is not found,
-// FM told from PAL by the band 87,5 to 108 MHz). Analog TV is judged on its
-// picture carrier, digital channels on their centre frequency; sound carriers
-// are listed, not judged. Scans (and band sweeps in single-value files):
-// analog channels by their highest level inside the channel's limits, digital
-// channels not at all. Levels in dBµV: dbµV as stored, dbmV + 60; field
-// strengths and power densities are not judged.
+// Judging measured levels against a limit profile. Stateless: the
+// measurement (read once, its values classified with its plan) and the
+// profile are given; what is judged is what the measurement's rows call the
+// channels' levels (MeasRows). Levels in dBµV: dbµV as stored, dbmV + 60;
+// field strengths and power densities are not judged. A file the meter has
+// not measured is "nicht gemessen": nothing in it is judged.
 class LimitCheck
 {
 public:
-    // Reads a measurement file without asking anybody: refused when it cannot
-    // be read (the ESM texts), when it is not for the LVX 22 or its mode is
-    // neither single values nor scan.
-    static Outcome<TMeasFile> ReadFile(const QString &path);
+    // Reads a measurement file through the one reader with the plan it names
+    // from the plan cache of `planFolder` (with a trailing slash): refused
+    // when it cannot be read (the ESM texts, naming the file), when it is not
+    // for the LVX 22 or its mode is neither single values nor scan.
+    static Outcome<Measurement> ReadFile(const QString &path, const QString &planFolder);
 
     // The plan a file names (its trimmed file name); empty when it names none.
     static QString PlanNameOf(const TMeasHeader &header);
 
-    // `plan` is the file's plan, nullptr when it names none or it was not
-    // found.
-    static LimitCheckFile Judge(const QString &path, const TMeasFile &file, const LimitPlan *plan,
-                                const LimitProfile &profile);
+    static LimitCheckFile Judge(const Measurement &m, const LimitProfile &profile);
 
-    // Reads and judges one file, its plan found through `plans`.
+    // Reads and judges one file.
     static Outcome<LimitCheckFile> CheckFile(const QString &path, const LimitProfile &profile,
-                                             LimitPlanLookup &plans);
+                                             const QString &planFolder);
+
+    static QString NotMeasuredNote();
 
     // The band in which norm code 1 means FM rather than PAL, frequency codes.
-    static constexpr std::uint16_t kFmLowCode = 1750;  // 87,5 MHz
-    static constexpr std::uint16_t kFmHighCode = 2160; // 108 MHz
+    static constexpr std::uint16_t kFmLowCode = SignalTypes::kFmLowCode;
+    static constexpr std::uint16_t kFmHighCode = SignalTypes::kFmHighCode;
 };

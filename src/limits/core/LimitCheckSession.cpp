@@ -110,8 +110,8 @@ void LimitCheckSession::judgeAll(QStringList *messages)
         rebuildTable();
         return;
     }
-    // Read anew each time: a plan changed in the meantime counts.
-    LimitPlanLookup plans(m_programFolder + QLatin1String(AppPaths::kChannelPlans) + QLatin1Char('/'));
+    // The plan cache reads a plan again when it changed in the meantime.
+    const QString plans = m_programFolder + QLatin1String(AppPaths::kChannelPlans) + QLatin1Char('/');
     QStringList readable;
     for (const QString &path : std::as_const(m_paths)) {
         Outcome<LimitCheckFile> checked = LimitCheck::CheckFile(path, *m_profile, plans);
@@ -142,24 +142,7 @@ std::optional<std::uint32_t> LimitCheckSession::rowColour(int row) const
 
 QString LimitCheckSession::overallText() const
 {
-    if (m_files.isEmpty()) {
-        return QString();
-    }
-    int passed = 0;
-    int failed = 0;
-    for (const LimitCheckFile &f : m_files) {
-        passed += f.verdict == LimitVerdict::Passed;
-        failed += f.verdict == LimitVerdict::Failed;
-    }
-    const int other = int(m_files.size()) - passed - failed;
-    QString text = QString::number(m_files.size())
-                   + (m_files.size() == 1 ? QStringLiteral(" Messpunkt: ") : QStringLiteral(" Messpunkte: "))
-                   + QString::number(passed) + QStringLiteral(" bestanden, ") + QString::number(failed)
-                   + QStringLiteral(" nicht bestanden");
-    if (other > 0) {
-        text += QStringLiteral(", ") + QString::number(other) + QStringLiteral(" nicht bewertet");
-    }
-    return text;
+    return LimitReport::OverallText(m_files);
 }
 
 QString LimitCheckSession::proposedName() const

@@ -7,6 +7,7 @@
 #include "common/IniSettings.h"
 #include "common/SafeFile.h"
 #include "common/Win1252.h"
+#include "measurement/core/MeasPlan.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -102,6 +103,23 @@ bool emptyLine(const QStringList &cells)
     return cells.size() == 1 && cells.first().isEmpty();
 }
 
+// What is wrong with the margin row: nothing when it is sound.
+std::optional<QString> marginFault(const QStringList &cells, int *tenths)
+{
+    if (const auto fault = levelFault(QStringLiteral("Signalabstand"), cells[LimitProfile::ColMin], tenths)) {
+        return fault;
+    }
+    if (*tenths < 0 || *tenths > LimitProfile::kHighestMarginTenths) {
+        return QStringLiteral("Signalabstand ") + LimitProfile::TenthsText(*tenths)
+               + QStringLiteral(" liegt nicht zwischen 0 und ")
+               + LimitProfile::TenthsText(LimitProfile::kHighestMarginTenths) + QStringLiteral(" dB");
+    }
+    if (!cells[LimitProfile::ColMax].trimmed().isEmpty()) {
+        return QStringLiteral("beim Signalabstand bleibt Max leer");
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 const LimitRow *LimitProfile::find(const QString &norm) const
@@ -116,11 +134,12 @@ const LimitRow *LimitProfile::find(const QString &norm) const
 
 const QStringList &LimitProfile::Types()
 {
-    static const QStringList types = {
-        QStringLiteral("PAL"), QStringLiteral("SECAM (L-Norm)"), QStringLiteral("FM"),
-        QStringLiteral("QAM"), QStringLiteral("DVB-T"),          QStringLiteral("DAB"),
-    };
-    return types;
+    return SignalTypes::names();
+}
+
+QStringList LimitProfile::RowNames()
+{
+    return Types() + QStringList{QLatin1String(kMarginRow)};
 }
 
 QStringList LimitProfile::StandardTitle()
@@ -178,7 +197,7 @@ Outcome<LimitProfile> LimitProfile::FromRows(const QVector<QStringList> &lines, 
     }
     // A file that starts with a type has lost its title row; taking its first
     // row as the title would drop that type's limits unseen.
-    if (Types().contains(profile.title.first())) {
+    if (RowNames().contains(profile.title.first())) {
         return malformed(1, QStringLiteral("die erste Zeile muss die Titelzeile sein"));
     }
     QHash<QString, int> seen;
@@ -190,6 +209,20 @@ Outcome<LimitProfile> LimitProfile::FromRows(const QVector<QStringList> &lines, 
         }
         if (cells.size() != Columns) {
             return malformed(line, columnsReason(cells.size()));
+        }
+        if (cells[ColNorm] == QLatin1String(kMarginRow)) {
+            if (profile.margin) {
+                return malformed(line, QStringLiteral("der Signalabstand steht schon in Zeile ")
+                                           + QString::number(seen.value(QLatin1String(kMarginRow))));
+            }
+            int margin = 0;
+            if (const auto fault = marginFault(cells, &margin)) {
+                return malformed(line, *fault);
+            }
+            seen.insert(QLatin1String(kMarginRow), line);
+            profile.margin = margin;
+            profile.marginRemark = cells[ColRemark];
+            continue;
         }
         LimitRow row;
         row.norm = cells[ColNorm];
@@ -221,7 +254,7 @@ Status LimitProfile::Check(const QString &path) const
     if (!std::all_of(title.cbegin(), title.cend(), writable)) {
         return refused(1, unwritable);
     }
-    if (Types().contains(title.first())) {
+    if (RowNames().contains(title.first())) {
         return refused(1, QStringLiteral("die erste Zeile muss die Titelzeile sein"));
     }
     QHash<QString, int> seen;
@@ -234,6 +267,17 @@ Status LimitProfile::Check(const QString &path) const
             return refused(line, *fault);
         }
     }
+    if (margin) {
+        const int line = int(rows.size() + 2);
+        if (!writable(marginRemark)) {
+            return refused(line, unwritable);
+        }
+        int tenths = 0;
+        if (const auto fault = marginFault({QLatin1String(kMarginRow), TenthsText(*margin), QString(), marginRemark},
+                                           &tenths)) {
+            return refused(line, *fault);
+        }
+    }
     return success();
 }
 
@@ -242,6 +286,9 @@ QVector<QStringList> LimitProfile::Rows() const
     QVector<QStringList> out{title};
     for (const LimitRow &row : rows) {
         out.append({row.norm, TenthsText(row.minTenths), TenthsText(row.maxTenths), row.remark});
+    }
+    if (margin) {
+        out.append({QLatin1String(kMarginRow), TenthsText(*margin), QString(), marginRemark});
     }
     return out;
 }

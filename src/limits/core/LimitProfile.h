@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <optional>
+
 class IniSettings;
 
 // The limits of one signal type: the lowest and the highest level allowed at
@@ -39,6 +41,16 @@ public:
     // The title row as read (or the standard one for a new profile).
     QStringList title = StandardTitle();
     QVector<LimitRow> rows;
+    // The row "Signalabstand": how far above the floor of a scan (the median
+    // of its levels) a channel's peak, or an FM station above the band's
+    // floor, must lie to count as a signal, tenths of dB. Its Min cell holds
+    // the margin, its Max cell stays empty. Without the row: 10 dB.
+    std::optional<int> margin;
+    QString marginRemark;
+    int marginTenths() const { return margin.value_or(kDefaultMarginTenths); }
+    static constexpr int kDefaultMarginTenths = 100;
+    static constexpr int kHighestMarginTenths = 600;
+    static constexpr const char *kMarginRow = "Signalabstand";
 
     // The row of a type; nullptr when the profile has none for it.
     const LimitRow *find(const QString &norm) const;
@@ -46,6 +58,8 @@ public:
     // The types a profile can hold: "PAL", "SECAM (L-Norm)", "FM", "QAM",
     // "DVB-T", "DAB".
     static const QStringList &Types();
+    // What a row's first cell may name: the types and "Signalabstand".
+    static QStringList RowNames();
     static QStringList StandardTitle();
 
     // Reads a profile file. Refused (nothing returned) when the file is

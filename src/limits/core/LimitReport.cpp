@@ -4,6 +4,7 @@
 #include "common/GermanFormat.h"
 #include "common/TextGrid.h"
 #include "limits/core/LimitProfile.h"
+#include "protocols/core/ColouredSheet.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -37,22 +38,62 @@ QString pointHeading(const LimitCheckFile &file)
 
 } // namespace
 
-QStringList LimitReport::ColumnTitles()
+QStringList LimitReport::ColumnTitles(const QString &levelUnit)
 {
-    return {QStringLiteral("Kanal"), QStringLiteral("Norm"), QStringLiteral("Frequenz"), QStringLiteral("Pegel"),
-            QStringLiteral("Min"),   QStringLiteral("Max"),  QStringLiteral("Ergebnis")};
+    const QString unit = levelUnit.isEmpty() ? QString() : QStringLiteral(" (") + levelUnit + QLatin1Char(')');
+    return {QStringLiteral("Kanal"), QStringLiteral("Norm"), QStringLiteral("Frequenz (MHz)"),
+            QStringLiteral("Pegel") + unit, QStringLiteral("Min"), QStringLiteral("Max"), QStringLiteral("Ergebnis")};
 }
 
 QStringList LimitReport::ValueCells(const LimitCheckFile &file, const LimitCheckRow &row)
 {
-    const QString unit = file.levelUnit.isEmpty() ? QString() : QLatin1Char(' ') + file.levelUnit;
     return {file.channelName(row),
             file.norm(row),
-            GermanFormat::fixed(row.mhz(), 2) + QStringLiteral(" MHz"),
-            LimitProfile::TenthsText(row.levelTenths) + unit,
+            GermanFormat::fixed(row.mhz(), 2),
+            row.hasLevel() ? LimitProfile::TenthsText(row.levelTenths) : QStringLiteral("-"),
             row.hasLimits ? LimitProfile::TenthsText(row.minTenths) : QString(),
             row.hasLimits ? LimitProfile::TenthsText(row.maxTenths) : QString(),
             file.resultText(row)};
+}
+
+namespace {
+
+std::array<std::optional<double>, 7> valueNumbers(const LimitCheckRow &row)
+{
+    std::array<std::optional<double>, 7> n{};
+    n[2] = row.mhz();
+    if (row.hasLevel()) {
+        n[3] = row.levelTenths / 10.0;
+    }
+    if (row.hasLimits) {
+        n[4] = row.minTenths / 10.0;
+        n[5] = row.maxTenths / 10.0;
+    }
+    return n;
+}
+
+} // namespace
+
+QString LimitReport::OverallText(const QVector<LimitCheckFile> &files)
+{
+    if (files.isEmpty()) {
+        return QString();
+    }
+    int passed = 0;
+    int failed = 0;
+    for (const LimitCheckFile &f : files) {
+        passed += f.verdict == LimitVerdict::Passed;
+        failed += f.verdict == LimitVerdict::Failed;
+    }
+    const int other = int(files.size()) - passed - failed;
+    QString text = QString::number(files.size())
+                   + (files.size() == 1 ? QStringLiteral(" Messpunkt: ") : QStringLiteral(" Messpunkte: "))
+                   + QString::number(passed) + QStringLiteral(" bestanden, ") + QString::number(failed)
+                   + QStringLiteral(" nicht bestanden");
+    if (other > 0) {
+        text += QStringLiteral(", ") + QString::number(other) + QStringLiteral(" nicht bewertet");
+    }
+    return text;
 }
 
 QVector<LimitReportLine> LimitReport::Lines(const QVector<LimitCheckFile> &files, const QString &profileName)
@@ -60,15 +101,25 @@ QVector<LimitReportLine> LimitReport::Lines(const QVector<LimitCheckFile> &files
     using K = LimitReportLine::Kind;
     QVector<LimitReportLine> out;
     out.append({K::Profile, {QStringLiteral("Grenzwerte: ") + profileName}, LimitState::NotJudged});
+    if (!files.isEmpty()) {
+        const bool failed = std::any_of(files.begin(), files.end(),
+                                        [](const LimitCheckFile &f) { return f.verdict == LimitVerdict::Failed; });
+        out.append({K::Overall, {OverallText(files)},
+                    failed ? LimitState::TooLow : AllPassed(files) ? LimitState::Ok : LimitState::NotJudged});
+    }
     for (const LimitCheckFile &file : files) {
         out.append({K::Blank, {}, LimitState::NotJudged});
         out.append({K::Point, {pointHeading(file)}, LimitState::NotJudged});
         for (const QString &note : file.notes) {
             out.append({K::Note, {note}, LimitState::NotJudged});
         }
-        out.append({K::Titles, ColumnTitles(), LimitState::NotJudged});
+        if (file.rows.isEmpty() && !file.measured) {
+            out.append({K::Summary, {file.summaryText()}, LimitState::NotJudged});
+            continue;
+        }
+        out.append({K::Titles, ColumnTitles(file.levelUnit), LimitState::NotJudged});
         for (const LimitCheckRow &row : file.rows) {
-            out.append({K::Value, ValueCells(file, row), row.state});
+            out.append({K::Value, ValueCells(file, row), row.state, valueNumbers(row)});
         }
         const LimitState summaryState = file.verdict == LimitVerdict::Failed   ? LimitState::TooLow
                                         : file.verdict == LimitVerdict::Passed ? LimitState::Ok
@@ -81,8 +132,9 @@ QVector<LimitReportLine> LimitReport::Lines(const QVector<LimitCheckFile> &files
 std::optional<std::uint32_t> LimitReport::Colour(const LimitReportLine &line)
 {
     // Lines of one long text (headings, summaries) run on across the row
-    // and stay uncoloured, so that no cell's fill cuts them.
-    if (line.kind != LimitReportLine::Kind::Value) {
+    // and stay uncoloured, so that no cell's fill cuts them; the overall
+    // line is filled across its whole row.
+    if (line.kind != LimitReportLine::Kind::Value && line.kind != LimitReportLine::Kind::Overall) {
         return std::nullopt;
     }
     switch (line.state) {
@@ -95,6 +147,31 @@ std::optional<std::uint32_t> LimitReport::Colour(const LimitReportLine &line)
         break;
     }
     return std::nullopt;
+}
+
+void LimitReport::Fill(const QVector<LimitReportLine> &lines, ColouredSheet &sheet)
+{
+    QVector<int> widths(kColumns, 8);
+    for (int r = 0; r < lines.size(); ++r) {
+        const LimitReportLine &line = lines[r];
+        for (int c = 0; c < line.cells.size() && c < kColumns; ++c) {
+            if (line.numbers[c]) {
+                sheet.setNumber(c, r, *line.numbers[c]);
+            } else {
+                sheet.setText(c, r, line.cells[c]);
+            }
+            // Long one-cell lines run on over the row; the columns fit the table.
+            if (line.kind == LimitReportLine::Kind::Value || line.kind == LimitReportLine::Kind::Titles) {
+                widths[c] = std::max(widths[c], int(line.cells[c].size()) + 2);
+            }
+        }
+        if (const std::optional<std::uint32_t> colour = Colour(line)) {
+            sheet.setRowFill(r, *colour);
+        }
+    }
+    for (int c = 0; c < kColumns; ++c) {
+        sheet.setColumnWidth(c, widths[c]);
+    }
 }
 
 void LimitReport::Fill(const QVector<LimitReportLine> &lines, TextGrid &grid)

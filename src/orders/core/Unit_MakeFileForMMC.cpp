@@ -13,6 +13,7 @@
 #include <QDir>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QStorageInfo>
 
@@ -187,11 +188,12 @@ Failure MFFM::SaveFailure(const QString &path, int error)
 
 qint64 MFFM::CountMeasValues(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // The size alone: nothing is opened, so a pipe in a file's place cannot hold us.
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable()) {
         return 0;
     }
-    const qint64 size = file.size();
+    const qint64 size = info.size();
     return size < TMeasHeader::Size ? 0 : (size - TMeasHeader::Size) / TMeasValue::Size;
 }
 
@@ -242,7 +244,9 @@ bool MFFM::WriteOrderFile(const QString &path, const TOrderFileHeader &header,
 Outcome<TOrderFile> MFFM::readOrderFile(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A pipe or a device in the order file's place is no order file (and
+    // opening a pipe would wait for a writer).
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         return ESM::FileError(ESM::NotLoaded, path);
     }
     if (file.size() < TOrderFileHeader::Size) {
@@ -288,16 +292,11 @@ std::optional<TOrderFile> MFFM::ReadOrderFile(const QString &path)
 
 Outcome<TMeasHeader> MFFM::readMeasHeader(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return ESM::FileError(ESM::NotLoaded, path);
+    MeasFileStream stream;
+    if (stream.openHeader(path) != ReadResult::Ok) {
+        return stream.failure();
     }
-    std::optional<TMeasHeader> header = TMeasHeader::fromBytes(file.read(TMeasHeader::Size));
-    if (!header) {
-        return ESM::FileError(ESM::NotLoaded, path, file.size() < TMeasHeader::Size ? Failure::Kind::Malformed
-                                                                                  : Failure::Kind::Unreadable);
-    }
-    return *header;
+    return stream.header();
 }
 
 Outcome<TMeasHeader> MFFM::readCheckedMeasHeader(const QString &path)

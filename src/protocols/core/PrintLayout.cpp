@@ -540,7 +540,11 @@ QVector<Page> PrintTableGrid(const Grid &grid, const TFontRecord &font, const Pr
     CellStyle style;
     style.font = [&font](int, int) -> const TFontRecord & { return font; };
     style.outline = kTableOutline;
-    style.fill = [&grid](int, int) { return grid.gridColour; };
+    // A cell's own colour (a verdict's row) is printed as the window shows it.
+    style.fill = [&grid](int col, int row) {
+        const auto own = grid.cellColour ? grid.cellColour(col, row) : std::nullopt;
+        return own.value_or(grid.gridColour);
+    };
     const Sizes sizes = sizeGrid(grid, printer, 0, 0, style, fonts, width, scalePercent);
     const int bottom = bottomEdge(printer);
     const QVector<Band> rows = rowBands(sizes.rows, printer, 0, grid.texts->rowCount() - 1,

@@ -83,14 +83,14 @@ public:
     {
     }
 
-    // The plan as the limit check reads it, prepared once per plan.
-    const LimitPlan &limitPlan()
+    // The plan as the measurement model reads it, prepared once per plan.
+    const std::shared_ptr<const MeasPlan> &measPlan()
     {
-        if (!m_limitPlan || m_limitPlanPath != m_label) {
-            m_limitPlan = LimitPlan::Prepare(m_grid.rows());
-            m_limitPlanPath = m_label;
+        if (!m_measPlan || m_measPlanPath != m_label) {
+            m_measPlan = MeasPlan::Shared(m_grid.rows());
+            m_measPlanPath = m_label;
         }
-        return *m_limitPlan;
+        return m_measPlan;
     }
 
     // Once per file, before its first channel variable.
@@ -147,8 +147,8 @@ private:
     QString &m_label;
     QString m_loadedPath;
     QHash<qint64, std::optional<double>> m_codes;
-    std::optional<LimitPlan> m_limitPlan;
-    QString m_limitPlanPath;
+    std::shared_ptr<const MeasPlan> m_measPlan;
+    QString m_measPlanPath;
 };
 
 bool namesNoPlan(const TMeasHeader &header)
@@ -222,20 +222,36 @@ bool ProtocolFill::HasResultVariables(const TProtocolDesign &design)
 
 QString ProtocolFill::ResultText(const LimitCheckFile &checked, int planRow, double code, bool centre)
 {
-    const LimitCheckRow *peak = nullptr;
+    if (!checked.measured) {
+        return NotMeasuredText();
+    }
+    const LimitCheckRow *atCode = nullptr;
+    bool wholeChannel = false;
     for (const LimitCheckRow &r : checked.rows) {
         if (r.planRow != planRow) {
             continue;
         }
-        if (r.frequency == code) {
-            return checked.resultText(r);
-        }
-        if (!peak) {
-            peak = &r;
+        if (r.role == MeasRole::ScanPeak || r.role == MeasRole::FmStation) {
+            wholeChannel = true;
+        } else if (r.frequency == code && (!atCode || LimitCheckFile::Worse(r, *atCode))) {
+            // A carrier measured twice gives the worse of its two results.
+            atCode = &r;
         }
     }
-    // A scanned channel is judged once, at its peak.
-    return centre && peak && checked.scan ? checked.resultText(*peak) : QLatin1String(kNoValue);
+    if (atCode) {
+        return checked.resultWithLevel(*atCode);
+    }
+    // A scanned channel is judged once, at its peak; the FM band by its
+    // worst station.
+    if (centre && wholeChannel) {
+        return checked.resultWithLevel(*checked.channelResult(planRow));
+    }
+    return QLatin1String(kNoValue);
+}
+
+QString ProtocolFill::NotMeasuredText()
+{
+    return QStringLiteral("nicht gemessen");
 }
 
 QSize ProtocolFill::FixedPitchSize(const TFontRecord &font, const QString &text)
@@ -260,14 +276,15 @@ Outcome<ProtocolFill::Filled> ProtocolFill::FillProtocol(const TProtocolDesign &
     QStringList fewerValues;
     int k = -1;
     for (const QString &path : paths) {
-        Outcome<TMeasFile> read = TGA::readMeasFile(path);
+        Outcome<Measurement> read = MeasReader::read(path);
         if (!read) {
             grid.endUpdate();
             return Failure::make(read.failure().kind, path, AbortMessage()).after(read.failure());
         }
-        const TMeasFile &file = *read;
-        if (file.holdsFewerValues()) {
-            fewerValues << ESM::FewerValuesText(path, file.values.size(), file.header.valueCount());
+        Measurement &measurement = *read;
+        const TMeasFile file{measurement.header, measurement.values};
+        if (measurement.holdsFewerValues()) {
+            fewerValues << measurement.fewerValuesText();
         }
         ++k;
         // Whether channel variables get values from this file, decided at its
@@ -303,7 +320,8 @@ Outcome<ProtocolFill::Filled> ProtocolFill::FillProtocol(const TProtocolDesign &
                             text = LevelText(file, *code, unit);
                         } else if (limits) {
                             if (!checked) {
-                                checked = LimitCheck::Judge(path, file, &plan.limitPlan(), *limits);
+                                measurement.attachPlan(plan.measPlan());
+                                checked = LimitCheck::Judge(measurement, *limits);
                             }
                             text = ResultText(*checked, p.channel + 1, *code, p.freq == 2);
                         }

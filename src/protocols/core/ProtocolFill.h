@@ -63,10 +63,13 @@ public:
     static bool HasResultVariables(const TProtocolDesign &design);
 
     // The result text of the value at frequency code `code` of plan row
-    // `planRow` in a judged file; a scan's channel gives its judged peak for
-    // the picture carrier or centre frequency (`centre`). "-" when the check
-    // holds no such value.
+    // `planRow` in a judged file, a failure with its level ("zu niedrig um
+    // 0,4 dB (59,6 dBµV)"); a scan's channel gives its judged peak and the FM
+    // band its worst station for the picture carrier or centre frequency
+    // (`centre`). "-" when the check holds no such value; "nicht gemessen"
+    // for a file the meter has not measured.
     static QString ResultText(const LimitCheckFile &checked, int planRow, double code, bool centre);
+    static QString NotMeasuredText();
 
     // The text of measurement point field f (index in cpVarMPV) of a file:
     // header texts with their full width, "Masseinheit" the name of the stored
