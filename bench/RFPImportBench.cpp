@@ -199,7 +199,32 @@ ImportedFiles &importedFiles()
     return files;
 }
 
-void BM_RFP_Baseline_PlainWrite200Files(benchmark::State &state)
+// The import's files written plainly into `target`, then synced once when
+// `syncOnce` says so; false (the run marked) when that fails.
+bool writePlainly(benchmark::State &state, const ImportedFiles &reference, const QTemporaryDir &target, bool syncOnce)
+{
+    for (const auto &[name, bytes] : reference.files) {
+        QFile f(target.filePath(name));
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
+            state.SkipWithError("cannot write");
+            return false;
+        }
+    }
+    if (!syncOnce) {
+        return true;
+    }
+    const int folder = ::open(QFile::encodeName(target.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = folder >= 0 && DiskSync::syncFileSystem(folder);
+    if (folder >= 0) {
+        ::close(folder);
+    }
+    if (!synced) {
+        state.SkipWithError("cannot sync");
+    }
+    return synced;
+}
+
+void plainWrites(benchmark::State &state, bool syncOnce)
 {
     ImportedFiles &reference = importedFiles();
     if (reference.files.size() != kPoints) {
@@ -208,17 +233,18 @@ void BM_RFP_Baseline_PlainWrite200Files(benchmark::State &state)
     }
     QTemporaryDir target;
     for (auto _ : state) {
-        for (const auto &[name, bytes] : reference.files) {
-            QFile f(target.filePath(name));
-            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
-                state.SkipWithError("cannot write");
-                return;
-            }
+        if (!writePlainly(state, reference, target, syncOnce)) {
+            return;
         }
         state.PauseTiming();
         clearFolder(target.path());
         state.ResumeTiming();
     }
+}
+
+void BM_RFP_Baseline_PlainWrite200Files(benchmark::State &state)
+{
+    plainWrites(state, false);
 }
 BENCHMARK(BM_RFP_Baseline_PlainWrite200Files)->Unit(benchmark::kMillisecond);
 
@@ -226,33 +252,7 @@ BENCHMARK(BM_RFP_Baseline_PlainWrite200Files)->Unit(benchmark::kMillisecond);
 // must be on the disk when it is done can cost.
 void BM_RFP_Baseline_Write200FilesSyncOnce(benchmark::State &state)
 {
-    ImportedFiles &reference = importedFiles();
-    if (reference.files.size() != kPoints) {
-        state.SkipWithError("import did not write 200 files");
-        return;
-    }
-    QTemporaryDir target;
-    for (auto _ : state) {
-        for (const auto &[name, bytes] : reference.files) {
-            QFile f(target.filePath(name));
-            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
-                state.SkipWithError("cannot write");
-                return;
-            }
-        }
-        const int folder = ::open(QFile::encodeName(target.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const bool synced = folder >= 0 && DiskSync::syncFileSystem(folder);
-        if (folder >= 0) {
-            ::close(folder);
-        }
-        if (!synced) {
-            state.SkipWithError("cannot sync");
-            return;
-        }
-        state.PauseTiming();
-        clearFolder(target.path());
-        state.ResumeTiming();
-    }
+    plainWrites(state, true);
 }
 BENCHMARK(BM_RFP_Baseline_Write200FilesSyncOnce)->Unit(benchmark::kMillisecond);
 

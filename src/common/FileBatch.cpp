@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <fcntl.h>
 #include <set>
 #include <sys/stat.h>
@@ -40,14 +41,18 @@ mode_t currentUmask()
 }
 
 // The mode a file gets under `target`: that of the file it replaces, else
-// read and write for everyone the umask lets through.
-mode_t modeFor(const QByteArray &target, FileBatch::Existing existing)
+// read and write for everyone the umask lets through (`umask` read once per
+// batch: a few hundred reads of /proc cost more than the files).
+mode_t modeFor(const QByteArray &target, FileBatch::Existing existing, std::optional<mode_t> &umask)
 {
     struct stat st;
     if (existing == FileBatch::Existing::Replace && ::stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode)) {
         return st.st_mode & 07777;
     }
-    return 0666 & ~currentUmask();
+    if (!umask) {
+        umask = currentUmask();
+    }
+    return 0666 & ~*umask;
 }
 
 bool writeAll(int fd, const char *data, qint64 size)
@@ -203,7 +208,7 @@ bool FileBatch::close(int fd)
         errno = EBADF;
         return false;
     }
-    ::fchmod(fd, modeFor(QFile::encodeName(it->target), it->existing));
+    ::fchmod(fd, modeFor(QFile::encodeName(it->target), it->existing, m_umask));
     it->fd = -1;
     if (::close(fd) != 0) {
         const int error = errno;

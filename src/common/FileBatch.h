@@ -5,6 +5,7 @@
 #include <QVector>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 // Many whole files written as one piece of work, each whole-or-nothing: every
@@ -98,4 +99,5 @@ private:
 
     std::vector<Pending> m_pending;
     std::map<unsigned long, int> m_fileSystems; // device → descriptor of a folder on it
+    std::optional<unsigned int> m_umask;         // read when first needed
 };
