@@ -10,11 +10,7 @@
 #include "evaluation/core/Unit_GrapAuswertung.h"
 #include "ui/MainWindowServices.h"
 #include "ui/MainWindowRegistry.h"
-#include "ui/NamedWidgets.h"
 
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,7 +18,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -35,120 +30,6 @@ constexpr int kShaRole = Qt::UserRole;
 constexpr int kPointKeyRole = Qt::UserRole + 2;
 
 } // namespace
-
-QVector<QLineEdit *> MessarchivUi::searchFields() const
-{
-    return {maSuchePunkt, maSucheStrasse, maSucheOrt, maSucheBearbeiter, maSucheVon, maSucheBis, maSucheKanal};
-}
-
-QVector<QPushButton *> MessarchivUi::resultButtons() const
-{
-    return {maBtnGraph, maBtnTabelle, maBtnVergleich, maBtnVerlauf, maBtnExport};
-}
-
-void MessarchivUi::setupUi(PageBase *page)
-{
-    auto *search = new QGridLayout;
-    const struct
-    {
-        QLineEdit **edit;
-        const char *name;
-        const char *label;
-        int row, col;
-    } fields[] = {
-        {&maSuchePunkt, "maSuchePunkt", "Messpunkt:", 0, 0},
-        {&maSucheStrasse, "maSucheStrasse", "Straße:", 0, 2},
-        {&maSucheOrt, "maSucheOrt", "Ort:", 0, 4},
-        {&maSucheBearbeiter, "maSucheBearbeiter", "Bearbeiter:", 1, 0},
-        {&maSucheVon, "maSucheVon", "Datum von:", 1, 2},
-        {&maSucheBis, "maSucheBis", "bis:", 1, 4},
-        {&maSucheKanal, "maSucheKanal", "Kanal:", 2, 0},
-    };
-    for (const auto &f : fields) {
-        *f.edit = named<QLineEdit>(f.name, page);
-        auto *label = new QLabel(QString::fromUtf8(f.label), page);
-        label->setBuddy(*f.edit);
-        search->addWidget(label, f.row, f.col);
-        search->addWidget(*f.edit, f.row, f.col + 1);
-    }
-    maSucheVon->setPlaceholderText(QStringLiteral("TT.MM.JJJJ"));
-    maSucheBis->setPlaceholderText(QStringLiteral("TT.MM.JJJJ"));
-    maLabelStatus = named<QLabel>("maLabelStatus", page);
-    QFont bold = maLabelStatus->font();
-    bold.setBold(true);
-    maLabelStatus->setFont(bold);
-    search->addWidget(maLabelStatus, 2, 2, 1, 4);
-    maLabelArchiv = named<QLabel>("maLabelArchiv", page);
-    maLabelArchiv->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    page->body()->addWidget(maLabelArchiv);
-    page->body()->addLayout(search);
-
-    maLabelFehler = named<QLabel>("maLabelFehler", page);
-    maLabelFehler->setWordWrap(true);
-    maLabelFehler->setStyleSheet(QStringLiteral("color: #a00000;"));
-    maLabelFehler->hide();
-    auto *trouble = new QHBoxLayout;
-    trouble->addWidget(maLabelFehler, 1);
-    maBtnVerbinden = named<QPushButton>("maBtnVerbinden", QStringLiteral("Erneut verbinden"), page);
-    maBtnVerbinden->hide();
-    maBtnNeuAufbau = named<QPushButton>("maBtnNeuAufbau", QStringLiteral("Archiv neu aufbauen"), page);
-    maBtnNeuAufbau->hide();
-    trouble->addWidget(maBtnVerbinden);
-    trouble->addWidget(maBtnNeuAufbau);
-    page->body()->addLayout(trouble);
-
-    maListe = named<QTableWidget>("maListe", page);
-    maListe->setColumnCount(ArchiveBrowser::Columns);
-    maListe->setHorizontalHeaderLabels(ArchiveBrowser::columnTitles());
-    maListe->setSelectionBehavior(QAbstractItemView::SelectRows);
-    maListe->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    maListe->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    maListe->verticalHeader()->setVisible(false);
-    maListe->horizontalHeader()->setSectionResizeMode(ArchiveBrowser::ColAddress, QHeaderView::Stretch);
-    // The archive sorts, not the list: a click on a title asks it again.
-    maListe->setSortingEnabled(false);
-    maListe->horizontalHeader()->setSectionsClickable(true);
-    maListe->horizontalHeader()->setSortIndicatorShown(true);
-    maListe->horizontalHeader()->setSortIndicator(ArchiveBrowser::ColDate, Qt::DescendingOrder);
-    page->body()->addWidget(maListe, 1);
-
-    auto *buttons = new QHBoxLayout;
-    const struct
-    {
-        QPushButton **button;
-        const char *name;
-        const char *text;
-    } made[] = {
-        {&maBtnGraph, "maBtnGraph", "Graphisch anzeigen"},
-        {&maBtnTabelle, "maBtnTabelle", "Als Tabelle anzeigen"},
-        {&maBtnVergleich, "maBtnVergleich", "Zwei vergleichen"},
-        {&maBtnVerlauf, "maBtnVerlauf", "Verlauf"},
-        {&maBtnExport, "maBtnExport", "Exportieren ..."},
-        {&maBtnOrdner, "maBtnOrdner", "Ordner aufnehmen ..."},
-    };
-    for (const auto &m : made) {
-        *m.button = named<QPushButton>(m.name, QString::fromUtf8(m.text), page);
-        buttons->addWidget(*m.button);
-        if (m.button == &maBtnExport) {
-            buttons->addStretch(1);
-        }
-    }
-    page->body()->addLayout(buttons);
-
-    auto *progress = new QHBoxLayout;
-    maProgress = named<QProgressBar>("maProgress", page);
-    maProgress->setVisible(false);
-    maLabelProgress = named<QLabel>("maLabelProgress", page);
-    maBtnAbbrechen = named<QPushButton>("maBtnAbbrechen", QStringLiteral("Abbrechen"), page);
-    maBtnAbbrechen->setVisible(false);
-    maLabelAusstehend = named<QLabel>("maLabelAusstehend", page);
-    progress->addWidget(maProgress, 1);
-    progress->addWidget(maLabelProgress);
-    progress->addWidget(maBtnAbbrechen);
-    progress->addStretch();
-    progress->addWidget(maLabelAusstehend);
-    page->body()->addLayout(progress);
-}
 
 TPageMessarchiv::TPageMessarchiv(MainWindowServices &frame, QWidget *parent)
     : PageBase(QLatin1String(kPageName), QStringLiteral("Messarchiv"), parent),
@@ -387,7 +268,7 @@ void TPageMessarchiv::showFailure(const Failure &failure)
     ui.maLabelFehler->setText(failure.text);
     ui.maLabelFehler->show();
     if (ArchiveConnection::isDamage(where, failure)) {
-        ui.maLabelStatus->setText(QStringLiteral("Archiv beschädigt"));
+        ui.maLabelStatus->setText(ArchiveBrowser::statusOf(failure));
         ui.maBtnNeuAufbau->show();
         ui.maBtnVerbinden->hide();
         if (!m_damageOffered) {
@@ -403,38 +284,7 @@ void TPageMessarchiv::showFailure(const Failure &failure)
         }
         return;
     }
-    using ArchiveSql::Problem;
-    QString status = QStringLiteral("Archiv nicht nutzbar");
-    switch (ArchiveSql::problemOf(failure)) {
-    case Problem::Refused:
-    case Problem::NoAnswer:
-    case Problem::NameUnknown:
-    case Problem::Lost:
-        status = ArchiveService::unreachableText();
-        break;
-    case Problem::PasswordNeeded:
-        status = QStringLiteral("Passwort nötig");
-        break;
-    case Problem::PasswordWrong:
-        status = QStringLiteral("Passwort abgelehnt");
-        break;
-    case Problem::ReadOnly:
-    case Problem::OlderReadOnly:
-        status = QStringLiteral("Archiv schreibgeschützt");
-        break;
-    case Problem::DiskFull:
-        status = QStringLiteral("Datenträger voll");
-        break;
-    case Problem::Newer:
-        status = QStringLiteral("Archiv einer neueren Programmversion");
-        break;
-    default:
-        if (failure.kind == Failure::Kind::Unreachable) {
-            status = ArchiveService::unreachableText();
-        }
-        break;
-    }
-    ui.maLabelStatus->setText(status);
+    ui.maLabelStatus->setText(ArchiveBrowser::statusOf(failure));
     ui.maBtnNeuAufbau->hide();
     ui.maBtnVerbinden->show();
 }

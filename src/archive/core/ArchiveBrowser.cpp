@@ -1,5 +1,6 @@
 #include "archive/core/ArchiveBrowser.h"
 
+#include "archive/core/ArchiveSql.h"
 #include "common/GermanFormat.h"
 
 #include <QDir>
@@ -162,4 +163,33 @@ QString ArchiveBrowser::chooseTwoText()
 QString ArchiveBrowser::chooseSomeText()
 {
     return QStringLiteral("Bitte wählen Sie mindestens eine Messung aus der Liste aus.");
+}
+
+QString ArchiveBrowser::statusOf(const Failure &failure)
+{
+    using ArchiveSql::Problem;
+    switch (ArchiveSql::problemOf(failure)) {
+    case Problem::Refused:
+    case Problem::NoAnswer:
+    case Problem::NameUnknown:
+    case Problem::Lost:
+        return QStringLiteral("Archiv nicht erreichbar");
+    case Problem::PasswordNeeded:
+        return QStringLiteral("Passwort nötig");
+    case Problem::PasswordWrong:
+        return QStringLiteral("Passwort abgelehnt");
+    case Problem::ReadOnly:
+    case Problem::OlderReadOnly:
+        return QStringLiteral("Archiv schreibgeschützt");
+    case Problem::DiskFull:
+        return QStringLiteral("Datenträger voll");
+    case Problem::Newer:
+        return QStringLiteral("Archiv einer neueren Programmversion");
+    case Problem::Damaged:
+        return QStringLiteral("Archiv beschädigt");
+    case Problem::Other:
+        break;
+    }
+    return failure.kind == Failure::Kind::Unreachable ? QStringLiteral("Archiv nicht erreichbar")
+                                                      : QStringLiteral("Archiv nicht nutzbar");
 }

@@ -69,6 +69,9 @@ public:
     static QString datedName(const ArchiveEntry &entry);
 
     static QString exportedText(const ArchiveExport &done, const QString &folder);
+    // What the page says, in a word, of an archive it cannot use: "Archiv
+    // nicht erreichbar", "Passwort nötig", "Archiv schreibgeschützt", ...
+    static QString statusOf(const Failure &failure);
 
     // "Bitte wählen Sie genau zwei Messungen aus." and its kin.
     static QString chooseOneText();
