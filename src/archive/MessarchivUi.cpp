@@ -21,7 +21,7 @@ QVector<QLineEdit *> MessarchivUi::searchFields() const
 
 QVector<QPushButton *> MessarchivUi::resultButtons() const
 {
-    return {maBtnGraph, maBtnTabelle, maBtnVergleich, maBtnVerlauf, maBtnExport};
+    return {maBtnGraph, maBtnTabelle, maBtnVergleich, maBtnVerlauf, maBtnExport, maBtnBericht};
 }
 
 void MessarchivUi::setupUi(PageBase *page)
@@ -102,12 +102,13 @@ void MessarchivUi::setupUi(PageBase *page)
         {&maBtnVergleich, "maBtnVergleich", "Zwei vergleichen"},
         {&maBtnVerlauf, "maBtnVerlauf", "Verlauf"},
         {&maBtnExport, "maBtnExport", "Exportieren ..."},
+        {&maBtnBericht, "maBtnBericht", "Bericht erstellen ..."},
         {&maBtnOrdner, "maBtnOrdner", "Ordner aufnehmen ..."},
     };
     for (const auto &m : made) {
         *m.button = named<QPushButton>(m.name, QString::fromUtf8(m.text), page);
         buttons->addWidget(*m.button);
-        if (m.button == &maBtnExport) {
+        if (m.button == &maBtnBericht) {
             buttons->addStretch(1);
         }
     }

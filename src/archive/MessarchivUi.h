@@ -31,6 +31,7 @@ struct MessarchivUi
     QPushButton *maBtnVergleich = nullptr;
     QPushButton *maBtnVerlauf = nullptr;
     QPushButton *maBtnExport = nullptr;
+    QPushButton *maBtnBericht = nullptr;
     QPushButton *maBtnOrdner = nullptr;
     QPushButton *maBtnAbbrechen = nullptr;
     QPushButton *maBtnNeuAufbau = nullptr;

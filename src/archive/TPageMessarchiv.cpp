@@ -8,6 +8,7 @@
 #include "common/Prompter.h"
 #include "evaluation/Unit_MoreGraph.h"
 #include "evaluation/core/Unit_GrapAuswertung.h"
+#include "report/TFormAbnahmebericht.h"
 #include "ui/MainWindowServices.h"
 #include "ui/MainWindowRegistry.h"
 
@@ -56,6 +57,7 @@ TPageMessarchiv::TPageMessarchiv(MainWindowServices &frame, QWidget *parent)
         {ui.maBtnVergleich, &TPageMessarchiv::maBtnVergleichClick},
         {ui.maBtnVerlauf, &TPageMessarchiv::maBtnVerlaufClick},
         {ui.maBtnExport, &TPageMessarchiv::maBtnExportClick},
+        {ui.maBtnBericht, &TPageMessarchiv::maBtnBerichtClick},
         {ui.maBtnOrdner, &TPageMessarchiv::maBtnOrdnerClick},
         {ui.maBtnAbbrechen, &TPageMessarchiv::maBtnAbbrechenClick},
         {ui.maBtnNeuAufbau, &TPageMessarchiv::maBtnNeuAufbauClick},
@@ -437,6 +439,31 @@ void TPageMessarchiv::maBtnExportClick()
                                      return;
                                  }
                                  Prompter::instance().showMessage(ArchiveBrowser::exportedText(*done, folder));
+                             });
+}
+
+void TPageMessarchiv::maBtnBerichtClick()
+{
+    const QStringList shas = chosen();
+    if (shas.isEmpty()) {
+        Prompter::instance().showMessage(ArchiveBrowser::chooseSomeText());
+        return;
+    }
+    const Outcome<QString> folder = m_browser.takeOutFolder();
+    if (!folder) {
+        Prompter::instance().error(folder.failure().text);
+        return;
+    }
+    runAction<ArchiveExport>(QStringLiteral("Die Messungen werden aus dem Messarchiv geholt ..."), takeOut(shas, *folder),
+                             [this](const Outcome<ArchiveExport> &paths) {
+                                 if (!paths) {
+                                     Prompter::instance().error(paths.failure().text);
+                                     return;
+                                 }
+                                 if (auto *report = qobject_cast<TFormAbnahmebericht *>(
+                                         m_frame.openNewWindow(MainWindowServices::WindowKind::AcceptanceReport))) {
+                                     report->takeFiles(paths->written);
+                                 }
                              });
 }
 

@@ -41,6 +41,8 @@ public:
     void maBtnVergleichClick();
     void maBtnVerlaufClick();
     void maBtnExportClick();
+    // "Bericht erstellen ...": the acceptance report of the chosen measurements.
+    void maBtnBerichtClick();
     void maBtnOrdnerClick();
     void maBtnAbbrechenClick();
     void maBtnNeuAufbauClick();
