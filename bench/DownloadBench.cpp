@@ -1,6 +1,6 @@
 // The card download with 2 000 files of 500 values: storing all of them
-// against a plain copy of the same files (each synced to the disk, as a
-// stored file must be before the card's may be deleted), and listing the card against
+// against a plain copy of the same files synced to the disk once (as the
+// stored files must be before the card's may be deleted), and listing the card against
 // reading the order file and the 2 000 headers plainly. Both figures are
 // read as ratios to their baselines in the same run.
 #include "BenchSupport.h"
@@ -17,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <optional>
@@ -90,10 +91,10 @@ void BM_Download_Baseline_PlainCopy(benchmark::State &state)
             QFile out(fx.targetPaths[i]);
             out.open(QIODevice::WriteOnly);
             out.write(in.readAll());
-            out.flush();
-            ::fsync(out.handle());
         }
-        DiskSync::syncFolder(fx.targetDir.path());
+        const int folder = ::open(QFile::encodeName(fx.targetDir.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        DiskSync::syncFileSystem(folder);
+        ::close(folder);
     }
     state.SetItemsProcessed(state.iterations() * kFiles);
 }

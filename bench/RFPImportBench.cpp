@@ -2,8 +2,11 @@
 // reading it with TIRFP::ReadTable (one office start, about 8 200 cell reads
 // answered from the block read) against the office's own start, open and one
 // block read of the same sheet (target: within 1.5×); and writing the 200
-// measurement files of 40 values against plain writes of the same bytes
-// (target: within 1.5×).
+// measurement files of 40 values, each whole-or-nothing and on the disk
+// before the import is done, against plain writes of the same bytes followed
+// by one sync of them all (target: within 2×). The plain writes without any
+// sync show what the syncs cost.
+#include "common/DiskSync.h"
 #include "common/TStringAlignGrid.h"
 #include "office/OfficeSpreadsheetApp.h"
 #include "rfpimport/core/RFPFileNames.h"
@@ -15,6 +18,9 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -193,7 +199,32 @@ ImportedFiles &importedFiles()
     return files;
 }
 
-void BM_RFP_Baseline_PlainWrite200Files(benchmark::State &state)
+// The import's files written plainly into `target`, then synced once when
+// `syncOnce` says so; false (the run marked) when that fails.
+bool writePlainly(benchmark::State &state, const ImportedFiles &reference, const QTemporaryDir &target, bool syncOnce)
+{
+    for (const auto &[name, bytes] : reference.files) {
+        QFile f(target.filePath(name));
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
+            state.SkipWithError("cannot write");
+            return false;
+        }
+    }
+    if (!syncOnce) {
+        return true;
+    }
+    const int folder = ::open(QFile::encodeName(target.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = folder >= 0 && DiskSync::syncFileSystem(folder);
+    if (folder >= 0) {
+        ::close(folder);
+    }
+    if (!synced) {
+        state.SkipWithError("cannot sync");
+    }
+    return synced;
+}
+
+void plainWrites(benchmark::State &state, bool syncOnce)
 {
     ImportedFiles &reference = importedFiles();
     if (reference.files.size() != kPoints) {
@@ -202,19 +233,28 @@ void BM_RFP_Baseline_PlainWrite200Files(benchmark::State &state)
     }
     QTemporaryDir target;
     for (auto _ : state) {
-        for (const auto &[name, bytes] : reference.files) {
-            QFile f(target.filePath(name));
-            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
-                state.SkipWithError("cannot write");
-                return;
-            }
+        if (!writePlainly(state, reference, target, syncOnce)) {
+            return;
         }
         state.PauseTiming();
         clearFolder(target.path());
         state.ResumeTiming();
     }
 }
+
+void BM_RFP_Baseline_PlainWrite200Files(benchmark::State &state)
+{
+    plainWrites(state, false);
+}
 BENCHMARK(BM_RFP_Baseline_PlainWrite200Files)->Unit(benchmark::kMillisecond);
+
+// The same files written plainly, then synced once: the least a write that
+// must be on the disk when it is done can cost.
+void BM_RFP_Baseline_Write200FilesSyncOnce(benchmark::State &state)
+{
+    plainWrites(state, true);
+}
+BENCHMARK(BM_RFP_Baseline_Write200FilesSyncOnce)->Unit(benchmark::kMillisecond);
 
 void BM_RFP_ImportRFPValues200Files(benchmark::State &state)
 {

@@ -18,6 +18,7 @@
 #include <QPrinter>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -38,6 +39,10 @@ void VerlaufUi::setupUi(QWidget *form)
     bar->addWidget(verlBtnDrucken);
     bar->addSpacing(16);
     bar->addWidget(verlLabelPunkt, 1);
+    verlBtnAbbrechen = named<QToolButton>("verlBtnAbbrechen", form);
+    verlBtnAbbrechen->setText(QStringLiteral("Abbrechen"));
+    verlBtnAbbrechen->hide();
+    bar->addWidget(verlBtnAbbrechen);
     layout->addLayout(bar);
 
     auto *split = new QSplitter(Qt::Horizontal, form);
@@ -76,30 +81,56 @@ TFormVerlauf::TFormVerlauf(MainWindowServices &frame, ArchiveService &archive, c
     connect(ui.verlBtnBild, &QToolButton::clicked, this, &TFormVerlauf::verlBtnBildClick);
     connect(ui.verlBtnDrucken, &QToolButton::clicked, this, &TFormVerlauf::verlBtnDruckenClick);
     connect(ui.verlListKanal, &QListWidget::itemChanged, this, &TFormVerlauf::verlListKanalChange);
+    connect(ui.verlBtnAbbrechen, &QToolButton::clicked, this, &TFormVerlauf::verlBtnAbbrechenClick);
+    // An archive that answers at once shows no sign of waiting.
+    m_busyDelay = new QTimer(this);
+    m_busyDelay->setSingleShot(true);
+    m_busyDelay->setInterval(300);
+    connect(m_busyDelay, &QTimer::timeout, this, [this] {
+        if (m_call) {
+            ui.verlBtnAbbrechen->show();
+        }
+    });
 
-    const Outcome<MeasArchive *> open = m_archive.connection().archive(m_archive.passwordQuestion());
-    Outcome<QStringList> all = open ? (*open)->channelsOfPoint(pointKey) : Outcome<QStringList>(open.failure());
-    if (!all) {
-        ui.verlLabelPunkt->setText(pointName);
-        ui.verlLabelGrenzwerte->setText(all.failure().text);
-        return;
-    }
-    m_channels = *all;
-    QVector<bool> ticked;
-    bool any = false;
-    for (const QString &c : std::as_const(m_channels)) {
-        const bool on = channels.contains(c, Qt::CaseInsensitive);
-        ticked << on;
-        any = any || on;
-    }
-    if (!any && !ticked.isEmpty()) {
-        ticked[0] = true;
-    }
-    ui.verlListKanal->setItems(m_channels, ticked);
-    show(channelsShown());
+    ui.verlLabelPunkt->setText(pointName);
+    loadStarted(QStringLiteral("Die Messungen des Messpunkts werden aus dem Messarchiv geholt ..."));
+    const QString key = pointKey;
+    m_call = m_archive.run<QStringList>(
+        this,
+        [key](ArchiveConnection &c, const ArchiveCall &) -> Outcome<QStringList> {
+            const Outcome<MeasArchive *> archive = c.archive();
+            if (!archive) {
+                return archive.failure();
+            }
+            return (*archive)->channelsOfPoint(key);
+        },
+        [this, channels](const Outcome<QStringList> &all) {
+            loadEnded();
+            if (!all) {
+                ui.verlLabelGrenzwerte->setText(all.failure().text);
+                emit shown();
+                return;
+            }
+            m_channels = *all;
+            QVector<bool> ticked;
+            bool any = false;
+            for (const QString &c : std::as_const(m_channels)) {
+                const bool on = channels.contains(c, Qt::CaseInsensitive);
+                ticked << on;
+                any = any || on;
+            }
+            if (!any && !ticked.isEmpty()) {
+                ticked[0] = true;
+            }
+            ui.verlListKanal->setItems(m_channels, ticked);
+            show(channelsShown());
+        });
 }
 
-TFormVerlauf::~TFormVerlauf() = default;
+TFormVerlauf::~TFormVerlauf()
+{
+    m_archive.cancel(m_call);
+}
 
 QStringList TFormVerlauf::channelsShown() const
 {
@@ -120,17 +151,37 @@ void TFormVerlauf::verlListKanalChange()
 
 void TFormVerlauf::show(const QStringList &channels)
 {
-    const Outcome<MeasArchive *> open = m_archive.connection().archive(m_archive.passwordQuestion());
-    Outcome<ArchiveHistoryView> view =
-        open ? ArchiveHistoryView::load(**open, m_pointKey, m_pointName, channels,
-                                        TGA::StandardPlanFolder(),
-                                        LimitProfile::ActiveProfilePath(m_frame.settings(), AppPaths::programFolder()))
-             : Outcome<ArchiveHistoryView>(open.failure());
+    // Ticked again before the last answer came: that one is not waited for.
+    m_archive.cancel(m_call);
+    const QString key = m_pointKey;
+    const QString name = m_pointName;
+    const QString planFolder = TGA::StandardPlanFolder();
+    const QString profile = LimitProfile::ActiveProfilePath(m_frame.settings(), AppPaths::programFolder());
+    loadStarted(QStringLiteral("Die Pegel werden aus dem Messarchiv geholt ..."));
+    m_call = m_archive.run<ArchiveHistoryView>(
+        this,
+        [key, name, channels, planFolder, profile](ArchiveConnection &c,
+                                                   const ArchiveCall &) -> Outcome<ArchiveHistoryView> {
+            const Outcome<MeasArchive *> archive = c.archive();
+            if (!archive) {
+                return archive.failure();
+            }
+            return ArchiveHistoryView::load(**archive, key, name, channels, planFolder, profile);
+        },
+        [this](const Outcome<ArchiveHistoryView> &view) {
+            loadEnded();
+            showView(view);
+        });
+}
+
+void TFormVerlauf::showView(const Outcome<ArchiveHistoryView> &view)
+{
     if (!view) {
         ui.verlLabelGrenzwerte->setText(view.failure().text);
+        emit shown();
         return;
     }
-    m_view = std::move(*view);
+    m_view = *view;
     ui.verlLabelPunkt->setText(m_view.title);
     setWindowTitle(m_view.title);
     ui.verlLabelGrenzwerte->setText(m_view.limitNote);
@@ -163,6 +214,31 @@ void TFormVerlauf::show(const QStringList &channels)
         }
     }
     t->resizeColumnsToContents();
+    emit shown();
+}
+
+void TFormVerlauf::loadStarted(const QString &what)
+{
+    ui.verlLabelGrenzwerte->setText(what);
+    m_busyDelay->start();
+}
+
+void TFormVerlauf::loadEnded()
+{
+    m_call.reset();
+    m_busyDelay->stop();
+    ui.verlBtnAbbrechen->hide();
+}
+
+void TFormVerlauf::verlBtnAbbrechenClick()
+{
+    if (!m_call) {
+        return;
+    }
+    m_archive.cancel(m_call);
+    loadEnded();
+    ui.verlLabelGrenzwerte->setText(QStringLiteral("Abgebrochen."));
+    emit shown();
 }
 
 void TFormVerlauf::verlBtnBildClick()

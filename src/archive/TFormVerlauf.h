@@ -1,18 +1,19 @@
 #pragma once
 
+#include "archive/ArchiveService.h"
 #include "archive/core/ArchiveHistoryView.h"
 
 #include <QWidget>
 
 #include <memory>
 
-class ArchiveService;
 class CheckListBox;
 class MainWindowServices;
 class HistoryPlot;
 class QLabel;
 class QPrinter;
 class QTableWidget;
+class QTimer;
 class QToolButton;
 
 // The controls of "Verlauf", made and laid out by setupUi: picture and print
@@ -23,6 +24,7 @@ struct VerlaufUi
 
     QToolButton *verlBtnBild = nullptr;
     QToolButton *verlBtnDrucken = nullptr;
+    QToolButton *verlBtnAbbrechen = nullptr;
     QLabel *verlLabelPunkt = nullptr;
     CheckListBox *verlListKanal = nullptr;
     HistoryPlot *verlPlot = nullptr;
@@ -32,7 +34,8 @@ struct VerlaufUi
 
 // "Verlauf": one point's levels on the ticked channels over its measuring
 // dates, with the limit window of the active limit profile, and the table of
-// the levels below. Read from the archive; the window only shows.
+// the levels below. Read from the archive by its worker; the window shows
+// what comes back.
 class TFormVerlauf : public QWidget
 {
     Q_OBJECT
@@ -47,12 +50,22 @@ public:
     void verlListKanalChange();
     void verlBtnBildClick();
     void verlBtnDruckenClick();
+    void verlBtnAbbrechenClick();
 
     const ArchiveHistoryView &view() const { return m_view; }
     QStringList channelsShown() const;
+    // Waits for the archive's answer.
+    bool loading() const { return bool(m_call); }
+
+signals:
+    // The levels asked for are shown (or why not).
+    void shown();
 
 private:
     void show(const QStringList &channels);
+    void loadStarted(const QString &what);
+    void loadEnded();
+    void showView(const Outcome<ArchiveHistoryView> &view);
 
     MainWindowServices &m_frame;
     ArchiveService &m_archive;
@@ -60,6 +73,8 @@ private:
     QString m_pointName;
     QStringList m_channels;
     ArchiveHistoryView m_view;
+    ArchiveService::Call m_call;
+    QTimer *m_busyDelay = nullptr;
     std::unique_ptr<QPrinter> m_printer;
     VerlaufUi ui;
 };

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -71,8 +72,11 @@ void EinstellungenArchivUi::setupUi(PageBase *page)
     auto *buttons = new QHBoxLayout;
     eaBtnSpeichern = named<QPushButton>("eaBtnSpeichern", QStringLiteral("Speichern"), page);
     eaBtnPruefen = named<QPushButton>("eaBtnPruefen", QStringLiteral("Verbindung prüfen"), page);
+    eaBtnAbbrechen = named<QPushButton>("eaBtnAbbrechen", QStringLiteral("Abbrechen"), page);
+    eaBtnAbbrechen->hide();
     buttons->addWidget(eaBtnSpeichern);
     buttons->addWidget(eaBtnPruefen);
+    buttons->addWidget(eaBtnAbbrechen);
     buttons->addStretch(1);
     page->body()->addLayout(buttons);
     eaLabelStatus = named<QLabel>("eaLabelStatus", page);
@@ -91,6 +95,22 @@ TPageEinstellungenArchiv::TPageEinstellungenArchiv(MainWindowServices &frame, QW
     connect(ui.eaBtnDatei, &QPushButton::clicked, this, &TPageEinstellungenArchiv::eaBtnDateiClick);
     connect(ui.eaBtnSpeichern, &QPushButton::clicked, this, &TPageEinstellungenArchiv::eaBtnSpeichernClick);
     connect(ui.eaBtnPruefen, &QPushButton::clicked, this, &TPageEinstellungenArchiv::eaBtnPruefenClick);
+    connect(ui.eaBtnAbbrechen, &QPushButton::clicked, this, &TPageEinstellungenArchiv::eaBtnAbbrechenClick);
+    // A server that answers at once shows no sign of waiting.
+    m_busyDelay = new QTimer(this);
+    m_busyDelay->setSingleShot(true);
+    m_busyDelay->setInterval(300);
+    connect(m_busyDelay, &QTimer::timeout, this, [this] {
+        if (m_check) {
+            ui.eaLabelStatus->setText(QStringLiteral("Die Verbindung wird geprüft ..."));
+            ui.eaBtnAbbrechen->show();
+        }
+    });
+}
+
+TPageEinstellungenArchiv::~TPageEinstellungenArchiv()
+{
+    m_service.cancel(m_check);
 }
 
 void TPageEinstellungenArchiv::pageShown()
@@ -175,19 +195,67 @@ bool TPageEinstellungenArchiv::eaBtnSpeichernClick()
 
 void TPageEinstellungenArchiv::eaBtnPruefenClick()
 {
-    if (!eaBtnSpeichernClick()) {
+    // What is typed is tried; the settings stay as they are until "Speichern".
+    const Outcome<ArchiveSettings> s = takeSettings();
+    if (!s) {
+        Prompter::instance().warning(s.failure().text, QStringLiteral("Messarchiv"));
         return;
     }
-    ArchiveConnection &c = m_service.connection();
-    c.allowPasswordQuestion();
-    const Outcome<MeasArchive *> open = c.archive(m_service.passwordQuestion());
-    if (!open) {
-        ui.eaLabelStatus->setText(ArchiveService::unreachableText() + QStringLiteral(": ") + open.failure().text);
+    ArchiveLocation where = s->location(AppPaths::programFolder());
+    // A password already given for the same server is tried first.
+    if (where.sameArchive(m_service.location())) {
+        where.password = m_service.location().password;
+    }
+    m_service.cancel(m_check);
+    ui.eaLabelStatus->clear();
+    m_busyDelay->start();
+    struct Counted
+    {
+        qint64 count = 0;
+        bool readOnly = false;
+    };
+    m_check = m_service.runAt<Counted>(
+        where, this,
+        [](ArchiveConnection &c, const ArchiveCall &) -> Outcome<Counted> {
+            const Outcome<MeasArchive *> archive = c.archive();
+            if (!archive) {
+                return archive.failure();
+            }
+            const Outcome<qint64> count = (*archive)->count();
+            if (!count) {
+                return count.failure();
+            }
+            return Counted{*count, (*archive)->readOnly()};
+        },
+        [this, where](const Outcome<Counted> &counted) {
+            checkEnded();
+            if (!counted) {
+                ui.eaLabelStatus->setText(counted.failure().text);
+            } else {
+                ui.eaLabelStatus->setText(QStringLiteral("Verbunden mit %1: %2 Messungen im Messarchiv.")
+                                              .arg(where.describe())
+                                              .arg(counted->count)
+                                          + (counted->readOnly ? QStringLiteral(" Das Messarchiv kann nur gelesen werden.")
+                                                               : QString()));
+            }
+            emit checked();
+        });
+}
+
+void TPageEinstellungenArchiv::eaBtnAbbrechenClick()
+{
+    if (!m_check) {
         return;
     }
-    const Outcome<qint64> count = (*open)->count();
-    ui.eaLabelStatus->setText(count ? QStringLiteral("Verbunden mit %1: %2 Messungen im Messarchiv.")
-                                          .arg(c.location().describe())
-                                          .arg(*count)
-                                    : count.failure().text);
+    m_service.cancel(m_check);
+    checkEnded();
+    ui.eaLabelStatus->setText(QStringLiteral("Die Prüfung wurde abgebrochen."));
+    emit checked();
+}
+
+void TPageEinstellungenArchiv::checkEnded()
+{
+    m_check.reset();
+    m_busyDelay->stop();
+    ui.eaBtnAbbrechen->hide();
 }

@@ -1,15 +1,16 @@
 #pragma once
 
+#include "archive/ArchiveService.h"
 #include "archive/core/ArchiveSettings.h"
 #include "ui/PageBase.h"
 
-class ArchiveService;
 class MainWindowServices;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 
 // The controls of "Einstellungen - Messarchiv", made and laid out by setupUi.
 struct EinstellungenArchivUi
@@ -27,12 +28,14 @@ struct EinstellungenArchivUi
     QCheckBox *eaCbAufnehmen = nullptr;
     QPushButton *eaBtnSpeichern = nullptr;
     QPushButton *eaBtnPruefen = nullptr;
+    QPushButton *eaBtnAbbrechen = nullptr;
     QLabel *eaLabelStatus = nullptr;
 };
 
 // "Einstellungen - Messarchiv": where the archive lives (a file on this PC
 // or a PostgreSQL server the team shares) and whether downloads and imports
 // are added. The password is never written to the settings file.
+// "Verbindung prüfen" tries what is typed, in a worker, without saving it.
 class TPageEinstellungenArchiv : public PageBase
 {
     Q_OBJECT
@@ -40,6 +43,7 @@ public:
     static constexpr const char *kPageName = "tbEinstellungenArchiv";
 
     explicit TPageEinstellungenArchiv(MainWindowServices &frame, QWidget *parent = nullptr);
+    ~TPageEinstellungenArchiv() override;
 
     void pageShown() override;
 
@@ -49,12 +53,24 @@ public:
     // False when a field was refused (said in a message).
     bool eaBtnSpeichernClick();
     void eaBtnPruefenClick();
+    void eaBtnAbbrechenClick();
+
+    // A check waits for the archive's answer.
+    bool checking() const { return bool(m_check); }
+
+signals:
+    // The check has said how it ended.
+    void checked();
 
 private:
     void showSettings(const ArchiveSettings &s);
     Outcome<ArchiveSettings> takeSettings() const;
 
+    void checkEnded();
+
     MainWindowServices &m_frame;
     ArchiveService &m_service;
+    ArchiveService::Call m_check;
+    QTimer *m_busyDelay = nullptr;
     EinstellungenArchivUi ui;
 };

@@ -3,6 +3,7 @@
 #include "archive/ArchiveService.h"
 #include "archive/TFormVerlauf.h"
 #include "archive/core/ArchiveFolderRun.h"
+#include "archive/core/ArchiveSql.h"
 #include "common/AppPaths.h"
 #include "common/Prompter.h"
 #include "evaluation/Unit_MoreGraph.h"
@@ -10,11 +11,7 @@
 #include "report/TFormAbnahmebericht.h"
 #include "ui/MainWindowServices.h"
 #include "ui/MainWindowRegistry.h"
-#include "ui/NamedWidgets.h"
 
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,7 +19,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -31,145 +27,27 @@ namespace {
 [[maybe_unused]] const bool registered = MainWindowRegistry::addPage(
     QLatin1String(TPageMessarchiv::kPageName), [](MainWindowServices &frame) { return new TPageMessarchiv(frame); });
 
-// A cell that sorts by its key, not by its text (dates, numbers).
-class SortItem : public QTableWidgetItem
-{
-public:
-    SortItem(const QString &text, const QVariant &key) : QTableWidgetItem(text) { setData(Qt::UserRole + 1, key); }
-    bool operator<(const QTableWidgetItem &other) const override
-    {
-        const QVariant a = data(Qt::UserRole + 1), b = other.data(Qt::UserRole + 1);
-        if (a.typeId() == QMetaType::QString) {
-            return a.toString().localeAwareCompare(b.toString()) < 0;
-        }
-        return a.toLongLong() < b.toLongLong();
-    }
-};
-
 constexpr int kShaRole = Qt::UserRole;
 constexpr int kPointKeyRole = Qt::UserRole + 2;
 
 } // namespace
 
-QVector<QLineEdit *> MessarchivUi::searchFields() const
-{
-    return {maSuchePunkt, maSucheStrasse, maSucheOrt, maSucheBearbeiter, maSucheVon, maSucheBis, maSucheKanal};
-}
-
-QVector<QPushButton *> MessarchivUi::resultButtons() const
-{
-    return {maBtnGraph, maBtnTabelle, maBtnVergleich, maBtnVerlauf, maBtnExport, maBtnBericht};
-}
-
-void MessarchivUi::setupUi(PageBase *page)
-{
-    auto *search = new QGridLayout;
-    const struct
-    {
-        QLineEdit **edit;
-        const char *name;
-        const char *label;
-        int row, col;
-    } fields[] = {
-        {&maSuchePunkt, "maSuchePunkt", "Messpunkt:", 0, 0},
-        {&maSucheStrasse, "maSucheStrasse", "Straße:", 0, 2},
-        {&maSucheOrt, "maSucheOrt", "Ort:", 0, 4},
-        {&maSucheBearbeiter, "maSucheBearbeiter", "Bearbeiter:", 1, 0},
-        {&maSucheVon, "maSucheVon", "Datum von:", 1, 2},
-        {&maSucheBis, "maSucheBis", "bis:", 1, 4},
-        {&maSucheKanal, "maSucheKanal", "Kanal:", 2, 0},
-    };
-    for (const auto &f : fields) {
-        *f.edit = named<QLineEdit>(f.name, page);
-        auto *label = new QLabel(QString::fromUtf8(f.label), page);
-        label->setBuddy(*f.edit);
-        search->addWidget(label, f.row, f.col);
-        search->addWidget(*f.edit, f.row, f.col + 1);
-    }
-    maSucheVon->setPlaceholderText(QStringLiteral("TT.MM.JJJJ"));
-    maSucheBis->setPlaceholderText(QStringLiteral("TT.MM.JJJJ"));
-    maLabelStatus = named<QLabel>("maLabelStatus", page);
-    QFont bold = maLabelStatus->font();
-    bold.setBold(true);
-    maLabelStatus->setFont(bold);
-    search->addWidget(maLabelStatus, 2, 2, 1, 4);
-    page->body()->addLayout(search);
-
-    maLabelFehler = named<QLabel>("maLabelFehler", page);
-    maLabelFehler->setWordWrap(true);
-    maLabelFehler->setStyleSheet(QStringLiteral("color: #a00000;"));
-    maLabelFehler->hide();
-    auto *trouble = new QHBoxLayout;
-    trouble->addWidget(maLabelFehler, 1);
-    maBtnVerbinden = named<QPushButton>("maBtnVerbinden", QStringLiteral("Erneut verbinden"), page);
-    maBtnVerbinden->hide();
-    maBtnNeuAufbau = named<QPushButton>("maBtnNeuAufbau", QStringLiteral("Archiv neu aufbauen"), page);
-    maBtnNeuAufbau->hide();
-    trouble->addWidget(maBtnVerbinden);
-    trouble->addWidget(maBtnNeuAufbau);
-    page->body()->addLayout(trouble);
-
-    maListe = named<QTableWidget>("maListe", page);
-    maListe->setColumnCount(ArchiveBrowser::Columns);
-    maListe->setHorizontalHeaderLabels(ArchiveBrowser::columnTitles());
-    maListe->setSelectionBehavior(QAbstractItemView::SelectRows);
-    maListe->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    maListe->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    maListe->verticalHeader()->setVisible(false);
-    maListe->horizontalHeader()->setSectionResizeMode(ArchiveBrowser::ColAddress, QHeaderView::Stretch);
-    maListe->setSortingEnabled(true);
-    page->body()->addWidget(maListe, 1);
-
-    auto *buttons = new QHBoxLayout;
-    const struct
-    {
-        QPushButton **button;
-        const char *name;
-        const char *text;
-    } made[] = {
-        {&maBtnGraph, "maBtnGraph", "Graphisch anzeigen"},
-        {&maBtnTabelle, "maBtnTabelle", "Als Tabelle anzeigen"},
-        {&maBtnVergleich, "maBtnVergleich", "Zwei vergleichen"},
-        {&maBtnVerlauf, "maBtnVerlauf", "Verlauf"},
-        {&maBtnExport, "maBtnExport", "Exportieren ..."},
-        {&maBtnBericht, "maBtnBericht", "Bericht erstellen ..."},
-        {&maBtnOrdner, "maBtnOrdner", "Ordner aufnehmen ..."},
-    };
-    for (const auto &m : made) {
-        *m.button = named<QPushButton>(m.name, QString::fromUtf8(m.text), page);
-        buttons->addWidget(*m.button);
-        if (m.button == &maBtnBericht) {
-            buttons->addStretch(1);
-        }
-    }
-    page->body()->addLayout(buttons);
-
-    auto *progress = new QHBoxLayout;
-    maProgress = named<QProgressBar>("maProgress", page);
-    maProgress->setVisible(false);
-    maLabelProgress = named<QLabel>("maLabelProgress", page);
-    maBtnAbbrechen = named<QPushButton>("maBtnAbbrechen", QStringLiteral("Abbrechen"), page);
-    maBtnAbbrechen->setVisible(false);
-    maLabelAusstehend = named<QLabel>("maLabelAusstehend", page);
-    progress->addWidget(maProgress, 1);
-    progress->addWidget(maLabelProgress);
-    progress->addWidget(maBtnAbbrechen);
-    progress->addStretch();
-    progress->addWidget(maLabelAusstehend);
-    page->body()->addLayout(progress);
-}
-
 TPageMessarchiv::TPageMessarchiv(MainWindowServices &frame, QWidget *parent)
     : PageBase(QLatin1String(kPageName), QStringLiteral("Messarchiv"), parent),
       m_frame(frame),
-      m_service(ArchiveService::of(frame)),
-      m_browser(m_service.connection())
+      m_service(ArchiveService::of(frame))
 {
     ui.setupUi(this);
     m_typing = new QTimer(this);
     m_typing->setSingleShot(true);
     m_typing->setInterval(250);
     connect(m_typing, &QTimer::timeout, this, &TPageMessarchiv::search);
+    // What answers at once shows no sign of waiting; what takes longer does.
+    m_busyDelay = new QTimer(this);
+    m_busyDelay->setSingleShot(true);
+    m_busyDelay->setInterval(300);
+    connect(m_busyDelay, &QTimer::timeout, this, &TPageMessarchiv::showBusy);
+    connect(ui.maListe->horizontalHeader(), &QHeaderView::sectionClicked, this, &TPageMessarchiv::maListeHeaderClick);
     for (QLineEdit *edit : ui.searchFields()) {
         connect(edit, &QLineEdit::textChanged, this, &TPageMessarchiv::searchChanged);
     }
@@ -190,27 +68,37 @@ TPageMessarchiv::TPageMessarchiv(MainWindowServices &frame, QWidget *parent)
     }
     connect(ui.maListe, &QTableWidget::cellDoubleClicked, this, [this] { maBtnGraphClick(); });
     connect(&m_service, &ArchiveService::changed, this, [this] {
+        showArchiveName(false);
         if (isVisible()) {
             search();
         }
     });
+    connect(&m_service, &ArchiveService::pendingChanged, this, &TPageMessarchiv::showPending);
+    showArchiveName(false);
 }
 
-TPageMessarchiv::~TPageMessarchiv() = default;
+TPageMessarchiv::~TPageMessarchiv()
+{
+    m_service.cancel(m_search);
+    m_service.cancel(m_action);
+}
 
 void TPageMessarchiv::pageShown()
 {
     if (folderRunning()) {
         return;
     }
-    // Files that waited for the archive go in first, then the list is
-    // looked up anew.
-    m_service.retryPending();
+    // Files that waited for the archive go in (the list is looked up anew
+    // when they are in), and the list is looked up now.
+    m_service.retryPending(true);
+    showPending();
     search();
 }
 
 void TPageMessarchiv::frameClosing()
 {
+    m_service.cancel(m_search);
+    m_service.cancel(m_action);
     if (m_run) {
         m_run->cancel();
         m_run->wait();
@@ -220,6 +108,16 @@ void TPageMessarchiv::frameClosing()
 void TPageMessarchiv::searchChanged()
 {
     m_typing->start();
+}
+
+void TPageMessarchiv::maListeHeaderClick(int column)
+{
+    // The first click on a column sorts ascending (dates: newest first), a
+    // second one the other way round.
+    const bool descending = column == m_browser.sortColumn() ? !m_browser.sortDescending() : column == ArchiveBrowser::ColDate;
+    m_browser.sortBy(column, descending);
+    ui.maListe->horizontalHeader()->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    search();
 }
 
 void TPageMessarchiv::search()
@@ -237,17 +135,44 @@ void TPageMessarchiv::search()
     f.to = ui.maSucheBis->text();
     f.channel = ui.maSucheKanal->text();
     // A date being typed is no error yet: the list waits for a whole one.
-    if (const Outcome<ArchiveQuery> q = ArchiveBrowser::queryOf(f); !q) {
-        ui.maLabelStatus->setText(q.failure().text);
-        showPending();
+    const Outcome<ArchiveQuery> query = m_browser.query(f);
+    if (!query) {
+        ui.maLabelStatus->setText(query.failure().text);
         return;
     }
-    const Outcome<QVector<ArchiveBrowser::Row>> rows = m_browser.search(f, m_service.passwordQuestion());
+    // The newest search is the one that counts: one still waiting is given up.
+    m_service.cancel(m_search);
+    callStarted(QStringLiteral("Das Messarchiv wird durchsucht ..."));
+    const ArchiveQuery q = *query;
+    m_search = m_service.run<Found>(
+        this,
+        [q](ArchiveConnection &c, const ArchiveCall &) -> Outcome<Found> {
+            const Outcome<MeasArchive *> archive = c.archive();
+            if (!archive) {
+                return archive.failure();
+            }
+            Outcome<ArchiveSearchResult> found = (*archive)->search(q);
+            if (!found) {
+                return found.failure();
+            }
+            return Found{std::move(*found), (*archive)->readOnly()};
+        },
+        [this](const Outcome<Found> &found) {
+            m_search.reset();
+            callEnded();
+            showFound(found);
+        });
+}
+
+void TPageMessarchiv::showFound(const Outcome<Found> &found)
+{
     showPending();
-    if (!rows) {
-        showFailure(rows.failure());
+    if (!found) {
+        showFailure(found.failure());
+        emit searched();
         return;
     }
+    showArchiveName(found->readOnly);
     ui.maLabelFehler->hide();
     ui.maBtnVerbinden->hide();
     ui.maBtnNeuAufbau->hide();
@@ -255,16 +180,16 @@ void TPageMessarchiv::search()
     for (QPushButton *b : ui.resultButtons()) {
         b->setEnabled(true);
     }
+    // Adding needs an archive that can be written.
+    ui.maBtnOrdner->setEnabled(!found->readOnly);
+    const QVector<ArchiveBrowser::Row> rows = m_browser.setResult(found->result);
     QTableWidget *list = ui.maListe;
-    const int sortColumn = list->horizontalHeader()->sortIndicatorSection();
-    const Qt::SortOrder order = list->horizontalHeader()->sortIndicatorOrder();
-    list->setSortingEnabled(false);
     list->clearContents();
-    list->setRowCount(int(rows->size()));
-    for (int r = 0; r < rows->size(); ++r) {
-        const ArchiveBrowser::Row &row = (*rows)[r];
+    list->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        const ArchiveBrowser::Row &row = rows[r];
         for (int c = 0; c < ArchiveBrowser::Columns; ++c) {
-            auto *item = new SortItem(row.texts.value(c), row.sortKeys.value(c));
+            auto *item = new QTableWidgetItem(row.texts.value(c));
             item->setData(kShaRole, row.sha256);
             item->setData(kPointKeyRole, row.pointKey);
             if (c == ArchiveBrowser::ColValues) {
@@ -273,27 +198,71 @@ void TPageMessarchiv::search()
             list->setItem(r, c, item);
         }
     }
-    list->setSortingEnabled(true);
-    // The list keeps the order the user chose by clicking a column; newest
-    // first until then.
-    if (sortColumn >= 0 && sortColumn < ArchiveBrowser::Columns && list->property("userSorted").toBool()) {
-        list->sortItems(sortColumn, order);
-    } else {
-        list->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    }
-    if (!list->property("sortWatched").toBool()) {
-        list->setProperty("sortWatched", true);
-        connect(list->horizontalHeader(), &QHeaderView::sectionClicked, list,
-                [list] { list->setProperty("userSorted", true); });
-    }
     list->resizeColumnToContents(ArchiveBrowser::ColPoint);
     list->resizeColumnToContents(ArchiveBrowser::ColDate);
     ui.maLabelStatus->setText(m_browser.countText());
+    emit searched();
+}
+
+void TPageMessarchiv::showArchiveName(bool readOnly)
+{
+    ui.maLabelArchiv->setText(QStringLiteral("Messarchiv: ") + m_service.location().shortName()
+                              + (readOnly ? QStringLiteral(" (nur lesen)") : QString()));
+}
+
+void TPageMessarchiv::callStarted(const QString &waitingText)
+{
+    m_waitingText = waitingText;
+    if (m_busyShown) {
+        ui.maLabelProgress->setText(waitingText);
+    } else if (!m_busyDelay->isActive()) {
+        m_busyDelay->start();
+    }
+}
+
+void TPageMessarchiv::callEnded()
+{
+    if (waiting()) {
+        return;
+    }
+    m_busyDelay->stop();
+    if (m_busyShown) {
+        m_busyShown = false;
+        ui.maProgress->setVisible(false);
+        ui.maProgress->setRange(0, 100);
+        ui.maBtnAbbrechen->setVisible(false);
+        ui.maLabelProgress->clear();
+    }
+}
+
+void TPageMessarchiv::showBusy()
+{
+    if (!waiting() || folderRunning()) {
+        return;
+    }
+    m_busyShown = true;
+    // No measure of how far: the bar only moves.
+    ui.maProgress->setRange(0, 0);
+    ui.maProgress->setVisible(true);
+    ui.maLabelProgress->setText(m_waitingText);
+    ui.maBtnAbbrechen->setVisible(true);
+}
+
+template <typename T>
+void TPageMessarchiv::runAction(const QString &waitingText, ArchiveService::Work<T> work, ArchiveService::Done<T> done)
+{
+    m_service.cancel(m_action);
+    callStarted(waitingText);
+    m_action = m_service.run<T>(this, std::move(work), [this, done](const Outcome<T> &result) {
+        m_action.reset();
+        callEnded();
+        done(result);
+    });
 }
 
 void TPageMessarchiv::showFailure(const Failure &failure)
 {
-    const ArchiveLocation &where = m_service.connection().location();
+    const ArchiveLocation &where = m_service.location();
     ui.maListe->setRowCount(0);
     for (QPushButton *b : ui.resultButtons()) {
         b->setEnabled(false);
@@ -301,7 +270,7 @@ void TPageMessarchiv::showFailure(const Failure &failure)
     ui.maLabelFehler->setText(failure.text);
     ui.maLabelFehler->show();
     if (ArchiveConnection::isDamage(where, failure)) {
-        ui.maLabelStatus->setText(QStringLiteral("Archiv beschädigt"));
+        ui.maLabelStatus->setText(ArchiveBrowser::statusOf(failure));
         ui.maBtnNeuAufbau->show();
         ui.maBtnVerbinden->hide();
         if (!m_damageOffered) {
@@ -317,22 +286,22 @@ void TPageMessarchiv::showFailure(const Failure &failure)
         }
         return;
     }
-    ui.maLabelStatus->setText(ArchiveService::unreachableText());
+    ui.maLabelStatus->setText(ArchiveBrowser::statusOf(failure));
     ui.maBtnNeuAufbau->hide();
     ui.maBtnVerbinden->show();
 }
 
 void TPageMessarchiv::showPending()
 {
-    const qsizetype waiting = m_service.connection().pending().entries().size();
-    ui.maLabelAusstehend->setText(
-        waiting > 0 ? QStringLiteral("%1 Datei(en) warten auf die Aufnahme ins Messarchiv").arg(waiting) : QString());
+    const qsizetype waitingFiles = m_service.pendingFiles().size();
+    ui.maLabelAusstehend->setText(waitingFiles > 0
+                                      ? QStringLiteral("%1 Datei(en) warten auf die Aufnahme ins Messarchiv").arg(waitingFiles)
+                                      : QString());
 }
 
 void TPageMessarchiv::maBtnVerbindenClick()
 {
-    m_service.connection().close();
-    m_service.connection().allowPasswordQuestion();
+    m_service.reconnect();
     pageShown();
 }
 
@@ -350,6 +319,23 @@ QStringList TPageMessarchiv::chosen() const
     return shas;
 }
 
+namespace {
+
+// Takes measurements out of the archive into `folder`, to be opened as files.
+ArchiveService::Work<ArchiveExport> takeOut(const QStringList &shas, const QString &folder)
+{
+    return [shas, folder](ArchiveConnection &c, const ArchiveCall &call) -> Outcome<ArchiveExport> {
+        const Outcome<MeasArchive *> archive = c.archive();
+        if (!archive) {
+            return archive.failure();
+        }
+        return (*archive)->exportFiles(shas, folder,
+                                       [&call](qint64, qint64, const QString &) { return !call.cancelled(); });
+    };
+}
+
+} // namespace
+
 void TPageMessarchiv::openChosen(bool graph)
 {
     const QStringList shas = chosen();
@@ -357,13 +343,21 @@ void TPageMessarchiv::openChosen(bool graph)
         Prompter::instance().showMessage(ArchiveBrowser::chooseOneText());
         return;
     }
-    const Outcome<QStringList> paths = m_browser.takeOut(shas);
-    if (!paths) {
-        Prompter::instance().error(paths.failure().text);
+    const Outcome<QString> folder = m_browser.takeOutFolder();
+    if (!folder) {
+        Prompter::instance().error(folder.failure().text);
         return;
     }
-    m_frame.openPreview(graph ? MainWindowServices::WindowKind::Graph : MainWindowServices::WindowKind::Table, paths->value(0),
-                        QLatin1String(kPageName));
+    runAction<ArchiveExport>(QStringLiteral("Die Messung wird aus dem Messarchiv geholt ..."), takeOut(shas, *folder),
+                             [this, graph](const Outcome<ArchiveExport> &paths) {
+                                 if (!paths) {
+                                     Prompter::instance().error(paths.failure().text);
+                                     return;
+                                 }
+                                 m_frame.openPreview(graph ? MainWindowServices::WindowKind::Graph
+                                                           : MainWindowServices::WindowKind::Table,
+                                                     paths->written.value(0), QLatin1String(kPageName));
+                             });
 }
 
 void TPageMessarchiv::maBtnGraphClick()
@@ -383,14 +377,29 @@ void TPageMessarchiv::maBtnVergleichClick()
         Prompter::instance().showMessage(ArchiveBrowser::chooseTwoText());
         return;
     }
-    const Outcome<QStringList> paths = m_browser.takeOut(shas);
-    if (!paths) {
-        Prompter::instance().error(paths.failure().text);
+    const Outcome<QString> folder = m_browser.takeOutFolder();
+    if (!folder) {
+        Prompter::instance().error(folder.failure().text);
         return;
     }
-    if (auto *window = qobject_cast<TFormMoreGraph *>(m_frame.openNewWindow(MainWindowServices::WindowKind::Comparison))) {
-        window->compareFiles(*paths);
+    // Two measurements of one point differ by their dates: each is named
+    // with its date in the list, the legend and the read-outs' titles.
+    QStringList names;
+    for (const QString &sha : shas) {
+        const ArchiveEntry *e = m_browser.entry(sha);
+        names << (e ? ArchiveBrowser::datedName(*e) : QString());
     }
+    runAction<ArchiveExport>(QStringLiteral("Die Messungen werden aus dem Messarchiv geholt ..."), takeOut(shas, *folder),
+                             [this, names](const Outcome<ArchiveExport> &paths) {
+                                 if (!paths) {
+                                     Prompter::instance().error(paths.failure().text);
+                                     return;
+                                 }
+                                 if (auto *window = qobject_cast<TFormMoreGraph *>(
+                                         m_frame.openNewWindow(MainWindowServices::WindowKind::Comparison))) {
+                                     window->compareFiles(paths->written, names);
+                                 }
+                             });
 }
 
 void TPageMessarchiv::maBtnVerlaufClick()
@@ -423,12 +432,14 @@ void TPageMessarchiv::maBtnExportClick()
     if (folder.isEmpty()) {
         return;
     }
-    const Outcome<ArchiveExport> done = m_browser.exportTo(shas, folder);
-    if (!done) {
-        Prompter::instance().error(done.failure().text);
-        return;
-    }
-    Prompter::instance().showMessage(ArchiveBrowser::exportedText(*done, folder));
+    runAction<ArchiveExport>(QStringLiteral("Die Messwertdateien werden exportiert ..."), takeOut(shas, folder),
+                             [folder](const Outcome<ArchiveExport> &done) {
+                                 if (!done) {
+                                     Prompter::instance().error(done.failure().text);
+                                     return;
+                                 }
+                                 Prompter::instance().showMessage(ArchiveBrowser::exportedText(*done, folder));
+                             });
 }
 
 void TPageMessarchiv::maBtnBerichtClick()
@@ -438,15 +449,22 @@ void TPageMessarchiv::maBtnBerichtClick()
         Prompter::instance().showMessage(ArchiveBrowser::chooseSomeText());
         return;
     }
-    const Outcome<QStringList> paths = m_browser.takeOut(shas);
-    if (!paths) {
-        Prompter::instance().error(paths.failure().text);
+    const Outcome<QString> folder = m_browser.takeOutFolder();
+    if (!folder) {
+        Prompter::instance().error(folder.failure().text);
         return;
     }
-    if (auto *report = qobject_cast<TFormAbnahmebericht *>(
-            m_frame.openNewWindow(MainWindowServices::WindowKind::AcceptanceReport))) {
-        report->takeFiles(*paths);
-    }
+    runAction<ArchiveExport>(QStringLiteral("Die Messungen werden aus dem Messarchiv geholt ..."), takeOut(shas, *folder),
+                             [this](const Outcome<ArchiveExport> &paths) {
+                                 if (!paths) {
+                                     Prompter::instance().error(paths.failure().text);
+                                     return;
+                                 }
+                                 if (auto *report = qobject_cast<TFormAbnahmebericht *>(
+                                         m_frame.openNewWindow(MainWindowServices::WindowKind::AcceptanceReport))) {
+                                     report->takeFiles(paths->written);
+                                 }
+                             });
 }
 
 void TPageMessarchiv::maBtnOrdnerClick()
@@ -459,13 +477,28 @@ void TPageMessarchiv::maBtnOrdnerClick()
     if (folder.isEmpty()) {
         return;
     }
-    // The worker connects on its own: the password must be known first.
-    const Outcome<MeasArchive *> open = m_service.connection().archive(m_service.passwordQuestion());
-    if (!open) {
-        showFailure(open.failure());
-        return;
-    }
-    startFolderRun({folder}, false);
+    // The folder run connects on its own: the archive is looked at first,
+    // so that a password is known and an archive that cannot take the files
+    // says so before anything is read.
+    runAction<bool>(
+        QStringLiteral("Verbindung zum Messarchiv ..."),
+        [](ArchiveConnection &c, const ArchiveCall &) -> Outcome<bool> {
+            const Outcome<MeasArchive *> archive = c.archive();
+            if (!archive) {
+                return archive.failure();
+            }
+            if ((*archive)->readOnly()) {
+                return ArchiveSql::failure(ArchiveSql::Problem::ReadOnly, c.location());
+            }
+            return true;
+        },
+        [this, folder](const Outcome<bool> &open) {
+            if (!open) {
+                Prompter::instance().error(open.failure().text, QStringLiteral("Messarchiv"));
+                return;
+            }
+            startFolderRun({folder}, false);
+        });
 }
 
 void TPageMessarchiv::maBtnNeuAufbauClick()
@@ -473,7 +506,8 @@ void TPageMessarchiv::maBtnNeuAufbauClick()
     if (folderRunning()) {
         return;
     }
-    m_service.connection().close();
+    // The worker's connection to the damaged file goes first.
+    m_service.reconnect();
     startFolderRun({AppPaths::folder(AppPaths::kMeasData)}, true);
 }
 
@@ -483,6 +517,15 @@ void TPageMessarchiv::maBtnAbbrechenClick()
         m_run->cancel();
         m_cancelling = true;
         ui.maLabelProgress->setText(QStringLiteral("Wird abgebrochen ..."));
+        return;
+    }
+    if (waiting()) {
+        m_service.cancel(m_search);
+        m_service.cancel(m_action);
+        m_search.reset();
+        m_action.reset();
+        callEnded();
+        ui.maLabelStatus->setText(QStringLiteral("Abgebrochen"));
     }
 }
 
@@ -508,7 +551,10 @@ void TPageMessarchiv::setRunning(bool running)
 void TPageMessarchiv::startFolderRun(const QStringList &folders, bool rebuild)
 {
     m_rebuilding = rebuild;
-    m_run = std::make_unique<ArchiveFolderRun>(m_service.connection().location(), folders,
+    m_busyDelay->stop();
+    m_busyShown = false;
+    ui.maProgress->setRange(0, 100);
+    m_run = std::make_unique<ArchiveFolderRun>(m_service.location(), folders,
                                                rebuild ? ArchiveFolderRun::Work::Rebuild : ArchiveFolderRun::Work::Add,
                                                TGA::StandardPlanFolder());
     connect(m_run.get(), &ArchiveFolderRun::progress, this, [this](qint64 done, qint64 total) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "archive/ArchiveService.h"
+#include "archive/MessarchivUi.h"
 #include "archive/core/ArchiveBrowser.h"
 #include "ui/PageBase.h"
 
@@ -8,51 +10,15 @@
 #include <memory>
 
 class ArchiveFolderRun;
-class ArchiveService;
 class MainWindowServices;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QTableWidget;
 class QTimer;
-
-// The controls of the page "Messarchiv", made and laid out by setupUi.
-struct MessarchivUi
-{
-    void setupUi(PageBase *page);
-
-    QLineEdit *maSuchePunkt = nullptr;
-    QLineEdit *maSucheStrasse = nullptr;
-    QLineEdit *maSucheOrt = nullptr;
-    QLineEdit *maSucheBearbeiter = nullptr;
-    QLineEdit *maSucheVon = nullptr;
-    QLineEdit *maSucheBis = nullptr;
-    QLineEdit *maSucheKanal = nullptr;
-    QLabel *maLabelStatus = nullptr;
-    QLabel *maLabelFehler = nullptr;
-    QLabel *maLabelAusstehend = nullptr;
-    QTableWidget *maListe = nullptr;
-    QPushButton *maBtnGraph = nullptr;
-    QPushButton *maBtnTabelle = nullptr;
-    QPushButton *maBtnVergleich = nullptr;
-    QPushButton *maBtnVerlauf = nullptr;
-    QPushButton *maBtnExport = nullptr;
-    QPushButton *maBtnBericht = nullptr;
-    QPushButton *maBtnOrdner = nullptr;
-    QPushButton *maBtnAbbrechen = nullptr;
-    QPushButton *maBtnNeuAufbau = nullptr;
-    QPushButton *maBtnVerbinden = nullptr;
-    QProgressBar *maProgress = nullptr;
-    QLabel *maLabelProgress = nullptr;
-
-    QVector<QLineEdit *> searchFields() const;
-    QVector<QPushButton *> resultButtons() const;
-};
 
 // "Messarchiv": finds measurements in the archive as the fields are typed,
 // lists them, opens the chosen ones in the evaluation windows, shows a
-// point's history, exports them as files, and adds folder trees.
+// point's history, exports them as files, and adds folder trees. Every
+// question to the archive goes to the service's worker: the page keeps
+// answering, shows that it waits after a moment, and "Abbrechen" stops the
+// waiting. A search typed while one runs replaces it.
 class TPageMessarchiv : public PageBase
 {
     Q_OBJECT
@@ -68,6 +34,8 @@ public:
     // Handlers.
     void searchChanged();
     void search();
+    // A click on a column title: the archive sorts every hit by it.
+    void maListeHeaderClick(int column);
     void maBtnGraphClick();
     void maBtnTabelleClick();
     void maBtnVergleichClick();
@@ -84,14 +52,34 @@ public:
     // The measurements chosen in the list, in list order.
     QStringList chosen() const;
     bool folderRunning() const;
+    // A search, an opening or an export waits for the archive.
+    bool waiting() const { return m_search || m_action; }
     // The last "Ordner aufnehmen" or rebuild: its end report.
     const QString &lastReport() const { return m_lastReport; }
 
 signals:
     void folderProgress(qint64 done, qint64 total);
     void folderFinished();
+    // A search's answer is shown (or its failure).
+    void searched();
 
 private:
+    // What a search brings back: the hits and whether the archive can only
+    // be read.
+    struct Found
+    {
+        ArchiveSearchResult result;
+        bool readOnly = false;
+    };
+    void showFound(const Outcome<Found> &found);
+    // Runs `work` as the page's action (opening, comparing, exporting,
+    // checking before a folder run); a new action replaces one still waiting.
+    template <typename T>
+    void runAction(const QString &waitingText, ArchiveService::Work<T> work, ArchiveService::Done<T> done);
+    void callStarted(const QString &waitingText);
+    void callEnded();
+    void showBusy();
+    void showArchiveName(bool readOnly);
     void showFailure(const Failure &failure);
     void showPending();
     void startFolderRun(const QStringList &folders, bool rebuild);
@@ -103,6 +91,11 @@ private:
     ArchiveService &m_service;
     ArchiveBrowser m_browser;
     QTimer *m_typing = nullptr;
+    QTimer *m_busyDelay = nullptr;
+    ArchiveService::Call m_search;
+    ArchiveService::Call m_action;
+    QString m_waitingText;
+    bool m_busyShown = false;
     std::unique_ptr<ArchiveFolderRun> m_run;
     bool m_running = false;
     bool m_cancelling = false;

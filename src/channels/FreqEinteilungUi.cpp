@@ -4,6 +4,7 @@
 #include "ui/StringGrid.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -13,6 +14,9 @@ void FreqEinteilungUi::setupUi(QWidget *page, QVBoxLayout *body, TextGrid *plan)
 {
     PieSG = named<StringGrid>("PieSG", plan, page);
     PieSG->setColumnWidths({64, 102, 104, 104, 91, 102, 81, 80, 85, 112, 64, 64});
+    // The programme names ("UKW-Hörfunk") and their title take the room
+    // left of the page's width instead of being cut.
+    PieSG->horizontalHeader()->setStretchLastSection(true);
     PieSG->setContextMenuPolicy(Qt::CustomContextMenu);
 
     RxSpeedButton7 = named<QPushButton>("RxSpeedButton7", QStringLiteral("Öffnen"), page);

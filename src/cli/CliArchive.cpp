@@ -40,15 +40,12 @@ QString usage()
                           "Hilfe: lvx-mmc-cli archiv BEFEHL --help\n");
 }
 
-int exitOf(const Failure &f)
+// The help of every archive command ends with the exit code of its own.
+QString described(const char *what)
 {
-    switch (f.kind) {
-    case Failure::Kind::NotWritable:
-    case Failure::Kind::NoSpace:
-        return Cli::WriteRefused;
-    default:
-        return Cli::BadInput;
-    }
+    return QString::fromUtf8(what) + QStringLiteral("\nDazu kommt der Rückgabewert 6: das Messarchiv ist nicht "
+                                                    "erreichbar (der Server lehnt ab, antwortet nicht, ist unbekannt, "
+                                                    "oder die Verbindung brach ab).");
 }
 
 // The archive named by --db, else the one the program's settings name.
@@ -73,7 +70,7 @@ Outcome<std::unique_ptr<MeasArchive>> openArchive(const QCommandLineParser &pars
 int fail(const Failure &f)
 {
     Cli::err(QStringLiteral("Fehler: ") + f.text);
-    return exitOf(f);
+    return Cli::exitCode(f, Cli::CardUse::Read);
 }
 
 QJsonObject entryJson(const ArchiveEntry &e)
@@ -108,8 +105,9 @@ int add(const QStringList &args)
     parser.addPositionalArgument(QStringLiteral("ORDNER"), QStringLiteral("Ordner, deren Messwertdateien (*.mwd, mit "
                                                                           "Unterordnern) aufgenommen werden."));
     int exit = Cli::Done;
-    if (!Cli::parse(parser, args, QStringLiteral("Nimmt die Messwertdateien von Ordnern ins Messarchiv auf; Dateien, "
-                                                 "die schon darin sind, werden übersprungen."),
+    if (!Cli::parse(parser, args,
+                    described("Nimmt die Messwertdateien von Ordnern ins Messarchiv auf; Dateien, die schon darin "
+                              "sind, werden übersprungen."),
                     exit)) {
         return exit;
     }
@@ -141,7 +139,8 @@ int add(const QStringList &args)
         sum.unreadable += one->unreadable;
     }
     for (const Failure &f : std::as_const(sum.unreadable)) {
-        Cli::err(QStringLiteral("Nicht lesbar: ") + (f.text.contains(f.path) ? f.text : f.path + QStringLiteral(": ") + f.text));
+        Cli::err(QStringLiteral("Nicht lesbar: ")
+                 + Cli::shown(f.text.contains(f.path) ? f.text : f.path + QStringLiteral(": ") + f.text));
     }
     if (parser.isSet(kJson)) {
         QJsonArray unreadable;
@@ -184,8 +183,9 @@ int search(const QStringList &args)
     }
     int exit = Cli::Done;
     if (!Cli::parse(parser, args,
-                    QStringLiteral("Sucht Messungen im Messarchiv (alle Angaben zugleich, ohne Rücksicht auf "
-                                   "Groß- und Kleinschreibung); neueste zuerst."),
+                    described("Sucht Messungen im Messarchiv (alle Angaben zugleich, ohne Rücksicht auf "
+                              "Groß- und Kleinschreibung); neueste zuerst. Eine Zeile je Messung; Steuerzeichen in "
+                              "Namen werden sichtbar geschrieben (\\x1b, \\n)."),
                     exit)) {
         return exit;
     }
@@ -227,10 +227,13 @@ int search(const QStringList &args)
     }
     QString text = QStringLiteral("Datum\tMesspunkt\tAdresse\tEinheit\tWerte\tQuelle\n");
     for (const ArchiveEntry &e : found->entries) {
-        text += QStringList{e.dateText.trimmed(), e.pointName, e.address(), e.unitName(), QString::number(e.valueCount),
-                            e.sourcePath}
-                    .join(QLatin1Char('\t'))
-                + QLatin1Char('\n');
+        // One line per measurement whatever its texts hold.
+        QStringList fields{e.dateText.trimmed(), e.pointName, e.address(), e.unitName(), QString::number(e.valueCount),
+                           e.sourcePath};
+        for (QString &f : fields) {
+            f = Cli::shown(f);
+        }
+        text += fields.join(QLatin1Char('\t')) + QLatin1Char('\n');
     }
     Cli::out(text);
     Cli::err(QStringLiteral("%1 Messung(en) gefunden.").arg(found->entries.size()));
@@ -254,8 +257,8 @@ int history(const QStringList &args)
                                                                          "Frequenzen außerhalb von Kanälen (\"474,25 MHz\")."));
     int exit = Cli::Done;
     if (!Cli::parse(parser, args,
-                    QStringLiteral("Zeigt die Pegel eines Messpunkts über seine Messtage, je Kanal, mit den Grenzwerten "
-                                   "des gewählten Grenzwertprofils."),
+                    described("Zeigt die Pegel eines Messpunkts über seine Messtage, je Kanal, mit den Grenzwerten "
+                              "des gewählten Grenzwertprofils."),
                     exit)) {
         return exit;
     }
@@ -343,10 +346,15 @@ int history(const QStringList &args)
                                        .toJson(QJsonDocument::Indented)));
         return Cli::Done;
     }
-    QString text = view->title + QLatin1Char('\n') + view->limitNote + QLatin1Char('\n')
-                   + view->tableHeader.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    const auto line = [](QStringList cells) {
+        for (QString &c : cells) {
+            c = Cli::shown(c);
+        }
+        return cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    };
+    QString text = line({view->title}) + line({view->limitNote}) + line(view->tableHeader);
     for (const QStringList &cells : view->tableRows) {
-        text += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+        text += line(cells);
     }
     Cli::out(text);
     return Cli::Done;

@@ -124,9 +124,9 @@ int runList(const QStringList &args)
     }
     QString out;
     for (const TCardFileEntry &e : std::as_const(listing.entries)) {
-        out += QString::number(e.slot + 1) + QLatin1Char('\t') + cardFileName(e) + QLatin1Char('\t')
+        out += QString::number(e.slot + 1) + QLatin1Char('\t') + Cli::shown(cardFileName(e)) + QLatin1Char('\t')
                + (e.measured ? QStringLiteral("gemessen") : QStringLiteral("offen")) + QLatin1Char('\t')
-               + trimmedRight(e.text) + QLatin1Char('\n');
+               + Cli::shown(trimmedRight(e.text)) + QLatin1Char('\n');
     }
     Cli::out(out);
     return Cli::Done;
@@ -196,7 +196,9 @@ int runStore(const QStringList &args)
     const CardDownload::StoreResult &r = *stored;
     // The files written, as the run wrote them: a card gone meanwhile is
     // not read again.
-    Cli::out(r.storedPaths.isEmpty() ? QString() : r.storedPaths.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    for (const QString &path : r.storedPaths) {
+        Cli::out(Cli::shown(path) + QLatin1Char('\n'));
+    }
     if (r.stop) {
         return Cli::fail(*r.stop, Cli::CardUse::Read);
     }

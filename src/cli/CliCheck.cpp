@@ -118,7 +118,14 @@ int run(const QStringList &args)
     if (parser.isSet(json)) {
         Cli::out(QString::fromUtf8(LimitReport::Json(checked, profileName)));
     } else if (!checked.isEmpty()) {
-        Cli::out(LimitReport::Text(LimitReport::Lines(checked, profileName)));
+        QVector<LimitReportLine> lines = LimitReport::Lines(checked, profileName);
+        // Point names are texts of the files: shown, not obeyed, by the terminal.
+        for (LimitReportLine &line : lines) {
+            for (QString &cell : line.cells) {
+                cell = Cli::shown(cell);
+            }
+        }
+        Cli::out(LimitReport::Text(lines));
     }
     if (result != Cli::Done) {
         return result;

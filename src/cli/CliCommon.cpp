@@ -7,6 +7,7 @@
 #include "points/core/Unit_Messpunktverwaltung.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -28,12 +29,20 @@ QString exitCodesText()
                           "schreibgeschützt, Karte beim Schreiben entfernt)");
 }
 
+QString archiveExitText()
+{
+    return QStringLiteral("  6  das Messarchiv ist nicht erreichbar (der Server lehnt die Verbindung ab, antwortet "
+                          "nicht, sein Name ist unbekannt, oder die Verbindung brach ab)");
+}
+
 int exitCode(const Failure &failure, CardUse use)
 {
     switch (failure.kind) {
     case Failure::Kind::NotWritable:
     case Failure::Kind::NoSpace:
         return WriteRefused;
+    case Failure::Kind::Unreachable:
+        return ArchiveUnreachable;
     case Failure::Kind::NoCard:
         return use == CardUse::Written ? WriteRefused : BadInput;
     case Failure::Kind::Missing:
@@ -65,6 +74,46 @@ int fail(const Failure &failure, CardUse use)
     return exitCode(failure, use);
 }
 
+namespace {
+
+// A character a terminal acts on instead of showing it: the C0 and C1
+// controls, DEL, and the marks that turn the direction of the text.
+bool isControl(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7f && c <= 0x9f) || (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069)
+           || c == 0x2028 || c == 0x2029;
+}
+
+QString visible(const QString &text, bool keepLineBreaks)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        if (keepLineBreaks && (c == U'\n' || c == U'\t')) {
+            out += QChar(c);
+        } else if (c == U'\n') {
+            out += QStringLiteral("\\n");
+        } else if (c == U'\r') {
+            out += QStringLiteral("\\r");
+        } else if (c == U'\t') {
+            out += QStringLiteral("\\t");
+        } else if (isControl(c)) {
+            out += c < 0x100 ? QStringLiteral("\\x%1").arg(uint(c), 2, 16, QLatin1Char('0'))
+                             : QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0'));
+        } else {
+            out += QString::fromUcs4(&c, 1);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QString shown(const QString &text)
+{
+    return visible(text, false);
+}
+
 void out(const QString &text)
 {
     std::fputs(text.toUtf8().constData(), stdout);
@@ -72,7 +121,22 @@ void out(const QString &text)
 
 void err(const QString &text)
 {
-    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    std::fprintf(stderr, "%s\n", visible(text, true).toUtf8().constData());
+}
+
+QString helpText(const QCommandLineParser &parser, const QString &command)
+{
+    // The parser's usage line names the program as it was started
+    // ("./lvx-mmc-cli") and leaves out the command; a call copied from it
+    // must work as it stands.
+    QString text = parser.helpText();
+    const QString started = QCoreApplication::arguments().value(0);
+    const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
+    const qsizetype at = started.isEmpty() ? -1 : text.left(lineEnd).indexOf(started);
+    if (at >= 0) {
+        text.replace(at, started.size(), QStringLiteral("lvx-mmc-cli ") + command);
+    }
+    return text;
 }
 
 bool parse(QCommandLineParser &parser, const QStringList &args, const QString &description, int &exit)
@@ -89,7 +153,7 @@ bool parse(QCommandLineParser &parser, const QStringList &args, const QString &d
         return false;
     }
     if (parser.isSet(help)) {
-        out(parser.helpText());
+        out(helpText(parser, args.value(0)));
         exit = Done;
         return false;
     }

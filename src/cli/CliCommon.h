@@ -17,23 +17,33 @@ namespace Cli {
 enum Exit {
     Done = 0,
     Usage = 1,       // wrong call: unknown command or option, missing argument
-    BadInput = 2,    // a file that cannot be read, a refused value
-    WriteRefused = 3 // the card or the disk refused a write
+    BadInput = 2,          // a file that cannot be read, a refused value
+    WriteRefused = 3,      // the card or the disk refused a write
+    ArchiveUnreachable = 6 // the archive's server refused, did not answer, is unknown or was lost
 };
 
 // What every command's help ends with.
 QString exitCodesText();
 
-// Data goes to stdout, messages to stderr, both UTF-8.
+// What exit code 6 means, for the help of the commands that reach the archive.
+QString archiveExitText();
+
+// Data goes to stdout, messages to stderr, both UTF-8. A message's control
+// characters (but its line breaks) are shown as "\x1b", so that a text
+// from a file cannot drive the terminal.
 void out(const QString &text);
 void err(const QString &text);
+// A text from outside (a point name, a file name) as a text output shows
+// it: every control character, line breaks and tabs included, written
+// visibly ("\x1b", "\n"), so that one record stays one line.
+QString shown(const QString &text);
 
 // Where the card stands in a command: read only (listed, stored from) or
 // written (an order, deleting, re-dating).
 enum class CardUse { Read, Written };
 // The exit code of a failure: a card or disk that refused a write is 3 (a
-// card gone counts so only where the command writes to it), anything else
-// the input's (2).
+// card gone counts so only where the command writes to it), an archive
+// server that cannot be reached 6, anything else the input's (2).
 int exitCode(const Failure &failure, CardUse use);
 // Says the failure on stderr (what it follows from first; its caption
 // first, when it has one) and returns its exit code.
@@ -41,6 +51,9 @@ int fail(const Failure &failure, CardUse use);
 
 // Parses `args` (the command's name first); handles --help. Returns false,
 // with the exit code in `exit`, when the command must end now.
+// The parser's help, its usage line naming the program and `command`
+// ("Aufruf: lvx-mmc-cli archiv suche [Optionen]").
+QString helpText(const QCommandLineParser &parser, const QString &command);
 bool parse(QCommandLineParser &parser, const QStringList &args, const QString &description, int &exit);
 
 // A channel plan file into `grid`, and a measurement point list file into

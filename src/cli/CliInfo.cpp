@@ -92,7 +92,9 @@ QString textOf(const Row &r)
     if (v.isDouble()) {
         return QString::number(v.toInteger());
     }
-    return v.toString();
+    // Texts of the file: a point name holding control characters must not
+    // drive the terminal nor split its line.
+    return Cli::shown(v.toString());
 }
 
 } // namespace

@@ -28,6 +28,24 @@ QStringList fileNames(const QString &folder)
     return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
 
+// Texts longer than their fields on the card are written as the card holds
+// them, each said on the error output before the order is written.
+class CutTextsSaid : public OrderBuilder::FixedDecisions
+{
+public:
+    using FixedDecisions::FixedDecisions;
+
+    bool writeCutTexts(const QVector<CardTextCut> &cuts) override
+    {
+        for (const CardTextCut &c : cuts) {
+            Cli::err(QStringLiteral("Hinweis: Messpunkt \"") + c.point + QStringLiteral("\", ") + c.field
+                     + QStringLiteral(" (") + QString::number(c.width) + QStringLiteral(" Zeichen auf der Karte): \"")
+                     + c.text + QStringLiteral("\" wird zu \"") + c.onCard + QLatin1Char('"'));
+        }
+        return FixedDecisions::writeCutTexts(cuts);
+    }
+};
+
 } // namespace
 
 int run(const QStringList &args)
@@ -64,7 +82,7 @@ int run(const QStringList &args)
     if (!Cli::parse(p, args,
                     QStringLiteral("Schreibt einen Messauftrag auf eine MMC-Karte: eine Messwertdatei je "
                                    "Messpunkt, zusätzliche Scans und startmmc.txt, wie die Seite \"NEUE "
-                                   "Messaufträge auf MMC-Card erteilen\"."),
+                                   "Messaufträge auf MMC-Card  erteilen\"."),
                     exit)) {
         return exit;
     }
@@ -259,8 +277,7 @@ int run(const QStringList &args)
     const TLW::Drive &drive = cardDrive.drive;
     order.driveText = QString(drive.letter) + QStringLiteral(": [") + drive.root + QLatin1Char(']');
     // An earlier order on the card: --ersetzen deletes it, --anhaengen adds to it.
-    OrderBuilder::FixedDecisions decisions(p.isSet(replace) ? OrderBuilder::EarlierOrder::Delete
-                                                            : OrderBuilder::EarlierOrder::Keep);
+    CutTextsSaid decisions(p.isSet(replace) ? OrderBuilder::EarlierOrder::Delete : OrderBuilder::EarlierOrder::Keep);
 
     const QStringList before = fileNames(drive.root);
     const OrderBuilder::Result result = OrderBuilder::buildOrder(order, decisions);
@@ -276,7 +293,7 @@ int run(const QStringList &args)
     QString written;
     for (const QString &f : fileNames(drive.root)) {
         if (p.isSet(replace) || !old.contains(f) || f.compare(QLatin1String("startmmc.txt"), Qt::CaseInsensitive) == 0) {
-            written += drive.root + f + QLatin1Char('\n');
+            written += Cli::shown(drive.root + f) + QLatin1Char('\n');
         }
     }
     Cli::out(written);

@@ -114,7 +114,7 @@ int run(const QStringList &args)
     if (const Status written = WriteGridAsXls(grid.text(), out, xls); !written) {
         return Cli::fail(written.failure(), Cli::CardUse::Written);
     }
-    Cli::out(out + QLatin1Char('\n'));
+    Cli::out(Cli::shown(out) + QLatin1Char('\n'));
     return Cli::Done;
 }
 

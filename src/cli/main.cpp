@@ -54,7 +54,8 @@ QString overview()
     }
     text += QStringLiteral("\nHilfe zu einem Befehl: lvx-mmc-cli BEFEHL --help\n") + Cli::exitCodesText()
             + QStringLiteral("\n  4  pruefen, bericht: ein Messpunkt hat die Grenzwerte nicht eingehalten\n"
-                             "  5  pruefen, bericht: keiner nicht bestanden, aber ein Messpunkt nicht bewertbar\n");
+                             "  5  pruefen, bericht: keiner nicht bestanden, aber ein Messpunkt nicht bewertbar\n")
+            + Cli::archiveExitText().replace(QStringLiteral("  6  "), QStringLiteral("  6  archiv: ")) + QLatin1Char('\n');
     return text;
 }
 

@@ -14,6 +14,10 @@ bool syncFile(int fd);
 bool syncPath(const QString &path);
 // Flushes a folder's entries: files created, renamed or deleted in it.
 bool syncFolder(const QString &folder);
+// Flushes everything written to the file system that holds the open file or
+// folder `fd`: many files in one step. Fails when a write to that file
+// system failed since `fd` was opened.
+bool syncFileSystem(int fd);
 
 // Switches syncing off for its own lifetime and then back to what it was:
 // the benchmark measures the same work with and without it. Nothing else
@@ -28,6 +32,20 @@ public:
 
 private:
     bool m_previous;
+};
+
+// Counts the syncs that reach the system (of files, folders and whole file
+// systems) for its own lifetime, in every thread: the tests see how often
+// a piece of work waits for the device. Nothing else may use it.
+class ScopedCount
+{
+public:
+    ScopedCount();
+    ~ScopedCount();
+    ScopedCount(const ScopedCount &) = delete;
+    ScopedCount &operator=(const ScopedCount &) = delete;
+
+    int syncs() const;
 };
 
 } // namespace DiskSync

@@ -22,6 +22,7 @@ struct Failure
         Exists,      // a target exists and replacing it was not allowed
         Refused,     // an input value or a choice is not acceptable
         Cancelled,   // the user (or a decision passed in) said no
+        Unreachable, // a server that refuses, does not answer or was lost
     };
 
     Kind kind = Kind::Malformed;

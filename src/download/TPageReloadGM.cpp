@@ -69,9 +69,23 @@ void TPageReloadGM::connectUi()
     connect(samwChgDateBtn, &QPushButton::clicked, this, [this] { samwChgDateBtnClick(); });
 }
 
+// The page starts on the drive the order page wrote to, else on the one
+// card that holds an order, and lists it: the technician comes here for
+// that card. A drive the user chose stays chosen until the next order.
 void TPageReloadGM::pageShown()
 {
     samwDriveCombo->refresh();
+    const QString orderRoot = m_frame.orderCardRoot();
+    const bool newOrder = m_frame.ordersStarted() != m_ordersSeen;
+    if (!newOrder && m_startChosen) {
+        return;
+    }
+    m_startChosen = true;
+    m_ordersSeen = m_frame.ordersStarted();
+    const QString root = CardDownload::StartRoot(TLW::Drives(), orderRoot);
+    if (!root.isEmpty() && samwDriveCombo->choose(root)) {
+        listCard(TLW::LetterOf(samwDriveCombo->currentText()));
+    }
 }
 
 void TPageReloadGM::frameCreated()
@@ -95,24 +109,9 @@ void TPageReloadGM::samwDriveComboChange()
 
 void TPageReloadGM::listCard(QChar letter)
 {
-    switch (CardDownload::ListCardFiles(letter, m_listing)) {
-    case CardDownload::ListResult::Listed:
-    case CardDownload::ListResult::Emptied:
-        clearEdits();
-        showListing();
-        break;
-    case CardDownload::ListResult::KeptPrevious:
-        // The list still shows the card it was read from, and so does the box.
-        if (!m_listing.isEmpty()) {
-            for (int i = 0; i < samwDriveCombo->count(); ++i) {
-                if (TLW::RootFolder(TLW::LetterOf(samwDriveCombo->itemText(i))) == m_listing.root) {
-                    samwDriveCombo->setCurrentIndex(i);
-                    break;
-                }
-            }
-        }
-        break;
-    }
+    CardDownload::ListCardFiles(letter, m_listing);
+    clearEdits();
+    showListing();
 }
 
 void TPageReloadGM::showListing()

@@ -60,4 +60,8 @@ private:
 
     MainWindowServices &m_frame;
     CardListing m_listing;
+    // Whether the page chose its drive on its first showing, and the orders
+    // it has seen since: a new order chooses the drive again.
+    bool m_startChosen = false;
+    int m_ordersSeen = 0;
 };

@@ -38,12 +38,16 @@ TaskBar taskBar(QWidget *parent, const QString &title, std::initializer_list<Bar
         row->addWidget(t.buttons.last());
     }
     if (fileNameLabel) {
-        t.fileName = named<QLabel>(fileNameLabel, t.bar);
-        t.fileName->setFixedWidth(170);
-        row->addWidget(t.fileName);
         t.back = named<QPushButton>("btnZurueckReload", QStringLiteral("Zurück"), t.bar);
         t.back->hide();
         row->addWidget(t.back);
+        // The file's whole name where the bar has room for it; a name wider
+        // than the window is cut at its end, never the window widened.
+        t.fileName = named<QLabel>(fileNameLabel, t.bar);
+        t.fileName->setMinimumWidth(170);
+        t.fileName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        row->addWidget(t.fileName, 1);
+        return t;
     }
     row->addStretch(1);
     return t;
@@ -115,6 +119,7 @@ void showPage(QStackedWidget *pages, TEvalPage page, EvalSelectionPage *selectio
     }
     pages->setCurrentWidget(selection);
     fileNameLabel->setText(fileName);
+    fileNameLabel->setToolTip(fileName);
     selection->showLoad();
 }
 

@@ -260,10 +260,10 @@ void TFormMoreGraph::RxSpeedButton25Click()
     }
 }
 
-void TFormMoreGraph::compareFiles(const QStringList &paths)
+void TFormMoreGraph::compareFiles(const QStringList &paths, const QStringList &names)
 {
     const int first = ui.fmgListMP->count();
-    showUpdate(m_session.RxSpeedButton25Click(paths));
+    showUpdate(m_session.addNamedFiles(paths, names));
     QVector<bool> marks = ui.fmgListMP->checkMarks();
     for (int i = first; i < marks.size(); ++i) {
         marks[i] = true;

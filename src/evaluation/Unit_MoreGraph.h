@@ -90,8 +90,9 @@ public:
     void RxSpeedButton3Click();
 
     // Files handed over by another window (the archive): listed, ticked
-    // with the files already ticked, and shown as with "Start Anzeige".
-    void compareFiles(const QStringList &paths);
+    // with the files already ticked, and shown as with "Start Anzeige";
+    // `names` (when given) name them in place of their points' names.
+    void compareFiles(const QStringList &paths, const QStringList &names = {});
 
     const CompareSession &session() const { return m_session; }
     SpectrumPanel *panel() const { return ui.panel; }

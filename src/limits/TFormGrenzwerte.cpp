@@ -128,6 +128,7 @@ void TFormGrenzwerte::showTable()
         overall = m_session.profileProblem();
     }
     ui.lblGesamt->setText(overall);
+    ui.sgPruefung->spanLoneTexts();
     // A report has no current cell: nothing marked over its texts.
     ui.sgPruefung->selectionModel()->clear();
     ui.sgPruefung->viewport()->update();

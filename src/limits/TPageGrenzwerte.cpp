@@ -10,12 +10,15 @@
 #include "ui/NamedWidgets.h"
 #include "ui/StringGrid.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -60,6 +63,9 @@ void GrenzwertePageUi::setupUi(PageBase *page, TextGrid *grid)
     sgGrenzwerte->setColumnWidths({160, 80, 80, 420});
     sgGrenzwerte->setCellsEditable(true);
     sgGrenzwerte->setAnsiOnly(true);
+    // A row's type is one the checks know (or the signal margin of scans):
+    // chosen from them, not typed.
+    sgGrenzwerte->setColumnChoices(LimitProfile::ColNorm, LimitProfile::RowNames());
     sgGrenzwerte->setSortingEnabled(false);
     sgGrenzwerte->verticalHeader()->hide();
     page->body()->addWidget(sgGrenzwerte, 1);
@@ -70,6 +76,9 @@ TPageGrenzwerte::TPageGrenzwerte(MainWindowServices &frame, QWidget *parent)
       m_grid(new TextGrid(LimitProfile::Columns, 2, this))
 {
     m_grid->setFixedRows(1);
+    // The norm is a cell of its row like the others: chosen, changed, and
+    // chosen again for a new row after its row was removed.
+    m_grid->setFixedCols(0);
     m_grid->setRowCells(0, LimitProfile::StandardTitle());
     ui.setupUi(this, m_grid);
     connect(ui.btnOeffnen, &QPushButton::clicked, this, &TPageGrenzwerte::btnOeffnenClick);
@@ -89,6 +98,7 @@ void TPageGrenzwerte::frameCreated()
     if (const Outcome<LimitProfile> p = LimitProfile::Read(active)) {
         m_grid->assign(p->Rows(), LimitProfile::Columns);
         m_grid->setFixedRows(1);
+        m_grid->setFixedCols(0);
         m_path = active;
     }
     showLabels();
@@ -111,6 +121,7 @@ bool TPageGrenzwerte::LoadProfile(const QString &path)
     ui.sgGrenzwerte->finishEditing();
     m_grid->assign(p->Rows(), LimitProfile::Columns);
     m_grid->setFixedRows(1);
+    m_grid->setFixedCols(0);
     m_path = path;
     showLabels();
     return true;
@@ -129,8 +140,11 @@ void TPageGrenzwerte::btnOeffnenClick()
 bool TPageGrenzwerte::saveAs(const QString &path)
 {
     ui.sgGrenzwerte->finishEditing();
-    const Outcome<LimitProfile> profile = LimitProfile::FromRows(m_grid->rows(), path);
+    LimitCell refused;
+    const Outcome<LimitProfile> profile = LimitProfile::FromTable(m_grid->rows(), &refused);
     if (!profile) {
+        // The cell at fault is where the user goes on.
+        ui.sgGrenzwerte->selectCell(refused.column, refused.row);
         Prompter::instance().showFailure(profile.failure());
         return false;
     }
@@ -141,6 +155,9 @@ bool TPageGrenzwerte::saveAs(const QString &path)
     }
     m_path = path;
     showLabels();
+    Prompter::instance().message(QStringLiteral("Die Grenzwerte wurden in der Datei ") + QDir::toNativeSeparators(path)
+                                     + QStringLiteral(" gespeichert."),
+                                 QStringLiteral("Grenzwerte"), Prompter::Ok, Prompter::Icon::Information);
     return true;
 }
 
@@ -186,7 +203,35 @@ void TPageGrenzwerte::btnAktivClick()
 void TPageGrenzwerte::btnZeileNeuClick()
 {
     ui.sgGrenzwerte->finishEditing();
-    m_grid->setRowCount(m_grid->rowCount() + 1);
+    // The new row takes the first type (or the margin) the table has no row for.
+    QStringList present;
+    for (int r = m_grid->fixedRows(); r < m_grid->rowCount(); ++r) {
+        present << m_grid->cell(LimitProfile::ColNorm, r);
+    }
+    QString type;
+    for (const QString &t : LimitProfile::RowNames()) {
+        if (!present.contains(t)) {
+            type = t;
+            break;
+        }
+    }
+    if (type.isEmpty()) {
+        Prompter::instance().showMessage(QStringLiteral("Für jede Norm gibt es schon eine Zeile."));
+        return;
+    }
+    // A single empty row (all that is left after the last one was removed)
+    // is taken for it.
+    int row = m_grid->rowCount();
+    const QStringList last = m_grid->rowCells(row - 1);
+    if (row - 1 >= m_grid->fixedRows()
+        && std::all_of(last.cbegin(), last.cend(), [](const QString &c) { return c.trimmed().isEmpty(); })) {
+        --row;
+    } else {
+        m_grid->setRowCount(row + 1);
+    }
+    m_grid->setCell(LimitProfile::ColNorm, row, type);
+    ui.sgGrenzwerte->selectCell(LimitProfile::ColMin, row);
+    ui.sgGrenzwerte->setFocus();
 }
 
 void TPageGrenzwerte::btnZeileLoeschenClick()

@@ -388,6 +388,7 @@ void TPageLoadMessWerte::slwBtnStartMessClick()
     }
     LockOrderPage();
     m_services.setOrderWorkerStarted(true);
+    m_services.setOrderCardRoot(slwDriveCombo->chosenRoot());
     m_runner->start(snapshot());
 }
 

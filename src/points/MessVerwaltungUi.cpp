@@ -110,6 +110,13 @@ void MessVerwaltungUi::buildFields(QWidget *page)
     form->addWidget(msvLabelBearbeiter, 5, 0, 1, 4);
     place(TMV::FirstName, 6, 0);
     place(TMV::LastName, 7, 0);
+    msvCutHint = named<QLabel>("msvCutHint", msvGroupFields);
+    msvCutHint->setWordWrap(true);
+    QPalette hintColours = msvCutHint->palette();
+    hintColours.setColor(QPalette::WindowText, QColor(150, 70, 0));
+    msvCutHint->setPalette(hintColours);
+    msvCutHint->hide();
+    form->addWidget(msvCutHint, 8, 0, 1, 5);
     form->setColumnStretch(4, 1);
 }
 

@@ -28,6 +28,8 @@ struct MessVerwaltungUi
     QVector<QLineEdit *> msvCopyEdit;
     QVector<QLabel *> msvLabel;
     QLabel *msvLabelBearbeiter = nullptr;
+    // Below the edits: which texts the card will hold only in part.
+    QLabel *msvCutHint = nullptr;
     QPushButton *smvBtnNewList = nullptr;
     QPushButton *smvBtnOpenList = nullptr;
     QPushButton *smvBtnSaveList = nullptr;

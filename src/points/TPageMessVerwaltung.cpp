@@ -8,15 +8,19 @@
 #include "points/Unit_ExpMP.h"
 #include "points/Unit_FormAbfrage.h"
 #include "points/Unit_ImpMP.h"
+#include "orders/core/CardTextCuts.h"
 #include "points/core/Unit_Messpunktverwaltung.h"
 #include "ui/MainWindowServices.h"
 #include "ui/MainWindowRegistry.h"
 #include "ui/StringGrid.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+
+const QColor TPageMessVerwaltung::kCutColour(255, 214, 153);
 
 namespace {
 
@@ -61,6 +65,37 @@ void TPageMessVerwaltung::connectUi()
     connect(RxSpeedButton29, &QPushButton::clicked, this, &TPageMessVerwaltung::RxSpeedButton29Click);
     connect(RxSpeedButton5, &QPushButton::clicked, this, &TPageMessVerwaltung::RxSpeedButton5Click);
     connect(smvSortGrid, &StringGrid::cellSelected, this, &TPageMessVerwaltung::smvSortGridSelectCell);
+    for (int i = TMV::Name; i < msvEdit.size(); ++i) {
+        connect(msvEdit[i], &QLineEdit::textChanged, this, &TPageMessVerwaltung::showCutTexts);
+    }
+}
+
+// A text longer than its field on the card is marked while it is typed (or
+// shown from the list): the edit in orange, and below the edits what the
+// card will hold of it.
+void TPageMessVerwaltung::showCutTexts()
+{
+    QStringList lines;
+    for (int i = TMV::Name; i < msvEdit.size(); ++i) {
+        QLineEdit *edit = msvEdit[i];
+        const TMeasHeader::Text field = CardTextCuts::headerField(i);
+        const std::optional<QString> onCard = CardTextCuts::cardText(field, edit->text());
+        const QString hint =
+            onCard ? CardTextCuts::fieldHint(int(TMeasHeader::span(field).width), *onCard) : QString();
+        if (onCard) {
+            lines << CardTextCuts::fieldLabel(i) + QStringLiteral(": ") + hint;
+        }
+        if (edit->toolTip() == hint && edit->property("cutOnCard").toBool() == bool(onCard)) {
+            continue;
+        }
+        edit->setToolTip(hint);
+        edit->setProperty("cutOnCard", bool(onCard));
+        QPalette colours = edit->palette();
+        colours.setColor(QPalette::Base, onCard ? kCutColour : msvGroupFields->palette().color(QPalette::Base));
+        edit->setPalette(colours);
+    }
+    msvCutHint->setText(lines.join(QLatin1Char('\n')));
+    msvCutHint->setVisible(!lines.isEmpty());
 }
 
 void TPageMessVerwaltung::RxSpeedButton28Click()

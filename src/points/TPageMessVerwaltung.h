@@ -3,6 +3,7 @@
 #include "points/MessVerwaltungUi.h"
 #include "ui/PageBase.h"
 
+#include <QColor>
 #include <QStringList>
 #include <QVector>
 
@@ -59,12 +60,16 @@ public:
     // button, descending with the right) and number the entries anew.
     void smvSortGridSortColumn(int col, bool descending);
 
+    // The background of an edit whose text the card holds only in part.
+    static const QColor kCutColour;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void connectUi();
     void showCurrentInView();
+    void showCutTexts();
 
     MainWindowServices &m_services;
     TextGrid *m_list;

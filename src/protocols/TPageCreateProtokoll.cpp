@@ -17,7 +17,6 @@
 #include "ui/SpinEdit.h"
 
 #include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -30,26 +29,6 @@ namespace {
     QStringLiteral("tbCreateProtokoll"), [](MainWindowServices &frame) { return new TPageCreateProtokoll(frame); });
 
 using PV = ProtocolVariables;
-
-// The lists the placeholders are picked from take no typed text: every key
-// pressed in them is turned into Enter (Tab still moves on).
-class PickOnlyFilter : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key != Qt::Key_Tab && key != Qt::Key_Backtab) {
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 } // namespace
 
@@ -65,10 +44,6 @@ TPageCreateProtokoll::TPageCreateProtokoll(MainWindowServices &frame, QWidget *p
     m_plan = new TextGrid(TKE::PlanColumns, 1, this);
     setupUi(this, body(), m_grid, m_plan);
     AliGrid->setEditCheck([this](const QString &previous, const QString &now) { return editAllowed(previous, now); });
-
-    auto *pickOnly = new PickOnlyFilter(this);
-    cpVarMPV->installEventFilter(pickOnly);
-    cpVar_Kanal->installEventFilter(pickOnly);
 
     showCounts();
     connectUi();

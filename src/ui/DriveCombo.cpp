@@ -50,6 +50,18 @@ void DriveCombo::remember()
     m_chosenRoot = currentIndex() >= 0 ? TLW::RootFolder(TLW::LetterOf(currentText())) : QString();
 }
 
+bool DriveCombo::choose(const QString &root)
+{
+    for (int i = 0; i < count(); ++i) {
+        if (TLW::RootFolder(TLW::LetterOf(itemText(i))) == root) {
+            setCurrentIndex(i);
+            m_chosenRoot = root;
+            return true;
+        }
+    }
+    return false;
+}
+
 void DriveCombo::refresh()
 {
     const QVector<TLW::Drive> drives = TLW::Drives();

@@ -21,6 +21,8 @@ public:
     void refresh();
     // The mount point of the chosen drive; empty when none is chosen.
     QString chosenRoot() const { return m_chosenRoot; }
+    // Chooses the drive mounted at `root`; false when the box has none.
+    bool choose(const QString &root);
 
 signals:
     // The entries were filled anew.

@@ -19,11 +19,42 @@ constexpr int kDateColumn = 3;
 
 } // namespace
 
+QString GermanFileColumns::kindText(const QString &fileName)
+{
+    // The program's own files, named as its file filters name them; the
+    // system knows none of these endings.
+    static const struct
+    {
+        const char *suffix;
+        const char *kind;
+    } kinds[] = {
+        {"mwd", "Messwertdatei"},   {"dat", "Kanaleinteilung"}, {"mv1", "Messpunktliste"},
+        {"dpd", "Protokoll-Design"}, {"grw", "Grenzwerte"},      {"klt", "Kanalliste"},
+        {"fql", "Frequenzliste"},
+    };
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0) {
+        return QString();
+    }
+    const QString suffix = fileName.mid(dot + 1);
+    for (const auto &k : kinds) {
+        if (suffix.compare(QLatin1String(k.suffix), Qt::CaseInsensitive) == 0) {
+            return QString::fromUtf8(k.kind);
+        }
+    }
+    return QString();
+}
+
 QVariant GermanFileColumns::data(const QModelIndex &index, int role) const
 {
-    if (role == Qt::DisplayRole && (index.column() == kSizeColumn || index.column() == kDateColumn)) {
+    if (role == Qt::DisplayRole
+        && (index.column() == kSizeColumn || index.column() == kDateColumn || index.column() == kTypeColumn)) {
         if (const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel())) {
             const QModelIndex source = mapToSource(index);
+            if (index.column() == kTypeColumn) {
+                const QString kind = files->isDir(source) ? QString() : kindText(files->fileName(source.siblingAtColumn(0)));
+                return kind.isEmpty() ? QIdentityProxyModel::data(index, role) : QVariant(kind);
+            }
             if (index.column() == kDateColumn) {
                 return dateText(files->lastModified(source));
             }

@@ -11,6 +11,12 @@
 namespace {
 const QColor kColours[] = {QColor(0, 0, 200), QColor(200, 0, 0), QColor(0, 140, 0), QColor(160, 0, 160),
                            QColor(200, 120, 0), QColor(0, 140, 160)};
+// The edges of the allowed windows, one kind of line per channel: bands that
+// lie on each other stay told apart.
+const Qt::PenStyle kBandEdges[] = {Qt::DashLine, Qt::DotLine, Qt::DashDotLine, Qt::DashDotDotLine};
+// The bands' fill, light enough that several on each other do not darken
+// into one colour.
+constexpr int kBandAlpha = 14;
 // The date axis counts seconds; the plot is handed msecs.
 constexpr double kDay = 24.0 * 3600;
 double secondsOf(double msecs)
@@ -31,7 +37,16 @@ HistoryPlot::HistoryPlot(QWidget *parent)
     ticker->setDateTimeSpec(Qt::UTC);
     m_plot->xAxis->setTicker(ticker);
     m_plot->xAxis->setLabel(QStringLiteral("Messdatum"));
+    // The legend beside the plot, at its top: over the data it would hide
+    // the newest points.
     m_plot->legend->setVisible(true);
+    auto *side = new QCPLayoutGrid;
+    m_plot->plotLayout()->addElement(0, 1, side);
+    side->setMargins(QMargins(0, 10, 8, 10));
+    side->addElement(0, 0, m_plot->legend);
+    side->addElement(1, 0, new QCPLayoutElement(m_plot));
+    side->setRowStretchFactor(0, 0.001);
+    m_plot->plotLayout()->setColumnStretchFactor(1, 0.001);
     m_plot->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
     m_plot->axisRect()->setRangeDrag(Qt::Horizontal);
     m_plot->axisRect()->setRangeZoom(Qt::Horizontal);
@@ -82,11 +97,11 @@ void HistoryPlot::setSeries(const QVector<HistoryPlotSeries> &series, const QStr
         if (s.window) {
             QCPGraph *low = m_plot->addGraph();
             QCPGraph *high = m_plot->addGraph();
-            QPen pen(colour, 1, Qt::DashLine);
+            QPen pen(colour, 1.5, kBandEdges[n % std::size(kBandEdges)]);
             low->setPen(pen);
             high->setPen(pen);
             QColor fill = colour;
-            fill.setAlpha(28);
+            fill.setAlpha(kBandAlpha);
             high->setBrush(fill);
             high->setChannelFillGraph(low);
             low->setData({bandLow, bandHigh}, {s.window->first, s.window->first});
@@ -113,6 +128,28 @@ void HistoryPlot::setSeries(const QVector<HistoryPlotSeries> &series, const QStr
     const double margin = std::max(2.0, (yHigh - yLow) * 0.1);
     m_plot->yAxis->setRange(yLow - margin, yHigh + margin);
     m_plot->replot();
+}
+
+QRect HistoryPlot::legendRect() const
+{
+    return m_plot->legend->outerRect();
+}
+
+QRect HistoryPlot::dataRect() const
+{
+    return m_plot->axisRect()->rect();
+}
+
+QVector<HistoryPlot::BandLook> HistoryPlot::bandLooks() const
+{
+    QVector<BandLook> looks;
+    for (int i = 0; i < m_plot->graphCount(); ++i) {
+        const QCPGraph *g = m_plot->graph(i);
+        if (g->channelFillGraph()) {
+            looks << BandLook{g->brush().color(), g->pen().color(), g->pen().style(), g->pen().widthF()};
+        }
+    }
+    return looks;
 }
 
 int HistoryPlot::lineCount() const

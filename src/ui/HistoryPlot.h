@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -39,6 +41,18 @@ public:
     std::pair<double, double> levelRange() const;
     // The labels the date axis writes now.
     QStringList dateTicks() const;
+    // Where the legend and the data are drawn, in the widget.
+    QRect legendRect() const;
+    QRect dataRect() const;
+    // How each allowed window is drawn: its fill and its edges.
+    struct BandLook
+    {
+        QColor fill;
+        QColor edge;
+        Qt::PenStyle edgeStyle;
+        double edgeWidth;
+    };
+    QVector<BandLook> bandLooks() const;
 
     // The plot drawn at its size on the screen, for the picture and the print.
     QImage renderPicture();

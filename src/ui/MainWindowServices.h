@@ -55,6 +55,16 @@ public:
     // Set by "Start Messauftrag", never cleared again.
     bool orderWorkerStarted() const { return m_orderWorkerStarted; }
     void setOrderWorkerStarted(bool started) { m_orderWorkerStarted = started; }
+    // The root folder of the card drive the last order was started on (the
+    // download page starts there); empty before the first order.
+    QString orderCardRoot() const { return m_orderCardRoot; }
+    // How many orders were started: each is a new card to list.
+    int ordersStarted() const { return m_ordersStarted; }
+    void setOrderCardRoot(const QString &root)
+    {
+        m_orderCardRoot = root;
+        ++m_ordersStarted;
+    }
 
     // Whether the window being created is a preview, and of which file.
     bool previewFlag() const { return m_preview; }
@@ -90,6 +100,8 @@ private:
     FileDialog m_save{FileDialog::Kind::Save};
     IniSettings m_settings;
     bool m_orderWorkerStarted = false;
+    QString m_orderCardRoot;
+    int m_ordersStarted = 0;
     bool m_preview = false;
     QString m_previewPath;
     QMap<WindowKind, WindowFactory> m_factories;

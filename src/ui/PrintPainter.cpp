@@ -193,6 +193,9 @@ void paintPage(QPainter &painter, const PrintLayout::Page &page, const QImage &p
             painter.drawRect(r.adjusted(0, 0, -1, -1));
         }
     }
+    for (const PrintLayout::Box &seam : page.seams) {
+        painter.fillRect(toQRect(seam.rect), toColor(seam.fill));
+    }
     FontMaker fonts(painter.device());
     for (const PrintLayout::Text &text : page.texts) {
         const QRect clip = toQRect(text.clip);

@@ -4,6 +4,7 @@
 #include "common/Win1252.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QValidator>
@@ -111,11 +112,36 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override
     {
+        if (const QStringList choices = m_view->m_choices.value(index.column()); !choices.isEmpty()) {
+            auto *combo = new QComboBox(parent);
+            combo->setObjectName(QStringLiteral("gridChoice"));
+            combo->addItems(choices);
+            // Taken as a typed text is: with Enter, or when the cell is left.
+            return combo;
+        }
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto *line = qobject_cast<QLineEdit *>(editor); line && m_view->m_ansiOnly) {
             line->setValidator(new AnsiValidator(line));
         }
         return editor;
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+            combo->setCurrentIndex(std::max(0, combo->findText(index.data(Qt::EditRole).toString())));
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+            model->setData(index, combo->currentText(), Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
     }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -238,6 +264,24 @@ StringGrid::StringGrid(TextGrid *grid, QWidget *parent)
     });
 }
 
+void StringGrid::spanLoneTexts()
+{
+    clearSpans();
+    const int cols = m_grid->colCount();
+    for (int row = 0; row < m_grid->rowCount() && cols > 1; ++row) {
+        if (m_grid->cell(0, row).isEmpty()) {
+            continue;
+        }
+        bool alone = true;
+        for (int col = 1; col < cols && alone; ++col) {
+            alone = m_grid->cell(col, row).isEmpty();
+        }
+        if (alone) {
+            setSpan(row, 0, 1, cols);
+        }
+    }
+}
+
 void StringGrid::setColumnWidths(const QList<int> &widths)
 {
     m_widths = widths;
@@ -252,6 +296,15 @@ void StringGrid::setCellsEditable(bool editable)
     setEditTriggers(editable ? (QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                 | QAbstractItemView::AnyKeyPressed)
                              : QAbstractItemView::NoEditTriggers);
+}
+
+void StringGrid::setColumnChoices(int column, const QStringList &choices)
+{
+    if (choices.isEmpty()) {
+        m_choices.remove(column);
+    } else {
+        m_choices.insert(column, choices);
+    }
 }
 
 void StringGrid::setDefaultRowHeight(int height)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QPointer>
 #include <QTableView>
 
@@ -30,12 +31,21 @@ public:
     // Editors refuse characters that Windows-1252 cannot hold (the files the
     // grid is saved to are ANSI).
     void setAnsiOnly(bool ansiOnly) { m_ansiOnly = ansiOnly; }
+    // The cells of `column` are chosen from `choices` (a list opens in
+    // place of the text editor); no choices: typed as any other.
+    void setColumnChoices(int column, const QStringList &choices);
+    QStringList columnChoices(int column) const { return m_choices.value(column); }
     // Ends an open cell editor and keeps what was typed.
     void finishEditing();
     bool isEditing() const { return state() == QAbstractItemView::EditingState; }
 
     // Selects the cell as a click would (without the click's signal).
     void selectCell(int col, int row);
+
+    // A row whose only text stands in its first cell (a report's title or
+    // summary line) is shown as one cell across the grid, without the lines
+    // between its cells running through the text. Call when the texts change.
+    void spanLoneTexts();
 
 signals:
     void cellSelected(int col, int row);
@@ -58,5 +68,6 @@ private:
     CellPainter m_painter;
     bool m_editable = false;
     bool m_ansiOnly = false;
+    QHash<int, QStringList> m_choices;
     QList<int> m_widths;
 };

@@ -387,7 +387,8 @@ TEST(Handbook, BrokenLinksAreFound)
 }
 
 // Every text in straight double quotes is one the program shows: a menu item,
-// a button, a caption or a message (with "…" for the values it fills in).
+// a button, a caption or a message (with "…" for the values it fills in),
+// quoted as it reads on the screen.
 TEST(Handbook, EveryQuotedTextIsOneOfTheProgram)
 {
     static const QRegularExpression quote(QStringLiteral("\"([^\"]*)\""));
@@ -407,6 +408,10 @@ TEST(Handbook, EveryQuotedTextIsOneOfTheProgram)
             while (it.hasNext()) {
                 const QString text = it.next().captured(1);
                 ++quotes;
+                // As the user reads it: a menu's caption without the blanks
+                // that space the menu bar, which would print as gaps.
+                EXPECT_EQ(text, text.trimmed()) << chapter.toStdString() << ":" << i + 1 << ": \"" << text.toStdString()
+                                                 << "\" is quoted with blanks at its ends";
                 EXPECT_TRUE(isProgramText(text))
                     << chapter.toStdString() << ":" << i + 1 << ": \"" << text.toStdString()
                     << "\" is not a text of the program (quote examples „so“)";

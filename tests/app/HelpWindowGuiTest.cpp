@@ -2,10 +2,12 @@
 #include "support/MainWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
+#include "support/UrlRecorder.h"
 
 #include <QFile>
 #include <QImage>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QTest>
@@ -123,4 +125,128 @@ TEST(HelpWindow, MissingFileIsNamedInTheWindow)
     const QString text = help.browser()->toPlainText();
     EXPECT_TRUE(text.contains(QStringLiteral("Hilfe nicht gefunden")));
     EXPECT_TRUE(text.contains(missing));
+}
+
+// Links of a page lead only where the handbook goes: its chapters and its
+// pictures open in the window; a web page goes to the desktop's browser
+// after asking; javascript:, smb://, file: outside the handbook and schemes
+// of other programs are not followed and reach nobody.
+TEST(HelpWindow, FollowsOnlyTheHandbooksOwnLinksAndAsksBeforeTheWeb)
+{
+    TestFolder folder;
+    folder.installHandbook();
+    folder.write(QStringLiteral("HTMLHelp/handbuch/links.md"),
+                 QByteArrayLiteral("# Links\n\n"
+                                   "[Kapitel](02-kanaleinteilung.md)\n\n"
+                                   "[Bild](../screens/02-kanal-einteilung.png)\n\n"
+                                   "[Skript](javascript:alert(1))\n\n"
+                                   "[Freigabe](smb://server/freigabe)\n\n"
+                                   "[Passwoerter](file:///etc/passwd)\n\n"
+                                   "[Eigen](lvx-fremd:tu-etwas)\n\n"
+                                   "[Web](https://example.org/lvx)\n"));
+    const UrlRecorder desktop({QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file"),
+                               QStringLiteral("smb"), QStringLiteral("javascript"), QStringLiteral("lvx-fremd")});
+    ScriptedPrompter prompter;
+    HelpWindow help;
+    help.resize(900, 700);
+    help.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
+    const QString page = folder.file(QStringLiteral("HTMLHelp/handbuch/links.md"));
+    ASSERT_TRUE(help.showFile(page));
+    QTextBrowser *browser = help.browser();
+    const QUrl pageUrl = QUrl::fromLocalFile(page);
+
+    for (const char *refused : {"javascript:alert(1)", "smb://server/freigabe", "file:///etc/passwd", "lvx-fremd:tu-etwas"}) {
+        SCOPED_TRACE(refused);
+        prompter.clear();
+        clickLink(browser, QLatin1String(refused));
+        EXPECT_EQ(browser->source(), pageUrl) << "not followed";
+        EXPECT_EQ(prompter.lastText(), QStringLiteral("Dieser Link wird aus der Hilfe nicht geöffnet:\n") + QLatin1String(refused));
+    }
+    EXPECT_TRUE(desktop.opened().isEmpty());
+
+    // The web: asked first; "Nein" keeps it here, "Ja" hands it to the browser.
+    const QString asked = QStringLiteral("Der Link führt zu einer Seite im Internet:\nhttps://example.org/lvx\n\n"
+                                         "Soll sie im Webbrowser geöffnet werden?");
+    prompter.answer(Prompter::No);
+    clickLink(browser, QStringLiteral("https://example.org/lvx"));
+    EXPECT_EQ(prompter.lastText(), asked);
+    EXPECT_TRUE(desktop.opened().isEmpty());
+    prompter.answer(Prompter::Yes);
+    clickLink(browser, QStringLiteral("https://example.org/lvx"));
+    EXPECT_EQ(prompter.lastText(), asked);
+    ASSERT_EQ(desktop.opened().size(), 1);
+    EXPECT_EQ(desktop.opened().first(), QUrl(QStringLiteral("https://example.org/lvx")));
+    EXPECT_EQ(browser->source(), pageUrl);
+
+    // The handbook's own picture and chapter open here.
+    clickLink(browser, QStringLiteral("../screens/02-kanal-einteilung.png"));
+    EXPECT_EQ(browser->source(), QUrl::fromLocalFile(folder.file(QStringLiteral("HTMLHelp/screens/02-kanal-einteilung.png"))));
+    EXPECT_FALSE(browser->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("02-kanal-einteilung.png")))
+                     .value<QImage>()
+                     .isNull());
+    QTest::mouseClick(button(&help, "helpBack"), Qt::LeftButton);
+    EXPECT_EQ(browser->source(), pageUrl);
+    clickLink(browser, QStringLiteral("02-kanaleinteilung.md"));
+    EXPECT_EQ(browser->source(), QUrl::fromLocalFile(folder.file(QStringLiteral("HTMLHelp/handbuch/02-kanaleinteilung.md"))));
+    // A page's picture from elsewhere on the disk is not read.
+    ASSERT_TRUE(QFile::copy(folder.file(QStringLiteral("HTMLHelp/screens/01-info.png")), folder.file(QStringLiteral("aussen.png"))));
+    EXPECT_FALSE(browser->loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(folder.file(QStringLiteral("aussen.png"))))
+                     .isValid());
+    EXPECT_TRUE(browser->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("../screens/01-info.png"))).isValid());
+    EXPECT_TRUE(desktop.opened().size() == 1);
+}
+
+// The help window opens wholly on the screen the main window is on, frame
+// included, at its size where the screen has room and smaller where not,
+// over the main window; the same after it was closed and opened again.
+TEST(HelpWindow, OpensWhollyOnTheScreenOfTheMainWindow)
+{
+    const QMargins frame(4, 28, 4, 4);
+    const struct
+    {
+        const char *what;
+        QRect available;
+        QRect owner;
+        QSize size;
+        bool centred; // over the main window
+    } cases[] = {
+        {"room enough", QRect(0, 0, 1920, 1080), QRect(100, 100, 1400, 900), QSize(900, 700), true},
+        {"a 1000-pixel screen, the main window low", QRect(0, 0, 1280, 1000), QRect(0, 500, 1280, 500),
+         QSize(900, 700), false},
+        {"a small screen", QRect(0, 24, 800, 576), QRect(0, 24, 800, 576), QSize(792, 544), true},
+        {"the second screen, right of the first", QRect(1920, 0, 1280, 1024), QRect(1900, 0, 600, 400),
+         QSize(900, 700), false},
+    };
+    for (const auto &c : cases) {
+        const QRect placed = HelpWindow::placement(c.available, c.owner, frame, QSize(900, 700));
+        EXPECT_EQ(placed.size(), c.size) << c.what;
+        EXPECT_TRUE(c.available.contains(placed.marginsAdded(frame))) << c.what;
+        if (c.centred) {
+            const QPoint off = placed.marginsAdded(frame).center() - c.owner.center();
+            EXPECT_LE(off.manhattanLength(), 2) << c.what;
+        }
+    }
+
+    TestFolder folder;
+    folder.installDefaultPlan();
+    folder.installHandbook();
+    ScriptedPrompter prompter;
+    const std::unique_ptr<QMainWindow> main = MainWindow::create();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    for (int opening = 0; opening < 2; ++opening) {
+        MainWindow::menu(*main, "RS232LVXPCToolHilfe1");
+        auto *help = main->findChild<HelpWindow *>();
+        ASSERT_NE(help, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+        const QRect screen = main->screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(help->frameGeometry()))
+            << "screen " << screen.width() << "x" << screen.height() << ", help window at " << help->frameGeometry().x()
+            << "," << help->frameGeometry().y() << " " << help->frameGeometry().width() << "x"
+            << help->frameGeometry().height();
+        EXPECT_EQ(help->screen(), main->screen());
+        help->move(screen.right() - 50, screen.bottom() - 50); // pushed off, then closed
+        help->close();
+    }
 }

@@ -126,7 +126,7 @@ TEST_F(ArchiveFailures, AnUnreachableServerIsNamedAndItsEntriesWaitUntilItIsBack
     const ArchiveLocation server = ArchiveLocation::postgres("127.0.0.1", 1, "archiv", "lvx");
     const auto none = MeasArchive::open(server, planFolder());
     ASSERT_FALSE(none);
-    EXPECT_EQ(none.failure().kind, Failure::Kind::Unreadable);
+    EXPECT_EQ(none.failure().kind, Failure::Kind::Unreachable);
     EXPECT_TRUE(none.failure().text.startsWith("Das Messarchiv postgresql://lvx@127.0.0.1:1/archiv ist nicht erreichbar"))
         << none.failure().text.toStdString();
 
@@ -154,8 +154,8 @@ TEST_F(ArchiveFailures, AnUnreachableServerIsNamedAndItsEntriesWaitUntilItIsBack
     ASSERT_TRUE(retried) << retried.failure().text.toStdString();
     EXPECT_EQ(retried->added, 1);
     EXPECT_EQ(retried->alreadyIn, 1);
-    ASSERT_EQ(retried->dropped.size(), 1);
-    EXPECT_EQ(retried->dropped[0].path, gone);
+    ASSERT_EQ(retried->gone.size(), 1);
+    EXPECT_EQ(retried->gone[0].path, gone);
     EXPECT_EQ(retried->remaining, 0);
     EXPECT_TRUE(later.entries().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(later.listPath()));

@@ -8,6 +8,7 @@
 #include "archive/core/ArchiveConnection.h"
 #include "archive/core/ArchiveFolderRun.h"
 #include "archive/core/ArchiveHistoryView.h"
+#include "archive/core/ArchiveNotices.h"
 #include "archive/core/ArchiveSettings.h"
 #include "archive/core/ArchiveSql.h"
 #include "common/IniSettings.h"
@@ -152,31 +153,41 @@ TEST_P(ArchiveFlowTest, WrittenFilesWaitWhileTheArchiveIsAwayAndAreToldOnce)
     } else {
         away.port = 1; // nobody listens there
     }
-    ArchiveConnection connection(away, planFolder(), folder.file(QStringLiteral("ausstehend.txt")));
-    const ArchiveConnection::Added first = connection.addWritten({a, b});
-    EXPECT_EQ(first.queued, 2);
-    EXPECT_EQ(first.added, 0);
-    EXPECT_TRUE(first.notice.startsWith(QStringLiteral("Die Messwertdateien wurden gespeichert, konnten aber nicht ins Messarchiv aufgenommen werden:")))
-        << first.notice.toStdString();
-    const ArchiveConnection::Added second = connection.addWritten({c});
-    EXPECT_EQ(second.queued, 1);
-    EXPECT_TRUE(second.notice.isEmpty()) << "told once: " << second.notice.toStdString();
-    EXPECT_EQ(connection.pending().entries().size(), 3);
-    EXPECT_EQ(bytesOf(a), aBytes) << "the files are never touched";
-
-    connection.setLocation(where);
-    const Outcome<PendingArchive::Retried> retried = connection.retryPending();
-    ASSERT_TRUE(retried) << retried.failure().text.toStdString();
-    EXPECT_EQ(retried->added, 3);
-    EXPECT_TRUE(connection.pending().entries().isEmpty());
-    auto archive = connection.archive();
-    ASSERT_TRUE(archive);
-    EXPECT_EQ(*(*archive)->count(), 3);
+    const QString list = folder.file(QStringLiteral("ausstehend.txt"));
+    ArchiveNotices notices;
+    {
+        // Each worker has a connection of its own; what the user was told is
+        // remembered beside them.
+        ArchiveConnection connection(away, planFolder(), list);
+        const ArchiveConnection::Added first = connection.addWritten({a, b});
+        EXPECT_EQ(first.queued, 2);
+        EXPECT_EQ(first.added, 0);
+        const QString told = notices.afterAdding(first);
+        EXPECT_TRUE(told.startsWith(QStringLiteral("Die Messwertdateien wurden gespeichert, konnten aber nicht ins Messarchiv aufgenommen werden:")))
+            << told.toStdString();
+        const ArchiveConnection::Added second = connection.addWritten({c});
+        EXPECT_EQ(second.queued, 1);
+        EXPECT_TRUE(notices.afterAdding(second).isEmpty()) << "told once";
+        EXPECT_EQ(connection.pending().entries().size(), 3);
+        EXPECT_EQ(bytesOf(a), aBytes) << "the files are never touched";
+    }
+    {
+        ArchiveConnection connection(where, planFolder(), list);
+        const Outcome<PendingArchive::Retried> retried = connection.retryPending();
+        ASSERT_TRUE(retried) << retried.failure().text.toStdString();
+        EXPECT_EQ(retried->added, 3);
+        EXPECT_TRUE(connection.pending().entries().isEmpty());
+        EXPECT_EQ(notices.afterRetry(retried, 0, list),
+                  QStringLiteral("3 Messwertdatei(en), die auf das Messarchiv gewartet haben, wurden aufgenommen."));
+        auto archive = connection.archive();
+        ASSERT_TRUE(archive);
+        EXPECT_EQ(*(*archive)->count(), 3);
+    }
 
     // Once the archive took files again, a new failure is told again.
-    connection.setLocation(away);
+    ArchiveConnection connection(away, planFolder(), list);
     const QString d = write(QStringLiteral("Tag/d.mwd"), at(QStringLiteral("04.02.2024")), levels(63, 53));
-    EXPECT_FALSE(connection.addWritten({d}).notice.isEmpty());
+    EXPECT_FALSE(notices.afterAdding(connection.addWritten({d})).isEmpty());
 }
 
 // Three dates of one point: the history lists them oldest first with the
@@ -320,7 +331,7 @@ TEST(ArchiveRebuildTest, DamagedFileIsRecognisedAndRebuiltFromTheFolders)
     const Outcome<MeasArchive *> damaged = connection.archive();
     ASSERT_FALSE(damaged);
     EXPECT_TRUE(ArchiveConnection::isDamage(where, damaged.failure())) << damaged.failure().text.toStdString();
-    EXPECT_FALSE(ArchiveConnection::isDamage(where, ArchiveSql::unreachable(where.describe(), QString())));
+    EXPECT_FALSE(ArchiveConnection::isDamage(where, ArchiveSql::failure(ArchiveSql::Problem::Refused, where)));
 
     ArchiveFolderRun rebuild(where, {folder.file(QStringLiteral("Messdaten"))}, ArchiveFolderRun::Work::Rebuild, plans);
     rebuild.start();

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // An archive for one test, on either engine: an SQLite file in the test's
 // program folder, or a new database on the shared private PostgreSQL server
@@ -57,17 +58,19 @@ protected:
         return path;
     }
 
-    // Runs `work` on a plain connection to the test's database, past the
-    // archive (a layout of another version, a changed row).
-    void withPlainConnection(const std::function<void(QSqlDatabase &)> &work)
+    // Runs `work` on a plain connection to the test's database (or to
+    // `other`), past the archive (a layout of another version, a changed row).
+    void withPlainConnection(const std::function<void(QSqlDatabase &)> &work,
+                             const std::optional<ArchiveLocation> &other = std::nullopt)
     {
         const QString name = QStringLiteral("plain");
+        const ArchiveLocation &at = other ? *other : where;
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(where.isSqlite() ? "QSQLITE" : "QPSQL", name);
-            db.setDatabaseName(where.isSqlite() ? where.file : where.database);
-            db.setHostName(where.host);
-            db.setPort(where.port);
-            db.setUserName(where.user);
+            QSqlDatabase db = QSqlDatabase::addDatabase(at.isSqlite() ? "QSQLITE" : "QPSQL", name);
+            db.setDatabaseName(at.isSqlite() ? at.file : at.database);
+            db.setHostName(at.host);
+            db.setPort(at.port);
+            db.setUserName(at.user);
             ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
             work(db);
             db.close();

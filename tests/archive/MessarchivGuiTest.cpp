@@ -126,6 +126,13 @@ protected:
         page = qobject_cast<TPageMessarchiv *>(MainWindow::page(*frame, QStringLiteral("tbMessarchiv")));
         ASSERT_NE(page, nullptr);
         ASSERT_TRUE(MainWindow::pagesVisible(*frame));
+        ASSERT_TRUE(settled());
+    }
+    // The archive's workers have answered everything asked.
+    bool settled(int ms = 20000) const
+    {
+        ArchiveService &service = ArchiveService::of(MainWindow::services(*frame));
+        return waitFor([&] { return service.callsRunning() == 0 && (!page || !page->waiting()); }, ms);
     }
     template <typename W> W *find(const char *name) const
     {
@@ -182,6 +189,10 @@ TEST_F(Messarchiv, SearchAsYouTypeSortAndOpenInTheGraphAndComparisonWindows)
         << "newest first";
     EXPECT_EQ(find<QLabel>("maLabelStatus")->text(), QStringLiteral("3 Messungen gefunden"));
 
+    EXPECT_EQ(find<QLabel>("maLabelArchiv")->text(),
+              QStringLiteral("Messarchiv: ") + folder.file(QStringLiteral("Messdaten/Messarchiv.sqlite")))
+        << "the page names its archive";
+
     QTest::keyClicks(find<QLineEdit>("maSuchePunkt"), QStringLiteral("rat"));
     ASSERT_TRUE(waitFor([&] { return list()->rowCount() == 2; }));
     EXPECT_EQ(column(ArchiveBrowser::ColPoint), (QStringList{"Rathaus", "Rathaus"}));
@@ -203,12 +214,15 @@ TEST_F(Messarchiv, SearchAsYouTypeSortAndOpenInTheGraphAndComparisonWindows)
     const QHeaderView *header = list()->horizontalHeader();
     QTest::mouseClick(list()->horizontalHeader()->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(ArchiveBrowser::ColDate) + 5, header->height() / 2));
-    EXPECT_EQ(column(ArchiveBrowser::ColDate), (QStringList{"01.02.2023", "15.03.2024"}));
+    ASSERT_TRUE(waitFor([&] { return column(ArchiveBrowser::ColDate) == QStringList{"01.02.2023", "15.03.2024"}; }))
+        << column(ArchiveBrowser::ColDate).join(' ').toStdString();
+    EXPECT_EQ(header->sortIndicatorSection(), ArchiveBrowser::ColDate);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
 
     // The graph window shows the file as it was added.
     selectRows({0});
     QTest::mouseClick(button("maBtnGraph"), Qt::LeftButton);
-    ASSERT_EQ(windows<TFormGraph>().size(), 1);
+    ASSERT_TRUE(waitFor([&] { return windows<TFormGraph>().size() == 1; }));
     const TFormGraph *graph = windows<TFormGraph>().first();
     ASSERT_TRUE(graph->state());
     EXPECT_EQ(bytesOf(graph->state()->path), bytesOf(r23));
@@ -224,11 +238,24 @@ TEST_F(Messarchiv, SearchAsYouTypeSortAndOpenInTheGraphAndComparisonWindows)
     EXPECT_EQ(prompter.lastText(), ArchiveBrowser::chooseTwoText());
     selectRows({0, 1});
     QTest::mouseClick(button("maBtnVergleich"), Qt::LeftButton);
-    ASSERT_EQ(windows<TFormMoreGraph>().size(), 1);
+    ASSERT_TRUE(waitFor([&] { return windows<TFormMoreGraph>().size() == 1; }));
     const TFormMoreGraph *compare = windows<TFormMoreGraph>().first();
     EXPECT_TRUE(compare->session().started());
-    EXPECT_EQ(compare->session().files().size(), 2);
+    ASSERT_EQ(compare->session().files().size(), 2);
     EXPECT_EQ(bytesOf(compare->session().files()[1].path), bytesOf(r24));
+    // Two dates of one point: each named with its date in the list, the
+    // legend and the read-outs' titles.
+    const QString names[2] = {QStringLiteral("Rathaus (01.02.2023)"), QStringLiteral("Rathaus (15.03.2024)")};
+    auto *fileList = compare->findChild<CheckListBox *>(QStringLiteral("fmgListMP"));
+    ASSERT_NE(fileList, nullptr);
+    ASSERT_EQ(fileList->count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(fileList->item(i)->text(), names[i]);
+    }
+    EXPECT_EQ(compare->session().legend1(), names[0]);
+    EXPECT_EQ(compare->session().legend2(), names[1]);
+    EXPECT_EQ(compare->findChild<QLabel *>(QStringLiteral("fmgNameMWertL1"))->text(), QStringLiteral("Pegel: ") + names[0]);
+    EXPECT_EQ(compare->findChild<QLabel *>(QStringLiteral("fmgNameMWertL2"))->text(), QStringLiteral("Pegel: ") + names[1]);
 }
 
 // A point measured on three dates with orders of the order builder: the
@@ -266,6 +293,7 @@ TEST_F(Messarchiv, HistoryOfAPointMeasuredOnThreeDates)
     QTest::mouseClick(button("maBtnVerlauf"), Qt::LeftButton);
     ASSERT_EQ(windows<TFormVerlauf>().size(), 1);
     TFormVerlauf *history = windows<TFormVerlauf>().first();
+    ASSERT_TRUE(waitFor([&] { return !history->loading(); }));
     EXPECT_EQ(history->channelsShown(), QStringList{"E4"}) << "the channel searched for";
 
     auto *channels = history->findChild<CheckListBox *>(QStringLiteral("verlListKanal"));
@@ -273,6 +301,7 @@ TEST_F(Messarchiv, HistoryOfAPointMeasuredOnThreeDates)
     ASSERT_EQ(channels->count(), 2);
     channels->item(0)->setCheckState(Qt::Checked); // E3 too, as a click on its box
     EXPECT_EQ(history->channelsShown(), (QStringList{"E3", "E4"}));
+    ASSERT_TRUE(waitFor([&] { return !history->loading(); }));
 
     auto *table = history->findChild<QTableWidget *>(QStringLiteral("verlTabelle"));
     ASSERT_NE(table, nullptr);
@@ -315,7 +344,7 @@ TEST_F(Messarchiv, HistoryOfAPointMeasuredOnThreeDates)
 
 TEST_F(Messarchiv, AddAFolderTreeWithProgressAndCancel)
 {
-    constexpr int kFiles = 200;
+    constexpr int kFiles = 1000;
     for (int i = 0; i < kFiles; ++i) {
         measFile(QStringLiteral("Viele/%1/p%2.mwd").arg(i % 10).arg(i),
                  point(QStringLiteral("Punkt %1").arg(i).toUtf8().constData(), "Musterstadt", "01.02.2024"),
@@ -327,18 +356,28 @@ TEST_F(Messarchiv, AddAFolderTreeWithProgressAndCancel)
 
     prompter.chooseFolderAnswer(folder.file(QStringLiteral("Messdaten/Viele")));
     int progressSeen = 0;
-    QObject::connect(page, &TPageMessarchiv::folderProgress, page, [&] { ++progressSeen; });
+    bool cancelled = false;
+    // The archive is looked at first, then the run starts. Running: the bar
+    // shows, a second run cannot start, the rest of the program answers;
+    // "Abbrechen" stops it after the file being added.
+    QObject::connect(page, &TPageMessarchiv::folderProgress, page, [&] {
+        ++progressSeen;
+        if (cancelled) {
+            return;
+        }
+        cancelled = true;
+        EXPECT_TRUE(find<QProgressBar>("maProgress")->isVisible());
+        EXPECT_FALSE(button("maBtnOrdner")->isEnabled()) << "one run at a time";
+        EXPECT_FALSE(find<QLineEdit>("maSuchePunkt")->isEnabled());
+        QTest::mouseClick(button("maBtnAbbrechen"), Qt::LeftButton);
+        EXPECT_EQ(find<QLabel>("maLabelProgress")->text(), QStringLiteral("Wird abgebrochen ..."));
+    });
     QTest::mouseClick(button("maBtnOrdner"), Qt::LeftButton);
-    // Running: the bar shows, a second run cannot start, the rest of the
-    // program answers; "Abbrechen" stops it after the file being added.
-    EXPECT_TRUE(find<QProgressBar>("maProgress")->isVisible());
-    EXPECT_FALSE(button("maBtnOrdner")->isEnabled()) << "one run at a time";
-    EXPECT_FALSE(find<QLineEdit>("maSuchePunkt")->isEnabled());
-    QTest::mouseClick(button("maBtnAbbrechen"), Qt::LeftButton);
-    EXPECT_EQ(find<QLabel>("maLabelProgress")->text(), QStringLiteral("Wird abgebrochen ..."));
+    ASSERT_TRUE(waitFor([&] { return cancelled; }));
     ASSERT_TRUE(waitFor([&] { return !page->folderRunning(); }, 60000));
     EXPECT_TRUE(page->lastReport().startsWith(QStringLiteral("Abgebrochen. "))) << page->lastReport().toStdString();
     EXPECT_EQ(prompter.lastText(), page->lastReport());
+    ASSERT_TRUE(settled());
     const int stopped = list()->rowCount();
     EXPECT_LT(stopped, kFiles);
     EXPECT_FALSE(find<QProgressBar>("maProgress")->isVisible());
@@ -346,6 +385,7 @@ TEST_F(Messarchiv, AddAFolderTreeWithProgressAndCancel)
 
     prompter.chooseFolderAnswer(folder.file(QStringLiteral("Messdaten/Viele")));
     QTest::mouseClick(button("maBtnOrdner"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return page->folderRunning(); }));
     ASSERT_TRUE(waitFor([&] { return !page->folderRunning(); }, 60000));
     EXPECT_TRUE(page->lastReport().startsWith(QStringLiteral("%1 Messwertdatei(en) gefunden, %2 neu aufgenommen, %3 schon im Messarchiv.")
                                                   .arg(kFiles + 1)
@@ -356,7 +396,7 @@ TEST_F(Messarchiv, AddAFolderTreeWithProgressAndCancel)
     EXPECT_GT(progressSeen, 0);
     EXPECT_EQ(find<QLabel>("maLabelProgress")->text(), QStringLiteral("Fertig"));
     EXPECT_EQ(prompter.lastText(), page->lastReport());
-    EXPECT_EQ(list()->rowCount(), kFiles);
+    ASSERT_TRUE(waitFor([&] { return list()->rowCount() == kFiles; }));
 }
 
 // The export's target folder is chosen in the program's real folder choice:
@@ -378,7 +418,8 @@ TEST_F(Messarchiv, ExportIntoAFolderChosenInTheRealFolderDialog)
         .then(RealDialogs::answerMessage(&question, QStringLiteral("Ja")))
         .then(RealDialogs::answerMessage(&done, QStringLiteral("OK")));
     QTest::mouseClick(button("maBtnExport"), Qt::LeftButton);
-    EXPECT_EQ(person.stepsLeft(), 0);
+    // The files are written in the background; the end is said when they are.
+    ASSERT_TRUE(waitFor([&] { return person.stepsLeft() == 0; }, 20000));
     const QString target = folder.file(QStringLiteral("Messdaten/Export"));
     EXPECT_EQ(question, Prompter::CreateFolderQuestion(target)) << question.toStdString();
     EXPECT_EQ(done, QStringLiteral("2 Messwertdatei(en) wurden in den Ordner %1 exportiert.").arg(target));
@@ -396,7 +437,10 @@ TEST_F(Messarchiv, UnreachableAndDamagedArchive)
     serverNobodyRuns().write(ini);
     openPage();
     EXPECT_EQ(find<QLabel>("maLabelStatus")->text(), QStringLiteral("Archiv nicht erreichbar"));
-    EXPECT_TRUE(find<QLabel>("maLabelFehler")->text().contains(QStringLiteral("ist nicht erreichbar")));
+    EXPECT_EQ(find<QLabel>("maLabelFehler")->text().section(QStringLiteral(" (Meldung"), 0, 0),
+              QStringLiteral("Das Messarchiv postgresql://lvx@127.0.0.1:1/archiv ist nicht erreichbar: Der Server nimmt "
+                             "keine Verbindung an."));
+    EXPECT_EQ(find<QLabel>("maLabelArchiv")->text(), QStringLiteral("Messarchiv: lvx@127.0.0.1:1/archiv"));
     EXPECT_FALSE(button("maBtnGraph")->isEnabled());
     MainWindow::menu(*frame, "FrequenzEinteilung1");
     EXPECT_EQ(MainWindow::pageControl(*frame)->currentWidget()->objectName(), QStringLiteral("tbFreqEinteilung"));
@@ -408,14 +452,14 @@ TEST_F(Messarchiv, UnreachableAndDamagedArchive)
     folder.write(QStringLiteral("Messdaten/Messarchiv.sqlite"), QByteArray(8192, 'z'));
     prompter.answer(Prompter::Yes);
     openPage();
-    ASSERT_FALSE(prompter.texts().isEmpty());
+    ASSERT_TRUE(waitFor([&] { return !prompter.texts().isEmpty(); }));
     EXPECT_TRUE(prompter.texts().first().startsWith(
         QStringLiteral("Das Messarchiv %1 ist beschädigt.").arg(folder.file(QStringLiteral("Messdaten/Messarchiv.sqlite")))))
         << prompter.texts().first().toStdString();
     ASSERT_TRUE(waitFor([&] { return !page->folderRunning(); }, 60000));
     EXPECT_TRUE(page->lastReport().startsWith(QStringLiteral("Das Messarchiv wurde neu aufgebaut."))) << page->lastReport().toStdString();
     EXPECT_EQ(prompter.lastText(), page->lastReport());
-    EXPECT_EQ(list()->rowCount(), 1);
+    ASSERT_TRUE(waitFor([&] { return list()->rowCount() == 1; }));
 }
 
 // "Auf der Festplatte speichern" adds what it stored; with the archive away
@@ -454,6 +498,9 @@ TEST_F(Messarchiv, DownloadAddsWhatItStoredAndWaitsWhenTheArchiveIsAway)
     QDir().mkpath(day1);
     store(0, day1);
     EXPECT_TRUE(QFileInfo::exists(day1 + QStringLiteral("/Punkt 1.mwd")));
+    // Added in the background: the download's own message comes first.
+    EXPECT_EQ(prompter.lastText(), CardDownload::kStored);
+    ASSERT_TRUE(settled());
     EXPECT_EQ(archiveCount(), 1);
     EXPECT_EQ(prompter.lastText(), CardDownload::kStored) << "nothing to tell";
 
@@ -463,7 +510,9 @@ TEST_F(Messarchiv, DownloadAddsWhatItStoredAndWaitsWhenTheArchiveIsAway)
     ArchiveService::of(MainWindow::services(*frame)).settingsChanged();
     prompter.clear();
     store(1, day1);
+    ASSERT_TRUE(settled());
     store(2, day1);
+    ASSERT_TRUE(settled());
     EXPECT_TRUE(QFileInfo::exists(day1 + QStringLiteral("/Punkt 2.mwd")));
     EXPECT_TRUE(QFileInfo::exists(day1 + QStringLiteral("/Punkt 3.mwd")));
     int told = 0;
@@ -478,8 +527,11 @@ TEST_F(Messarchiv, DownloadAddsWhatItStoredAndWaitsWhenTheArchiveIsAway)
     ArchiveService::of(MainWindow::services(*frame)).settingsChanged();
     MainWindow::menu(*frame, "Messarchiv1");
     page = qobject_cast<TPageMessarchiv *>(MainWindow::page(*frame, QStringLiteral("tbMessarchiv")));
+    ASSERT_TRUE(settled());
     EXPECT_TRUE(PendingArchive().entries().isEmpty());
-    EXPECT_EQ(list()->rowCount(), 3);
+    ASSERT_TRUE(waitFor([&] { return list()->rowCount() == 3; }));
+    EXPECT_EQ(prompter.lastText(),
+              QStringLiteral("2 Messwertdatei(en), die auf das Messarchiv gewartet haben, wurden aufgenommen."));
 
     // Switched off in the settings page: stored, not added.
     MainWindow::menu(*frame, "EinstellungenArchiv1");
@@ -493,6 +545,7 @@ TEST_F(Messarchiv, DownloadAddsWhatItStoredAndWaitsWhenTheArchiveIsAway)
     QDir().mkpath(day2);
     card.writePoint(1, TestCard::header(QStringLiteral("Punkt 1"), 0x80, 5)); // new bytes
     store(0, day2);
+    ASSERT_TRUE(settled());
     EXPECT_EQ(prompter.lastText(), CardDownload::kStored);
     EXPECT_EQ(QDir(day2).entryList(QDir::Files).size(), 1);
     EXPECT_EQ(archiveCount(), 3) << "nothing added";
@@ -527,18 +580,26 @@ TEST_F(Messarchiv, SearchOnAPostgreSqlServerChosenInTheSettingsPage)
         edit->clear();
         QTest::keyClicks(edit, text);
     }
+    // "Verbindung prüfen" only checks what is typed; "Speichern" takes it.
+    auto *status = settings->findChild<QLabel *>(QStringLiteral("eaLabelStatus"));
     settings->findChild<QPushButton *>(QStringLiteral("eaBtnPruefen"))->click();
-    EXPECT_EQ(settings->findChild<QLabel *>(QStringLiteral("eaLabelStatus"))->text(),
-              QStringLiteral("Verbunden mit %1: 1 Messungen im Messarchiv.").arg(where->describe()));
+    ASSERT_TRUE(waitFor([&] { return status->text().startsWith(QStringLiteral("Verbunden")); }, 20000))
+        << status->text().toStdString();
+    EXPECT_EQ(status->text(), QStringLiteral("Verbunden mit %1: 1 Messungen im Messarchiv.").arg(where->describe()));
+    EXPECT_FALSE(ArchiveSettings::read(IniSettings()).postgres) << "checking saves nothing";
+    settings->findChild<QPushButton *>(QStringLiteral("eaBtnSpeichern"))->click();
     EXPECT_EQ(ArchiveSettings::read(IniSettings()).location(folder.path()).describe(), where->describe());
 
     MainWindow::menu(*frame, "Messarchiv1");
     page = qobject_cast<TPageMessarchiv *>(MainWindow::page(*frame, QStringLiteral("tbMessarchiv")));
+    ASSERT_TRUE(settled());
     ASSERT_EQ(list()->rowCount(), 1);
     EXPECT_EQ(list()->item(0, ArchiveBrowser::ColPoint)->text(), QStringLiteral("Kirche"));
+    EXPECT_EQ(find<QLabel>("maLabelArchiv")->text(),
+              QStringLiteral("Messarchiv: lvx@127.0.0.1:%1/gui_archiv").arg(where->port));
     selectRows({0});
     QTest::mouseClick(button("maBtnTabelle"), Qt::LeftButton);
-    EXPECT_FALSE(MainWindow::pagesVisible(*frame));
+    ASSERT_TRUE(waitFor([&] { return !MainWindow::pagesVisible(*frame); }));
 }
 
 // For scripts/screens: the page with a searched archive, and the history of
@@ -595,6 +656,7 @@ TEST(ArchiveShots, PageAndHistory)
     QTest::keyClicks(page->findChild<QLineEdit *>(QStringLiteral("maSucheOrt")), QStringLiteral("nchen"));
     auto *list = page->findChild<QTableWidget *>(QStringLiteral("maListe"));
     ASSERT_TRUE(waitFor([&] { return list->rowCount() == 8; }));
+    ASSERT_TRUE(waitFor([&] { return !qobject_cast<TPageMessarchiv *>(page)->waiting(); }));
     list->selectRow(1); // the point measured on five dates
     QTest::qWait(50);
     EXPECT_TRUE(frame->grab().save(out + QStringLiteral("/messarchiv.png")));
@@ -604,10 +666,12 @@ TEST(ArchiveShots, PageAndHistory)
     ASSERT_NE(sub, nullptr);
     auto *history = qobject_cast<TFormVerlauf *>(sub->widget());
     ASSERT_NE(history, nullptr);
+    ASSERT_TRUE(waitFor([&] { return !history->loading(); }));
     auto *channels = history->findChild<CheckListBox *>(QStringLiteral("verlListKanal"));
     for (int i = 0; i < channels->count() && i < 2; ++i) {
         channels->item(i)->setCheckState(Qt::Checked);
     }
+    ASSERT_TRUE(waitFor([&] { return !history->loading(); }));
     sub->showMaximized();
     QTest::qWait(100);
     EXPECT_TRUE(frame->grab().save(out + QStringLiteral("/verlauf.png")));
@@ -703,15 +767,22 @@ TEST_F(Messarchiv, AServerPasswordIsAskedInTheDialogAndNeverSaved)
     RealDialogs::Person person;
     person.then(typePassword(QStringLiteral("falsch"))).then(typePassword(QStringLiteral("geheim")));
     openPage();
-    EXPECT_EQ(find<QLabel>("maLabelStatus")->text(), QStringLiteral("Archiv nicht erreichbar"));
-    EXPECT_TRUE(find<QLabel>("maLabelFehler")->text().contains(QStringLiteral("password"))) << find<QLabel>("maLabelFehler")->text().toStdString();
+    EXPECT_EQ(find<QLabel>("maLabelStatus")->text(), QStringLiteral("Passwort abgelehnt"));
+    const QString said = find<QLabel>("maLabelFehler")->text();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Der Server des Messarchivs %1 hat das Passwort abgelehnt. (Meldung der "
+                                               "Datenbank: ")
+                                    .arg(where->describe())))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("password authentication failed"))) << said.toStdString();
     EXPECT_EQ(person.stepsLeft(), 1);
     QTest::keyClicks(find<QLineEdit>("maSuchePunkt"), QStringLiteral("K"));
     QTest::qWait(400); // the search after typing
+    ASSERT_TRUE(settled());
     EXPECT_EQ(person.stepsLeft(), 1) << "a wrong password is not asked again by itself";
     find<QLineEdit>("maSuchePunkt")->clear();
     QTest::mouseClick(button("maBtnVerbinden"), Qt::LeftButton);
-    EXPECT_EQ(person.stepsLeft(), 0);
+    ASSERT_TRUE(waitFor([&] { return person.stepsLeft() == 0; }, 20000));
+    ASSERT_TRUE(settled());
     ASSERT_EQ(list()->rowCount(), 1);
     EXPECT_EQ(list()->item(0, ArchiveBrowser::ColPoint)->text(), QStringLiteral("Kirche"));
     EXPECT_FALSE(folder.read(QStringLiteral("lvxPCRS232.ini")).contains("geheim"));

@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -84,6 +85,23 @@ TEST_F(ChannelPage, OpenRemembersThePlanAndShowsItsPath)
     prompter.cancelFileDialog();
     find<QAbstractButton>("RxSpeedButton7")->click();
     EXPECT_EQ(find<QLabel>("feDateiName")->text(), path);
+}
+
+// The last column, the programme names, takes the room the page has: its
+// title and "UKW-Hörfunk" are shown whole, not cut to "Progra…".
+TEST_F(ChannelPage, TheProgrammeColumnTakesTheRoomLeft)
+{
+    frame->resize(1280, 900);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    StringGrid *grid = page->grid();
+    const int last = plan->colCount() - 1;
+    plan->setCell(last, 0, QStringLiteral("Programm")); // as the installed plan names it
+    plan->setCell(last, 1, QStringLiteral("UKW-Hörfunk"));
+    const QFontMetrics metrics(grid->font());
+    const int room = grid->columnViewportPosition(last) + grid->columnWidth(last);
+    EXPECT_GE(grid->columnWidth(last), metrics.horizontalAdvance(QStringLiteral("UKW-Hörfunk")) + 8);
+    EXPECT_GE(room, grid->viewport()->width() - 1) << "the grid ends where the page does";
 }
 
 TEST_F(ChannelPage, SaveWritesTheGridAndRemembersTheName)

@@ -5,8 +5,10 @@
 #include "support/EvalFixtures.h"
 #include "support/PgServer.h"
 #include "support/TestFolder.h"
+#include "support/TmpfsCard.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,11 +17,17 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace EvalFixtures;
 
@@ -32,10 +40,19 @@ struct CliResult
     QString err;
 };
 
-CliResult cli(const QStringList &args)
+CliResult cli(const QStringList &args, const QStringList &before = {})
 {
     QProcess p;
-    p.start(QStringLiteral(LVX_CLI_EXE), args);
+    // libpq's password file and variable stay out of the tests.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGPASSFILE"), QStringLiteral("/nonexistent/lvx-pgpass"));
+    env.remove(QStringLiteral("PGPASSWORD"));
+    p.setProcessEnvironment(env);
+    if (before.isEmpty()) {
+        p.start(QStringLiteral(LVX_CLI_EXE), args);
+    } else {
+        p.start(before.first(), before.mid(1) + QStringList{QStringLiteral(LVX_CLI_EXE)} + args);
+    }
     EXPECT_TRUE(p.waitForFinished(60000)) << args.join(' ').toStdString();
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
@@ -193,11 +210,6 @@ TEST_F(CliArchive, WrongCallsAndBadInput)
     EXPECT_EQ(r.exit, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("01.01.2025\t50\tdbµV"))) << r.out.toStdString();
 
-    // A server nobody runs: said, and bad input.
-    r = cli({"archiv", "suche", "--db", "postgresql://lvx@127.0.0.1:1/archiv"});
-    EXPECT_EQ(r.exit, 2);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("postgresql://lvx@127.0.0.1:1/archiv ist nicht erreichbar")))
-        << r.err.toStdString();
 }
 
 TEST_F(CliArchive, OnAPostgreSqlServer)
@@ -416,4 +428,224 @@ TEST_F(CliArchive, HistoryGivesExactlyTheLevelsTheCheckJudgedOnPostgreSql)
         QStringLiteral("postgresql://%1@%2:%3/%4").arg(where->user, where->host).arg(where->port).arg(where->database);
     TestFolder day;
     expectHistoryAgreesWithCheck(writeRandomDay(day, 3), {"--db", url});
+}
+
+namespace {
+
+// A message of the command line: one German line, no word of the database
+// driver's own.
+void expectOneCleanLine(const QString &err)
+{
+    EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << err.toStdString();
+    for (const char *driver : {"QPSQL", "QSql", "QSQLite", "Unable to", "QSqlDatabase"}) {
+        EXPECT_FALSE(err.contains(QLatin1String(driver))) << err.toStdString();
+    }
+}
+
+bool nobodyCanRunTheProgram(QString *why)
+{
+    if (::geteuid() != 0) {
+        *why = QStringLiteral("running as another user needs root");
+        return false;
+    }
+    for (QDir up = QFileInfo(QStringLiteral(LVX_CLI_EXE)).absoluteDir(); !up.isRoot(); up.cdUp()) {
+        if (!(QFileInfo(up.path()).permissions() & QFileDevice::ExeOther)) {
+            *why = QStringLiteral("another user cannot reach ") + up.path();
+            return false;
+        }
+    }
+    for (QDir up(QDir::tempPath()); !up.isRoot(); up.cdUp()) {
+        if (!(QFileInfo(up.path()).permissions() & QFileDevice::ExeOther)) {
+            *why = QStringLiteral("another user cannot reach ") + up.path();
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// What the archive refuses is said in German with the reason first, the
+// database's words after it, on one line and without the driver's chatter;
+// a server that cannot be reached has an exit code of its own (6).
+TEST_F(CliArchive, WhatTheArchiveRefusesIsSaidWithItsOwnExitCode)
+{
+    ASSERT_EQ(cli(withDb({"archiv", "aufnehmen", folder.file(QStringLiteral("Messdaten"))})).exit, 0);
+
+    CliResult r = cli({"archiv", "suche", "--db", "postgresql://lvx@127.0.0.1:1/archiv"});
+    EXPECT_EQ(r.exit, 6);
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("Fehler: Das Messarchiv postgresql://lvx@127.0.0.1:1/archiv ist nicht "
+                                                "erreichbar: Der Server nimmt keine Verbindung an. (Meldung der "
+                                                "Datenbank: ")))
+        << r.err.toStdString();
+    expectOneCleanLine(r.err);
+    EXPECT_TRUE(r.out.isEmpty());
+    r = cli({"archiv", "aufnehmen", folder.file(QStringLiteral("Messdaten")), "--db", "postgresql://lvx@messarchiv.invalid/archiv"});
+    EXPECT_EQ(r.exit, 6);
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("Fehler: Das Messarchiv postgresql://lvx@messarchiv.invalid:5432/archiv ist "
+                                                "nicht erreichbar: Der Servername „messarchiv.invalid“ ist unbekannt.")))
+        << r.err.toStdString();
+    expectOneCleanLine(r.err);
+
+    // The code is in the help.
+    r = cli({"--help"});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("  6  archiv: das Messarchiv ist nicht erreichbar"))) << r.out.toStdString();
+    r = cli({"archiv", "suche", "--help"});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Dazu kommt der Rückgabewert 6: das Messarchiv ist nicht erreichbar")))
+        << r.out.toStdString();
+
+    // A full disk: 3, as any write the disk refused.
+    TmpfsCard volume;
+    QString why;
+    if (volume.mount("320k", &why)) {
+        QDir().mkpath(folder.file(QStringLiteral("Gross")));
+        for (int i = 0; i < 40; ++i) {
+            QVector<Value> values;
+            for (int v = 0; v < 4000; ++v) {
+                values << Value{47 + v * 0.05, 40.0 + (v + i) % 30, 0, 0};
+            }
+            write(folder.file(QStringLiteral("Gross/%1.mwd").arg(i)), head("Gross", "Weg", "Ort", "Voll", "01.01.2024"), values);
+        }
+        const QString full = volume.root() + QStringLiteral("archiv.sqlite");
+        r = cli({"archiv", "aufnehmen", folder.file(QStringLiteral("Gross")), "--db", full});
+        EXPECT_EQ(r.exit, 3);
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("Fehler: Das Messarchiv %1 kann nichts mehr aufnehmen: Der "
+                                                    "Datenträger ist voll.")
+                                         .arg(full)))
+            << r.err.toStdString();
+        expectOneCleanLine(r.err);
+    }
+
+    // An archive file of another user: searched, not added to.
+    if (!nobodyCanRunTheProgram(&why)) {
+        GTEST_SKIP() << why.toStdString();
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    // The program folder of a user who cannot write beside the program is
+    // one of the user's own.
+    const QString home = folder.file(QStringLiteral("Nobody"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    ASSERT_EQ(::chown(QFile::encodeName(home).constData(), 65534, 65534), 0);
+    const QStringList asNobody = {QStringLiteral("env"), QStringLiteral("HOME=") + home, QStringLiteral("XDG_DATA_HOME=") + home,
+                                  QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                  QStringLiteral("--clear-groups")};
+    const QByteArray before = folder.read(QStringLiteral("archiv.sqlite"));
+    r = cli(withDb({"archiv", "suche", "--ort", "muster"}), asNobody);
+    EXPECT_EQ(r.exit, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.count(QLatin1Char('\n')), 3) << r.out.toStdString();
+    r = cli(withDb({"archiv", "aufnehmen", folder.file(QStringLiteral("Messdaten"))}), asNobody);
+    EXPECT_EQ(r.exit, 3);
+    EXPECT_EQ(r.err, QStringLiteral("Fehler: Das Messarchiv %1 ist schreibgeschützt: Es kann durchsucht, aber nicht "
+                                    "ergänzt werden.\n")
+                         .arg(db()));
+    EXPECT_EQ(folder.read(QStringLiteral("archiv.sqlite")), before);
+}
+
+// The server stops while a folder is being added: the connection broke off,
+// exit code 6, one line, nothing of the driver.
+TEST_F(CliArchive, AServerStoppedWhileAddingGivesSix)
+{
+    LVX_SHARED_PG_SERVER(shared);
+    (void)shared;
+    PgServer own;
+    QString why;
+    ASSERT_TRUE(own.start(&why)) << why.toStdString();
+    const auto where = own.createDatabase(QStringLiteral("abbruch"), &why);
+    ASSERT_TRUE(where) << why.toStdString();
+    constexpr int kFiles = 1500;
+    QDir().mkpath(folder.file(QStringLiteral("Viele")));
+    QVector<Value> values;
+    for (int v = 0; v < 2000; ++v) {
+        values << Value{47 + v * 0.05, 50, 0, 0};
+    }
+    for (int i = 0; i < kFiles; ++i) {
+        values[0].dB = 20 + i % 60; // every file its own bytes
+        values[1].dB = 20 + i / 60;
+        write(folder.file(QStringLiteral("Viele/%1.mwd").arg(i)), head("Viele", "Weg", "Ort", "Voll", "01.01.2024"), values);
+    }
+    QProcess p;
+    p.start(QStringLiteral(LVX_CLI_EXE), {"archiv", "aufnehmen", folder.file(QStringLiteral("Viele")), "--db", where->describe()});
+    ASSERT_TRUE(p.waitForStarted());
+    // Stopped once the first files are in.
+    {
+        const QString name = QStringLiteral("watch");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+            db.setHostName(where->host);
+            db.setPort(where->port);
+            db.setDatabaseName(where->database);
+            db.setUserName(where->user);
+            ASSERT_TRUE(db.open());
+            QElapsedTimer waited;
+            waited.start();
+            qint64 in = 0;
+            while (in == 0 && waited.elapsed() < 60000 && p.state() == QProcess::Running) {
+                QSqlQuery q(db);
+                if (q.exec(QStringLiteral("SELECT COUNT(*) FROM measurement")) && q.next()) {
+                    in = q.value(0).toLongLong();
+                }
+                QThread::msleep(10);
+            }
+            ASSERT_GT(in, 0);
+            ASSERT_LT(in, kFiles) << "all were in before the server could stop";
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    own.stop();
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 6) << err.toStdString();
+    EXPECT_TRUE(err.startsWith(QStringLiteral("Fehler: Die Verbindung zum Messarchiv %1 ist abgebrochen. (Meldung der "
+                                              "Datenbank: ")
+                                   .arg(where->describe())))
+        << err.toStdString();
+    expectOneCleanLine(err);
+}
+
+// Texts of the files (a point name holding an escape sequence, a bell and a
+// line break; a file name with a line break) reach the terminal shown, not
+// obeyed: no control byte in the text output, one line per record.
+TEST_F(CliArchive, ControlCharactersOfPointNamesAreShownNotObeyed)
+{
+    const QString nasty = QStringLiteral("Böse\x1b[31mRot\aZ\nweite");
+    QDir().mkpath(folder.file(QStringLiteral("Heikel")));
+    const QString file = folder.file(QStringLiteral("Heikel/zwei\nZeilen.mwd"));
+    Head h = head("x", "Weg\tmit Tab", "Ort", "Muster", "01.01.2024");
+    h.name = nasty;
+    write(file, h, levels(60, 55));
+    const auto noControls = [](const QString &text) {
+        for (const QChar c : text) {
+            if ((c.unicode() < 0x20 && c != QLatin1Char('\n') && c != QLatin1Char('\t')) || c.unicode() == 0x7f
+                || (c.unicode() >= 0x80 && c.unicode() < 0xa0)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    CliResult r = cli({"info", file});
+    EXPECT_EQ(r.exit, 0) << r.err.toStdString();
+    EXPECT_TRUE(noControls(r.out)) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Messpunkt: Böse\\x1b[31mRot\\x07Z\\nweite\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Datei: ") + folder.file(QStringLiteral("Heikel/zwei\\nZeilen.mwd")) + "\n"))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Straße: Weg\\tmit Tab\n"))) << r.out.toStdString();
+
+    ASSERT_EQ(cli(withDb({"archiv", "aufnehmen", folder.file(QStringLiteral("Heikel"))})).exit, 0);
+    r = cli(withDb({"archiv", "suche", "--punkt", "böse"}));
+    EXPECT_EQ(r.exit, 0) << r.err.toStdString();
+    EXPECT_TRUE(noControls(r.out)) << r.out.toStdString();
+    const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << "the titles and one line for the one measurement: " << r.out.toStdString();
+    const QStringList fields = lines[1].split(QLatin1Char('\t'));
+    ASSERT_EQ(fields.size(), 6) << lines[1].toStdString();
+    EXPECT_EQ(fields[1], QStringLiteral("Böse\\x1b[31mRot\\x07Z\\nweite"));
+    EXPECT_TRUE(fields[2].startsWith(QStringLiteral("Weg\\tmit Tab"))) << fields[2].toStdString();
+    EXPECT_EQ(fields[5], folder.file(QStringLiteral("Heikel/zwei\\nZeilen.mwd")));
+
+    // JSON escapes as JSON does: the name comes back whole.
+    r = cli(withDb({"archiv", "suche", "--punkt", "böse", "--json"}));
+    EXPECT_TRUE(noControls(r.out));
+    const QJsonArray found = QJsonDocument::fromJson(r.out.toUtf8()).array();
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].toObject().value(QStringLiteral("messpunkt")).toString(), nasty);
 }

@@ -100,3 +100,44 @@ TEST(CliOrder, TheSameCardAsTheOrderPage)
     ASSERT_EQ(expected.keys(), QStringList({"skmw0001.mwd", "skmw0002.mwd", "startmmc.txt"}));
     EXPECT_EQ(cardBytes(cliCard.path()), expected);
 }
+
+// Every command's help shows a call that works when copied: the program and
+// the command's words, not the path it was started by; the pages it refers
+// to are named as their menu items read.
+TEST(CliOrder, HelpShowsCallsWithTheCommandAndPagesAsTheMenuNamesThem)
+{
+    const QStringList commands[] = {
+        {"info"}, {"export"}, {"auftrag"}, {"karte", "liste"}, {"karte", "speichern"}, {"karte", "datum"},
+        {"karte", "loeschen"}, {"protokoll"}, {"archiv", "aufnehmen"}, {"archiv", "suche"}, {"archiv", "verlauf"},
+        {"pruefen"},
+    };
+    QMap<QString, QString> helps;
+    for (const QStringList &words : commands) {
+        QProcess p;
+        p.start(QStringLiteral(LVX_CLI_EXE), words + QStringList{QStringLiteral("--help")});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << words.join(' ').toStdString();
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        const QString call = QStringLiteral("Aufruf: lvx-mmc-cli ") + words.join(QLatin1Char(' ')) + QLatin1Char(' ');
+        EXPECT_TRUE(out.startsWith(call)) << out.section(QLatin1Char('\n'), 0, 0).toStdString();
+        helps.insert(words.join(QLatin1Char(' ')), out);
+    }
+
+    TestFolder folder;
+    folder.installDefaultPlan();
+    ScriptedPrompter prompter;
+    const std::unique_ptr<QMainWindow> window = MainWindow::create();
+    const struct { const char *command; const char *menuItem; } pages[] = {
+        {"auftrag", "VonLVXLaden1"},
+        {"karte speichern", "EledigteAuftrgevonMMCherunterladen1"},
+        {"protokoll", "Messprotokollerstellen1"},
+    };
+    for (const auto &p : pages) {
+        auto *item = window->findChild<QAction *>(QLatin1String(p.menuItem));
+        ASSERT_NE(item, nullptr) << p.menuItem;
+        const QString quoted = QLatin1Char('"') + item->text() + QLatin1Char('"');
+        EXPECT_TRUE(helps.value(QLatin1String(p.command)).contains(quoted))
+            << p.command << " does not name " << quoted.toStdString() << "\n"
+            << helps.value(QLatin1String(p.command)).toStdString();
+    }
+}

@@ -103,6 +103,22 @@ TEST_F(CliFixture, CarriersAloneOrderEveryChannelOfThePlan)
     EXPECT_TRUE(help.out.simplified().contains(QStringLiteral("allein für alle Kanäle"))) << help.out.toStdString();
 }
 
+// A text longer than its field on the card is written as the card holds it
+// and said on the error output before; the order still succeeds.
+TEST_F(CliFixture, CutTextsAreSaidAndWrittenAsTheCardHoldsThem)
+{
+    folder.write(QStringLiteral("Messpunktverwaltung/punkte.mv1"),
+                 "Index*Messpunkt - Name********\r\n1*B\xF6hm*Lindenweg*4*3. OG links*79098*Freiburg**Anja*Gro\xDF\r\n");
+    const CliRun r = cli(scanOrder(card.path()));
+    ASSERT_EQ(r.exit, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral(
+        "Hinweis: Messpunkt \"Böhm\", Wohnungsnr. (5 Zeichen auf der Karte): \"3. OG links\" wird zu \"3. OG\"")))
+        << r.err.toStdString();
+    const auto header = MFFM::ReadMeasHeader(card.filePath(QStringLiteral("skmw0001.mwd")));
+    ASSERT_TRUE(header.has_value());
+    EXPECT_EQ(header->shownText(TMeasHeader::Text::FlatNo), QStringLiteral("3. OG"));
+}
+
 TEST_F(CliFixture, AppendAndReplaceAnEarlierOrder)
 {
     ASSERT_EQ(cli(scanOrder(card.path())).exit, 0);

@@ -3,6 +3,7 @@
 // listing under its own name (ListCardFiles) is checked for what it shows.
 #include "download/core/CardDownload.h"
 
+#include "common/DiskSync.h"
 #include "common/LeBytes.h"
 #include "orders/core/Unit_Laufwerke.h"
 #include "orders/core/Unit_MakeFileForMMC.h"
@@ -165,7 +166,7 @@ TEST_F(Download, CountBeyondTheSlotsPresentAndAnUpperCaseOrderFile)
     EXPECT_EQ(listing->orderFilePath, card.root() + QStringLiteral("STARTMMC.TXT"));
 }
 
-TEST_F(Download, StopsWithoutCardOrOrderFileAndKeepsThePreviousList)
+TEST_F(Download, StopsWithoutCardOrOrderFileAndEmptiesTheList)
 {
     CardListing listing = listed(2);
     struct Case
@@ -185,12 +186,33 @@ TEST_F(Download, StopsWithoutCardOrOrderFileAndKeepsThePreviousList)
         EXPECT_EQ(place.failure().text, c.message);
         EXPECT_EQ(place.failure().kind, c.kind);
 
+        // The message stands beside an empty list of the drive chosen, not
+        // beside the list of the card before.
+        listing = listed(2);
         prompter.clear();
-        EXPECT_EQ(CardDownload::ListCardFiles(c.letter, listing), CardDownload::ListResult::KeptPrevious);
+        EXPECT_EQ(CardDownload::ListCardFiles(c.letter, listing), CardDownload::ListResult::Emptied);
         EXPECT_EQ(prompter.texts(), QStringList{c.message});
-        EXPECT_EQ(listing.entries.size(), 2);
-        EXPECT_EQ(listing.letter, QLatin1Char('M'));
+        EXPECT_TRUE(listing.isEmpty());
+        EXPECT_EQ(listing.letter, c.letter);
     }
+}
+
+// The page starts on the drive of the last order while it is there, else on
+// the one removable drive that holds an order file; with two such cards, or
+// none, it leaves the choice to the user.
+TEST_F(Download, StartDriveIsTheOrdersElseTheOneCardWithAnOrder)
+{
+    const QVector<TLW::Drive> drives = TLW::Drives();
+    TestCard onDisk(disk());
+    onDisk.fill(1); // a fixed disk with an order file is no card
+    EXPECT_EQ(CardDownload::StartRoot(drives, QString()), QString());
+    card.fill(1);
+    EXPECT_EQ(CardDownload::StartRoot(drives, QString()), card.root());
+    EXPECT_EQ(CardDownload::StartRoot(drives, other.root()), other.root()) << "the order's drive, even empty";
+    EXPECT_EQ(CardDownload::StartRoot(drives, QStringLiteral("/media/gone/")), card.root());
+    other.fill(1);
+    EXPECT_EQ(CardDownload::StartRoot(drives, QString()), QString());
+    EXPECT_EQ(CardDownload::StartRoot(drives, card.root()), card.root());
 }
 
 TEST_F(Download, AFixedDiskWithAnOrderFileListsLikeACard)
@@ -218,17 +240,17 @@ TEST_F(Download, AShortOrderFileEmptiesTheListWithTwoMessages)
     EXPECT_TRUE(listing.isEmpty());
 }
 
-TEST_F(Download, AFailedListingOfAnotherDriveKeepsTheListAndItsDrive)
+TEST_F(Download, AFailedListingOfAnotherDriveEmptiesTheListForThatDrive)
 {
     CardListing listing = listed(2);
     other.write(QStringLiteral("startmmc.txt"), QByteArray(10, '\0'));
     ScriptedPrompter prompter;
-    EXPECT_EQ(CardDownload::ListCardFiles(QLatin1Char('N'), listing), CardDownload::ListResult::KeptPrevious);
+    EXPECT_EQ(CardDownload::ListCardFiles(QLatin1Char('N'), listing), CardDownload::ListResult::Emptied);
     EXPECT_EQ(prompter.texts(),
               (QStringList{notLoaded(other.root() + QStringLiteral("startmmc.txt")), CardDownload::kNoCardAccess}));
-    EXPECT_EQ(listing.entries.size(), 2);
-    EXPECT_EQ(listing.root, card.root());
-    EXPECT_EQ(listing.letter, QLatin1Char('M'));
+    EXPECT_TRUE(listing.isEmpty());
+    EXPECT_EQ(listing.root, other.root());
+    EXPECT_EQ(listing.letter, QLatin1Char('N'));
 }
 
 TEST_F(Download, ShownFieldsAndPreviewChecks)
@@ -288,7 +310,9 @@ TEST_F(Download, StoresByteIdenticalCopiesKeepingTheirTime)
     tick(listing, {0, 2});
     Items items = nameItem();
     items[StoreFileName::MeasDate] = true;
+    const DiskSync::ScopedCount count;
     const auto result = store(listing, request(items));
+    EXPECT_EQ(count.syncs(), 2) << "the copies once, the folder once";
     EXPECT_EQ(result.stored, 2);
     EXPECT_EQ(answers.progressDone, (QVector<int>{0, 1, 2}));
     EXPECT_EQ(answers.progressTotal, 2);
@@ -298,6 +322,7 @@ TEST_F(Download, StoresByteIdenticalCopiesKeepingTheirTime)
     EXPECT_EQ(readDisk(QStringLiteral("Punkt 3_15.03.2004.mwd")), card.read(TestCard::fileName(3)));
     EXPECT_EQ(QFileInfo(disk() + QStringLiteral("Vovazo_15.03.2004.mwd")).lastModified(), old);
     EXPECT_EQ(card.read(TestCard::fileName(1)), one) << "the card is only read";
+    EXPECT_EQ(QDir(disk()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary file left";
 }
 
 TEST_F(Download, ChecksBeforeAnythingIsStored)

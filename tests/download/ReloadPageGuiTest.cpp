@@ -204,12 +204,14 @@ TEST_F(ReloadPage, ListingDrawsBothColoursAndAClickShowsTheFields)
     find<QCheckBox>(QStringLiteral("cbSAMWallMP"))->click();
     EXPECT_EQ(list()->checkMarks(), (QVector<bool>{false, false, false}));
 
-    // A drive without an order file: message, and the list stays with its drive.
+    // A drive without an order file: its message beside an empty list, not
+    // beside the list of the card before.
     prompter.clear();
     choose(QLatin1Char('N'));
     EXPECT_EQ(prompter.texts(), QStringList{CardDownload::kNoOrderFile});
-    EXPECT_EQ(list()->count(), 3);
-    EXPECT_TRUE(find<DriveCombo>(QStringLiteral("samwDriveCombo"))->currentText().startsWith(QLatin1Char('M')));
+    EXPECT_EQ(list()->count(), 0);
+    EXPECT_TRUE(edit(1)->text().isEmpty());
+    EXPECT_TRUE(find<DriveCombo>(QStringLiteral("samwDriveCombo"))->currentText().startsWith(QLatin1Char('N')));
 }
 
 // Stands in for the graph and table windows until they exist: records the

@@ -10,7 +10,9 @@
 #include "ui/MainWindowServices.h"
 #include "ui/StringGrid.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -129,6 +131,32 @@ TEST_F(EvalCaptions, TableWindowShowsEveryCaptionAndHeaderTextWhole)
 
     // The point's name without the fill of its 20-character field.
     EXPECT_EQ(table->table().cell(1, 2), QStringLiteral("Rathaus Süd"));
+}
+
+// A file name longer than the old 170 pixels is shown whole in the bar of
+// the graph and of the table window: there is room beside the buttons.
+TEST_F(EvalCaptions, TheFileNameIsShownWholeWhereTheBarHasRoom)
+{
+    const QString longName = folder.file(QStringLiteral("Messdaten/Böhm Wohnung 1_13.12.2026.mwd"));
+    ASSERT_TRUE(QFile::copy(file, longName));
+    const struct { MainWindowServices::WindowKind kind; const char *open; const char *label; } windows[] = {
+        {MainWindowServices::WindowKind::Graph, "RxSpeedButton1", "FG_DateiName"},
+        {MainWindowServices::WindowKind::Table, "Dateioeffnen1", "FD_DateiName"},
+    };
+    for (const auto &w : windows) {
+        SCOPED_TRACE(w.label);
+        QWidget *window = MainWindow::services(frame).openNewWindow(w.kind);
+        ASSERT_NE(window, nullptr);
+        MainWindow::mdiArea(frame)->activeSubWindow()->showMaximized();
+        prompter.chooseFile(longName);
+        window->findChild<QToolButton *>(QLatin1String(w.open))->click();
+        QApplication::processEvents();
+        auto *label = window->findChild<QLabel *>(QLatin1String(w.label));
+        ASSERT_NE(label, nullptr);
+        ASSERT_EQ(label->text(), QStringLiteral("Böhm Wohnung 1_13.12.2026.mwd"));
+        EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()));
+        EXPECT_GT(label->fontMetrics().horizontalAdvance(label->text()), 170) << "a name the old label cut";
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "support/TestFolder.h"
 #include "ui/CheckListBox.h"
 #include "ui/MainWindowServices.h"
+#include "ui/GermanFileColumns.h"
 #include "ui/QtPrompter.h"
 
 #include <QAbstractButton>
@@ -78,11 +79,17 @@ TEST(MeasFileOpenDialog, ListsTheCardsFilesAndOpensTheOneClicked)
         ASSERT_NE(target, nullptr);
         QStringList shown;
         QString type;
+        QString kind, folderKind;
         Person person;
         person.then([&](QWidget *dialog) {
             EXPECT_TRUE(waitUntilShown(dialog, {QStringLiteral("vovazo.mwd"), QStringLiteral("SKMW0001.MWD")}))
                 << shownNames(dialog).join(QLatin1Char(' ')).toStdString();
             shown = shownNames(dialog);
+            // The type column names the program's kind of file, as the filter does.
+            const qsizetype typeColumn = columnTitles(dialog).indexOf(QStringLiteral("Typ"));
+            EXPECT_GE(typeColumn, 0) << columnTitles(dialog).join(QLatin1Char('|')).toStdString();
+            kind = rowTexts(dialog, QStringLiteral("SKMW0001.MWD")).value(typeColumn);
+            folderKind = rowTexts(dialog, QStringLiteral("RFP_DatenImport")).value(typeColumn);
             if (QComboBox *types = comboLabelled(dialog, QStringLiteral("Dateien des Typs:"))) {
                 type = types->currentText();
             }
@@ -101,7 +108,25 @@ TEST(MeasFileOpenDialog, ListsTheCardsFilesAndOpensTheOneClicked)
         EXPECT_EQ(shown, (QStringList{QStringLiteral("RFP_DatenImport"), QStringLiteral("SKMW0001.MWD"),
                                       QStringLiteral("vovazo.mwd")}));
         EXPECT_EQ(type, c.filterShown);
+        EXPECT_EQ(kind, QStringLiteral("Messwertdatei"));
+        EXPECT_FALSE(folderKind.isEmpty());
+        EXPECT_NE(folderKind, QStringLiteral("Messwertdatei"));
         EXPECT_EQ(c.loaded(target), c.expected);
+    }
+}
+
+// Every kind of file the program keeps has its name in the type column;
+// other files keep what the system calls them.
+TEST(MeasFileOpenDialog, TheTypeColumnNamesEveryKindOfTheProgram)
+{
+    const struct { const char *name; const char *kind; } cases[] = {
+        {"tour.mwd", "Messwertdatei"}, {"SKMW0001.MWD", "Messwertdatei"}, {"LVXRS232_Kanaele.dat", "Kanaleinteilung"},
+        {"Tagestour.mv1", "Messpunktliste"}, {"Alle Kanäle.dpd", "Protokoll-Design"},
+        {"EN 60728-1 Anschlussdose.grw", "Grenzwerte"}, {"auswahl.klt", "Kanalliste"},
+        {"frequenzen.fql", "Frequenzliste"}, {"notiz.txt", ""}, {"mwd", ""},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(GermanFileColumns::kindText(QString::fromUtf8(c.name)), QString::fromUtf8(c.kind)) << c.name;
     }
 }
 

@@ -149,7 +149,7 @@ TEST_F(TableWindow, MenuOpensAnEmptyChildOnItsStartPage)
     EXPECT_EQ(child<QToolButton>(w, "Speichern1")->text(), QStringLiteral("Speichern als Excel - Datei"));
     EXPECT_EQ(child<QToolButton>(w, "Drucken1")->text(), QStringLiteral("Drucken"));
     EXPECT_TRUE(child<QToolButton>(w, "Drucken1")->isEnabled());
-    EXPECT_EQ(child<QLabel>(w, "FD_DateiName")->width(), 170);
+    EXPECT_GE(child<QLabel>(w, "FD_DateiName")->width(), 170) << "at least as wide as it was; more where there is room";
     auto *grid = child<StringGrid>(w, "SortGrid");
     EXPECT_EQ(grid->columnWidth(0), 100);
     EXPECT_EQ(w->table().colCount(), 5);

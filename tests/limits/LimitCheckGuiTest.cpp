@@ -21,6 +21,7 @@
 #include "support/ShownMainWindow.h"
 #include "support/TestFolder.h"
 #include "support/UserActions.h"
+#include "support/WaitFor.h"
 #include "support/XlsReadBack.h"
 #include "ui/CheckListBox.h"
 #include "ui/QtPrompter.h"
@@ -29,6 +30,9 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,6 +89,23 @@ protected:
         ASSERT_NE(b, nullptr);
         ASSERT_TRUE(UserActions::click(b)) << name << " cannot be clicked";
     }
+    // F2 on the grid's current cell, `text` typed over its contents, Enter.
+    static void typeIntoCurrentCell(StringGrid *view, const QString &text)
+    {
+        QTest::keyClick(view, Qt::Key_F2);
+        QLineEdit *editor = nullptr;
+        for (QLineEdit *e : view->findChildren<QLineEdit *>()) {
+            if (e->isVisible()) {
+                editor = e;
+            }
+        }
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the item view commits queued
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     static Person::Step saveAs(const QString &name) { return saveAsNamed(name); }
 
     TestFolder folder;
@@ -118,6 +139,20 @@ TEST_F(LimitCheckGui, ThreePointsChosenInTheOpenDialogShownSavedAsXlsAndPdf)
     const LimitCheckSession &s = form->session();
     ASSERT_EQ(s.files().size(), 3);
     EXPECT_EQ(child<QLabel>(form, "lblGesamt")->text(), QStringLiteral("3 Messpunkte: 2 bestanden, 1 nicht bestanden"));
+    // The title, each point's heading and its summary stand in one cell across
+    // the table: no line between cells runs through them.
+    StringGrid *grid = form->table();
+    ASSERT_NE(grid, nullptr);
+    int spanned = 0;
+    for (int r = 0; r < s.table().rowCount(); ++r) {
+        bool alone = !s.table().cell(0, r).isEmpty();
+        for (int c = 1; c < s.table().colCount(); ++c) {
+            alone = alone && s.table().cell(c, r).isEmpty();
+        }
+        EXPECT_EQ(grid->columnSpan(r, 0), alone ? s.table().colCount() : 1) << s.table().cell(0, r).toStdString();
+        spanned += alone ? 1 : 0;
+    }
+    EXPECT_GE(spanned, 1 + 3 + 3); // the title, and each point's heading and summary
     savePicture(window.get(), QStringLiteral("limit-check"));
 
     // The failing row red, a judged-OK row green, as the table shows them.
@@ -134,7 +169,6 @@ TEST_F(LimitCheckGui, ThreePointsChosenInTheOpenDialogShownSavedAsXlsAndPdf)
     }
     ASSERT_GE(failRow, 0);
     ASSERT_GE(okRow, 0);
-    StringGrid *grid = form->table();
     for (const auto &[row, colour] : {std::pair{failRow, LimitReport::kFailColour}, std::pair{okRow, LimitReport::kOkColour}}) {
         grid->scrollTo(grid->model()->index(row, 0));
         QApplication::processEvents();
@@ -333,32 +367,22 @@ TEST_F(LimitCheckGui, ProfilePageOpensEditsSavesRefusesAndMakesActive)
         }
     }
     ASSERT_GT(palRow, 0);
-    auto typeCell = [view](int col, int row, const QString &text) {
+    const auto typeCell = [view](int col, int row, const QString &text) {
         view->setFocus();
         view->setCurrentIndex(view->model()->index(row, col));
-        QTest::keyClick(view, Qt::Key_F2);
-        QLineEdit *editor = nullptr;
-        for (QLineEdit *e : view->findChildren<QLineEdit *>()) {
-            if (e->isVisible()) {
-                editor = e;
-            }
-        }
-        ASSERT_NE(editor, nullptr);
-        editor->selectAll();
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents(); // the item view commits queued
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        typeIntoCurrentCell(view, text);
     };
     typeCell(1, palRow, QStringLiteral("50"));
     EXPECT_EQ(page->grid().cell(1, palRow), QStringLiteral("50"));
+    const QString saved = folder.file(QStringLiteral("Grenzwerte/Hausregel.grw"));
     {
         Person person;
-        person.then(saveAs(QStringLiteral("Hausregel")));
+        QString confirmed;
+        person.then(saveAs(QStringLiteral("Hausregel"))).then(answerMessage(&confirmed, QStringLiteral("OK")));
         click(page, "btnSpeichernUnter");
         ASSERT_EQ(person.stepsLeft(), 0);
+        EXPECT_EQ(confirmed, QStringLiteral("Die Grenzwerte wurden in der Datei %1 gespeichert.").arg(saved));
     }
-    const QString saved = folder.file(QStringLiteral("Grenzwerte/Hausregel.grw"));
     const Outcome<LimitProfile> read = LimitProfile::Read(saved);
     ASSERT_TRUE(read) << read.failure().text.toStdString();
     ASSERT_NE(read->find(QStringLiteral("PAL")), nullptr);
@@ -373,7 +397,11 @@ TEST_F(LimitCheckGui, ProfilePageOpensEditsSavesRefusesAndMakesActive)
         person.then(answerMessage(&said, QStringLiteral("OK")));
         click(page, "btnSpeichern");
         ASSERT_EQ(person.stepsLeft(), 0);
-        EXPECT_TRUE(said.contains(QStringLiteral("Zeile"))) << said.toStdString();
+        // Named by the table's row and column, not as a fault of the file.
+        EXPECT_EQ(said, QStringLiteral("Die Grenzwerte können nicht gespeichert werden: Zeile %1, Spalte „Min dBµV“: "
+                                       "Min 80 ist größer als Max 77.")
+                            .arg(palRow))
+            << said.toStdString();
     }
     EXPECT_EQ(folder.read(QStringLiteral("Grenzwerte/Hausregel.grw")), before);
 
@@ -387,6 +415,126 @@ TEST_F(LimitCheckGui, ProfilePageOpensEditsSavesRefusesAndMakesActive)
     auto *form = qobject_cast<TFormGrenzwerte *>(MainWindow::services(*window).openNewWindow(MainWindowServices::WindowKind::LimitCheck));
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(child<QComboBox>(form, "cbGrenzwerte")->currentText(), QStringLiteral("Hausregel"));
+}
+
+// The norms of the profile page: chosen from the list of known types in the
+// cell itself, a row removed and its norm added back, the whole saved (and
+// confirmed) and read back by the checks' own reader; a cell that is refused
+// is named by its table row and column and is where the page goes on.
+TEST_F(LimitCheckGui, ProfilePageNormIsChosenRemovedAndAddedBack)
+{
+    ASSERT_TRUE(UserActions::chooseMenu(*window, {QStringLiteral("Einstellungen"), QStringLiteral("Grenzwerte")}));
+    auto *page = qobject_cast<TPageGrenzwerte *>(MainWindow::page(*window, QStringLiteral("tbGrenzwerte")));
+    ASSERT_NE(page, nullptr);
+    auto *view = child<StringGrid>(page, "sgGrenzwerte");
+    ASSERT_NE(view, nullptr);
+    const auto rowOf = [&](const QString &norm) {
+        for (int r = 1; r < page->grid().rowCount(); ++r) {
+            if (page->grid().cell(LimitProfile::ColNorm, r) == norm) {
+                return r;
+            }
+        }
+        return -1;
+    };
+    const auto clickCell = [&](int col, int row) {
+        const QRect cell = view->visualRect(view->model()->index(row, col));
+        ASSERT_TRUE(cell.isValid()) << col << "," << row;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    const auto typeCell = [&](int col, int row, const QString &text) {
+        clickCell(col, row);
+        typeIntoCurrentCell(view, text);
+    };
+    const int types = int(LimitProfile::Types().size());
+    const int rowNames = int(LimitProfile::RowNames().size());
+    ASSERT_EQ(page->grid().rowCount(), rowNames + 1) << "the active profile has a row per type and the margin";
+
+    // A new row while every type has one is refused.
+    {
+        Person person;
+        QString said;
+        person.then(answerMessage(&said, QStringLiteral("OK")));
+        click(page, "btnZeileNeu");
+        ASSERT_EQ(person.stepsLeft(), 0);
+        EXPECT_EQ(said, QStringLiteral("Für jede Norm gibt es schon eine Zeile."));
+    }
+
+    // FM and DAB removed, as a person selects a row and deletes it.
+    for (const char *norm : {"FM", "DAB"}) {
+        const int row = rowOf(QLatin1String(norm));
+        ASSERT_GT(row, 0) << norm;
+        clickCell(LimitProfile::ColRemark, row);
+        click(page, "btnZeileLoeschen");
+        EXPECT_EQ(rowOf(QLatin1String(norm)), -1) << norm;
+    }
+    ASSERT_EQ(page->grid().rowCount(), rowNames - 1);
+
+    // "Neue Zeile": the first type without a row; its cell offers every type
+    // in a list, and DAB is chosen there instead.
+    click(page, "btnZeileNeu");
+    const int added = page->grid().rowCount() - 1;
+    EXPECT_EQ(page->grid().cell(LimitProfile::ColNorm, added), QStringLiteral("FM"));
+    clickCell(LimitProfile::ColNorm, added);
+    QTest::keyClick(view, Qt::Key_F2);
+    QComboBox *choice = nullptr;
+    for (QComboBox *c : view->findChildren<QComboBox *>()) {
+        if (c->isVisible()) {
+            choice = c;
+        }
+    }
+    ASSERT_NE(choice, nullptr) << "the norm is chosen from a list";
+    EXPECT_EQ(comboEntries(choice), LimitProfile::RowNames());
+    EXPECT_EQ(choice->currentText(), QStringLiteral("FM"));
+    // For scripts/screens: the page with the list of norms open (the list is
+    // a window of its own, so the screen is taken where the page is).
+    if (!qEnvironmentVariableIsEmpty("LVX_SHOT_DIR")) {
+        choice->showPopup();
+        QTest::qWait(200);
+        const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
+        const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+        EXPECT_TRUE(shot.save(qEnvironmentVariable("LVX_SHOT_DIR") + QStringLiteral("/profile-page.png")));
+        choice->hidePopup();
+        QTest::qWait(50);
+    }
+    ASSERT_TRUE(chooseInCombo(choice, QStringLiteral("DAB")));
+    QTest::keyClick(choice, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(waitFor([&] { return page->grid().cell(LimitProfile::ColNorm, added) == QStringLiteral("DAB"); }))
+        << page->grid().cell(LimitProfile::ColNorm, added).toStdString();
+    typeCell(LimitProfile::ColMin, added, QStringLiteral("45"));
+
+    // Saved without its maximum: refused, named by row and column, the cell chosen.
+    const QString saved = folder.file(QStringLiteral("Grenzwerte/Ohne FM.grw"));
+    {
+        Person person;
+        QString said;
+        person.then(saveAs(QStringLiteral("Ohne FM"))).then(answerMessage(&said, QStringLiteral("OK")));
+        click(page, "btnSpeichernUnter");
+        ASSERT_EQ(person.stepsLeft(), 0);
+        EXPECT_EQ(said, QStringLiteral("Die Grenzwerte können nicht gespeichert werden: Zeile %1, Spalte „Max dBµV“: "
+                                       "Max fehlt.")
+                            .arg(added));
+        EXPECT_EQ(page->grid().currentRow(), added);
+        EXPECT_EQ(page->grid().currentCol(), int(LimitProfile::ColMax));
+        EXPECT_FALSE(QFileInfo::exists(saved));
+    }
+    typeCell(LimitProfile::ColMax, added, QStringLiteral("70,5"));
+    {
+        Person person;
+        QString confirmed;
+        person.then(saveAs(QStringLiteral("Ohne FM"))).then(answerMessage(&confirmed, QStringLiteral("OK")));
+        click(page, "btnSpeichernUnter");
+        ASSERT_EQ(person.stepsLeft(), 0);
+        EXPECT_EQ(confirmed, QStringLiteral("Die Grenzwerte wurden in der Datei %1 gespeichert.").arg(saved));
+    }
+    const Outcome<LimitProfile> read = LimitProfile::Read(saved);
+    ASSERT_TRUE(read) << read.failure().text.toStdString();
+    EXPECT_EQ(read->rows.size(), types - 1);
+    EXPECT_EQ(read->find(QStringLiteral("FM")), nullptr);
+    ASSERT_NE(read->find(QStringLiteral("DAB")), nullptr);
+    EXPECT_EQ(read->find(QStringLiteral("DAB"))->minTenths, 450);
+    EXPECT_EQ(read->find(QStringLiteral("DAB"))->maxTenths, 705);
+    EXPECT_EQ(read->margin, std::optional<int>(100)) << "the margin row kept";
 }
 
 // "Drucken": the print dialog (cancelled: nothing), then the table on as

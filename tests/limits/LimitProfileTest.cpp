@@ -235,4 +235,50 @@ TEST(LimitProfile, ActiveProfileIsRememberedRelativeToTheProgramFolder)
               QStringLiteral("NULL"));
 }
 
+// The profile page's table: rows left empty are no rows, the margin row is
+// taken as a file's, and a refused cell is named by the table's row (the
+// first below the titles is 1) and its column title, not as a fault of a file.
+TEST(LimitProfile, TheProfilePagesTableNamesARefusedCellByRowAndColumn)
+{
+    const QStringList title = LimitProfile::StandardTitle();
+    const QStringList pal = {QStringLiteral("PAL"), QStringLiteral("60"), QStringLiteral("77"), QString()};
+    const QStringList margin = {QStringLiteral("Signalabstand"), QStringLiteral("12,5"), QString(), QStringLiteral("Scan")};
+    const QStringList empty(LimitProfile::Columns);
+    const auto withRow = [&](const QStringList &row) { return QVector<QStringList>{title, pal, empty, row}; };
+
+    const Outcome<LimitProfile> sound = LimitProfile::FromTable({title, pal, empty, margin});
+    ASSERT_TRUE(sound) << sound.failure().text.toStdString();
+    EXPECT_EQ(sound->rows.size(), 1);
+    EXPECT_EQ(sound->margin, std::optional<int>(125));
+    EXPECT_EQ(sound->marginRemark, QStringLiteral("Scan"));
+
+    const struct
+    {
+        QStringList row;
+        int column;
+        const char *said;
+    } refused[] = {
+        {{"DVB-T", "45", "", ""}, LimitProfile::ColMax, "Zeile 3, Spalte „Max dBµV“: Max fehlt."},
+        {{"DVB-T", "80", "74", ""}, LimitProfile::ColMin, "Zeile 3, Spalte „Min dBµV“: Min 80 ist größer als Max 74."},
+        {{"PAL", "50", "60", ""}, LimitProfile::ColNorm, "Zeile 3, Spalte „Norm“: die Norm „PAL“ steht schon in Zeile 1."},
+        {{"", "50", "60", ""}, LimitProfile::ColNorm, "Zeile 3, Spalte „Norm“: die Norm fehlt."},
+        {{"QAM", "47", "67", "a*b"}, LimitProfile::ColRemark, "Zeile 3, Spalte „Bemerkung“: der Eintrag enthält"},
+        {{"Signalabstand", "10", "20", ""}, LimitProfile::ColMax, "Zeile 3, Spalte „Max dBµV“: beim Signalabstand bleibt Max leer."},
+        {{"Signalabstand", "70", "", ""}, LimitProfile::ColMin, "Zeile 3, Spalte „Min dBµV“: Signalabstand 70 liegt nicht"},
+    };
+    for (const auto &r : refused) {
+        SCOPED_TRACE(r.said);
+        LimitCell cell;
+        const Outcome<LimitProfile> p = LimitProfile::FromTable(withRow(r.row), &cell);
+        ASSERT_FALSE(p);
+        EXPECT_EQ(p.failure().kind, Failure::Kind::Refused);
+        EXPECT_TRUE(p.failure().text.startsWith(QStringLiteral("Die Grenzwerte können nicht gespeichert werden: ")
+                                                + QString::fromUtf8(r.said)))
+            << p.failure().text.toStdString();
+        EXPECT_FALSE(p.failure().text.contains(QStringLiteral("Grenzwertdatei")));
+        EXPECT_EQ(cell.row, 3);
+        EXPECT_EQ(cell.column, r.column);
+    }
+}
+
 } // namespace

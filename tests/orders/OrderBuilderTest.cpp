@@ -392,8 +392,11 @@ TEST_F(OrderBuilderTest, EarlierOrderOnTheCard)
 // "Abbrechen" as the default, and what ended the order in message boxes.
 TEST_F(OrderBuilderTest, BuildOrderAsksAndShowsThroughThePrompter)
 {
+    // Texts that fit their fields on the card: no question about them.
+    OrderSnapshot fitting = twoPoints();
+    fitting.pointRows[1] = pointRow(1, "Messpunkt kurz", "Musterstadt");
     ScriptedPrompter prompter;
-    ASSERT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Finished);
+    ASSERT_EQ(OrderBuilder::BuildOrder(fitting), Result::Finished);
     EXPECT_TRUE(prompter.messages().isEmpty());
     const QString question = QStringLiteral("Es befinden sich bereits Messpunkt - Dateien auf dieser MM - Karte. "
                                             "Sollen diese Messpunkt - Dateien gelöscht werden!");
@@ -407,7 +410,7 @@ TEST_F(OrderBuilderTest, BuildOrderAsksAndShowsThroughThePrompter)
     for (const auto &c : cases) {
         prompter.clear();
         prompter.answer(c.answer);
-        EXPECT_EQ(OrderBuilder::BuildOrder(twoPoints()), c.ending);
+        EXPECT_EQ(OrderBuilder::BuildOrder(fitting), c.ending);
         ASSERT_EQ(prompter.texts(), c.texts);
         const auto m = prompter.messages();
         EXPECT_EQ(m[0].caption, QStringLiteral("Achtung"));
@@ -428,7 +431,7 @@ TEST_F(OrderBuilderTest, BuildOrderAsksAndShowsThroughThePrompter)
     prompter.answer(Prompter::Yes);
     ASSERT_TRUE(QFile::remove(root() + "skmw0002.mwd"));
     ASSERT_TRUE(QDir().mkpath(root() + "skmw0002.mwd"));
-    EXPECT_EQ(OrderBuilder::BuildOrder(twoPoints()), Result::Aborted);
+    EXPECT_EQ(OrderBuilder::BuildOrder(fitting), Result::Aborted);
     const auto m = prompter.messages();
     ASSERT_EQ(m.size(), 3);
     EXPECT_EQ(m[1].text, QStringLiteral("Datei ") + root() + "skmw0002.mwd konnte nicht angelegt werden");
@@ -438,6 +441,62 @@ TEST_F(OrderBuilderTest, BuildOrderAsksAndShowsThroughThePrompter)
     EXPECT_EQ(m[2].caption, QStringLiteral("ACHTUNG"));
     EXPECT_EQ(m[2].icon, Prompter::Icon::Warning);
     EXPECT_EQ(m[2].buttons, Prompter::Buttons(Prompter::Ok));
+}
+
+// Texts longer than their fields on the card are said before anything is
+// written: which point, which field, the text and what the card keeps. "Nein"
+// (the default) writes nothing; "Ja" writes the texts as the card holds them.
+TEST_F(OrderBuilderTest, CutTextsAreAskedAboutBeforeTheOrderIsWritten)
+{
+    OrderSnapshot order = twoPoints();
+    order.pointRows[3][4] = QStringLiteral("3. OG links"); // Wohnungsnr. of "Punkt 3"
+    const QVector<CardTextCut> cuts = CardTextCuts::ofOrder(order);
+    const QVector<CardTextCut> expected = {
+        {"Messpunkt mit sehr langem Namen", "Messpunktname", 20, "Messpunkt mit sehr langem Namen",
+         "Messpunkt mit sehr l"},
+        {"Messpunkt mit sehr langem Namen", "Ort", 30, "Musterstadt an der langen Straße",
+         "Musterstadt an der langen Stra"},
+        {"Punkt 3", "Wohnungsnr.", 5, "3. OG links", "3. OG"},
+    };
+    EXPECT_EQ(cuts, expected);
+    // Blanks past the width cost nothing; the unticked point is not written.
+    OrderSnapshot blanks = order;
+    blanks.pointRows[1] = pointRow(1, QStringLiteral("Punkt 1") + QString(18, QLatin1Char(' ')), "Dorf");
+    blanks.pointRows[3][4] = QStringLiteral("3");
+    blanks.pointRows[2][4] = QStringLiteral("3. OG links");
+    EXPECT_TRUE(CardTextCuts::ofOrder(blanks).isEmpty());
+    // The point typed by hand.
+    OrderSnapshot byHand = manual(order);
+    byHand.manualPoint[7] = QString(41, QLatin1Char('b'));
+    EXPECT_EQ(CardTextCuts::ofOrder(byHand),
+              (QVector<CardTextCut>{{"Handpunkt", "Bemerkungen", 40, QString(41, QLatin1Char('b')), QString(40, QLatin1Char('b'))}}));
+
+    ScriptedPrompter prompter;
+    prompter.answer(Prompter::No);
+    EXPECT_EQ(OrderBuilder::BuildOrder(order), Result::Aborted);
+    const QString question = CardTextCuts::question(cuts);
+    EXPECT_TRUE(question.contains(QStringLiteral("Messpunkt \"Punkt 3\", Wohnungsnr. (5 Zeichen):\n    \"3. OG links\" wird zu \"3. OG\"")))
+        << question.toStdString();
+    ASSERT_EQ(prompter.texts(), (QStringList{question, "Es wurden keine Messwert - Dateien erzeugt"}));
+    const auto m = prompter.messages();
+    EXPECT_EQ(m[0].caption, QStringLiteral("Achtung"));
+    EXPECT_EQ(m[0].buttons, Prompter::Yes | Prompter::No);
+    EXPECT_EQ(m[0].defaultButton, Prompter::No);
+    EXPECT_EQ(m[1].caption, QStringLiteral("Abbruch durch Anwender"));
+    EXPECT_TRUE(files().isEmpty());
+
+    prompter.clear();
+    prompter.answer(Prompter::Yes);
+    EXPECT_EQ(OrderBuilder::BuildOrder(order), Result::Finished);
+    EXPECT_EQ(prompter.texts(), QStringList{question});
+    const auto header = MFFM::ReadMeasHeader(root() + "skmw0002.mwd");
+    ASSERT_TRUE(header.has_value());
+    EXPECT_EQ(header->shownText(TMeasHeader::Text::FlatNo), QStringLiteral("3. OG"));
+
+    // A long list names twelve texts and counts the others.
+    QVector<CardTextCut> many(15, expected[2]);
+    EXPECT_TRUE(CardTextCuts::question(many).contains(QStringLiteral("\n… und 3 weitere\n")));
+    EXPECT_EQ(CardTextCuts::question(many).count(QStringLiteral("wird zu")), 12);
 }
 
 TEST_F(OrderBuilderTest, ContinuedOrderFileIsExtendedAndHoldsAtMost2015Files)

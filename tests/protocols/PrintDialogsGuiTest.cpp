@@ -25,7 +25,7 @@ namespace {
 int predictedPages(QPrinter &printer, const TStringAlignGrid &grid)
 {
     return int(PrintLayout::PrintProtocolGrid(PrintLayout::protocolGrid(grid), PrintPainter::geometry(printer),
-                                              PrintPainter::textHeight(&printer))
+                                              PrintPainter::textHeight(&printer), PrintPainter::textWidth(&printer))
                    .size());
 }
 

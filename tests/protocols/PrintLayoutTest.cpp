@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using PrintLayout::Page;
@@ -460,75 +462,185 @@ TEST(PrintLayout, TableContinuesOnFurtherPages)
     EXPECT_EQ(wide[1].texts[3].x, 326 + 15);
 }
 
-// A text wider than its cell runs on into the empty cells right of it, as far
-// as it needs, and stops at a cell with a text and at the end of the page; on
-// a page that repeats the first column, only when the cells between are
-// empty in the grid.
-TEST(PrintLayout, LongTextsRunOnIntoEmptyNeighbours)
+// Every character 100 dots wide.
+int hundredEach(const TFontRecord &, const QString &text)
 {
-    // Columns of 64 pixels (406 dots, text from x + 19 to x2 − 19); every
-    // character 100 dots wide.
-    TStringAlignGrid grid;
-    fillProtocol(grid, 14, 7);
-    auto put = [&](int row, const QStringList &cells) {
-        for (int c = 1; c < 14; ++c) {
-            grid.setCell(c, row, cells.value(c - 1));
+    return int(text.size()) * 100;
+}
+
+// Nothing printed is cut: every text lies wholly inside its clip, and every
+// clip where the printer reaches.
+void expectNothingCut(const QVector<Page> &pages, const Printer &printer, const PrintLayout::TextWidth &width)
+{
+    for (int i = 0; i < pages.size(); ++i) {
+        for (const auto &t : pages[i].texts) {
+            EXPECT_EQ(t.clip.left, t.x) << t.text.toStdString();
+            EXPECT_LE(t.x + width(t.font, t.text), t.clip.right) << "page " << i << ": " << t.text.toStdString();
+            EXPECT_LE(t.clip.right, printer.pageWidth - printer.offsetRight - printer.marginRight) << t.text.toStdString();
+            EXPECT_GE(t.y, t.clip.top - 1) << t.text.toStdString();
+            EXPECT_LE(t.y + 100, t.clip.bottom + 1) << t.text.toStdString();
         }
-    };
-    put(1, {QStringLiteral("Empfangspegel")});                  // 1300 dots: to column 4
-    put(2, {QStringLiteral("Empfangspegel"), QString(), QStringLiteral("x")}); // stops before column 3
-    put(3, {QStringLiteral("ok"), QString(), QString(), QString(), QString(), QString(), QString(), QString(),
-            QString(), QString(), QString(), QString(), QStringLiteral("z")}); // fits; column 13 holds a text
-    put(4, {QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(),
-            QString(), QString(), QStringLiteral("Messprotokoll Ende")}); // column 12, the page's last
-    put(5, {QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ")});
-    put(6, {QStringLiteral("Langer Kopf der Tabelle"), QString(), QString(), QString(), QStringLiteral("x")});
-    FixedHeight h;
-    const PrintLayout::TextWidth width = [](const TFontRecord &, const QString &text) {
-        return int(text.size()) * 100;
-    };
-    const auto pages = PrintLayout::PrintProtocolGrid(PrintLayout::protocolGrid(grid), a4At600(), h.fn(), width);
-    ASSERT_EQ(pages.size(), 2);
-    auto textOf = [](const Page &page, const QString &text) -> const PrintLayout::Text * {
-        for (const auto &t : page.texts) {
-            if (t.text == text) {
-                return &t;
-            }
-        }
-        return nullptr;
-    };
-    auto clipRight = [&](int page, const QString &text, int row) {
-        for (const auto &t : pages[page].texts) {
-            if (t.text == text && t.clip.top == 2 + 162 * (row - 1)) {
-                return t.clip.right;
-            }
-        }
-        ADD_FAILURE() << text.toStdString() << " row " << row;
-        return 0;
-    };
-    // Text from 20 to 1320: through columns 2 and 3 (ending at 1219 − 19 =
-    // 1200) into column 4 (to 1606).
-    EXPECT_EQ(clipRight(0, QStringLiteral("Empfangspegel"), 1), 1625 - 19);
-    EXPECT_EQ(clipRight(0, QStringLiteral("Empfangspegel"), 2), 813 - 19);
-    EXPECT_EQ(clipRight(0, QStringLiteral("ok"), 3), 407 - 19);
-    // Column 12 is the page's last: the text is cut at its edge.
-    EXPECT_EQ(clipRight(0, QStringLiteral("Messprotokoll Ende"), 4), 4873 - 19);
-    // 2600 dots from 20: through column 7 (to 2843 − 19).
-    EXPECT_EQ(clipRight(0, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), 5), 2843 - 19);
-    // On the next page column 1 stands beside column 13: the text runs on
-    // into it, the cells between being empty, but not where column 5 holds one.
-    const auto *repeated = textOf(pages[1], QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
-    ASSERT_NE(repeated, nullptr);
-    EXPECT_EQ(repeated->clip.right, 813 - 19);
-    EXPECT_EQ(clipRight(0, QStringLiteral("Langer Kopf der Tabelle"), 6), 1625 - 19);
-    const auto *stopped = textOf(pages[1], QStringLiteral("Langer Kopf der Tabelle"));
-    ASSERT_NE(stopped, nullptr);
-    EXPECT_EQ(stopped->clip.right, 407 - 19);
-    // Without a width every text keeps its own cell.
-    const auto plain = PrintLayout::PrintProtocolGrid(PrintLayout::protocolGrid(grid), a4At600(), h.fn());
-    for (const auto &t : plain[0].texts) {
-        EXPECT_EQ((t.clip.right + 19 - 1) % 406, 0) << t.text.toStdString();
     }
+}
+
+const PrintLayout::Text *textOf(const Page &page, const QString &text)
+{
+    for (const auto &t : page.texts) {
+        if (t.text == text) {
+            return &t;
+        }
+    }
+    return nullptr;
+}
+
+// The width of the box that starts at `left` in the first printed row.
+int boxWidthAt(const Page &page, int left)
+{
+    const auto *box = boxAt(page, left, 1);
+    return box ? box->rect.right - box->rect.left : -1;
+}
+
+// A text wider than its cell runs on into the empty cells right of it, as far
+// as it needs, as the screen shows it. Where it cannot (the next cell holds a
+// text, the page ends) its column is printed wider; a text wider than a page
+// is printed in lines inside its cell, the row as high as they need. Nothing
+// printed is ever cut. (Columns of 64 pixels are 406 dots, the text inset 19
+// dots; twelve columns fill an A4 page.)
+TEST(PrintLayout, LongTextsRunOnOrWidenTheirColumnAndAreNeverCut)
+{
+    const Printer a4 = a4At600();
+    const PrintLayout::TextWidth width = hundredEach;
+    FixedHeight h;
+    const auto print = [&](const TStringAlignGrid &grid) {
+        const auto pages = PrintLayout::PrintProtocolGrid(PrintLayout::protocolGrid(grid), a4, h.fn(), width);
+        expectNothingCut(pages, a4, width);
+        return pages;
+    };
+    const auto grid = [](int cols, const QVector<QStringList> &rows) {
+        auto g = std::make_unique<TStringAlignGrid>();
+        fillProtocol(*g, cols, int(rows.size()) + 1);
+        for (int r = 0; r <= rows.size(); ++r) {
+            for (int c = 1; c < cols; ++c) {
+                g->setCell(c, r, r == 0 ? QString() : rows[r - 1].value(c - 1));
+            }
+        }
+        return g;
+    };
+
+    {
+        SCOPED_TRACE("into empty neighbours: the columns stay as designed");
+        const auto g = grid(6, {{"Empfangspegel"}, {"ok", "", "", "", "z"}});
+        const auto pages = print(*g);
+        ASSERT_EQ(pages.size(), 1);
+        // 1300 dots from 20: through columns 2 and 3 into column 4 (to 1625 − 19).
+        EXPECT_EQ(textOf(pages[0], QStringLiteral("Empfangspegel"))->clip.right, 1625 - 19);
+        for (int c = 0; c < 5; ++c) {
+            EXPECT_EQ(boxWidthAt(pages[0], 1 + 406 * c), 406) << c;
+        }
+        // The lines between the cells it runs over are covered, as on the
+        // screen; "ok" runs over nothing.
+        ASSERT_EQ(pages[0].seams.size(), 3);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(pages[0].seams[k].rect, (Rect{406 * (k + 1), 2, 406 * (k + 1) + 2, 162}));
+            EXPECT_FALSE(pages[0].seams[k].pen.has_value());
+        }
+    }
+    {
+        SCOPED_TRACE("the next cell holds a text: the column widens");
+        const auto g = grid(4, {{"zu niedrig um 0,1 dB", "x"}, {"1", "2", "3"}});
+        const auto pages = print(*g);
+        ASSERT_EQ(pages.size(), 1);
+        // 2000 dots and the inset on both sides.
+        EXPECT_EQ(boxWidthAt(pages[0], 1), 2038);
+        EXPECT_EQ(textOf(pages[0], QStringLiteral("zu niedrig um 0,1 dB"))->clip.right, 1 + 2038 - 19);
+        EXPECT_EQ(textOf(pages[0], QStringLiteral("x"))->x, 1 + 2038 + 19);
+    }
+    {
+        SCOPED_TRACE("the page's last column: widened, it continues on the next page");
+        QStringList row(12);
+        row[11] = QStringLiteral("Messprotokoll Ende");
+        QStringList other(13);
+        other[12] = QStringLiteral("z");
+        const auto g = grid(14, {row, other});
+        const auto pages = print(*g);
+        ASSERT_EQ(pages.size(), 2);
+        EXPECT_FALSE(pages[0].columns.contains(12));
+        EXPECT_TRUE(pages[1].columns.contains(12));
+        EXPECT_NE(textOf(pages[1], QStringLiteral("Messprotokoll Ende")), nullptr);
+    }
+    {
+        SCOPED_TRACE("wider than a page: in lines, at blanks where it can");
+        const QString words = QStringLiteral("Dieser Hinweis ist länger als eine ganze Seite breit ist und wird "
+                                             "daher in Zeilen gedruckt");
+        const QString oneWord(60, QLatin1Char('W'));
+        const auto g = grid(3, {{words, "x"}, {oneWord, "y"}});
+        const auto pages = print(*g);
+        ASSERT_GE(pages.size(), 1);
+        // The column as wide as the page (4959 dots, 4921 for the text: 49 characters).
+        EXPECT_EQ(boxWidthAt(pages[0], 1), 4959);
+        QStringList printed;
+        for (const auto &t : pages[0].texts) {
+            printed << t.text;
+        }
+        EXPECT_TRUE(printed.contains(QStringLiteral("Dieser Hinweis ist länger als eine ganze Seite")));
+        EXPECT_TRUE(printed.contains(QStringLiteral("breit ist und wird daher in Zeilen gedruckt")));
+        EXPECT_TRUE(printed.contains(QString(49, QLatin1Char('W'))));
+        EXPECT_TRUE(printed.contains(QString(11, QLatin1Char('W'))));
+        // Two lines of 100 dots: the rows grow from 162 dots to 202.
+        const auto *second = textOf(pages[0], QString(11, QLatin1Char('W')));
+        const auto *first = textOf(pages[0], QString(49, QLatin1Char('W')));
+        ASSERT_TRUE(first && second);
+        EXPECT_EQ(second->y - first->y, 100);
+        EXPECT_EQ(first->clip.bottom - first->clip.top + 2, 202);
+    }
+    {
+        SCOPED_TRACE("a repeated first column whose cells between are not empty");
+        QStringList row(13);
+        row[0] = QStringLiteral("Langer Kopf der Tabelle");
+        row[4] = QStringLiteral("x");
+        row[12] = QStringLiteral("z");
+        const auto g = grid(14, {row});
+        const auto pages = print(*g);
+        ASSERT_EQ(pages.size(), 2);
+        ASSERT_NE(textOf(pages[1], QStringLiteral("Langer Kopf der Tabelle")), nullptr);
+    }
+    {
+        SCOPED_TRACE("without a width every text keeps its own cell, as designed");
+        const auto g = grid(4, {{"zu niedrig um 0,1 dB", "x"}});
+        const auto plain = PrintLayout::PrintProtocolGrid(PrintLayout::protocolGrid(*g), a4, h.fn());
+        for (const auto &t : plain[0].texts) {
+            EXPECT_EQ((t.clip.right + 19 - 1) % 406, 0) << t.text.toStdString();
+        }
+    }
+}
+
+// The table printout widens its columns the same way: "13.12.2026" and the
+// longest result whole in the PDF of a table.
+TEST(PrintLayout, TableColumnsWidenForTheirTexts)
+{
+    TextGrid texts(3, 3);
+    texts.setFixedRows(1);
+    texts.setCell(0, 0, QStringLiteral("Datum"));
+    texts.setCell(1, 0, QStringLiteral("Ergebnis"));
+    texts.setCell(2, 0, QStringLiteral("Pegel"));
+    texts.setCell(0, 1, QStringLiteral("13.12.2026"));
+    texts.setCell(1, 1, QStringLiteral("zu hoch um 0,1 dB (77,1 dBµV)"));
+    texts.setCell(2, 1, QStringLiteral("77,1"));
+    PrintLayout::Grid grid;
+    grid.texts = &texts;
+    grid.colWidths = {64, 64, 64};
+    grid.rowHeights = {20, 20, 20};
+    TFontRecord font;
+    FixedHeight h;
+    const Printer a4 = a4At600();
+    const PrintLayout::TextWidth width = hundredEach;
+    const auto pages = PrintLayout::PrintTableGrid(grid, font, a4, h.fn(), width);
+    ASSERT_EQ(pages.size(), 1);
+    expectNothingCut(pages, a4, width);
+    // At 60 %: 64 pixels are 325 dots, the inset 15.
+    const int date = 1000 + 2 * 15;
+    EXPECT_EQ(boxWidthAt(pages[0], 1), date);
+    EXPECT_EQ(boxWidthAt(pages[0], 1 + date), 2900 + 2 * 15);
 }
 
 TEST(PrintLayout, ChartKeepsThePicturesProportions)

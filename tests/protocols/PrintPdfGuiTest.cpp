@@ -51,7 +51,8 @@ void fillProtocol(TStringAlignGrid &grid)
         if (r > 0) {
             grid.setCell(1, r, rowText(r));
             grid.setCell(2, r, QStringLiteral("Übersee %1").arg(r));
-            // Longer than its column: cut at the cell's edge.
+            // Longer than its column, whose neighbour is empty only in row 0:
+            // the column is printed wider.
             grid.setCell(3, r, QStringLiteral("%1 dBµV gemessen auf dem Dach").arg(40 + r));
         }
     }
@@ -75,7 +76,7 @@ TEST(PrintPdf, ProtocolReachesThePdfPageByPageAsLaidOut)
     EXPECT_EQ(geometry.marginTop, 0);
     EXPECT_NEAR(geometry.pageHeight, 14031, 3); // 297 mm
     const auto layout = PrintLayout::PrintProtocolGrid(PrintLayout::protocolGrid(grid), geometry,
-                                                       PrintPainter::textHeight(&printer));
+                                                       PrintPainter::textHeight(&printer), PrintPainter::textWidth(&printer));
     ASSERT_GE(layout.size(), 2);
 
     ASSERT_EQ(PrintPainter::printProtocol(printer, grid).value(), layout.size());

@@ -271,7 +271,8 @@ TEST_F(RealPrintDialogs, ProtocolThroughPageSetupAndPreview)
                                        QPageLayout::Millimeter));
     const int pages = int(PrintLayout::PrintProtocolGrid(PrintLayout::protocolGrid(grid),
                                                          PrintPainter::geometry(expected),
-                                                         PrintPainter::textHeight(&expected))
+                                                         PrintPainter::textHeight(&expected),
+                                                         PrintPainter::textWidth(&expected))
                               .size());
     ASSERT_EQ(pages, 3);
 

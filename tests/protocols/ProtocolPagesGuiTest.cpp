@@ -131,10 +131,6 @@ TEST_F(Pages, DesignPageStartsWithTenByFiveAndSpinEditsFollowTheGrid)
     EXPECT_FALSE(find<StringGrid>("cpGrid_KE")->isVisibleTo(design));
     EXPECT_FALSE(find<QLabel>("LabelTextTest")->isVisibleTo(design));
 
-    // The variable lists take no typed text: keys do not move the choice.
-    QTest::keyClicks(find<QListWidget>("cpVarMPV"), QStringLiteral("St"));
-    QTest::keyClick(find<QListWidget>("cpVarMPV"), Qt::Key_Down);
-    EXPECT_EQ(find<QListWidget>("cpVarMPV")->currentRow(), 0);
 
     auto *cols = find<SpinEdit>("cpCountCol");
     auto *rows = find<SpinEdit>("cpRowCount");
@@ -166,6 +162,49 @@ TEST_F(Pages, DesignPageStartsWithTenByFiveAndSpinEditsFollowTheGrid)
     EXPECT_EQ(grid().colWidth(3), 50);
     EXPECT_EQ(cols->text(), QStringLiteral("10"));
     EXPECT_EQ(rows->text(), QStringLiteral("5"));
+}
+
+// The variable lists work with the keyboard as any list: arrows, Home and
+// End, the page keys and typing the start of a name, also the 204 channels
+// of the installed plan; "Übernehmen" takes the channel chosen so.
+TEST_F(Pages, TheVariableListsWorkWithTheKeyboard)
+{
+    frame->show();
+    MainWindow::menu(*frame, "DesignProtokoll1");
+    openPlan(QStringLiteral("LVXRS232_Kanaele.dat"));
+    auto *channels = find<QListWidget>("cpVar_Kanal");
+    ASSERT_EQ(channels->count(), 204);
+    channels->setFocus();
+    ASSERT_EQ(channels->currentRow(), 0);
+    const struct { Qt::Key key; int row; } moves[] = {
+        {Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1}, {Qt::Key_End, 203}, {Qt::Key_Home, 0},
+    };
+    for (const auto &m : moves) {
+        QTest::keyClick(channels, m.key);
+        EXPECT_EQ(channels->currentRow(), m.row) << m.key;
+    }
+    QTest::keyClick(channels, Qt::Key_PageDown);
+    const int pageDown = channels->currentRow();
+    EXPECT_GT(pageDown, 3);
+    QTest::keyClick(channels, Qt::Key_PageUp);
+    EXPECT_EQ(channels->currentRow(), 0);
+    QTest::keyClicks(channels, QStringLiteral("DVB-T K21"));
+    ASSERT_NE(channels->currentItem(), nullptr);
+    EXPECT_EQ(channels->currentItem()->text(), QStringLiteral("DVB-T K21"));
+
+    select(2, 2);
+    find<RadioGroup>("cpLaufVariable")->setItemIndex(0);
+    find<RadioGroup>("cpVarFreq")->setItemIndex(0);
+    click("cpInsertChannelVariable");
+    EXPECT_EQ(grid().cell(2, 2), QStringLiteral("@D_0_%1_0").arg(channels->currentRow()));
+
+    auto *fields = find<QListWidget>("cpVarMPV");
+    fields->setFocus();
+    QTest::keyClick(fields, Qt::Key_End);
+    EXPECT_EQ(fields->currentRow(), fields->count() - 1);
+    QTest::keyClick(fields, Qt::Key_Home);
+    QTest::keyClick(fields, Qt::Key_Down);
+    EXPECT_EQ(fields->currentRow(), 1);
 }
 
 TEST_F(Pages, PlaceholdersAreInsertedAndExplained)

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
+
 namespace {
 
 // The protocol page of a running frame, its grid filled as "Start Anzeige"
@@ -79,7 +82,8 @@ TEST_F(ProtocolPrint, DruckenPaintsThePreviewPageByPageAsLaidOut)
     prompter.confirmPageSetup([&](QPrinter &printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         layout = PrintLayout::PrintProtocolGrid(PrintLayout::protocolGrid(*page->protocol()),
-                                                PrintPainter::geometry(printer), PrintPainter::textHeight(&printer));
+                                                PrintPainter::geometry(printer), PrintPainter::textHeight(&printer),
+                                                PrintPainter::textWidth(&printer));
     });
     prompter.previewInto(pdf);
     button("Drucken1")->click();
@@ -134,6 +138,72 @@ TEST_F(ProtocolPrint, SpeichernPdfWritesThePagesOrSaysWhyNot)
     EXPECT_EQ(prompter.texts(),
               QStringList{QStringLiteral("Datei ") + missing + QStringLiteral(" konnte nicht angelegt werden")});
     EXPECT_FALSE(QFile::exists(missing));
+}
+
+// A design with the cells the design page gives (50 pixels), filled with
+// dates, levels and the limit check's results longer than their cells, every
+// neighbour holding a text: in the PDF every word is whole and inked to its
+// end, and no two words of a line overlap.
+TEST_F(ProtocolPrint, LongResultTextsArePrintedWholeInThePdf)
+{
+    TStringAlignGrid &grid = *page->protocol();
+    const QStringList rows[] = {
+        {"Kanal", "Datum", "Pegel", "Ergebnis", "Norm"},
+        {"UKW Erg.", "13.12.2026", "77,1 dBµV", "zu hoch um 0,1 dB (77,1 dBµV)", "FM"},
+        {"E21", "13.12.2026", "59,9 dBµV", "zu niedrig um 0,1 dB", "PAL"},
+        {"K40", "13.12.2026", "60,0 dBµV", "bestanden", "DVB-T"},
+    };
+    grid.setColCount(6);
+    grid.setRowCount(int(std::size(rows)) + 1);
+    for (int c = 0; c < grid.colCount(); ++c) {
+        grid.setColWidth(c, 50);
+    }
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        grid.setRowHeight(r, 15);
+        for (int c = 1; c < grid.colCount(); ++c) {
+            grid.setCell(c, r, r == 0 ? QString() : rows[r - 1].value(c - 1));
+        }
+    }
+    const QString pdf = folder.file(QStringLiteral("Messdaten/Ergebnisse.pdf"));
+    prompter.chooseFile(pdf);
+    button("SpeichernPDF1")->click();
+    ASSERT_TRUE(QFile::exists(pdf)) << prompter.lastText().toStdString();
+
+    // Every word of every cell is in the PDF, once per place it stands.
+    const QVector<PdfCheck::Word> words = PdfCheck::words(pdf);
+    QStringList found;
+    for (const auto &w : words) {
+        found << w.text;
+    }
+    for (const QStringList &row : rows) {
+        for (const QString &cell : row) {
+            for (const QString &word : cell.split(QLatin1Char(' '))) {
+                EXPECT_TRUE(found.contains(word)) << word.toStdString() << " not among " << found.join(' ').toStdString();
+            }
+        }
+    }
+    // Drawn to its end: the last fifth of every word's box holds ink. A text
+    // cut at its cell's edge leaves the end of its box blank.
+    constexpr int kRender = 300;
+    const QVector<QImage> pictures = PdfCheck::render(pdf, kRender);
+    ASSERT_FALSE(pictures.isEmpty());
+    pictures.front().save(folder.file(QStringLiteral("Messdaten/Ergebnisse.png"))); // to look at
+    const auto px = [](double points) { return int(points * kRender / 72.0); };
+    for (const auto &w : words) {
+        const double tail = (w.xMax - w.xMin) / 5;
+        const QRect end(QPoint(px(w.xMax - tail), px(w.yMin)), QPoint(px(w.xMax) - 1, px(w.yMax) - 1));
+        EXPECT_GT(PdfCheck::ink(pictures.value(w.page), end), 0) << "the end of \"" << w.text.toStdString()
+                                                                  << "\" is not printed";
+    }
+    // No word runs into the next one on its line.
+    for (const auto &a : words) {
+        for (const auto &b : words) {
+            const bool sameLine = a.page == b.page && std::abs(a.yMin - b.yMin) < 1.0;
+            if (&a != &b && sameLine && a.xMin < b.xMin) {
+                EXPECT_LE(a.xMax, b.xMin + 0.5) << a.text.toStdString() << " runs into " << b.text.toStdString();
+            }
+        }
+    }
 }
 
 // The name "Speichern als PDF - Datei" proposes, from the design opened on

@@ -403,6 +403,8 @@ TEST_F(AcceptanceReportGui, TheCheckWindowAndTheArchiveHandTheirFilesOver)
         QTest::mouseClick(archived->viewport(), Qt::LeftButton, Qt::ControlModifier, cell.center());
     }
     ASSERT_TRUE(UserActions::click(child<QPushButton>(page, "maBtnBericht")));
+    // The measurements come out of the archive in the background.
+    ASSERT_TRUE(waitFor([page] { return !page->waiting(); }, 20000));
     report = activeChild<TFormAbnahmebericht>();
     ASSERT_NE(report, nullptr);
     ASSERT_EQ(report->session().check().files().size(), 2);

@@ -1,3 +1,4 @@
+#include "common/DiskSync.h"
 #include "common/GermanFormat.h"
 #include "evaluation/core/Unit_GrapAuswertung.h"
 #include "orders/core/TMeasHeader.h"
@@ -171,6 +172,27 @@ TEST_F(ImportRFPValues, WritesOneFileOfHeaderAndRecordsPerPoint)
     EXPECT_EQ(h2.text(TMeasHeader::Text::LastName), QString(30, QLatin1Char(' ')));
     EXPECT_EQ(TMeasValue::decode(second, 512 + 8).level, 0);     // "#FEHLER"
     EXPECT_EQ(TMeasValue::decode(second, 512 + 16).level, 1000);
+}
+
+// Many points: every file is written beside its target and all of them are
+// synced together, then renamed, and the folder synced once; a point that
+// comes again under the same name asks before it replaces the earlier one.
+TEST_F(ImportRFPValues, ManyFilesAreSyncedTogetherNotOneByOne)
+{
+    QVector<QStringList> points;
+    for (int p = 1; p <= 60; ++p) {
+        points << QStringList{QStringLiteral("MP %1").arg(p), QStringLiteral("50")};
+    }
+    points << QStringList{QStringLiteral("MP 7"), QStringLiteral("70")};
+    answers << true;
+    const DiskSync::ScopedCount count;
+    const Outcome<RFPValueImport::Result> r = run(snapshot({QStringLiteral("474")}, points, QString()));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(count.syncs(), 2);
+    EXPECT_EQ(asked, QStringList{folder + QStringLiteral("/RFP_MP 7_09.12.2024.mwd")});
+    EXPECT_TRUE(r->notWritten.isEmpty());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 60) << "no temporary file left";
+    EXPECT_EQ(TMeasValue::decode(fileBytes(QStringLiteral("RFP_MP 7_09.12.2024.mwd")), 512).level, 700);
 }
 
 TEST_F(ImportRFPValues, UnitTextsGiveTheUnitCodes)
@@ -378,7 +400,7 @@ TEST_F(ImportRFPValues, AReplacementThatCannotBeWrittenKeepsTheOldFile)
     EXPECT_EQ(fileBytes(QStringLiteral("RFP_A_09.12.2024.mwd")), QByteArray("alt"));
 
     // The free-space test passes, the volume itself runs out: the report
-    // says so, and still the old file is as it was.
+    // says so (a full drive), and still the old file is as it was.
     const MFFM::ScopedFreeSpaceSource roomEnough([](const QString &) { return qint64(1) << 40; });
     QStringList mhz;
     for (int i = 0; i < 1000; ++i) {
@@ -390,8 +412,8 @@ TEST_F(ImportRFPValues, AReplacementThatCannotBeWrittenKeepsTheOldFile)
     r = run(snapshot(mhz, {levels}, QString()));
     ASSERT_TRUE(r);
     ASSERT_EQ(r->notWritten.size(), 1);
-    EXPECT_EQ(r->notWritten[0].why.kind, Failure::Kind::NotWritable);
-    EXPECT_EQ(r->notWritten[0].why.text, MFFM::NotCreatedMessage(path));
+    EXPECT_EQ(r->notWritten[0].why.kind, Failure::Kind::NoSpace);
+    EXPECT_EQ(r->notWritten[0].why.text, MFFM::NotCreatedMessage(path) + QStringLiteral(": das Laufwerk ist voll"));
     EXPECT_EQ(report(r), RFPValueImport::NotWrittenMessage(0, 1, r->notWritten));
     EXPECT_EQ(fileBytes(QStringLiteral("RFP_A_09.12.2024.mwd")), QByteArray("alt"));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), before) << "no partial or temporary file";

@@ -17,6 +17,7 @@
 #include "support/RealDialogs.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
+#include "support/WaitFor.h"
 #include "support/WidgetFinders.h"
 #include "ui/CheckListBox.h"
 #include "ui/QtPrompter.h"
@@ -335,10 +336,14 @@ TEST_F(ImportRFPPage, WritesIntoTheFolderChosenInTheFolderDialog)
         EXPECT_EQ(person.stepsLeft(), 0);
         EXPECT_EQ(QDir::fromNativeSeparators(lookIn), QDir::cleanPath(proposed));
         EXPECT_EQ(QDir(proposed).entryList(QDir::Files, QDir::Name), written);
-        // What the import wrote is in the program's measurement archive.
-        auto archive = MeasArchive::open(ArchiveLocation::standard());
-        ASSERT_TRUE(archive) << archive.failure().text.toStdString();
-        EXPECT_EQ(*(*archive)->count(), 2);
+        // What the import wrote goes into the program's measurement archive,
+        // in the background.
+        EXPECT_TRUE(waitFor(
+            [] {
+                auto archive = MeasArchive::open(ArchiveLocation::standard());
+                return archive && (*archive)->count() && *(*archive)->count() == 2;
+            },
+            20000));
     }
 
     const QString fresh = folder.file(QStringLiteral("Messdaten/Import Dezember"));

@@ -58,6 +58,16 @@ inline Head named(const QString &name, int stored = 1, int ordered = 1, int devi
     return h;
 }
 
+// A header of the point `name` measured on `date` (TT.MM.JJJJ) with plan `plan`.
+inline Head dated(const QString &name, const QString &date, const QString &plan)
+{
+    Head h;
+    h.name = name;
+    h.date = date;
+    h.plan = plan;
+    return h;
+}
+
 TMeasHeader header(const Head &h, std::uint32_t count);
 QVector<TMeasValue> values(const QVector<Value> &vals);
 // Writes header and values (count = number of values) to `path`; the test

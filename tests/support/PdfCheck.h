@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -65,6 +66,38 @@ inline QStringList pageTexts(const QString &pdf)
         pages.removeLast();
     }
     return pages;
+}
+
+// A word of a page as pdftotext finds it, in points from the page's top left.
+struct Word
+{
+    int page = 0; // from 0
+    QString text;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+
+// Every word of the PDF with its box (`pdftotext -bbox`).
+inline QVector<Word> words(const QString &pdf)
+{
+    QVector<Word> out;
+    const QString xhtml = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    int page = -1;
+    static const QRegularExpression item(QStringLiteral(
+        "<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    auto it = item.globalMatch(xhtml);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            ++page;
+            continue;
+        }
+        QString text = m.captured(5);
+        text.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        out.append(Word{page, text, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                        m.captured(4).toDouble()});
+    }
+    return out;
 }
 
 // Every page rendered at `dpi`, as pictures.

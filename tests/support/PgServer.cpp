@@ -196,7 +196,7 @@ void PgServer::stop()
     m_running = false;
 }
 
-bool PgServer::asAdmin(const QStringList &statements, QString *why)
+bool PgServer::asAdmin(const QStringList &statements, QString *why, const QString &database)
 {
     static int connections = 0;
     const QString connection = QStringLiteral("pgserver-admin-%1").arg(++connections);
@@ -205,7 +205,7 @@ bool PgServer::asAdmin(const QStringList &statements, QString *why)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
         db.setHostName(host());
         db.setPort(m_port);
-        db.setDatabaseName(QStringLiteral("postgres"));
+        db.setDatabaseName(database);
         db.setUserName(user());
         if (!db.open()) {
             *why = QStringLiteral("cannot connect: ") + db.lastError().text();
@@ -262,6 +262,47 @@ std::optional<ArchiveLocation> PgServer::createPasswordDatabase(const QString &n
     // The server reads its rules again a moment after the signal.
     QThread::msleep(500);
     return ArchiveLocation::postgres(host(), m_port, name, owner);
+}
+
+std::optional<ArchiveLocation> PgServer::createReadingLogin(const ArchiveLocation &archive, const QString &role,
+                                                             QString *why)
+{
+    if (!asAdmin({QStringLiteral("CREATE ROLE \"%1\" LOGIN").arg(role)}, why)
+        || !asAdmin({QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA public TO \"%1\"").arg(role)}, why,
+                    archive.database)) {
+        return std::nullopt;
+    }
+    ArchiveLocation reading = archive;
+    reading.user = role;
+    return reading;
+}
+
+bool PgServer::moveArchiveTo(const ArchiveLocation &archive, const QString &folder, QString *why)
+{
+    // The server writes there as the user it runs as.
+    if (!m_runAs.isEmpty()) {
+        const passwd *pw = getpwnam(m_runAs.toLocal8Bit().constData());
+        if (!pw || ::chown(QFile::encodeName(folder).constData(), pw->pw_uid, pw->pw_gid) != 0) {
+            *why = QStringLiteral("cannot hand ") + folder + QStringLiteral(" to ") + m_runAs;
+            return false;
+        }
+    }
+    static int spaces = 0;
+    const QString space = QStringLiteral("klein_%1").arg(++spaces);
+    m_space = space;
+    QStringList moves;
+    for (const char *table : {"measurement", "measurement_file", "search_term", "channel_set"}) {
+        moves << QStringLiteral("ALTER TABLE %1 SET TABLESPACE %2").arg(QLatin1String(table), space);
+    }
+    return asAdmin({QStringLiteral("CREATE TABLESPACE %1 LOCATION '%2'").arg(space, folder)}, why)
+           && asAdmin(moves, why, archive.database);
+}
+
+bool PgServer::dropOnVolume(const ArchiveLocation &archive, QString *why)
+{
+    return asAdmin({QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(archive.database),
+                    QStringLiteral("DROP TABLESPACE IF EXISTS %1").arg(m_space)},
+                   why);
 }
 
 PgServer *PgServer::shared(QString *why)

@@ -37,6 +37,16 @@ public:
     std::optional<ArchiveLocation> createPasswordDatabase(const QString &name, const QString &owner,
                                                           const QString &password, QString *why);
 
+    // A login `role` that may only read the archive of `archive` (a team's
+    // reading account); how to reach the archive as it.
+    std::optional<ArchiveLocation> createReadingLogin(const ArchiveLocation &archive, const QString &role, QString *why);
+    // Moves the archive tables of `archive` onto a tablespace in `folder`
+    // (a small volume: a full disk of the server). The database and its
+    // tablespace must be dropped before the volume goes (dropOnVolume):
+    // the server writes to its tablespaces at every checkpoint.
+    bool moveArchiveTo(const ArchiveLocation &archive, const QString &folder, QString *why);
+    bool dropOnVolume(const ArchiveLocation &archive, QString *why);
+
     // One server for the whole test program, started on first use and
     // stopped when the program ends. Null with the reason when it cannot run.
     static PgServer *shared(QString *why);
@@ -48,11 +58,12 @@ public:
 private:
     // Runs the statements as the server's superuser, stopping at the first
     // that fails (its error in `why`).
-    bool asAdmin(const QStringList &statements, QString *why);
+    bool asAdmin(const QStringList &statements, QString *why, const QString &database = QStringLiteral("postgres"));
 
     QTemporaryDir m_dir;
     QString m_bin;
     QString m_runAs; // empty: as this user
+    QString m_space; // the tablespace of moveArchiveTo
     int m_port = 0;
     bool m_running = false;
 };

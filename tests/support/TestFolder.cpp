@@ -2,12 +2,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
 TestFolder::TestFolder()
 {
     EXPECT_TRUE(m_dir.isValid());
+    const QString shot = qEnvironmentVariable("LVX_SHOT_PROGRAM_FOLDER");
+    if (!shot.isEmpty() && !QFileInfo::exists(shot) && QDir().mkpath(shot)) {
+        m_shotFolder = QDir::cleanPath(shot);
+    }
     for (const char *sub : {AppPaths::kChannelPlans, AppPaths::kPointLists, AppPaths::kChannelLists,
                             AppPaths::kFrequencyLists, AppPaths::kMeasData, AppPaths::kRfpImport,
                             AppPaths::kProtocolDesigns, AppPaths::kHelp, AppPaths::kLimitProfiles}) {
@@ -16,9 +21,17 @@ TestFolder::TestFolder()
     m_programFolder.emplace(path());
 }
 
+TestFolder::~TestFolder()
+{
+    m_programFolder.reset();
+    if (!m_shotFolder.isEmpty()) {
+        QDir(m_shotFolder).removeRecursively();
+    }
+}
+
 QString TestFolder::path() const
 {
-    return m_dir.path() + QLatin1Char('/');
+    return (m_shotFolder.isEmpty() ? m_dir.path() : m_shotFolder) + QLatin1Char('/');
 }
 
 void TestFolder::write(const QString &relative, const QByteArray &bytes) const

@@ -10,10 +10,16 @@
 #include <optional>
 
 // A temporary program folder with the standard folders, made for one test.
+// For the pictures of scripts/screens it lies where LVX_SHOT_PROGRAM_FOLDER
+// says (a folder as a user has it, "/home/techniker/lvx-mmc"), when that
+// folder is not there yet; it is removed again with the test.
 class TestFolder
 {
 public:
     TestFolder();
+    ~TestFolder();
+    TestFolder(const TestFolder &) = delete;
+    TestFolder &operator=(const TestFolder &) = delete;
 
     QString path() const; // with a trailing slash
     QString file(const QString &relative) const { return path() + relative; }
@@ -27,5 +33,6 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QString m_shotFolder; // the pictures' program folder, when this is it
     std::optional<AppPaths::ScopedProgramFolder> m_programFolder;
 };

@@ -1,5 +1,6 @@
 #include "archive/core/ArchiveBrowser.h"
 
+#include "archive/core/ArchiveSql.h"
 #include "common/GermanFormat.h"
 
 #include <QDir>
@@ -55,24 +56,46 @@ ArchiveBrowser::Row ArchiveBrowser::rowOf(const ArchiveEntry &e)
     return r;
 }
 
-Outcome<QVector<ArchiveBrowser::Row>> ArchiveBrowser::search(const Fields &fields,
-                                                             const ArchiveConnection::PasswordQuestion &ask)
+void ArchiveBrowser::sortBy(int column, bool descending)
 {
-    Outcome<ArchiveQuery> query = queryOf(fields);
-    if (!query) {
-        return query.failure();
+    m_sortColumn = column >= 0 && column < Columns ? column : int(ColDate);
+    m_sortDescending = descending;
+}
+
+Outcome<ArchiveQuery> ArchiveBrowser::query(const Fields &fields) const
+{
+    Outcome<ArchiveQuery> q = queryOf(fields);
+    if (!q) {
+        return q;
     }
-    query->limit = m_limit;
-    const Outcome<MeasArchive *> archive = m_connection.archive(ask);
-    if (!archive) {
-        return archive.failure();
+    q->limit = m_limit;
+    using Order = ArchiveQuery::Order;
+    switch (m_sortColumn) {
+    case ColPoint:
+        q->order = Order::PointName;
+        break;
+    case ColAddress:
+        q->order = Order::Address;
+        break;
+    case ColUnit:
+        q->order = Order::Unit;
+        break;
+    case ColValues:
+        q->order = Order::Values;
+        break;
+    default:
+        // Dates: the newest first is the descending order.
+        q->order = Order::OldestFirst;
+        break;
     }
-    const Outcome<ArchiveSearchResult> found = (*archive)->search(*query);
-    if (!found) {
-        return found.failure();
-    }
-    m_entries = found->entries;
-    m_truncated = found->truncated;
+    q->reversed = m_sortDescending;
+    return q;
+}
+
+QVector<ArchiveBrowser::Row> ArchiveBrowser::setResult(const ArchiveSearchResult &found)
+{
+    m_entries = found.entries;
+    m_truncated = found.truncated;
     QVector<Row> rows;
     rows.reserve(m_entries.size());
     for (const ArchiveEntry &e : std::as_const(m_entries)) {
@@ -100,7 +123,7 @@ QString ArchiveBrowser::countText() const
                                  : QStringLiteral("%1 Messungen gefunden").arg(m_entries.size());
 }
 
-Outcome<QStringList> ArchiveBrowser::takeOut(const QStringList &sha256s)
+Outcome<QString> ArchiveBrowser::takeOutFolder()
 {
     if (!m_takeOut) {
         m_takeOut = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/lvx-messarchiv-XXXXXX"));
@@ -111,22 +134,13 @@ Outcome<QStringList> ArchiveBrowser::takeOut(const QStringList &sha256s)
                                  QStringLiteral("Im Ordner für temporäre Dateien konnte kein Ordner angelegt werden."));
         }
     }
-    // A folder per opening: the same measurement opened twice keeps its name.
-    const QString folder = m_takeOut->filePath(QString::number(++m_takeOuts));
-    const Outcome<ArchiveExport> written = exportTo(sha256s, folder);
-    if (!written) {
-        return written.failure();
-    }
-    return written->written;
+    return m_takeOut->filePath(QString::number(++m_takeOuts));
 }
 
-Outcome<ArchiveExport> ArchiveBrowser::exportTo(const QStringList &sha256s, const QString &folder)
+QString ArchiveBrowser::datedName(const ArchiveEntry &e)
 {
-    const Outcome<MeasArchive *> archive = m_connection.archive();
-    if (!archive) {
-        return archive.failure();
-    }
-    return (*archive)->exportFiles(sha256s, folder);
+    const QString date = e.dateText.trimmed();
+    return date.isEmpty() ? e.pointName : e.pointName + QStringLiteral(" (") + date + QLatin1Char(')');
 }
 
 QString ArchiveBrowser::exportedText(const ArchiveExport &done, const QString &folder)
@@ -149,4 +163,33 @@ QString ArchiveBrowser::chooseTwoText()
 QString ArchiveBrowser::chooseSomeText()
 {
     return QStringLiteral("Bitte wählen Sie mindestens eine Messung aus der Liste aus.");
+}
+
+QString ArchiveBrowser::statusOf(const Failure &failure)
+{
+    using ArchiveSql::Problem;
+    switch (ArchiveSql::problemOf(failure)) {
+    case Problem::Refused:
+    case Problem::NoAnswer:
+    case Problem::NameUnknown:
+    case Problem::Lost:
+        return QStringLiteral("Archiv nicht erreichbar");
+    case Problem::PasswordNeeded:
+        return QStringLiteral("Passwort nötig");
+    case Problem::PasswordWrong:
+        return QStringLiteral("Passwort abgelehnt");
+    case Problem::ReadOnly:
+    case Problem::OlderReadOnly:
+        return QStringLiteral("Archiv schreibgeschützt");
+    case Problem::DiskFull:
+        return QStringLiteral("Datenträger voll");
+    case Problem::Newer:
+        return QStringLiteral("Archiv einer neueren Programmversion");
+    case Problem::Damaged:
+        return QStringLiteral("Archiv beschädigt");
+    case Problem::Other:
+        break;
+    }
+    return failure.kind == Failure::Kind::Unreachable ? QStringLiteral("Archiv nicht erreichbar")
+                                                      : QStringLiteral("Archiv nicht nutzbar");
 }

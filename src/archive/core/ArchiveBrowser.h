@@ -1,6 +1,5 @@
 #pragma once
 
-#include "archive/core/ArchiveConnection.h"
 #include "archive/core/MeasArchive.h"
 #include "common/Outcome.h"
 
@@ -11,9 +10,11 @@
 
 #include <memory>
 
-// The page "Messarchiv" as state: the search fields as typed, the last
-// result, and the measurements taken out of the archive to be opened. The
-// page forwards what is typed and chosen; this says what to show.
+// The page "Messarchiv" as state: the search fields as typed, the order
+// chosen, the last result, and where measurements taken out of the archive
+// to be opened go. The page forwards what is typed and chosen and hands the
+// archive's answers in; this says what to show. It never calls the archive
+// itself: that is the workers' business.
 class ArchiveBrowser
 {
 public:
@@ -36,30 +37,41 @@ public:
         QVariantList sortKeys;   // one per column
     };
 
-    explicit ArchiveBrowser(ArchiveConnection &connection) : m_connection(connection) {}
+    ArchiveBrowser() = default;
 
     // The query the fields ask for; refused with the German text for a date
     // that is not TT.MM.JJJJ, or "von" after "bis".
     static Outcome<ArchiveQuery> queryOf(const Fields &fields);
     static Row rowOf(const ArchiveEntry &entry);
 
-    // Searches with the fields; the rows of the result (newest first). A
-    // failure keeps the last result.
-    Outcome<QVector<Row>> search(const Fields &fields, const ArchiveConnection::PasswordQuestion &ask = {});
+    // The order of the list: by a column, ascending or descending (newest
+    // first until a column is chosen). The archive sorts every hit before
+    // the first ones are shown.
+    void sortBy(int column, bool descending);
+    int sortColumn() const { return m_sortColumn; }
+    bool sortDescending() const { return m_sortDescending; }
+    // The query of the fields in the chosen order, with the list's limit.
+    Outcome<ArchiveQuery> query(const Fields &fields) const;
+
+    // Takes the archive's answer; the rows to show, in order.
+    QVector<Row> setResult(const ArchiveSearchResult &found);
     const QVector<ArchiveEntry> &entries() const { return m_entries; }
     bool truncated() const { return m_truncated; }
     const ArchiveEntry *entry(const QString &sha256) const;
     // "12 Messungen gefunden", "Mehr als 1000 Messungen: bitte die Suche eingrenzen."
     QString countText() const;
 
-    // Takes measurements out of the archive into a private folder of this
-    // run, so that the evaluation windows open them as files: the paths, in
-    // the order asked. The files carry the names an export gives them.
-    Outcome<QStringList> takeOut(const QStringList &sha256s);
+    // A new folder of this run for measurements taken out of the archive to
+    // be opened as files (the same measurement opened twice keeps its name).
+    Outcome<QString> takeOutFolder();
+    // "Rathaus (01.02.2023)": how a measurement is named where two of one
+    // point are shown side by side.
+    static QString datedName(const ArchiveEntry &entry);
 
-    // Exports the measurements into `folder` (never replacing a file).
-    Outcome<ArchiveExport> exportTo(const QStringList &sha256s, const QString &folder);
     static QString exportedText(const ArchiveExport &done, const QString &folder);
+    // What the page says, in a word, of an archive it cannot use: "Archiv
+    // nicht erreichbar", "Passwort nötig", "Archiv schreibgeschützt", ...
+    static QString statusOf(const Failure &failure);
 
     // "Bitte wählen Sie genau zwei Messungen aus." and its kin.
     static QString chooseOneText();
@@ -67,8 +79,9 @@ public:
     static QString chooseSomeText();
 
 private:
-    ArchiveConnection &m_connection;
     QVector<ArchiveEntry> m_entries;
+    int m_sortColumn = ColDate;
+    bool m_sortDescending = true;
     bool m_truncated = false;
     int m_limit = 1000;
     std::unique_ptr<QTemporaryDir> m_takeOut;

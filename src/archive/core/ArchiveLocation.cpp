@@ -4,6 +4,13 @@
 
 #include <QUrl>
 
+#include <atomic>
+
+namespace {
+constexpr int kStandardConnectTimeout = 10;
+std::atomic<int> g_connectTimeout{kStandardConnectTimeout};
+} // namespace
+
 ArchiveLocation ArchiveLocation::sqlite(const QString &file)
 {
     ArchiveLocation where;
@@ -67,4 +74,43 @@ QString ArchiveLocation::describe() const
         text += user + QLatin1Char('@');
     }
     return text + host + QLatin1Char(':') + QString::number(port) + QLatin1Char('/') + database;
+}
+
+QString ArchiveLocation::shortName() const
+{
+    if (isSqlite()) {
+        return file;
+    }
+    QString text = user.isEmpty() ? QString() : user + QLatin1Char('@');
+    text += host;
+    if (port != kDefaultPort) {
+        text += QLatin1Char(':') + QString::number(port);
+    }
+    return text + QLatin1Char('/') + database;
+}
+
+bool ArchiveLocation::sameArchive(const ArchiveLocation &other) const
+{
+    if (engine != other.engine) {
+        return false;
+    }
+    if (isSqlite()) {
+        return file == other.file;
+    }
+    return host == other.host && port == other.port && database == other.database && user == other.user;
+}
+
+int ArchiveLocation::connectTimeout()
+{
+    return g_connectTimeout.load();
+}
+
+ArchiveLocation::ScopedConnectTimeout::ScopedConnectTimeout(int seconds)
+    : m_previous(g_connectTimeout.exchange(seconds))
+{
+}
+
+ArchiveLocation::ScopedConnectTimeout::~ScopedConnectTimeout()
+{
+    g_connectTimeout.store(m_previous);
 }

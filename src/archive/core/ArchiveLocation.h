@@ -39,4 +39,26 @@ struct ArchiveLocation
     // For messages: the file, or "postgresql://user@host:port/database"
     // (never the password).
     QString describe() const;
+    // For a page that names its archive: the file, or
+    // "user@host/database" (the port only when it is not the standard one).
+    QString shortName() const;
+    // The same server, database and user (the password aside), or the same file.
+    bool sameArchive(const ArchiveLocation &other) const;
+
+    // Seconds a server has to answer a new connection before it counts as
+    // not answering (10).
+    static int connectTimeout();
+    // Another connect timeout while it lives (the tests give a server that
+    // never answers up sooner); the server's library takes at least 2 s.
+    class ScopedConnectTimeout
+    {
+    public:
+        explicit ScopedConnectTimeout(int seconds);
+        ~ScopedConnectTimeout();
+        ScopedConnectTimeout(const ScopedConnectTimeout &) = delete;
+        ScopedConnectTimeout &operator=(const ScopedConnectTimeout &) = delete;
+
+    private:
+        int m_previous;
+    };
 };

@@ -9,6 +9,8 @@
 #include <QThread>
 #include <QVariant>
 
+#include <optional>
+
 namespace ArchiveSchema {
 
 namespace {
@@ -131,15 +133,22 @@ QStringList stepStatements(int version)
     }
 }
 
-Outcome<int> version(QSqlDatabase &db, const QString &where)
+Outcome<int> version(QSqlDatabase &db, const ArchiveLocation &where)
 {
+    // Read first: a file that is no database, or a connection that broke,
+    // says so here with its own words (the table list hides them).
+    QSqlQuery probe(db);
+    if (!probe.exec(where.isSqlite() ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master") : QStringLiteral("SELECT 1"))) {
+        return ArchiveSql::failed(probe.lastError(), where);
+    }
+    probe = QSqlQuery();
     const QStringList tables = db.tables(QSql::Tables);
     if (!tables.contains(QLatin1String("archive_info"))) {
         if (tables.isEmpty()) {
             return 0;
         }
-        return Failure::make(Failure::Kind::Malformed, where,
-                             QStringLiteral("Die Datenbank ") + where
+        return Failure::make(Failure::Kind::Malformed, where.describe(),
+                             QStringLiteral("Die Datenbank ") + where.describe()
                                  + QStringLiteral(" ist kein Messarchiv: sie enthält schon andere Tabellen."));
     }
     QSqlQuery q(db);
@@ -149,13 +158,14 @@ Outcome<int> version(QSqlDatabase &db, const QString &where)
     bool ok = false;
     const int v = q.next() ? q.value(0).toString().toInt(&ok) : 0;
     if (!ok || v < 1) {
-        return ArchiveSql::damaged(where);
+        return ArchiveSql::failure(ArchiveSql::Problem::Damaged, where);
     }
     return v;
 }
 
-Status prepare(QSqlDatabase &db, const QString &where)
+Status prepare(QSqlDatabase &db, const ArchiveLocation &where, bool readOnly)
 {
+    using ArchiveSql::Problem;
     QSqlError last;
     // Only failed rounds count: each step made is one round more.
     int attempt = 0;
@@ -166,21 +176,35 @@ Status prepare(QSqlDatabase &db, const QString &where)
         }
         const int v = *now;
         if (v > kVersion) {
-            return Failure::make(Failure::Kind::Refused, where,
-                                 QStringLiteral("Das Messarchiv ") + where
-                                     + QStringLiteral(" wurde von einer neueren Programmversion angelegt "
-                                                      "(Version ")
-                                     + QString::number(v)
-                                     + QStringLiteral(") und kann mit diesem Programm nicht benutzt werden."));
+            return ArchiveSql::failure(Problem::Newer, where, QString(), v);
         }
         if (v == kVersion) {
             return success();
         }
+        // Nothing is made or changed in an archive that cannot be written.
+        if (readOnly) {
+            return v == 0 ? ArchiveSql::failure(Problem::ReadOnly, where)
+                          : ArchiveSql::failure(Problem::OlderReadOnly, where, QString(), v);
+        }
         const int next = v + 1;
+        // A failure that waiting does not mend is said at once.
+        const auto final = [&](const QSqlError &error) -> std::optional<Failure> {
+            switch (ArchiveSql::problemOf(error, where)) {
+            case Problem::Damaged:
+            case Problem::DiskFull:
+            case Problem::Lost:
+                return ArchiveSql::failed(error, where);
+            case Problem::ReadOnly:
+                return v == 0 ? ArchiveSql::failed(error, where)
+                              : ArchiveSql::failure(Problem::OlderReadOnly, where, ArchiveSql::databaseWords(error), v);
+            default:
+                return std::nullopt;
+            }
+        };
         if (!db.transaction()) {
             last = db.lastError();
-            if (ArchiveSql::isDamage(last)) {
-                return ArchiveSql::damaged(where);
+            if (const auto f = final(last)) {
+                return *f;
             }
             QThread::msleep(50 * ++attempt);
             continue;
@@ -217,8 +241,8 @@ Status prepare(QSqlDatabase &db, const QString &where)
             last = db.lastError();
         }
         db.rollback();
-        if (ArchiveSql::isDamage(last)) {
-            return ArchiveSql::damaged(where);
+        if (const auto f = final(last)) {
+            return *f;
         }
         // Another program made the step meanwhile, or holds the database:
         // look at the version again.

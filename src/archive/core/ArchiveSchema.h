@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/core/ArchiveLocation.h"
 #include "common/Outcome.h"
 
 #include <QSqlDatabase>
@@ -23,12 +24,14 @@ QStringList stepStatements(int version);
 // The version the database holds: 0 when it holds no table at all, nothing
 // (with the failure) when it holds other tables than the archive's or its
 // version cannot be read.
-Outcome<int> version(QSqlDatabase &db, const QString &where);
+Outcome<int> version(QSqlDatabase &db, const ArchiveLocation &where);
 
 // Creates an empty database, or brings an older one to kVersion, one step
 // per transaction. Several programs opening the same old archive at once
 // are safe: a step is claimed by raising the version first, so that only
-// one of them makes it.
-Status prepare(QSqlDatabase &db, const QString &where);
+// one of them makes it. An archive that cannot be written is only looked
+// at: one of the current version is fine, any other is refused with the
+// reason (nothing is created or changed).
+Status prepare(QSqlDatabase &db, const ArchiveLocation &where, bool readOnly);
 
 } // namespace ArchiveSchema

@@ -3,23 +3,29 @@
 #include "archive/core/ArchiveSchema.h"
 #include "archive/core/ArchiveSql.h"
 #include "common/AppPaths.h"
+#include "common/FileBatch.h"
 #include "download/core/StoreFileName.h"
 #include "evaluation/core/Unit_GrapAuswertung.h"
 
 #include <QAtomicInt>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryFile>
 #include <QThread>
+#include <QUrl>
 #include <QVariant>
 
 #include <algorithm>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -162,6 +168,7 @@ QSqlDatabase MeasArchive::db() const
 
 Outcome<std::unique_ptr<MeasArchive>> MeasArchive::open(const ArchiveLocation &where, const QString &planFolder)
 {
+    ArchiveSql::quietDriverMessages();
     const QString driver = driverOf(where);
     if (!QSqlDatabase::isDriverAvailable(driver)) {
         const QString package = where.isSqlite() ? QStringLiteral("libqt6sql6-sqlite") : QStringLiteral("libqt6sql6-psql");
@@ -176,7 +183,7 @@ Outcome<std::unique_ptr<MeasArchive>> MeasArchive::open(const ArchiveLocation &w
         return connected.failure();
     }
     QSqlDatabase d = archive->db();
-    if (const Status prepared = ArchiveSchema::prepare(d, where.describe()); !prepared) {
+    if (const Status prepared = ArchiveSchema::prepare(d, where, archive->m_readOnly); !prepared) {
         return prepared.failure();
     }
     return archive;
@@ -187,49 +194,136 @@ Status MeasArchive::connect()
     resetStatements();
     QSqlDatabase d = db();
     d.close();
+    m_readOnly = false;
+    return m_where.isSqlite() ? connectFile() : connectServer();
+}
+
+Status MeasArchive::connectFile()
+{
+    QSqlDatabase d = db();
     const QString where = m_where.describe();
-    if (m_where.isSqlite()) {
-        const QFileInfo file(m_where.file);
-        if (file.isDir()) {
-            return Failure::make(Failure::Kind::Refused, where,
-                                 QStringLiteral("Das Messarchiv ") + where + QStringLiteral(" ist ein Ordner, keine Datei."));
-        }
-        if (!QDir().mkpath(file.absolutePath())) {
+    const QFileInfo file(m_where.file);
+    if (file.isDir()) {
+        return Failure::make(Failure::Kind::Refused, where,
+                             QStringLiteral("Das Messarchiv ") + where + QStringLiteral(" ist ein Ordner, keine Datei."));
+    }
+    const QString folder = file.absolutePath();
+    if (!file.exists()) {
+        if (!QDir().mkpath(folder)) {
             return Failure::make(Failure::Kind::NotWritable, where,
-                                 QStringLiteral("Der Ordner ") + file.absolutePath()
+                                 QStringLiteral("Der Ordner ") + folder
                                      + QStringLiteral(" für das Messarchiv konnte nicht angelegt werden."));
         }
-        d.setDatabaseName(m_where.file);
-        // Several programs may write at once: a locked archive is waited for.
-        d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
-        if (!d.open()) {
+        if (!writable(folder)) {
             return Failure::make(Failure::Kind::NotWritable, where,
                                  QStringLiteral("Das Messarchiv ") + where
-                                     + QStringLiteral(" konnte nicht geöffnet werden."));
+                                     + QStringLiteral(" kann nicht angelegt werden: Der Ordner ") + folder
+                                     + QStringLiteral(" ist schreibgeschützt."));
         }
-        // The engine's own settings, not part of the shared SQL: readers do
-        // not wait for a writer, and a commit does not wait for the disk.
-        for (const char *pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"}) {
-            QSqlQuery q(d);
-            if (!q.exec(QLatin1String(pragma))) {
-                const QSqlError error = q.lastError();
-                q = QSqlQuery();
-                d.close();
-                return ArchiveSql::failed(error, where);
-            }
-        }
-    } else {
-        d.setHostName(m_where.host);
-        d.setPort(m_where.port);
-        d.setDatabaseName(m_where.database);
-        d.setUserName(m_where.user);
-        d.setPassword(m_where.password);
-        d.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    }
+    // A file or a folder that cannot be written (a copy on a read-only
+    // share): opened for reading, nothing in it or beside it is changed.
+    m_readOnly = file.exists() && (!writable(file.absoluteFilePath()) || !writable(folder));
+    const auto opened = [&](const QString &name, const QString &options) {
+        d.close();
+        d.setDatabaseName(name);
+        // Several programs may write at once: a locked archive is waited for.
+        d.setConnectOptions(options + QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
         if (!d.open()) {
-            return ArchiveSql::unreachable(where, d.lastError().text());
+            return false;
+        }
+        QSqlQuery probe(d);
+        const bool read = probe.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+        m_lastError = probe.lastError();
+        return read || ArchiveSql::isDamage(m_lastError);
+    };
+    if (m_readOnly) {
+        // A journal that needs a file beside the archive cannot be opened in
+        // a folder that cannot be written; then the file is taken as it is.
+        if (!opened(m_where.file, QStringLiteral("QSQLITE_OPEN_READONLY;"))
+            && !opened(QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded)
+                           + QStringLiteral("?mode=ro&immutable=1"),
+                       QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI;"))) {
+            const QSqlError error = m_lastError.isValid() ? m_lastError : d.lastError();
+            d.close();
+            return ArchiveSql::failed(error, m_where);
+        }
+    } else if (!opened(m_where.file, QString())) {
+        const QSqlError error = m_lastError.isValid() ? m_lastError : d.lastError();
+        d.close();
+        return m_lastError.isValid() ? ArchiveSql::failed(error, m_where)
+                                     : Failure::make(Failure::Kind::NotWritable, where,
+                                                     QStringLiteral("Das Messarchiv ") + where
+                                                         + QStringLiteral(" konnte nicht geöffnet werden."));
+    }
+    // The engine's own settings, not part of the shared SQL: readers do not
+    // wait for a writer (the journal mode is switched once, when the archive
+    // is made, never by a program that only reads), and a commit is on the
+    // disk when it returns.
+    QStringList pragmas{QStringLiteral("PRAGMA synchronous=FULL")};
+    if (!m_readOnly) {
+        QSqlQuery mode(d);
+        if (mode.exec(QStringLiteral("PRAGMA journal_mode")) && mode.next()
+            && mode.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
+            pragmas.prepend(QStringLiteral("PRAGMA journal_mode=WAL"));
+        }
+    }
+    for (const QString &pragma : std::as_const(pragmas)) {
+        QSqlQuery q(d);
+        if (!q.exec(pragma)) {
+            const QSqlError error = q.lastError();
+            q = QSqlQuery();
+            d.close();
+            return ArchiveSql::failed(error, m_where);
         }
     }
     return success();
+}
+
+Status MeasArchive::connectServer()
+{
+    QSqlDatabase d = db();
+    d.setHostName(m_where.host);
+    d.setPort(m_where.port);
+    d.setDatabaseName(m_where.database);
+    d.setUserName(m_where.user);
+    d.setPassword(m_where.password);
+    // A peer that went away without a word is noticed by the keepalives.
+    d.setConnectOptions(QStringLiteral("connect_timeout=%1;keepalives=1;keepalives_idle=30;keepalives_interval=10;"
+                                       "keepalives_count=3")
+                            .arg(ArchiveLocation::connectTimeout()));
+    QElapsedTimer took;
+    took.start();
+    if (!d.open()) {
+        m_lastError = d.lastError();
+        d.close();
+        return ArchiveSql::notConnected(m_where, m_lastError, took.elapsed());
+    }
+    ArchiveSql::quietServerNotices(d);
+    // A login that may only read (a team's reading account, a standby
+    // server) opens the archive for reading; what it refuses is said before
+    // anything is tried.
+    QSqlQuery q(d);
+    if (q.exec(QStringLiteral(
+            "SELECT NOT pg_is_in_recovery() AND current_setting('transaction_read_only') = 'off' AND "
+            "CASE WHEN to_regclass('measurement') IS NULL THEN has_schema_privilege(current_schema(), 'CREATE') "
+            "ELSE has_table_privilege('measurement', 'INSERT') END"))
+        && q.next()) {
+        m_readOnly = !q.value(0).toBool();
+    }
+    return success();
+}
+
+bool MeasArchive::writable(const QString &path)
+{
+    // Asked as the program runs (its effective user), as the file system
+    // will answer when it is written.
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+}
+
+Failure MeasArchive::readOnlyFailure() const
+{
+    return ArchiveSql::failure(ArchiveSql::Problem::ReadOnly, m_where);
 }
 
 void MeasArchive::resetStatements()
@@ -244,6 +338,9 @@ void MeasArchive::resetStatements()
 
 Status MeasArchive::inTransaction(const std::function<bool(QSqlError *)> &work)
 {
+    if (m_readOnly) {
+        return readOnlyFailure();
+    }
     QSqlError last;
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
         QSqlDatabase d = db();
@@ -260,21 +357,44 @@ Status MeasArchive::inTransaction(const std::function<bool(QSqlError *)> &work)
             d.rollback();
         }
         m_index->rolledBack();
-        if (ArchiveSql::isDamage(last)) {
-            return ArchiveSql::damaged(m_where.describe());
+        // A full disk, a damaged or read-only archive stay so: said at once.
+        switch (ArchiveSql::problemOf(last, m_where)) {
+        case ArchiveSql::Problem::Damaged:
+        case ArchiveSql::Problem::DiskFull:
+        case ArchiveSql::Problem::ReadOnly:
+            return ArchiveSql::failed(last, m_where);
+        default:
+            break;
         }
         // A lost connection is made again once per try; a conflict with
         // another writer is simply tried again after a pause.
-        QSqlQuery probe(d);
-        if (!d.isOpen() || !probe.exec(QStringLiteral("SELECT 1"))) {
-            probe = QSqlQuery();
-            if (const Status again = connect(); !again) {
-                return again.failure();
-            }
+        if (const Status again = reconnectIfLost(last); !again) {
+            return again;
         }
         QThread::msleep(20 * attempt);
     }
-    return ArchiveSql::failed(last, m_where.describe());
+    return ArchiveSql::failed(last, m_where);
+}
+
+Status MeasArchive::reconnectIfLost(const QSqlError &error)
+{
+    if (m_where.isSqlite()) {
+        return success();
+    }
+    QSqlDatabase d = db();
+    QSqlQuery probe(d);
+    if (d.isOpen() && probe.exec(QStringLiteral("SELECT 1"))) {
+        return success();
+    }
+    probe = QSqlQuery();
+    if (const Status again = connect(); !again) {
+        // The server is gone for now: what broke off is what the user needs
+        // to hear, in the words of the statement that found it (else of the
+        // connection that could not be made again).
+        const QSqlError &words = error.isValid() && ArchiveSql::lostConnection(error) ? error : m_lastError;
+        return ArchiveSql::failure(ArchiveSql::Problem::Lost, m_where, ArchiveSql::databaseWords(words));
+    }
+    return success();
 }
 
 bool MeasArchive::insertRecord(const ArchiveRecord &r, const QString &sourcePath, bool *inserted, QSqlError *error)
@@ -343,7 +463,7 @@ Outcome<bool> MeasArchive::contains(const QString &sha256)
     if (!q.exec()) {
         const QSqlError error = q.lastError();
         q = QSqlQuery();
-        return ArchiveSql::failed(error, m_where.describe());
+        return ArchiveSql::failed(error, m_where);
     }
     const bool there = q.next();
     q.finish();
@@ -366,6 +486,9 @@ Outcome<ArchiveAdded> MeasArchive::addFile(const QString &path)
 
 Outcome<ArchiveAdded> MeasArchive::addRecord(const ArchiveRecord &record, const QString &sourcePath)
 {
+    if (m_readOnly) {
+        return readOnlyFailure();
+    }
     // Looked up first: adding a file that is in costs no write.
     const Outcome<bool> there = contains(record.sha256);
     if (there && *there) {
@@ -410,6 +533,9 @@ Status MeasArchive::storeBatch(Batch &batch, ArchiveFolderSummary &summary)
 
 Outcome<ArchiveFolderSummary> MeasArchive::addFolder(const QString &folder, const ArchiveProgress &progress)
 {
+    if (m_readOnly) {
+        return readOnlyFailure();
+    }
     if (!QFileInfo(folder).isDir()) {
         return Failure::make(Failure::Kind::Missing, folder,
                              QStringLiteral("Der Ordner ") + folder + QStringLiteral(" existiert nicht."));
@@ -547,20 +673,44 @@ Outcome<ArchiveSearchResult> MeasArchive::search(const ArchiveQuery &query)
         sql += QStringLiteral(" AND m.day <= ?");
         binds << qint64(query.to.toJulianDay());
     }
+    // Each order's keys, the later ones deciding ties, the hash last so
+    // that every order is total.
+    struct Key
+    {
+        const char *column;
+        bool descending;
+    };
+    std::vector<Key> keys;
     switch (query.order) {
     case ArchiveQuery::Order::NewestFirst:
-        sql += QStringLiteral(" ORDER BY m.day DESC, m.added_at DESC, m.sha256");
+        keys = {{"m.day", true}, {"m.added_at", true}};
         break;
     case ArchiveQuery::Order::OldestFirst:
-        sql += QStringLiteral(" ORDER BY m.day, m.added_at, m.sha256");
+        keys = {{"m.day", false}, {"m.added_at", false}};
         break;
     case ArchiveQuery::Order::PointName:
-        sql += QStringLiteral(" ORDER BY m.name_lc, m.day DESC, m.sha256");
+        keys = {{"m.name_lc", false}, {"m.day", true}};
         break;
     case ArchiveQuery::Order::Town:
-        sql += QStringLiteral(" ORDER BY m.town_lc, m.name_lc, m.day DESC, m.sha256");
+        keys = {{"m.town_lc", false}, {"m.name_lc", false}, {"m.day", true}};
+        break;
+    case ArchiveQuery::Order::Address:
+        keys = {{"m.street_lc", false}, {"m.house_no", false}, {"m.post_code", false}, {"m.town_lc", false},
+                {"m.day", true}};
+        break;
+    case ArchiveQuery::Order::Unit:
+        keys = {{"m.stored_unit", false}, {"m.day", true}};
+        break;
+    case ArchiveQuery::Order::Values:
+        keys = {{"m.value_count", false}, {"m.day", true}};
         break;
     }
+    keys.push_back({"m.sha256", false});
+    QStringList orderBy;
+    for (const Key &k : keys) {
+        orderBy << QLatin1String(k.column) + (k.descending != query.reversed ? QStringLiteral(" DESC") : QString());
+    }
+    sql += QStringLiteral(" ORDER BY ") + orderBy.join(QStringLiteral(", "));
     const int limit = query.limit > 0 ? query.limit : ArchiveQuery().limit;
     sql += QStringLiteral(" LIMIT ?");
     binds << limit + 1;
@@ -582,18 +732,35 @@ Outcome<ArchiveSearchResult> MeasArchive::search(const ArchiveQuery &query)
 
 Outcome<QSqlQuery> MeasArchive::select(const QString &sql, const QVariantList &binds)
 {
-    QSqlQuery q(db());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        return ArchiveSql::failed(q.lastError(), m_where.describe());
+    QSqlError error;
+    // A connection that could not be made again before is tried now.
+    if (!m_where.isSqlite() && !db().isOpen()) {
+        if (const Status again = reconnectIfLost(QSqlError()); !again) {
+            return again.failure();
+        }
     }
-    for (const QVariant &v : binds) {
-        q.addBindValue(v);
+    // A connection the server dropped (a restart) is made again once.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QSqlQuery q(db());
+        q.setForwardOnly(true);
+        if (q.prepare(sql)) {
+            for (const QVariant &v : binds) {
+                q.addBindValue(v);
+            }
+            if (q.exec()) {
+                return q;
+            }
+        }
+        error = q.lastError();
+        q = QSqlQuery();
+        if (attempt > 0 || m_where.isSqlite() || !ArchiveSql::lostConnection(error)) {
+            break;
+        }
+        if (const Status again = reconnectIfLost(error); !again) {
+            return again.failure();
+        }
     }
-    if (!q.exec()) {
-        return ArchiveSql::failed(q.lastError(), m_where.describe());
-    }
-    return q;
+    return ArchiveSql::failed(error, m_where);
 }
 
 Outcome<qint64> MeasArchive::count()
@@ -620,7 +787,8 @@ Outcome<QByteArray> MeasArchive::fileBytes(const QString &sha256)
     return q->value(0).toByteArray();
 }
 
-Outcome<ArchiveExport> MeasArchive::exportFiles(const QStringList &sha256s, const QString &folder)
+Outcome<ArchiveExport> MeasArchive::exportFiles(const QStringList &sha256s, const QString &folder,
+                                                const ArchiveProgress &progress)
 {
     if (!QDir().mkpath(folder)) {
         return Failure::make(Failure::Kind::NotWritable, folder,
@@ -636,16 +804,18 @@ Outcome<ArchiveExport> MeasArchive::exportFiles(const QStringList &sha256s, cons
     items[StoreFileName::MeasPointName] = true;
     items[StoreFileName::MeasDate] = true;
 
-    struct Staged
-    {
-        std::unique_ptr<QTemporaryFile> temp; // null: an equal file is there already
-        QString target;
-    };
-    std::vector<Staged> staged;
-    QSet<QString> taken;
     // Every file is first written whole beside its target; only when all are
-    // written do they take their names.
+    // written do they take their names, synced.
+    FileBatch batch;
+    QStringList placed; // written by this export, not there before
+    ArchiveExport result;
+    QSet<QString> taken;
+    qint64 done = 0;
     for (const QString &sha : sha256s) {
+        if (progress && !progress(done++, sha256s.size(), QString())) {
+            return Failure::make(Failure::Kind::Cancelled, folder,
+                                 QStringLiteral("Der Export wurde abgebrochen. Es wurde keine Datei exportiert."));
+        }
         Outcome<QByteArray> bytes = fileBytes(sha);
         if (!bytes) {
             return bytes.failure();
@@ -678,34 +848,33 @@ Outcome<ArchiveExport> MeasArchive::exportFiles(const QStringList &sha256s, cons
             }
         }
         taken.insert(target);
-        Staged s{nullptr, target};
+        // A file with the same bytes under the name is the export already.
         if (!equalThere) {
-            s.temp = std::make_unique<QTemporaryFile>(dir + QStringLiteral(".lvx-export-XXXXXX"));
-            if (!s.temp->open() || s.temp->write(*bytes) != bytes->size() || !s.temp->flush()) {
+            if (!batch.add(target, *bytes, FileBatch::Existing::Keep)) {
                 return notWritten(target);
             }
-            s.temp->close();
-            if (s.temp->error() != QFileDevice::NoError) {
-                return notWritten(target);
-            }
+            placed << target;
         }
-        staged.push_back(std::move(s));
+        result.written << target;
     }
-    ArchiveExport result;
-    QStringList renamed;
-    for (Staged &s : staged) {
-        if (s.temp) {
-            // rename never replaces: a file that appeared meanwhile stays.
-            if (!s.temp->rename(s.target)) {
-                for (const QString &done : std::as_const(renamed)) {
-                    QFile::remove(done);
-                }
-                return notWritten(s.target);
+    const QVector<FileBatch::Failed> failed = batch.commit();
+    if (!failed.isEmpty()) {
+        // All or nothing: what did get its name goes again.
+        QSet<QString> notPlaced;
+        for (const FileBatch::Failed &f : failed) {
+            if (!f.named) {
+                notPlaced.insert(f.target);
             }
-            s.temp->setAutoRemove(false);
-            renamed << s.target;
         }
-        result.written << s.target;
+        for (const QString &path : std::as_const(placed)) {
+            if (!notPlaced.contains(path)) {
+                QFile::remove(path);
+            }
+        }
+        return notWritten(failed.first().target);
+    }
+    if (progress) {
+        progress(done, sha256s.size(), QString());
     }
     return result;
 }

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariantList>
 #include <QString>
@@ -45,7 +46,9 @@ struct ArchiveEntry
 // (without regard to case), the date within from..to (either may be open).
 struct ArchiveQuery
 {
-    enum class Order { NewestFirst, OldestFirst, PointName, Town };
+    // What the hits are sorted by, in the database, before the first
+    // `limit` are taken.
+    enum class Order { NewestFirst, OldestFirst, PointName, Town, Address, Unit, Values };
 
     QString point;
     QString street;
@@ -55,6 +58,7 @@ struct ArchiveQuery
     QDate from;
     QDate to;
     Order order = Order::NewestFirst;
+    bool reversed = false; // the order the other way round
     int limit = 1000;
 };
 
@@ -137,6 +141,10 @@ public:
                                                       const QString &planFolder = QString());
 
     const ArchiveLocation &location() const { return m_where; }
+    // The archive can be read but not written (its file or folder, or the
+    // server's login, allow no more): searching, opening, history and export
+    // work; adding is refused with the reason.
+    bool readOnly() const { return m_readOnly; }
 
     // Reads a measurement file as the archive keeps it (channel names from
     // the plan folder); a failure concerns the file, never the archive.
@@ -160,9 +168,11 @@ public:
     Outcome<QByteArray> fileBytes(const QString &sha256);
 
     // Writes the measurements into `folder` as .mwd files named after point
-    // and date (a file of the same name is never replaced: a number is added).
-    // All or nothing: when one cannot be written, none is left.
-    Outcome<ArchiveExport> exportFiles(const QStringList &sha256s, const QString &folder);
+    // and date (a file of the same name is never replaced: a number is added),
+    // with the permissions the umask gives, synced before it returns. All or
+    // nothing: when one cannot be written, or `progress` cancels, none is left.
+    Outcome<ArchiveExport> exportFiles(const QStringList &sha256s, const QString &folder,
+                                       const ArchiveProgress &progress = {});
 
     // The channels (or frequencies of values in no channel) measured at a point.
     Outcome<QStringList> channelsOfPoint(const QString &pointKey);
@@ -181,6 +191,13 @@ private:
 
     QSqlDatabase db() const;
     Status connect();
+    Status connectFile();
+    Status connectServer();
+    // After a statement failed: a connection that is gone is made again; a
+    // server that cannot be reached now is a lost connection.
+    Status reconnectIfLost(const QSqlError &error);
+    static bool writable(const QString &path);
+    Failure readOnlyFailure() const;
     // Runs `work` in a transaction, again after a conflict or a lost
     // connection; `work` returns false with the error when a statement failed.
     Status inTransaction(const std::function<bool(QSqlError *)> &work);
@@ -195,6 +212,8 @@ private:
 
     ArchiveLocation m_where;
     QString m_connection;
+    bool m_readOnly = false;
+    QSqlError m_lastError;
     PlanShelf m_plans;
     std::unique_ptr<ArchiveSearchIndex::Writer> m_index;
     struct Statements;

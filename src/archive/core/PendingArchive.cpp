@@ -3,8 +3,30 @@
 #include "common/AppPaths.h"
 #include "common/SafeFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSet>
+
+namespace {
+
+// The list is read and written by the window's work and by the workers of
+// the archive: one change at a time.
+QMutex g_list;
+
+// A failure that names its file: the readers' texts do not all do so.
+Failure naming(Failure f, const QString &path)
+{
+    if (!f.text.contains(path)) {
+        f.text = path + QStringLiteral(": ") + f.text;
+    }
+    f.path = path;
+    return f;
+}
+
+} // namespace
 
 PendingArchive::PendingArchive(const QString &listPath)
     : m_listPath(listPath.isEmpty() ? AppPaths::programFolder() + QLatin1String(kFileName) : listPath)
@@ -12,6 +34,12 @@ PendingArchive::PendingArchive(const QString &listPath)
 }
 
 QStringList PendingArchive::entries() const
+{
+    const QMutexLocker lock(&g_list);
+    return read();
+}
+
+QStringList PendingArchive::read() const
 {
     QFile file(m_listPath);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -52,7 +80,8 @@ Status PendingArchive::write(const QStringList &entries) const
 Status PendingArchive::enqueue(const QString &path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    QStringList list = entries();
+    const QMutexLocker lock(&g_list);
+    QStringList list = read();
     if (list.contains(absolute)) {
         return success();
     }
@@ -87,22 +116,51 @@ Outcome<PendingArchive::Retried> PendingArchive::retry(MeasArchive &archive)
 {
     const QStringList waiting = entries();
     Retried result;
-    qsizetype at = 0;
-    for (; at < waiting.size(); ++at) {
-        const QString &path = waiting[at];
+    QSet<QString> done; // added, in already, or gone
+    for (const QString &path : waiting) {
+        if (result.stopped) {
+            ++result.remaining;
+            continue;
+        }
+        const QFileInfo file(path);
+        if (!file.exists()) {
+            // A folder that is not there is a share not mounted yet, or a
+            // card drive not in: the file may come back. A file missing from
+            // its folder was moved or deleted.
+            if (file.absoluteDir().exists()) {
+                result.gone.append(Failure::make(Failure::Kind::Missing, path,
+                                                 QStringLiteral("Die Datei ") + path + QStringLiteral(" gibt es nicht mehr.")));
+                done.insert(path);
+            } else {
+                result.unreadable.append(Failure::make(Failure::Kind::Unreadable, path,
+                                                       QStringLiteral("Der Ordner der Datei ") + path
+                                                           + QStringLiteral(" ist zur Zeit nicht da.")));
+                ++result.remaining;
+            }
+            continue;
+        }
         const Outcome<ArchiveRecord> record = archive.readFile(path);
         if (!record) {
-            result.dropped.append(record.failure());
+            result.unreadable.append(naming(record.failure(), path));
+            ++result.remaining;
             continue;
         }
         const Outcome<ArchiveAdded> added = archive.addRecord(*record, path);
         if (!added) {
-            break;
+            result.stopped = added.failure();
+            ++result.remaining;
+            continue;
         }
         (added->added ? result.added : result.alreadyIn) += 1;
+        done.insert(path);
     }
-    const QStringList rest = waiting.mid(at);
-    result.remaining = rest.size();
+    const QMutexLocker lock(&g_list);
+    QStringList rest;
+    for (const QString &path : read()) {
+        if (!done.contains(path)) {
+            rest << path;
+        }
+    }
     if (const Status written = write(rest); !written) {
         return written.failure();
     }

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <optional>
+
 // Measurement files written while the archive could not be reached: their
 // entries are made later. The list is a small text file (one path a line)
 // beside the settings file, so it survives the end of the program.
@@ -40,15 +42,21 @@ public:
     {
         qint64 added = 0;
         qint64 alreadyIn = 0;
-        QVector<Failure> dropped; // files gone or no longer readable: taken off the list
-        qint64 remaining = 0;     // still waiting (the archive failed again)
+        QVector<Failure> gone;       // the file is no longer there: taken off the list
+        QVector<Failure> unreadable; // cannot be read now (a share not mounted yet): it stays
+        qint64 remaining = 0;        // still waiting, the unreadable ones included
+        std::optional<Failure> stopped; // the archive failed: that file and the rest wait
     };
-    // Adds the waiting files; those done or unreadable leave the list. Stops
-    // at the first failure of the archive, keeping that file and the rest.
+    // Adds the waiting files; those done leave the list, and so do those
+    // whose file is gone (its folder is there, the file is not). A file that
+    // cannot be read now stays. Stops at the first failure of the archive,
+    // keeping that file and the rest. Files put on the list meanwhile (by
+    // another window's work) stay on it.
     Outcome<Retried> retry(MeasArchive &archive);
 
 private:
     Status write(const QStringList &entries) const;
+    QStringList read() const;
 
     QString m_listPath;
 };

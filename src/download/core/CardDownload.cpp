@@ -4,6 +4,7 @@
 
 #include "common/AppPaths.h"
 #include "common/DiskSync.h"
+#include "common/FileBatch.h"
 #include "common/Prompter.h"
 #include "common/Win1252.h"
 #include "orders/core/MeasFileStream.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -132,51 +134,20 @@ bool writeAll(int fd, const char *data, qint64 size, int &error)
     return true;
 }
 
-// Moves the complete temporary copy to its name: over the old file when the
-// user said "Ja" to replacing it, otherwise only when no file of that name
-// has appeared meanwhile.
-bool moveIntoPlace(const QByteArray &temp, const QByteArray &target, bool replace)
-{
-    if (replace) {
-        return ::rename(temp.constData(), target.constData()) == 0;
-    }
-    if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) {
-        return true;
-    }
-    if (errno != EINVAL && errno != ENOSYS) {
-        return false; // EEXIST: someone else's file is there now
-    }
-    // A file system without that kind of rename: a hard link never replaces.
-    if (::link(temp.constData(), target.constData()) == 0) {
-        ::unlink(temp.constData());
-        return true;
-    }
-    if (errno == EEXIST) {
-        return false;
-    }
-    // No links either (FAT): the best left is to look first.
-    struct stat st;
-    if (::lstat(target.constData(), &st) == 0) {
-        return false;
-    }
-    return ::rename(temp.constData(), target.constData()) == 0;
-}
-
-// Copies the open card file `source` (of `sourceStat`) to `target` in
-// `folder` through a temporary file there. Nothing is left behind on failure.
-CopyOutcome copyCardFile(int source, const struct stat &sourceStat, const QString &folder, const QString &target,
+// Copies the open card file `source` (of `sourceStat`) into `batch` for
+// `target`: over the old file when the user said "Ja" to replacing it,
+// otherwise only when no file of that name has appeared meanwhile. The copy
+// gets its name when the batch is committed; nothing is left behind on
+// failure.
+CopyOutcome copyCardFile(int source, const struct stat &sourceStat, FileBatch &batch, const QString &target,
                          bool replace, QByteArray &buffer)
 {
-    QByteArray temp = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".lvx-mmc-XXXXXX")));
-    const int out = ::mkostemp(temp.data(), O_CLOEXEC);
+    const int out = batch.open(target, replace ? FileBatch::Existing::Replace : FileBatch::Existing::Keep);
     if (out < 0) {
         return creationFailure(errno);
     }
-    const auto discard = [&](CopyOutcome outcome, bool open) {
-        if (open) {
-            ::close(out);
-        }
-        ::unlink(temp.constData());
+    const auto discard = [&](CopyOutcome outcome) {
+        batch.drop(out);
         return outcome;
     };
 
@@ -187,44 +158,30 @@ CopyOutcome copyCardFile(int source, const struct stat &sourceStat, const QStrin
             if (errno == EINTR) {
                 continue;
             }
-            return discard(CopyOutcome::SourceFailed, true);
+            return discard(CopyOutcome::SourceFailed);
         }
         if (n == 0) {
             break;
         }
         int error = 0;
         if (!writeAll(out, buffer.constData(), n, error)) {
-            return discard(targetFailure(error), true);
+            return discard(targetFailure(error));
         }
         offset += n;
     }
     // Complete means as long as the card file.
     if (offset != sourceStat.st_size) {
-        return discard(CopyOutcome::SourceFailed, true);
+        return discard(CopyOutcome::SourceFailed);
     }
-
-    const QByteArray targetName = QFile::encodeName(target);
-    mode_t mode = 0644;
-    struct stat old;
-    if (replace && ::stat(targetName.constData(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    }
-    ::fchmod(out, mode);
     // The stored file keeps the card file's time.
     const struct timespec times[2] = {sourceStat.st_atim, sourceStat.st_mtim};
     ::futimens(out, times);
-    // On the disk before the name is given: the card's file may be deleted
-    // next, and then this copy is the only one.
-    if (!DiskSync::syncFile(out)) {
-        return discard(targetFailure(errno), true);
+    if (!batch.close(out)) {
+        return targetFailure(errno);
     }
-    if (::close(out) != 0) {
-        return discard(targetFailure(errno), false);
-    }
-    if (!moveIntoPlace(temp, targetName, replace)) {
-        return discard(CopyOutcome::TargetFailed, false);
-    }
-    return CopyOutcome::Ok; // the folder's new entries are synced once, at the end of the run
+    // Synced and named with the others at the end of the run: the card's
+    // file may be deleted next, and then this copy is the only one.
+    return CopyOutcome::Ok;
 }
 
 bool readAt(int fd, char *data, qint64 size, off_t offset)
@@ -412,10 +369,19 @@ Outcome<CardListing> CardDownload::readCard(const CardPlace &place)
 CardDownload::ListResult CardDownload::ListCardFiles(QChar letter, CardListing &listing)
 {
     Prompter &prompter = Prompter::instance();
+    // A listing that fails leaves the list empty: a message about the drive
+    // chosen beside the list of another card would be taken for that card's.
+    const auto emptied = [&](const QString &root, const QString &orderFilePath) {
+        listing = CardListing();
+        listing.letter = letter.toUpper();
+        listing.root = root;
+        listing.orderFilePath = orderFilePath;
+        return ListResult::Emptied;
+    };
     const Outcome<CardPlace> place = findCard(letter);
     if (!place) {
         prompter.showMessage(place.failure().text);
-        return ListResult::KeptPrevious;
+        return emptied(TLW::RootFolder(letter.toUpper()), QString());
     }
     Outcome<CardListing> read = readCard(*place);
     if (!read) {
@@ -424,21 +390,27 @@ CardDownload::ListResult CardDownload::ListCardFiles(QChar letter, CardListing &
             prompter.showMessage(read.failure().text);
         }
         prompter.showMessage(kNoCardAccess);
-        // A list of another card stays: the actions still refer to that card.
-        if (!listing.isEmpty() && listing.root != place->root) {
-            return ListResult::KeptPrevious;
-        }
-        listing = CardListing();
-        listing.letter = place->letter;
-        listing.root = place->root;
-        listing.orderFilePath = place->orderFilePath;
-        return ListResult::Emptied;
+        return emptied(place->root, place->orderFilePath);
     }
     for (const Failure &f : std::as_const(read->leftOut)) {
         prompter.showMessage(f.text);
     }
     listing = std::move(read).value();
     return ListResult::Listed;
+}
+
+QString CardDownload::StartRoot(const QVector<TLW::Drive> &drives, const QString &orderRoot)
+{
+    QStringList cards;
+    for (const TLW::Drive &d : drives) {
+        if (!orderRoot.isEmpty() && d.root == orderRoot) {
+            return orderRoot;
+        }
+        if (d.type == TLW::TypeRemovable && !TLW::FindCardFile(d.root, QString::fromLatin1(TOrderFile::kFileName)).isEmpty()) {
+            cards << d.root;
+        }
+    }
+    return cards.size() == 1 ? cards.front() : QString();
 }
 
 std::array<QString, 10> CardDownload::ShownFields(const TMeasHeader &header)
@@ -553,6 +525,8 @@ Outcome<CardDownload::StoreResult> CardDownload::storeFiles(const CardListing &l
     QByteArray headerBytes(TMeasHeader::Size, Qt::Uninitialized);
     QSet<QString> written;
     QVector<const TCardFileEntry *> storedEntries;
+    // The copies are synced in one step and named at the end of the run.
+    FileBatch batch;
     const auto notStored = [&](const TCardFileEntry &entry, const QString &reason) {
         result.notStored.append({entry.path, entry.text.trimmed(), reason});
     };
@@ -628,7 +602,7 @@ Outcome<CardDownload::StoreResult> CardDownload::storeFiles(const CardListing &l
             }
         }
 
-        switch (copyCardFile(source.fd, source.st, folder, target, replace, buffer)) {
+        switch (copyCardFile(source.fd, source.st, batch, target, replace, buffer)) {
         case CopyOutcome::Ok:
             ++result.stored;
             result.storedPaths << target;
@@ -667,13 +641,27 @@ Outcome<CardDownload::StoreResult> CardDownload::storeFiles(const CardListing &l
                                                                         : kReasonNotTried);
         }
     }
-    // The new names are on the disk before the run says what it stored.
-    if (!storedEntries.isEmpty() && !DiskSync::syncFolder(folder)) {
-        for (const TCardFileEntry *entry : std::as_const(storedEntries)) {
-            notStored(*entry, kReasonNotSynced);
+    // The copies and their names are on the disk before the run says what
+    // it stored.
+    for (const FileBatch::Failed &f : batch.commit()) {
+        const auto at = std::find_if(result.storedPaths.cbegin(), result.storedPaths.cend(), [&](const QString &p) {
+            return QDir::cleanPath(QFileInfo(p).absoluteFilePath()) == f.target;
+        });
+        if (at == result.storedPaths.cend()) {
+            continue;
         }
-        result.storedPaths.clear();
-        result.stored = 0;
+        const qsizetype k = at - result.storedPaths.cbegin();
+        const TCardFileEntry &entry = *storedEntries[k];
+        if (!f.named) {
+            tell(f.error == ENOSPC || f.error == EDQUOT ? Failure::Kind::NoSpace : Failure::Kind::NotWritable, f.target,
+                 CopyFailedMessage(entry.path));
+        }
+        notStored(entry, f.named                                      ? kReasonNotSynced
+                         : f.error == ENOSPC || f.error == EDQUOT ? kReasonNoSpace
+                                                                  : kReasonNotCopied);
+        result.storedPaths.removeAt(k);
+        storedEntries.removeAt(k);
+        --result.stored;
     }
     result.stoppedNoSpace = stop == Stop::NoSpace;
     decisions.progress(done, result.ticked);

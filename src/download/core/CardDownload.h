@@ -5,6 +5,7 @@
 #include "download/core/TCardFileEntry.h"
 #include "orders/core/TMeasHeader.h"
 #include "orders/core/TOrderFile.h"
+#include "orders/core/Unit_Laufwerke.h"
 
 #include <QByteArray>
 #include <QString>
@@ -90,16 +91,19 @@ public:
 
     // How a listing ended.
     enum class ListResult {
-        Listed,       // the listing holds the card's entries now
-        KeptPrevious, // stopped before reading; the previous list stands
-        Emptied,      // the order file could not be read: the list is empty
+        Listed,  // the listing holds the card's entries now
+        Emptied, // no card, no order file or an unreadable one: the list is empty
     };
     // Lists the card in drive `letter` into `listing` (choosing the drive on
     // the page): findCard and readCard, each message shown; an unreadable
     // order file is said with the reader's message and then kNoCardAccess. A
-    // failed listing of another drive than the listed one keeps the previous
-    // list and its drive.
+    // listing that fails empties the list, which then belongs to `letter`.
     static ListResult ListCardFiles(QChar letter, CardListing &listing);
+    // The drive the page starts on (its root folder): the card drive an
+    // order was last written to (`orderRoot`) while it is among `drives`,
+    // else the one removable drive that holds an order file; empty when
+    // neither is found (none or several such drives).
+    static QString StartRoot(const QVector<TLW::Drive> &drives, const QString &orderRoot);
 
     // ---- one entry ----
 

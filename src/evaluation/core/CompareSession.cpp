@@ -23,6 +23,21 @@ SessionUpdate CompareSession::RxSpeedButton25Click(const QStringList &paths)
     return update;
 }
 
+SessionUpdate CompareSession::addNamedFiles(const QStringList &paths, const QStringList &names)
+{
+    for (qsizetype i = 0; i < paths.size() && i < names.size(); ++i) {
+        if (!names[i].isEmpty()) {
+            m_givenNames.insert(paths[i], names[i]);
+        }
+    }
+    const qsizetype before = m_files.size();
+    const SessionUpdate update = RxSpeedButton25Click(paths);
+    for (qsizetype i = before; i < m_files.size(); ++i) {
+        m_files[i].name = m_givenNames.value(m_files[i].path, m_files[i].name);
+    }
+    return update;
+}
+
 SessionUpdate CompareSession::fmgListMPDblClick(int highlighted)
 {
     if (highlighted < 0 || highlighted >= m_files.size()) {
@@ -68,8 +83,8 @@ SessionUpdate CompareSession::sgaStartGrapikClick(const QVector<bool> &checked)
     m_line2 = std::move(s->curveB);
     m_difference.clear();
     m_zeroLine.clear();
-    m_legend1 = s->legendA;
-    m_legend2 = s->legendB;
+    m_legend1 = m_givenNames.value(s->pathA, s->legendA);
+    m_legend2 = m_givenNames.value(s->pathB, s->legendB);
     m_started = true;
     m_navigation.apply(s->axes);
     return SessionUpdate::Units | SessionUpdate::Switches | SessionUpdate::Series | SessionUpdate::Axes;

@@ -6,6 +6,8 @@
 #include "evaluation/core/PointComparison.h"
 #include "evaluation/core/SessionUpdate.h"
 
+#include <QHash>
+
 #include <functional>
 
 // The comparison window "Grapischer Vergleich von Messpunkten" as state: the
@@ -26,6 +28,10 @@ public:
 
     // "Öffnen" after the open dialog chose `paths` (several).
     SessionUpdate RxSpeedButton25Click(const QStringList &paths);
+    // The same for files that come with their own names (two measurements
+    // of one point from the archive, named with their dates): the list, the
+    // legends and the read-outs' titles show those names.
+    SessionUpdate addNamedFiles(const QStringList &paths, const QStringList &names);
     // Double click on the list; `highlighted` is the first highlighted row
     // (−1: none).
     SessionUpdate fmgListMPDblClick(int highlighted);
@@ -79,6 +85,7 @@ private:
     EvalFiles m_evalFiles;
     PlotNavigation m_navigation{PlotNavigation::Kind::Comparison};
     QVector<ListedFile> m_files;
+    QHash<QString, QString> m_givenNames; // path -> name given with the file
     QVector<bool> m_checked;
     TMeasFile m_infoSlot;
     int m_infoRow = -1;

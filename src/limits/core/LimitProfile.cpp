@@ -41,17 +41,25 @@ QString columnsReason(qsizetype found)
            + QString::number(LimitProfile::Columns) + QStringLiteral(" Spalten (Norm, Min, Max, Bemerkung)");
 }
 
+// What is wrong with a row: the cell at fault and why.
+struct RowFault
+{
+    int column = LimitProfile::ColNorm;
+    QString reason;
+};
+
 // What is wrong with a row whose numbers are read: nothing when it is sound.
 // `seen` maps the types met so far to their lines.
-std::optional<QString> rowFault(const LimitRow &row, int line, QHash<QString, int> &seen)
+std::optional<RowFault> rowFault(const LimitRow &row, int line, QHash<QString, int> &seen)
 {
     if (!LimitProfile::Types().contains(row.norm)) {
-        return QStringLiteral("unbekannte Norm ") + quoted(row.norm) + QStringLiteral(" (erlaubt sind ")
-               + LimitProfile::Types().join(QStringLiteral(", ")) + QStringLiteral(")");
+        return RowFault{LimitProfile::ColNorm, QStringLiteral("unbekannte Norm ") + quoted(row.norm)
+                                                   + QStringLiteral(" (erlaubt sind ")
+                                                   + LimitProfile::Types().join(QStringLiteral(", ")) + QStringLiteral(")")};
     }
     if (const auto earlier = seen.constFind(row.norm); earlier != seen.cend()) {
-        return QStringLiteral("die Norm ") + quoted(row.norm) + QStringLiteral(" steht schon in Zeile ")
-               + QString::number(*earlier);
+        return RowFault{LimitProfile::ColNorm, QStringLiteral("die Norm ") + quoted(row.norm)
+                                                   + QStringLiteral(" steht schon in Zeile ") + QString::number(*earlier)};
     }
     seen.insert(row.norm, line);
     const auto outOfRange = [](int tenths) {
@@ -61,14 +69,15 @@ std::optional<QString> rowFault(const LimitRow &row, int line, QHash<QString, in
                           + QStringLiteral(" und ") + LimitProfile::TenthsText(LimitProfile::kHighestTenths)
                           + QStringLiteral(" dBµV");
     if (outOfRange(row.minTenths)) {
-        return QStringLiteral("Min ") + LimitProfile::TenthsText(row.minTenths) + range;
+        return RowFault{LimitProfile::ColMin, QStringLiteral("Min ") + LimitProfile::TenthsText(row.minTenths) + range};
     }
     if (outOfRange(row.maxTenths)) {
-        return QStringLiteral("Max ") + LimitProfile::TenthsText(row.maxTenths) + range;
+        return RowFault{LimitProfile::ColMax, QStringLiteral("Max ") + LimitProfile::TenthsText(row.maxTenths) + range};
     }
     if (row.minTenths > row.maxTenths) {
-        return QStringLiteral("Min ") + LimitProfile::TenthsText(row.minTenths) + QStringLiteral(" ist größer als Max ")
-               + LimitProfile::TenthsText(row.maxTenths);
+        return RowFault{LimitProfile::ColMin, QStringLiteral("Min ") + LimitProfile::TenthsText(row.minTenths)
+                                                  + QStringLiteral(" ist größer als Max ")
+                                                  + LimitProfile::TenthsText(row.maxTenths)};
     }
     return std::nullopt;
 }
@@ -234,9 +243,81 @@ Outcome<LimitProfile> LimitProfile::FromRows(const QVector<QStringList> &lines, 
             return malformed(line, *fault);
         }
         if (const auto fault = rowFault(row, line, seen)) {
-            return malformed(line, *fault);
+            return malformed(line, fault->reason);
         }
         profile.rows.append(row);
+    }
+    return profile;
+}
+
+Outcome<LimitProfile> LimitProfile::FromTable(const QVector<QStringList> &table, LimitCell *refused)
+{
+    const QStringList title = table.value(0, StandardTitle());
+    const auto refuse = [&](int row, int column, const QString &reason) {
+        if (refused) {
+            *refused = {row, column};
+        }
+        // The table's own rows and titles: the user looks at the table, not
+        // at a file.
+        return Failure::make(Failure::Kind::Refused, QString(),
+                             QStringLiteral("Die Grenzwerte können nicht gespeichert werden: Zeile ")
+                                 + QString::number(row) + QStringLiteral(", Spalte ")
+                                 + quoted(title.value(column, StandardTitle().value(column))) + QStringLiteral(": ")
+                                 + reason + QLatin1Char('.'));
+    };
+    LimitProfile profile;
+    if (title.size() == Columns) {
+        profile.title = title;
+    }
+    QHash<QString, int> seen;
+    for (qsizetype i = 1; i < table.size(); ++i) {
+        const QStringList &cells = table[i];
+        const int row = int(i);
+        // A row left empty is no row.
+        if (std::all_of(cells.cbegin(), cells.cend(), [](const QString &c) { return c.trimmed().isEmpty(); })) {
+            continue;
+        }
+        LimitRow limit;
+        limit.norm = cells.value(ColNorm);
+        limit.remark = cells.value(ColRemark);
+        if (!writable(limit.remark)) {
+            return refuse(row, ColRemark,
+                          QStringLiteral("der Eintrag enthält „*“, einen Zeilenumbruch oder ein Zeichen, das die Datei nicht "
+                                         "aufnehmen kann"));
+        }
+        if (limit.norm.trimmed().isEmpty()) {
+            return refuse(row, ColNorm, QStringLiteral("die Norm fehlt"));
+        }
+        if (limit.norm == QLatin1String(kMarginRow)) {
+            if (profile.margin) {
+                return refuse(row, ColNorm, QStringLiteral("der Signalabstand steht schon in Zeile ")
+                                                + QString::number(seen.value(QLatin1String(kMarginRow))));
+            }
+            QStringList marginCells = cells;
+            marginCells.resize(Columns);
+            int margin = 0;
+            if (const auto fault = marginFault(marginCells, &margin)) {
+                // The minimum holds the margin; a fault of a sound margin is the maximum's.
+                int tenths = 0;
+                const bool minSound = ParseTenths(marginCells[ColMin], &tenths) && tenths >= 0
+                                      && tenths <= kHighestMarginTenths;
+                return refuse(row, minSound ? ColMax : ColMin, *fault);
+            }
+            seen.insert(QLatin1String(kMarginRow), row);
+            profile.margin = margin;
+            profile.marginRemark = limit.remark;
+            continue;
+        }
+        if (const auto fault = levelFault(QStringLiteral("Min"), cells.value(ColMin), &limit.minTenths)) {
+            return refuse(row, ColMin, *fault);
+        }
+        if (const auto fault = levelFault(QStringLiteral("Max"), cells.value(ColMax), &limit.maxTenths)) {
+            return refuse(row, ColMax, *fault);
+        }
+        if (const auto fault = rowFault(limit, row, seen)) {
+            return refuse(row, fault->column, fault->reason);
+        }
+        profile.rows.append(limit);
     }
     return profile;
 }
@@ -264,7 +345,7 @@ Status LimitProfile::Check(const QString &path) const
             return refused(line, unwritable);
         }
         if (const auto fault = rowFault(rows[i], line, seen)) {
-            return refused(line, *fault);
+            return refused(line, fault->reason);
         }
     }
     if (margin) {

@@ -23,6 +23,14 @@ struct LimitRow
     bool operator==(const LimitRow &) const = default;
 };
 
+// A cell of the profile page's table: its row (1 = the first row below the
+// titles) and column.
+struct LimitCell
+{
+    int row = 0;
+    int column = 0;
+};
+
 // A limit profile: per signal type (the plan's norms) a minimum and a maximum
 // level at the outlet. Kept as a grid text file (.grw) in the folder
 // "Grenzwerte": a title row, then one row per type with the cells norm, min,
@@ -72,6 +80,10 @@ public:
     // The same over rows of cells (the title row first), as the profile page
     // edits them; the failure's lines are the rows counted from 1.
     static Outcome<LimitProfile> FromRows(const QVector<QStringList> &rows, const QString &path);
+    // The same over the profile page's table (the title row first; rows left
+    // empty are skipped; the margin row as in a file): a refused cell is
+    // named by its table row and column title, and given in `refused`.
+    static Outcome<LimitProfile> FromTable(const QVector<QStringList> &table, LimitCell *refused = nullptr);
     // The rows of cells, the title row first.
     QVector<QStringList> Rows() const;
     // Checks what Read checks, for a profile about to be saved; cells that

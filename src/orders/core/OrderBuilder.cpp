@@ -234,6 +234,7 @@ private:
     // The steps of an order, in this order. Nothing on the card changes
     // before settleEarlierOrder.
     void prepareValues();
+    void confirmCutTexts();
     void settleEarlierOrder();
     void writePointFiles();
     void writeExtraScans();
@@ -300,6 +301,7 @@ OrderBuilder::Result Builder::run()
 {
     try {
         prepareValues();
+        confirmCutTexts();
         settleEarlierOrder();
         writePointFiles();
         writeExtraScans();
@@ -335,6 +337,16 @@ void Builder::prepareValues()
     prepareBandScans();
 }
 
+// Texts the card's fields hold only in part are said before anything is
+// written: the user may shorten them first.
+void Builder::confirmCutTexts()
+{
+    const QVector<CardTextCut> cuts = CardTextCuts::ofOrder(m_order);
+    if (!cuts.isEmpty() && !m_decisions.writeCutTexts(cuts)) {
+        throw OrderBuilder::cancelledByUser();
+    }
+}
+
 // Asks what becomes of an earlier order on the card and sets up the order
 // file in memory; then lists the card's files.
 void Builder::settleEarlierOrder()
@@ -346,8 +358,7 @@ void Builder::settleEarlierOrder()
     } else {
         const OrderBuilder::EarlierOrder answer = m_decisions.earlierOrder();
         if (answer == OrderBuilder::EarlierOrder::Cancel) {
-            throw OrderError{QStringLiteral("Es wurden keine Messwert - Dateien erzeugt"),
-                             QStringLiteral("Abbruch durch Anwender"), Failure::Kind::Cancelled};
+            throw OrderBuilder::cancelledByUser();
         }
         // The question may have stayed open while the card was pulled: the
         // deletion below must never reach the bare mount folder.
@@ -927,10 +938,27 @@ const QString OrderBuilder::kEarlierOrderQuestion = QStringLiteral(
     "Es befinden sich bereits Messpunkt - Dateien auf dieser MM - Karte. Sollen diese Messpunkt - Dateien gelöscht "
     "werden!");
 
+Failure OrderBuilder::cancelledByUser()
+{
+    return Failure::make(Failure::Kind::Cancelled, QString(), QStringLiteral("Es wurden keine Messwert - Dateien erzeugt"),
+                         QStringLiteral("Abbruch durch Anwender"));
+}
+
+bool OrderBuilder::Decisions::writeCutTexts(const QVector<CardTextCut> &)
+{
+    return true;
+}
+
 OrderBuilder::EarlierOrder OrderBuilder::FixedDecisions::earlierOrder()
 {
     ++m_asked;
     return m_answer;
+}
+
+bool OrderBuilder::FixedDecisions::writeCutTexts(const QVector<CardTextCut> &cuts)
+{
+    m_cuts = cuts;
+    return true;
 }
 
 OrderBuilder::Result OrderBuilder::buildOrder(const OrderSnapshot &order, Decisions &decisions,
@@ -966,6 +994,14 @@ public:
         default:
             return OrderBuilder::EarlierOrder::Cancel;
         }
+    }
+
+    // Enter must not write the cut texts.
+    bool writeCutTexts(const QVector<CardTextCut> &cuts) override
+    {
+        return Prompter::instance().ask(CardTextCuts::question(cuts), QStringLiteral("Achtung"),
+                                        Prompter::Yes | Prompter::No, Prompter::Icon::Warning, Prompter::No)
+               == Prompter::Yes;
     }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Outcome.h"
+#include "orders/core/CardTextCuts.h"
 #include "orders/core/OrderSnapshot.h"
 #include "orders/core/TMeasValue.h"
 
@@ -58,6 +59,10 @@ public:
     public:
         virtual ~Decisions() = default;
         virtual EarlierOrder earlierOrder() = 0;
+        // Asked first, once the inputs are checked, when texts of the points
+        // are longer than their fields on the card: true writes the order
+        // with the texts as the card holds them, false writes nothing.
+        virtual bool writeCutTexts(const QVector<CardTextCut> &cuts);
     };
     // An answer given in advance (the command line's option, tests).
     class FixedDecisions : public Decisions
@@ -67,13 +72,20 @@ public:
         EarlierOrder earlierOrder() override;
         // How often the question came.
         int asked() const { return m_asked; }
+        // The cut texts the order was told of (and wrote as the card holds them).
+        bool writeCutTexts(const QVector<CardTextCut> &cuts) override;
+        const QVector<CardTextCut> &cuts() const { return m_cuts; }
 
     private:
         EarlierOrder m_answer;
         int m_asked = 0;
+        QVector<CardTextCut> m_cuts;
     };
     // The question's text (caption "Achtung", "Ja"/"Nein"/"Abbrechen").
     static const QString kEarlierOrderQuestion;
+    // What an order the user stopped says: "Es wurden keine Messwert -
+    // Dateien erzeugt" (caption "Abbruch durch Anwender").
+    static Failure cancelledByUser();
 
     // `cancel` is polled between files; once set, the order stops before the
     // next file and never writes the order file.

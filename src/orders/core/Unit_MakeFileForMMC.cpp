@@ -2,6 +2,7 @@
 
 #include "common/AppPaths.h"
 #include "common/DiskSync.h"
+#include "common/FileBatch.h"
 #include "common/FileNameRules.h"
 #include "common/Prompter.h"
 #include "common/SafeFile.h"
@@ -10,12 +11,14 @@
 #include "orders/core/Unit_Laufwerke.h"
 
 #include <QDir>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QStorageInfo>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <sys/statvfs.h>
 #endif
 
@@ -160,16 +163,27 @@ Status MFFM::WriteCardMeasFile(const QString &path, const TMeasHeader &header, c
     return success();
 }
 
-Status MFFM::SaveMeasFile(const QString &path, const TMeasHeader &header, const QVector<TMeasValue> &values)
+Status MFFM::SaveMeasFile(FileBatch &batch, const QString &path, const TMeasHeader &header,
+                          const QVector<TMeasValue> &values)
 {
     const QByteArray bytes = measFileBytes(header, values);
     if (Status room = roomForMeasFile(path, bytes.size()); !room) {
         return room;
     }
-    if (!SafeFile::write(path, bytes)) {
-        return Failure::make(Failure::Kind::NotWritable, path, NotCreatedMessage(path));
+    int error = 0;
+    if (!batch.add(path, bytes, FileBatch::Existing::Replace, &error)) {
+        return SaveFailure(path, error);
     }
     return success();
+}
+
+Failure MFFM::SaveFailure(const QString &path, int error)
+{
+    if (error == ENOSPC || error == EDQUOT) {
+        return Failure::make(Failure::Kind::NoSpace, path,
+                             NotCreatedMessage(path) + QStringLiteral(": das Laufwerk ist voll"));
+    }
+    return Failure::make(Failure::Kind::NotWritable, path, NotCreatedMessage(path));
 }
 
 qint64 MFFM::CountMeasValues(const QString &path)

@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 
+class FileBatch;
+
 // The card files: measurement files (.mwd) and the order file "startmmc.txt".
 // Stateless: every operation gets the path and the buffers it works on.
 //
@@ -57,11 +59,16 @@ public:
     // is the caller's: an order without values writes one all-zero record
     // with count 0. Says nothing.
     static Status WriteCardMeasFile(const QString &path, const TMeasHeader &header, const QVector<TMeasValue> &values);
-    // A measurement file in the user's folders (an import): whole or not at
-    // all. The bytes go to a file beside the target that replaces it only
-    // when complete and synced, so a file that was there stays as it was when
-    // anything fails. The same free-space test as on the card. Says nothing.
-    static Status SaveMeasFile(const QString &path, const TMeasHeader &header, const QVector<TMeasValue> &values);
+    // A measurement file in the user's folders (an import), one of many:
+    // whole or not at all. The bytes go into `batch`, beside the target,
+    // which they replace only when the batch is committed, so a file that
+    // was there stays as it was when anything fails. The same free-space
+    // test as on the card. Says nothing.
+    static Status SaveMeasFile(FileBatch &batch, const QString &path, const TMeasHeader &header,
+                               const QVector<TMeasValue> &values);
+    // Why a file of a batch was not written (`error`, an errno value): a
+    // full drive is NoSpace, anything else NotWritable.
+    static Failure SaveFailure(const QString &path, int error);
     // Why a file was refused for want of room: names the file, the free bytes
     // and the bytes needed (`free` < 0: the free space could not be read).
     static QString NoSpaceMessage(const QString &path, qint64 free, qint64 needed);

@@ -4,6 +4,8 @@
 #include "common/TStringAlignGrid.h"
 #include "common/TextGrid.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace PrintLayout {
@@ -91,10 +93,10 @@ int bottomEdge(const Printer &printer)
     return printer.pageHeight - printer.offsetBottom - printer.marginBottom;
 }
 
-// Rows first..last per page. A row starts the next page when `fits` says its
-// bottom is too low; a row that does not fit even on an empty page stands
-// alone. At least one band.
-QVector<Band> rowBands(const Grid &grid, const Printer &printer, int first, int last, int scalePercent,
+// Rows first..last per page, `rows` their printed heights. A row starts the
+// next page when `fits` says its bottom is too low; a row that does not fit
+// even on an empty page stands alone. At least one band.
+QVector<Band> rowBands(const QVector<int> &rows, const Printer &printer, int first, int last,
                        const std::function<bool(int bottom)> &fits)
 {
     QVector<Band> bands;
@@ -102,7 +104,7 @@ QVector<Band> rowBands(const Grid &grid, const Printer &printer, int first, int 
     Band band{first, first - 1, false};
     int y = top;
     for (int row = first; row <= last; ++row) {
-        const int y2 = y + dots(sizeAt(grid.rowHeights, row) + 1, printer.dpiY, scalePercent);
+        const int y2 = y + sizeAt(rows, row);
         if (fits(y2)) {
             band.last = row;
             y = y2;
@@ -127,15 +129,26 @@ QVector<Band> rowBands(const Grid &grid, const Printer &printer, int first, int 
     return bands;
 }
 
-// Columns first..last per page, side by side from the left margin as long as
-// they end where the printer reaches. Every page after the first starts with
-// the first column again when it leaves room for another one. A column too
-// wide for an empty page stands alone. At least one band.
-QVector<QVector<int>> columnBands(const Grid &grid, const Printer &printer, int first, int last, int scalePercent)
+int leftEdge(const Printer &printer)
 {
-    const int left = printer.offsetX + 1 + printer.marginLeft;
-    const int right = printer.pageWidth - printer.offsetRight - printer.marginRight;
-    auto width = [&](int col) { return dots(sizeAt(grid.colWidths, col) + 1, printer.dpiX, scalePercent); };
+    return printer.offsetX + 1 + printer.marginLeft;
+}
+
+int rightEdge(const Printer &printer)
+{
+    return printer.pageWidth - printer.offsetRight - printer.marginRight;
+}
+
+// Columns first..last per page, `cols` their printed widths, side by side
+// from the left margin as long as they end where the printer reaches. Every
+// page after the first starts with the first column again when it leaves
+// room for another one. A column too wide for an empty page stands alone.
+// At least one band.
+QVector<QVector<int>> columnBands(const QVector<int> &cols, const Printer &printer, int first, int last)
+{
+    const int left = leftEdge(printer);
+    const int right = rightEdge(printer);
+    auto width = [&](int col) { return sizeAt(cols, col); };
     QVector<QVector<int>> bands;
     int next = first;
     while (next <= last) {
@@ -204,8 +217,153 @@ int runOnRight(const Grid &grid, const QVector<Placed> &placed, int index, int r
     return right;
 }
 
+// Where the columns of a band stand on the page.
+QVector<Placed> place(const QVector<int> &band, const QVector<int> &cols, const Printer &printer)
+{
+    QVector<Placed> placed;
+    int x = leftEdge(printer);
+    for (int col : band) {
+        const int x2 = x + sizeAt(cols, col);
+        placed.append(Placed{col, x, x2});
+        x = x2;
+    }
+    return placed;
+}
+
+qint64 cellKey(int col, int row)
+{
+    return (qint64(col) << 32) | quint32(row);
+}
+
+// A text broken into lines no wider than `room`: at blanks where it can, inside
+// a word where a word alone is wider. At least one line.
+QStringList wrapText(const QString &text, int room, const std::function<int(const QString &)> &width)
+{
+    QStringList lines;
+    QString line;
+    const auto fits = [&](const QString &t) { return width(t) <= room; };
+    for (const QString &word : text.split(QLatin1Char(' '))) {
+        const QString joined = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (fits(joined)) {
+            line = joined;
+            continue;
+        }
+        if (!line.isEmpty()) {
+            lines << line;
+        }
+        line = word;
+        // A word wider than the room: as many characters as fit, then on.
+        while (line.size() > 1 && !fits(line)) {
+            qsizetype take = line.size() - 1;
+            while (take > 1 && !fits(line.left(take))) {
+                --take;
+            }
+            lines << line.left(take);
+            line = line.mid(take);
+        }
+    }
+    lines << line;
+    return lines;
+}
+
+// The printed size of every column and row, in dots, and the texts printed
+// in lines. A column is as wide as the design says, and wider where one of
+// its texts would be cut: a text that cannot run on into empty cells right
+// of it on its page widens its column, up to the width of a page; one that
+// is wider still is printed in lines inside its cell. A row is as high as
+// the design says, and higher where its text (or its lines) needs it.
+struct Sizes
+{
+    QVector<int> cols;
+    QVector<int> rows;
+    QHash<qint64, QStringList> lines;
+};
+
+Sizes sizeGrid(const Grid &grid, const Printer &printer, int firstCol, int firstRow, const CellStyle &style,
+               FontCache &fonts, const TextWidth &width, int scalePercent)
+{
+    const TextGrid &texts = *grid.texts;
+    Sizes sizes;
+    for (int col = 0; col < texts.colCount(); ++col) {
+        sizes.cols << dots(sizeAt(grid.colWidths, col) + 1, printer.dpiX, scalePercent);
+    }
+    for (int row = 0; row < texts.rowCount(); ++row) {
+        sizes.rows << dots(sizeAt(grid.rowHeights, row) + 1, printer.dpiY, scalePercent);
+    }
+    const int lastCol = texts.colCount() - 1;
+    const int lastRow = texts.rowCount() - 1;
+    if (width && lastCol >= firstCol) {
+        const int inset = dots(kInset, printer.dpiX, scalePercent);
+        const int page = std::max(1, rightEdge(printer) - leftEdge(printer));
+        // Every text measured once.
+        QHash<qint64, int> measured;
+        for (int row = firstRow; row <= lastRow; ++row) {
+            for (int col = firstCol; col <= lastCol; ++col) {
+                const QString &text = texts.cell(col, row);
+                if (!text.isEmpty()) {
+                    measured.insert(cellKey(col, row), width(fonts.get(style.font(col, row)).printed, text));
+                }
+            }
+        }
+        // Widths only grow, and no wider than a page: this ends. Texts still
+        // short when a column can grow no more go into lines.
+        constexpr int kMaxRounds = 64;
+        for (int round = 0;; ++round) {
+            bool grown = false;
+            for (const QVector<int> &band : columnBands(sizes.cols, printer, firstCol, lastCol)) {
+                const QVector<Placed> placed = place(band, sizes.cols, printer);
+                for (int row = firstRow; row <= lastRow; ++row) {
+                    for (int p = 0; p < placed.size(); ++p) {
+                        const int col = placed[p].col;
+                        const auto text = measured.constFind(cellKey(col, row));
+                        if (text == measured.cend() || sizes.lines.contains(text.key())) {
+                            continue;
+                        }
+                        const int left = placed[p].x + inset;
+                        const int right = std::min(runOnRight(grid, placed, p, row, left + *text, inset),
+                                                   rightEdge(printer) - inset);
+                        const int missing = left + *text - right;
+                        if (missing <= 0) {
+                            continue;
+                        }
+                        // Against the width this band was placed with: the
+                        // column may have grown for another row meanwhile.
+                        const int wider =
+                            std::min(page, std::max(sizes.cols[col], placed[p].x2 - placed[p].x + missing));
+                        if (wider > sizes.cols[col] && round < kMaxRounds) {
+                            sizes.cols[col] = wider;
+                            grown = true;
+                        } else {
+                            const TFontRecord &font = fonts.get(style.font(col, row)).printed;
+                            const int room = std::max(1, std::min(sizes.cols[col], page) - 2 * inset);
+                            sizes.lines.insert(text.key(), wrapText(texts.cell(col, row), room, [&](const QString &t) {
+                                                   return width(font, t);
+                                               }));
+                        }
+                    }
+                }
+            }
+            if (!grown) {
+                break;
+            }
+        }
+    }
+    // Rows as high as their texts.
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int col = firstCol; col <= lastCol; ++col) {
+            if (texts.cell(col, row).isEmpty()) {
+                continue;
+            }
+            const int lineCount = int(sizes.lines.value(cellKey(col, row), QStringList{QString()}).size());
+            const int needed = lineCount * fonts.get(style.font(col, row)).height + 2;
+            sizes.rows[row] = std::max(sizes.rows[row], needed);
+        }
+    }
+    return sizes;
+}
+
 Page layPage(const Grid &grid, const Printer &printer, const Band &band, const QVector<int> &columns,
-             const CellStyle &style, FontCache &fonts, const TextWidth &width, int scalePercent)
+             const CellStyle &style, FontCache &fonts, const Sizes &sizes, const TextWidth &width, int scalePercent)
 {
     const int inset = dots(kInset, printer.dpiX, scalePercent);
     const int bottom = bottomEdge(printer);
@@ -214,14 +372,7 @@ Page layPage(const Grid &grid, const Printer &printer, const Band &band, const Q
     page.lastRow = band.last;
     page.columns = columns;
 
-    QVector<Placed> placed;
-    int x = printer.offsetX + 1 + printer.marginLeft;
-    for (int col : columns) {
-        const int x2 = x + dots(sizeAt(grid.colWidths, col) + 1, printer.dpiX, scalePercent);
-        placed.append(Placed{col, x, x2});
-        x = x2;
-    }
-
+    const QVector<Placed> placed = place(columns, sizes.cols, printer);
     for (int p = 0; p < placed.size(); ++p) {
         const Placed &column = placed[p];
         int y = printer.offsetY + 1 + printer.marginTop;
@@ -229,7 +380,7 @@ Page layPage(const Grid &grid, const Printer &printer, const Band &band, const Q
         for (int row = band.first; row <= band.last; ++row) {
             const FontCache::Entry &font = fonts.get(style.font(column.col, row));
             h = font.height;
-            int y2 = y + dots(sizeAt(grid.rowHeights, row) + 1, printer.dpiY, scalePercent);
+            int y2 = y + sizeAt(sizes.rows, row);
             if (band.cut) {
                 y2 = std::min(y2, bottom);
             }
@@ -243,17 +394,38 @@ Page layPage(const Grid &grid, const Printer &printer, const Band &band, const Q
             const QString text = grid.texts->cell(column.col, row);
             if (!text.isEmpty()) {
                 Text t;
-                t.text = text;
                 t.font = font.printed;
                 t.x = cell.left + inset;
-                t.y = cell.top + (cell.bottom - cell.top - h) / 2;
-                int right = cell.right - inset;
-                // Measured only where the text could run on.
-                if (width && p + 1 < placed.size() && emptyUpTo(grid, row, column.col, placed[p + 1].col)) {
-                    right = runOnRight(grid, placed, p, row, t.x + width(font.printed, text), inset);
+                const auto lines = sizes.lines.constFind(cellKey(column.col, row));
+                if (lines != sizes.lines.cend()) {
+                    // Lines inside the cell, the block in its middle.
+                    t.clip = Rect{cell.left + inset, cell.top + 1, cell.right - inset, cell.bottom - 1};
+                    int lineY = cell.top + (cell.bottom - cell.top - h * int(lines->size())) / 2;
+                    for (const QString &line : *lines) {
+                        t.text = line;
+                        t.y = lineY;
+                        page.texts.append(t);
+                        lineY += h;
+                    }
+                } else {
+                    t.text = text;
+                    t.y = cell.top + (cell.bottom - cell.top - h) / 2;
+                    int right = cell.right - inset;
+                    // Measured only where the text could run on.
+                    if (width && p + 1 < placed.size() && emptyUpTo(grid, row, column.col, placed[p + 1].col)) {
+                        right = runOnRight(grid, placed, p, row, t.x + width(font.printed, text), inset);
+                    }
+                    t.clip = Rect{cell.left + inset, cell.top + 1, right, cell.bottom - 1};
+                    page.texts.append(t);
+                    // The lines between the cells the text runs over.
+                    for (int q = p + 1; q < placed.size() && placed[q].x < right; ++q) {
+                        const std::uint32_t next = isFixed(grid, placed[q].col, row)
+                                                       ? grid.fixedColour
+                                                       : style.fill(placed[q].col, row);
+                        page.seams.append(Box{Rect{placed[q].x - 1, cell.top + 1, placed[q].x + 1, cell.bottom - 1},
+                                              next, std::nullopt});
+                    }
                 }
-                t.clip = Rect{cell.left + inset, cell.top + 1, right, cell.bottom - 1};
-                page.texts.append(t);
             }
             y = y2;
         }
@@ -307,13 +479,14 @@ void dropEmptyTail(const Grid &grid, QVector<Band> &rows, QVector<QVector<int>> 
 
 // Every page: the column bands across, each with all row bands down.
 QVector<Page> layPages(const Grid &grid, const Printer &printer, QVector<Band> rows, QVector<QVector<int>> columns,
-                       const CellStyle &style, FontCache &fonts, const TextWidth &width, int scalePercent)
+                       const CellStyle &style, FontCache &fonts, const Sizes &sizes, const TextWidth &width,
+                       int scalePercent)
 {
     dropEmptyTail(grid, rows, columns);
     QVector<Page> pages;
     for (const QVector<int> &band : columns) {
         for (const Band &rowBand : rows) {
-            pages.append(layPage(grid, printer, rowBand, band, style, fonts, width, scalePercent));
+            pages.append(layPage(grid, printer, rowBand, band, style, fonts, sizes, width, scalePercent));
         }
     }
     return pages;
@@ -345,28 +518,25 @@ QVector<Page> PrintProtocolGrid(const Grid &grid, const Printer &printer, const 
                                 const TextWidth &width, int scalePercent)
 {
     FontCache fonts(height, scalePercent);
-    const int limit = printer.pageHeight - printer.marginTop;
-    const int bottom = bottomEdge(printer);
-    const QVector<Band> rows = rowBands(grid, printer, 1, grid.texts->rowCount() - 1, scalePercent,
-                                        [&](int y2) { return y2 + kBottomReserve < limit && y2 <= bottom; });
-    const QVector<QVector<int>> columns = columnBands(grid, printer, 1, grid.texts->colCount() - 1, scalePercent);
     CellStyle style;
     style.font = grid.font;
     style.fill = [&grid](int col, int row) {
         const auto own = grid.cellColour ? grid.cellColour(col, row) : std::nullopt;
         return own.value_or(kWhite);
     };
-    return layPages(grid, printer, rows, columns, style, fonts, width, scalePercent);
+    const Sizes sizes = sizeGrid(grid, printer, 1, 1, style, fonts, width, scalePercent);
+    const int limit = printer.pageHeight - printer.marginTop;
+    const int bottom = bottomEdge(printer);
+    const QVector<Band> rows = rowBands(sizes.rows, printer, 1, grid.texts->rowCount() - 1,
+                                        [&](int y2) { return y2 + kBottomReserve < limit && y2 <= bottom; });
+    const QVector<QVector<int>> columns = columnBands(sizes.cols, printer, 1, grid.texts->colCount() - 1);
+    return layPages(grid, printer, rows, columns, style, fonts, sizes, width, scalePercent);
 }
 
 QVector<Page> PrintTableGrid(const Grid &grid, const TFontRecord &font, const Printer &printer,
                              const TextHeight &height, const TextWidth &width, int scalePercent)
 {
     FontCache fonts(height, scalePercent);
-    const int bottom = bottomEdge(printer);
-    const QVector<Band> rows = rowBands(grid, printer, 0, grid.texts->rowCount() - 1, scalePercent,
-                                        [bottom](int y2) { return y2 <= bottom; });
-    const QVector<QVector<int>> columns = columnBands(grid, printer, 0, grid.texts->colCount() - 1, scalePercent);
     CellStyle style;
     style.font = [&font](int, int) -> const TFontRecord & { return font; };
     style.outline = kTableOutline;
@@ -375,7 +545,12 @@ QVector<Page> PrintTableGrid(const Grid &grid, const TFontRecord &font, const Pr
         const auto own = grid.cellColour ? grid.cellColour(col, row) : std::nullopt;
         return own.value_or(grid.gridColour);
     };
-    return layPages(grid, printer, rows, columns, style, fonts, width, scalePercent);
+    const Sizes sizes = sizeGrid(grid, printer, 0, 0, style, fonts, width, scalePercent);
+    const int bottom = bottomEdge(printer);
+    const QVector<Band> rows = rowBands(sizes.rows, printer, 0, grid.texts->rowCount() - 1,
+                                        [bottom](int y2) { return y2 <= bottom; });
+    const QVector<QVector<int>> columns = columnBands(sizes.cols, printer, 0, grid.texts->colCount() - 1);
+    return layPages(grid, printer, rows, columns, style, fonts, sizes, width, scalePercent);
 }
 
 std::optional<Rect> PrintChartRect(int pictureWidth, int pictureHeight, int pageWidth, int pageHeight)

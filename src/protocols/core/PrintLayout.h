@@ -89,6 +89,9 @@ struct Page
     QVector<Box> boxes;
     QVector<Text> texts;
     QVector<Rect> strips; // white, no outline, below each column's last cell
+    // Drawn over the outlines where a text runs on into empty cells, so that
+    // the lines between them do not cross it, as on the screen.
+    QVector<Box> seams;
     int firstRow = 0;     // the grid rows on this page
     int lastRow = -1;
     QVector<int> columns; // the grid columns on this page, left to right

@@ -2,6 +2,7 @@
 
 #include "channels/core/Unit_GridHandling.h"
 #include "channels/core/Unit_Kanaleinteilung.h"
+#include "common/FileBatch.h"
 #include "common/GermanFormat.h"
 #include "common/TextGrid.h"
 #include "orders/core/TMeasHeader.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <limits>
 
@@ -294,6 +296,10 @@ Outcome<RFPValueImport::Result> RFPValueImport::importValues(const RFPImportSnap
         fillGrid(list, page.pointList);
     }
     const QString cleanFolder = QDir::cleanPath(folder);
+    // Every file is written beside its target first; all of them are synced
+    // in one step and then renamed, which costs a fraction of syncing each.
+    FileBatch batch;
+    QHash<QString, QString> pointOf; // target → point
     for (int n = 0; n < page.points.size(); ++n) {
         const int row = page.points[n] + kFirstPointRow;
         const QString name = cellOf(page.grid, 1, row);
@@ -315,12 +321,14 @@ Outcome<RFPValueImport::Result> RFPValueImport::importValues(const RFPImportSnap
         if (!staysInFolder(path, cleanFolder)) {
             result.notWritten << Result::NotWritten{
                 name, Failure::make(Failure::Kind::Refused, path, NameNotAllowedReason(path))};
-        } else if (!QFileInfo::exists(path) || (hooks.askOverwrite && hooks.askOverwrite(path))) {
+        } else if ((!QFileInfo::exists(path) && !batch.holds(path))
+                   || (hooks.askOverwrite && hooks.askOverwrite(path))) {
             // Written beside the old file and renamed over it: when anything
             // fails, the file that was there stays as it was.
-            const Status saved = MFFM::SaveMeasFile(path, header, levels[n]);
+            const Status saved = MFFM::SaveMeasFile(batch, path, header, levels[n]);
             if (saved) {
                 result.written << path;
+                pointOf[path] = name;
             } else {
                 // Named with the others at the end, a drive without room too.
                 result.notWritten << Result::NotWritten{name, saved.failure()};
@@ -329,6 +337,10 @@ Outcome<RFPValueImport::Result> RFPValueImport::importValues(const RFPImportSnap
             result.notWritten << Result::NotWritten{name, Failure::make(Failure::Kind::Exists, path, DeclinedReason())};
         }
         report(n + 1);
+    }
+    for (const FileBatch::Failed &f : batch.commit()) {
+        result.written.removeAll(f.target);
+        result.notWritten << Result::NotWritten{pointOf.value(f.target), MFFM::SaveFailure(f.target, f.error)};
     }
     return result;
 }
