@@ -8,6 +8,7 @@
 #include "evaluation/core/EvalSelection.h"
 #include "evaluation/core/Unit_GrapAuswertung.h"
 #include "orders/core/MeasCodes.h"
+#include "measurement/core/LevelUnits.h"
 #include "measurement/core/PlanCache.h"
 #include "orders/core/MeasFileStream.h"
 #include "orders/core/TMeasFile.h"
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace CliExport {
 
@@ -31,30 +33,77 @@ struct Format
     bool decimalPoint = false;
 };
 
-// A number given in hundredths or tenths (`scaled`, `decimals` places),
-// appended with the format's decimal sign. Whole-number arithmetic:
-// frequencies are 50 kHz steps and levels whole tenths, so every text is exact.
-void appendFixed(QByteArray &out, qint64 scaled, int decimals, const Format &f)
+// The export's output: rows written straight into a buffer of their own
+// and handed to stdout a megabyte at a time (a table of millions of rows
+// costs its bytes, not a library call per field).
+class RowBuffer
 {
-    char buf[32];
-    char *end = buf + sizeof buf;
-    char *p = end;
-    const bool negative = scaled < 0;
-    quint64 v = negative ? quint64(-scaled) : quint64(scaled);
-    for (int d = 0; d < decimals; ++d) {
-        *--p = char('0' + v % 10);
-        v /= 10;
+public:
+    explicit RowBuffer(qsizetype flushAt) : m_flushAt(flushAt), m_bytes(size_t(flushAt) + kRoom) {}
+    ~RowBuffer() { flush(); }
+    RowBuffer(const RowBuffer &) = delete;
+    RowBuffer &operator=(const RowBuffer &) = delete;
+
+    void add(const char *text, qsizetype n)
+    {
+        if (m_used + n > qsizetype(m_bytes.size())) {
+            flush();
+            if (n > qsizetype(m_bytes.size())) {
+                std::fwrite(text, 1, size_t(n), stdout);
+                return;
+            }
+        }
+        std::memcpy(m_bytes.data() + m_used, text, size_t(n));
+        m_used += n;
     }
-    *--p = (f.decimalPoint || f.json) ? '.' : ',';
-    do {
-        *--p = char('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    if (negative) {
-        *--p = '-';
+    void add(const QByteArray &bytes) { add(bytes.constData(), bytes.size()); }
+    void add(const char *text) { add(text, qsizetype(std::strlen(text))); }
+    void add(char c) { add(&c, 1); }
+    // A number given in hundredths or tenths (`scaled`, `decimals` places),
+    // with `point` as its decimal sign. Whole-number arithmetic: frequencies
+    // are 50 kHz steps and levels whole tenths, so every text is exact.
+    void addFixed(qint64 scaled, int decimals, char point)
+    {
+        char buf[32];
+        char *end = buf + sizeof buf;
+        char *p = end;
+        const bool negative = scaled < 0;
+        quint64 v = negative ? quint64(-scaled) : quint64(scaled);
+        for (int d = 0; d < decimals; ++d) {
+            *--p = char('0' + v % 10);
+            v /= 10;
+        }
+        *--p = point;
+        do {
+            *--p = char('0' + v % 10);
+            v /= 10;
+        } while (v != 0);
+        if (negative) {
+            *--p = '-';
+        }
+        add(p, end - p);
     }
-    out.append(p, end - p);
-}
+    // A row ended: the buffer goes out once it holds enough.
+    void rowDone()
+    {
+        if (m_used >= m_flushAt) {
+            flush();
+        }
+    }
+    void flush()
+    {
+        if (m_used > 0) {
+            std::fwrite(m_bytes.data(), 1, size_t(m_used), stdout);
+            m_used = 0;
+        }
+    }
+
+private:
+    static constexpr qsizetype kRoom = 64 * 1024;
+    qsizetype m_flushAt;
+    std::vector<char> m_bytes;
+    qsizetype m_used = 0;
+};
 
 QByteArray csvField(const QString &text, char separator)
 {
@@ -268,8 +317,8 @@ int run(const QStringList &args)
                                          field(EvalSelection::SoundCarrier1Name()),
                                          field(EvalSelection::SoundCarrier2Name())};
     bool firstRow = true;
-    QByteArray out;
-    out.reserve(kFlushBytes + 4096);
+    const char decimalSign = (f.decimalPoint || f.json) ? '.' : ',';
+    RowBuffer out(kFlushBytes);
     QVector<TMeasValue> piece;
     for (const Checked &c : std::as_const(checked)) {
         MeasFileStream stream;
@@ -290,6 +339,8 @@ int run(const QStringList &args)
         const QByteArray fileField = field(c.path);
         const QByteArray nameField = field(h.shownText(TMeasHeader::Text::Name));
         const QByteArray unitField = field(c.targetUnit);
+        // The conversion to the unit asked for, the same for every value.
+        const std::int32_t toTarget = LevelUnits::tenths(c.storedUnit, c.targetUnit, 0, 0);
 
         // The channel of a value is its run of equal channel rows, as the
         // evaluation groups them; a run outside the plan gets the next NONE.
@@ -327,48 +378,45 @@ int run(const QStringList &args)
                 const QByteArray &carrier = carrierFields[inEntry ? carrierOf(entry, v.frequency) : 0];
                 // Code × 5 is the frequency in hundredths of MHz.
                 const qint64 mhzHundredths = qint64(v.frequency) * 5;
-                const qint64 levelTenths = qRound64(TGA::ConvertLevel(c.storedUnit, c.targetUnit, v) * 10);
+                const qint64 levelTenths = qint64(v.level) + v.levelOffset + toTarget;
                 if (f.json) {
-                    out += firstRow ? "\n  {\"datei\": " : ",\n  {\"datei\": ";
-                    out += fileField;
-                    out += ", \"messpunkt\": ";
-                    out += nameField;
-                    out += ", \"frequenz_mhz\": ";
-                    appendFixed(out, mhzHundredths, 2, f);
-                    out += ", \"pegel\": ";
-                    appendFixed(out, levelTenths, 1, f);
-                    out += ", \"einheit\": ";
-                    out += unitField;
-                    out += ", \"kanal\": ";
-                    out += channelField;
-                    out += ", \"traeger\": ";
-                    out += carrier;
-                    out += '}';
+                    out.add(firstRow ? "\n  {\"datei\": " : ",\n  {\"datei\": ");
+                    out.add(fileField);
+                    out.add(", \"messpunkt\": ");
+                    out.add(nameField);
+                    out.add(", \"frequenz_mhz\": ");
+                    out.addFixed(mhzHundredths, 2, decimalSign);
+                    out.add(", \"pegel\": ");
+                    out.addFixed(levelTenths, 1, decimalSign);
+                    out.add(", \"einheit\": ");
+                    out.add(unitField);
+                    out.add(", \"kanal\": ");
+                    out.add(channelField);
+                    out.add(", \"traeger\": ");
+                    out.add(carrier);
+                    out.add('}');
                 } else {
-                    out += fileField;
-                    out += sep;
-                    out += nameField;
-                    out += sep;
-                    appendFixed(out, mhzHundredths, 2, f);
-                    out += sep;
-                    appendFixed(out, levelTenths, 1, f);
-                    out += sep;
-                    out += unitField;
-                    out += sep;
-                    out += channelField;
-                    out += sep;
-                    out += carrier;
-                    out += "\r\n";
+                    out.add(fileField);
+                    out.add(sep);
+                    out.add(nameField);
+                    out.add(sep);
+                    out.addFixed(mhzHundredths, 2, decimalSign);
+                    out.add(sep);
+                    out.addFixed(levelTenths, 1, decimalSign);
+                    out.add(sep);
+                    out.add(unitField);
+                    out.add(sep);
+                    out.add(channelField);
+                    out.add(sep);
+                    out.add(carrier);
+                    out.add("\r\n");
                 }
                 firstRow = false;
-                if (out.size() >= kFlushBytes) {
-                    write(out);
-                    out.resize(0);
-                }
+                out.rowDone();
             }
         }
     }
-    write(out);
+    out.flush();
     if (f.json) {
         write(firstRow ? "]\n" : "\n]\n");
     }
