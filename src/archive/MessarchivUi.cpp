@@ -4,6 +4,7 @@
 #include "ui/NamedWidgets.h"
 #include "ui/PageBase.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -49,6 +50,10 @@ void MessarchivUi::setupUi(PageBase *page)
         search->addWidget(label, f.row, f.col);
         search->addWidget(*f.edit, f.row, f.col + 1);
     }
+    maSucheNurGemessene = named<QCheckBox>("maSucheNurGemessene", page);
+    maSucheNurGemessene->setText(QStringLiteral("nur gemessene"));
+    maSucheNurGemessene->setToolTip(QStringLiteral("Aufträge, die das Messgerät noch nicht gemessen hat, weglassen"));
+    search->addWidget(maSucheNurGemessene, 3, 1);
     maSucheVon->setPlaceholderText(QStringLiteral("TT.MM.JJJJ"));
     maSucheBis->setPlaceholderText(QStringLiteral("TT.MM.JJJJ"));
     maLabelStatus = named<QLabel>("maLabelStatus", page);

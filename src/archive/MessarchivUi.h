@@ -3,6 +3,7 @@
 #include <QVector>
 
 class PageBase;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -21,6 +22,7 @@ struct MessarchivUi
     QLineEdit *maSucheVon = nullptr;
     QLineEdit *maSucheBis = nullptr;
     QLineEdit *maSucheKanal = nullptr;
+    QCheckBox *maSucheNurGemessene = nullptr;
     QLabel *maLabelArchiv = nullptr;
     QLabel *maLabelStatus = nullptr;
     QLabel *maLabelFehler = nullptr;

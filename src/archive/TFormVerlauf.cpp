@@ -12,10 +12,12 @@
 #include "ui/PlotPicture.h"
 #include "ui/WindowPrinting.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPrinter>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTimer>
@@ -49,6 +51,11 @@ void VerlaufUi::setupUi(QWidget *form)
     auto *left = new QWidget(split);
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(new QLabel(QStringLiteral("Pegel:"), left));
+    verlCbEinheit = named<QComboBox>("verlCbEinheit", left);
+    verlCbEinheit->addItems({QStringLiteral("dbµV (an der Anschlussdose)"), QStringLiteral("dbµV/m (Feldstärke)"),
+                             QStringLiteral("µW/m^2 (Leistungsdichte)")});
+    leftLayout->addWidget(verlCbEinheit);
     leftLayout->addWidget(new QLabel(QStringLiteral("Kanäle:"), left));
     verlListKanal = named<CheckListBox>("verlListKanal", left);
     leftLayout->addWidget(verlListKanal);
@@ -82,6 +89,7 @@ TFormVerlauf::TFormVerlauf(MainWindowServices &frame, ArchiveService &archive, c
     connect(ui.verlBtnDrucken, &QToolButton::clicked, this, &TFormVerlauf::verlBtnDruckenClick);
     connect(ui.verlListKanal, &QListWidget::itemChanged, this, &TFormVerlauf::verlListKanalChange);
     connect(ui.verlBtnAbbrechen, &QToolButton::clicked, this, &TFormVerlauf::verlBtnAbbrechenClick);
+    connect(ui.verlCbEinheit, &QComboBox::activated, this, &TFormVerlauf::verlCbEinheitChange);
     // An archive that answers at once shows no sign of waiting.
     m_busyDelay = new QTimer(this);
     m_busyDelay->setSingleShot(true);
@@ -157,21 +165,28 @@ void TFormVerlauf::show(const QStringList &channels)
     const QString name = m_pointName;
     const QString planFolder = TGA::StandardPlanFolder();
     const QString profile = LimitProfile::ActiveProfilePath(m_frame.settings(), AppPaths::programFolder());
+    const std::optional<LevelKind> kind = m_kind;
     loadStarted(QStringLiteral("Die Pegel werden aus dem Messarchiv geholt ..."));
     m_call = m_archive.run<ArchiveHistoryView>(
         this,
-        [key, name, channels, planFolder, profile](ArchiveConnection &c,
-                                                   const ArchiveCall &) -> Outcome<ArchiveHistoryView> {
+        [key, name, channels, planFolder, profile, kind](ArchiveConnection &c,
+                                                         const ArchiveCall &) -> Outcome<ArchiveHistoryView> {
             const Outcome<MeasArchive *> archive = c.archive();
             if (!archive) {
                 return archive.failure();
             }
-            return ArchiveHistoryView::load(**archive, key, name, channels, planFolder, profile);
+            return ArchiveHistoryView::load(**archive, key, name, channels, planFolder, profile, kind);
         },
         [this](const Outcome<ArchiveHistoryView> &view) {
             loadEnded();
             showView(view);
         });
+}
+
+void TFormVerlauf::verlCbEinheitChange(int index)
+{
+    m_kind = index == 1 ? LevelKind::FieldStrength : index == 2 ? LevelKind::PowerDensity : LevelKind::Outlet;
+    show(channelsShown());
 }
 
 void TFormVerlauf::showView(const Outcome<ArchiveHistoryView> &view)
@@ -184,7 +199,14 @@ void TFormVerlauf::showView(const Outcome<ArchiveHistoryView> &view)
     m_view = *view;
     ui.verlLabelPunkt->setText(m_view.title);
     setWindowTitle(m_view.title);
-    ui.verlLabelGrenzwerte->setText(m_view.limitNote);
+    ui.verlLabelGrenzwerte->setText(m_view.leftOutNote.isEmpty() ? m_view.limitNote
+                                                                 : m_view.limitNote + QLatin1Char(' ') + m_view.leftOutNote);
+    {
+        const QSignalBlocker quiet(ui.verlCbEinheit);
+        ui.verlCbEinheit->setCurrentIndex(m_view.kind == LevelKind::FieldStrength  ? 1
+                                          : m_view.kind == LevelKind::PowerDensity ? 2
+                                                                                   : 0);
+    }
 
     QVector<HistoryPlotSeries> series;
     for (const ArchiveHistoryView::Series &s : std::as_const(m_view.series)) {

@@ -6,8 +6,10 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class CheckListBox;
+class QComboBox;
 class MainWindowServices;
 class HistoryPlot;
 class QLabel;
@@ -26,6 +28,9 @@ struct VerlaufUi
     QToolButton *verlBtnDrucken = nullptr;
     QToolButton *verlBtnAbbrechen = nullptr;
     QLabel *verlLabelPunkt = nullptr;
+    // Which levels the history shows: outlet levels, field strengths or
+    // power densities (a history never mixes them).
+    QComboBox *verlCbEinheit = nullptr;
     CheckListBox *verlListKanal = nullptr;
     HistoryPlot *verlPlot = nullptr;
     QLabel *verlLabelGrenzwerte = nullptr;
@@ -51,6 +56,7 @@ public:
     void verlBtnBildClick();
     void verlBtnDruckenClick();
     void verlBtnAbbrechenClick();
+    void verlCbEinheitChange(int index);
 
     const ArchiveHistoryView &view() const { return m_view; }
     QStringList channelsShown() const;
@@ -72,6 +78,7 @@ private:
     QString m_pointKey;
     QString m_pointName;
     QStringList m_channels;
+    std::optional<LevelKind> m_kind; // none: the newest measurement's
     ArchiveHistoryView m_view;
     ArchiveService::Call m_call;
     QTimer *m_busyDelay = nullptr;

@@ -12,6 +12,7 @@
 #include "ui/MainWindowServices.h"
 #include "ui/MainWindowRegistry.h"
 
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +52,7 @@ TPageMessarchiv::TPageMessarchiv(MainWindowServices &frame, QWidget *parent)
     for (QLineEdit *edit : ui.searchFields()) {
         connect(edit, &QLineEdit::textChanged, this, &TPageMessarchiv::searchChanged);
     }
+    connect(ui.maSucheNurGemessene, &QCheckBox::toggled, this, &TPageMessarchiv::searchChanged);
     const std::pair<QPushButton *, void (TPageMessarchiv::*)()> handlers[] = {
         {ui.maBtnGraph, &TPageMessarchiv::maBtnGraphClick},
         {ui.maBtnTabelle, &TPageMessarchiv::maBtnTabelleClick},
@@ -134,6 +136,7 @@ void TPageMessarchiv::search()
     f.from = ui.maSucheVon->text();
     f.to = ui.maSucheBis->text();
     f.channel = ui.maSucheKanal->text();
+    f.measuredOnly = ui.maSucheNurGemessene->isChecked();
     // A date being typed is no error yet: the list waits for a whole one.
     const Outcome<ArchiveQuery> query = m_browser.query(f);
     if (!query) {

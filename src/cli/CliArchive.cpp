@@ -176,9 +176,13 @@ int search(const QStringList &args)
                                   QStringLiteral("DATUM"));
     const QCommandLineOption to(QStringLiteral("bis"), QStringLiteral("Gemessen am oder vor (TT.MM.JJJJ)."),
                                 QStringLiteral("DATUM"));
-    const QCommandLineOption channel(QStringLiteral("kanal"), QStringLiteral("Ein gemessener Kanal (Teil des Namens)."),
+    const QCommandLineOption channel(QStringLiteral("kanal"),
+                                     QStringLiteral("Ein gemessener Kanal (Teil des Namens) oder eine Frequenz außerhalb "
+                                                    "von Kanälen (\"175,25 MHz\")."),
                                      QStringLiteral("NAME"));
-    for (const QCommandLineOption &o : {point, street, town, person, from, to, channel}) {
+    const QCommandLineOption measuredOnly(QStringLiteral("nur-gemessene"),
+                                          QStringLiteral("Aufträge, die das Messgerät noch nicht gemessen hat, weglassen."));
+    for (const QCommandLineOption &o : {point, street, town, person, from, to, channel, measuredOnly}) {
         parser.addOption(o);
     }
     int exit = Cli::Done;
@@ -199,6 +203,7 @@ int search(const QStringList &args)
     q.town = parser.value(town);
     q.operatorName = parser.value(person);
     q.channel = parser.value(channel);
+    q.measuredOnly = parser.isSet(measuredOnly);
     const std::pair<const QCommandLineOption *, QDate *> dates[] = {{&from, &q.from}, {&to, &q.to}};
     for (const auto &[option, date] : dates) {
         if (parser.isSet(*option)) {
@@ -228,8 +233,10 @@ int search(const QStringList &args)
     QString text = QStringLiteral("Datum\tMesspunkt\tAdresse\tEinheit\tWerte\tQuelle\n");
     for (const ArchiveEntry &e : found->entries) {
         // One line per measurement whatever its texts hold.
-        QStringList fields{e.dateText.trimmed(), e.pointName, e.address(), e.unitName(), QString::number(e.valueCount),
-                           e.sourcePath};
+        // An order the meter has not measured yet says so beside its values.
+        const QString values = e.measured ? QString::number(e.valueCount)
+                                          : QString::number(e.valueCount) + QStringLiteral(", nicht gemessen");
+        QStringList fields{e.dateText.trimmed(), e.pointName, e.address(), e.unitName(), values, e.sourcePath};
         for (QString &f : fields) {
             f = Cli::shown(f);
         }
@@ -250,15 +257,22 @@ int history(const QStringList &args)
                                     QStringLiteral("TEXT"));
     const QCommandLineOption town(QStringLiteral("ort"), QStringLiteral("Teil des Orts, wenn mehrere Messpunkte so heißen."),
                                   QStringLiteral("TEXT"));
+    const QCommandLineOption unit(QStringLiteral("einheit"),
+                                  QStringLiteral("Welche Pegel: dbµV (Pegel an der Dose, dbmV umgerechnet), dbµV/m "
+                                                 "(Feldstärken) oder µW/m^2; ohne: die der neuesten Messung."),
+                                  QStringLiteral("EINHEIT"));
     parser.addOption(street);
     parser.addOption(town);
+    parser.addOption(unit);
     parser.addPositionalArgument(QStringLiteral("PUNKT"), QStringLiteral("Der Name des Messpunkts."));
     parser.addPositionalArgument(QStringLiteral("KANAL"), QStringLiteral("Kanäle (Namen der Kanaleinteilung) oder "
                                                                          "Frequenzen außerhalb von Kanälen (\"474,25 MHz\")."));
     int exit = Cli::Done;
     if (!Cli::parse(parser, args,
-                    described("Zeigt die Pegel eines Messpunkts über seine Messtage, je Kanal, mit den Grenzwerten "
-                              "des gewählten Grenzwertprofils."),
+                    described("Zeigt die Pegel eines Messpunkts über seine Messtage, je Kanal (ohne Rücksicht auf "
+                              "Groß- und Kleinschreibung), mit den Grenzwerten des gewählten Grenzwertprofils: die "
+                              "Pegel, die die Grenzwertprüfung bewertet, in einer Einheit je Verlauf; Aufträge, die "
+                              "noch nicht gemessen sind, nicht."),
                     exit)) {
         return exit;
     }
@@ -302,21 +316,35 @@ int history(const QStringList &args)
         return Cli::BadInput;
     }
     const ArchiveEntry &point = *points.first();
-    const QStringList channels = pos.mid(1);
     const Outcome<QStringList> measured = (*archive)->channelsOfPoint(point.pointKey);
     if (!measured) {
         return fail(measured.failure());
     }
-    for (const QString &c : channels) {
-        if (!measured->contains(c)) {
-            Cli::err(QStringLiteral("Fehler: Am Messpunkt ") + point.pointName + QStringLiteral(" wurde der Kanal ") + c
+    // Channels as the plan names them, asked for in any case.
+    QStringList channels;
+    for (const QString &asked : pos.mid(1)) {
+        const auto named = std::find_if(measured->cbegin(), measured->cend(), [&](const QString &m) {
+            return ArchiveRecords::folded(m) == ArchiveRecords::folded(asked);
+        });
+        if (named == measured->cend()) {
+            Cli::err(QStringLiteral("Fehler: Am Messpunkt ") + point.pointName + QStringLiteral(" wurde der Kanal ") + asked
                      + QStringLiteral(" nie gemessen. Gemessen: ") + measured->join(QStringLiteral(", ")));
             return Cli::BadInput;
+        }
+        channels << *named;
+    }
+    std::optional<LevelKind> kind;
+    if (parser.isSet(unit)) {
+        kind = ArchiveHistoryView::KindOfUnitName(parser.value(unit));
+        if (!kind) {
+            Cli::err(QStringLiteral("Fehler: ") + parser.value(unit)
+                     + QStringLiteral(" ist keine Pegeleinheit (dbµV, dbmV, dbµV/m, µW/m^2)."));
+            return Cli::Usage;
         }
     }
     const Outcome<ArchiveHistoryView> view = ArchiveHistoryView::load(
         **archive, point.pointKey, point.pointName, channels, TGA::StandardPlanFolder(),
-        LimitProfile::ActiveProfilePath(IniSettings(), AppPaths::programFolder()));
+        LimitProfile::ActiveProfilePath(IniSettings(), AppPaths::programFolder()), kind);
     if (!view) {
         return fail(view.failure());
     }
@@ -352,7 +380,11 @@ int history(const QStringList &args)
         }
         return cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
     };
-    QString text = line({view->title}) + line({view->limitNote}) + line(view->tableHeader);
+    QString text = line({view->title}) + line({view->limitNote});
+    if (!view->leftOutNote.isEmpty()) {
+        text += line({view->leftOutNote});
+    }
+    text += line(view->tableHeader);
     for (const QStringList &cells : view->tableRows) {
         text += line(cells);
     }

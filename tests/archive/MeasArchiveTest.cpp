@@ -4,6 +4,7 @@
 // first table layout, and the failures a user meets.
 #include "ArchiveTestSupport.h"
 
+#include "archive/core/ArchiveHistoryView.h"
 #include "archive/core/ArchiveSchema.h"
 #include "archive/core/PendingArchive.h"
 #include "evaluation/core/Unit_GrapAuswertung.h"
@@ -555,5 +556,141 @@ TEST_P(MeasArchiveTest, AnOrderFromTheCardIsKeptWithThePlansChannels)
 }
 
 LVX_ARCHIVE_ENGINES(MeasArchiveTest);
+
+} // namespace
+
+namespace {
+
+class MeasArchiveVerdicts : public ArchiveTestBase
+{
+};
+
+// What a history and a search take of a point: never an order not measured
+// yet, one kind of level per history (dBmV as dBµV), channels in any case,
+// frequencies of values in no channel, dates with two-digit years.
+TEST_P(MeasArchiveVerdicts, HistoriesShowWhatTheCheckJudgesInOneUnit)
+{
+    auto archive = open();
+    ASSERT_TRUE(archive);
+    Head old = point("Rathaus", "Hauptstraße", "Musterstadt", "Max", "Muster", "01.02.24");
+    Head mv = point("Rathaus", "Hauptstraße", "Musterstadt", "Max", "Muster", "01.03.2024");
+    mv.stored = mv.ordered = 3;
+    Head field = point("Rathaus", "Hauptstraße", "Musterstadt", "Max", "Muster", "01.04.2024");
+    field.stored = field.ordered = 2;
+    Head ordered = point("Rathaus", "Hauptstraße", "Musterstadt", "Max", "Muster", "01.05.2024");
+    const QString unmeasured = write("bestellt.mwd", ordered, channels());
+    {
+        QFile f(unmeasured);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.seek(TMeasHeader::OffStatus) && f.write(QByteArray(1, '\0')) == 1);
+    }
+    // E21's sound carrier alone is no level of E21; 175,25 MHz lies in no channel.
+    Head sound = old;
+    sound.date = "02.02.24";
+    for (const QString &path : {write("alt.mwd", old, channels()), write("mv.mwd", mv, {{471.25, 5, -3, 1}}),
+                                write("feld.mwd", field, {{471.25, 70, -3, 1}}), unmeasured,
+                                write("ton.mwd", sound, {{476.75, 50, 0, 1}, {175.25, 44, 0, 0}})}) {
+        const auto added = archive->addFile(path);
+        ASSERT_TRUE(added) << added.failure().text.toStdString();
+    }
+    const QString key = ArchiveRecords::pointKey("Rathaus", "Hauptstraße", "12", "3", "12345", "Musterstadt");
+
+    // Searches: a two-digit year is dated; a channel is found by its level,
+    // not by a sound carrier; a frequency of no channel is found.
+    ArchiveQuery q;
+    q.from = QDate(2024, 2, 1);
+    q.to = QDate(2024, 2, 1);
+    EXPECT_EQ(archive->search(q)->entries.size(), 1) << "01.02.24 is 1 February 2024";
+    ArchiveQuery newest;
+    EXPECT_EQ(archive->search(newest)->entries.first().dateText, QStringLiteral("01.05.2024"));
+    EXPECT_EQ(archive->search(newest)->entries.last().dateText, QStringLiteral("01.02.24")) << "the oldest last";
+    q = ArchiveQuery();
+    q.channel = QStringLiteral("e21");
+    EXPECT_EQ(archive->search(q)->entries.size(), 3) << "old, dBmV, field strength; not the sound carrier alone";
+    q.channel = QStringLiteral("175,25 MHz");
+    EXPECT_EQ(archive->search(q)->entries.size(), 1);
+    q = ArchiveQuery();
+    EXPECT_EQ(archive->search(q)->entries.size(), 5);
+    q.measuredOnly = true;
+    EXPECT_EQ(archive->search(q)->entries.size(), 4);
+
+    const auto keys = archive->channelsOfPoint(key);
+    ASSERT_TRUE(keys);
+    EXPECT_TRUE(keys->contains(QStringLiteral("175,25 MHz")));
+
+    // The history of E21 in dBµV: the dBmV file 60 dB more, the field
+    // strength left out and named, the unmeasured order left out.
+    const auto history = archive->history(key, {QStringLiteral("e21")});
+    ASSERT_TRUE(history);
+    ArchiveEntry newestEntry = archive->search(newest)->entries.first();
+    const ArchiveHistoryView outlet =
+        ArchiveHistoryView::build(*history, newestEntry, nullptr, nullptr, QString(), LevelKind::Outlet);
+    EXPECT_EQ(outlet.unit, QStringLiteral("dbµV"));
+    ASSERT_EQ(outlet.tableRows.size(), 3) << "two old files and the dBmV one";
+    EXPECT_EQ(outlet.tableRows[0], (QStringList{"01.02.24", "57", "dbµV"}));
+    EXPECT_EQ(outlet.tableRows[1], (QStringList{"02.02.24", "-", "dbµV"})) << "a sound carrier is no level";
+    EXPECT_EQ(outlet.tableRows[2], (QStringList{"01.03.2024", "62", "dbµV"})) << "2 dBmV is 62 dBµV";
+    EXPECT_EQ(outlet.leftOutNote,
+              QStringLiteral("Nicht gezeigt: 1 Messung nicht gemessen, 1 Messung in dbµV/m (eigener Verlauf)."));
+    const ArchiveHistoryView fieldView =
+        ArchiveHistoryView::build(*history, newestEntry, nullptr, nullptr, QString(), LevelKind::FieldStrength);
+    EXPECT_EQ(fieldView.unit, QStringLiteral("dbµV/m"));
+    ASSERT_EQ(fieldView.tableRows.size(), 1);
+    EXPECT_EQ(fieldView.tableRows[0], (QStringList{"01.04.2024", "67", "dbµV/m"}));
+}
+
+// An archive of the version before keeps what it kept then (every value of
+// a channel, sound carriers, no day for a two-digit year); opened now, its
+// levels and days are made anew from the stored bytes.
+TEST_P(MeasArchiveVerdicts, AnOlderArchiveIsMadeAnewFromItsBytes)
+{
+    const QString soundOnly =
+        write("ton.mwd", point("Keller", "Hauptstraße", "Musterstadt", "Max", "Muster", "01.02.24"), {{476.75, 50, 0, 1}});
+    withPlainConnection([&](QSqlDatabase &db) {
+        QSqlQuery q(db);
+        for (const int step : {1, 2}) {
+            for (const QString &sql : ArchiveSchema::stepStatements(step)) {
+                ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+            }
+        }
+        ASSERT_TRUE(q.exec("UPDATE archive_info SET value = '2' WHERE name = 'schema_version'"));
+        PlanShelf plans(planFolder());
+        const auto r = ArchiveRecords::fromFile(soundOnly, plans);
+        ASSERT_TRUE(r);
+        // What the earlier program kept: the sound carrier as E21's level.
+        QByteArray oldLevels = ArchiveRecords::encodeLevels({{QStringLiteral("E21"), 9535, ArchiveLevel::Role::Value, 500}});
+        oldLevels[0] = 1;
+        ASSERT_TRUE(q.prepare(
+            "INSERT INTO measurement (sha256, point_name, street, house_no, flat_no, post_code, town, remarks, "
+            "first_name, last_name, plan_name, date_text, day, stored_unit, ordered_unit, mode, value_count, "
+            "measured, plan_found, point_key, levels, source_path, added_at, channel_set) VALUES (?, ?, ?, ?, ?, ?, ?, "
+            "?, ?, ?, ?, ?, 0, ?, ?, ?, ?, 1, 1, ?, ?, ?, ?, '')"));
+        for (const QVariant &v :
+             {QVariant(r->sha256), QVariant(r->name), QVariant(r->street), QVariant(r->houseNo), QVariant(r->flatNo),
+              QVariant(r->postCode), QVariant(r->town), QVariant(r->remarks), QVariant(r->firstName),
+              QVariant(r->lastName), QVariant(r->planName), QVariant(r->dateText), QVariant(r->storedUnit),
+              QVariant(r->orderedUnit), QVariant(r->mode), QVariant(r->valueCount), QVariant(r->pointKey()),
+              QVariant(oldLevels), QVariant(soundOnly), QVariant("2023-01-01T00:00:00Z")}) {
+            q.addBindValue(v);
+        }
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.prepare("INSERT INTO measurement_file (sha256, content) VALUES (?, ?)"));
+        q.addBindValue(r->sha256);
+        q.addBindValue(r->content);
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    });
+
+    auto archive = open();
+    ASSERT_TRUE(archive);
+    ArchiveQuery byDate;
+    byDate.from = byDate.to = QDate(2024, 2, 1);
+    EXPECT_EQ(names(*archive->search(byDate)), QStringList{"Keller"}) << "dated now";
+    ArchiveQuery byChannel;
+    byChannel.channel = QStringLiteral("E21");
+    EXPECT_TRUE(archive->search(byChannel)->entries.isEmpty()) << "a sound carrier is no level of E21";
+    const QString key = ArchiveRecords::pointKey("Keller", "Hauptstraße", "12", "3", "12345", "Musterstadt");
+    EXPECT_TRUE(archive->channelsOfPoint(key)->isEmpty());
+}
+
+LVX_ARCHIVE_ENGINES(MeasArchiveVerdicts);
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "archive/ArchiveService.h"
 #include "archive/TFormVerlauf.h"
 #include "archive/TPageMessarchiv.h"
+#include "archive/core/ArchiveBrowser.h"
 #include "archive/core/ArchiveSettings.h"
 #include "archive/core/MeasArchive.h"
 #include "archive/core/PendingArchive.h"
@@ -26,7 +27,9 @@
 #include "ui/HistoryPlot.h"
 #include "ui/QtPrompter.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -786,4 +789,56 @@ TEST_F(Messarchiv, AServerPasswordIsAskedInTheDialogAndNeverSaved)
     ASSERT_EQ(list()->rowCount(), 1);
     EXPECT_EQ(list()->item(0, ArchiveBrowser::ColPoint)->text(), QStringLiteral("Kirche"));
     EXPECT_FALSE(folder.read(QStringLiteral("lvxPCRS232.ini")).contains("geheim"));
+}
+
+// A point with an order not measured yet and a file of field strengths: the
+// list marks the order, "nur gemessene" leaves it out; the history shows one
+// kind of level at a time, chosen above its channels.
+TEST_F(Messarchiv, UnmeasuredOrdersAreMarkedAndHistoriesKeepTheirUnit)
+{
+    Head field = point("Turm", "Musterstadt", "01.04.2024");
+    field.stored = field.ordered = 2;
+    const QString ordered = measFile("bestellt.mwd", point("Turm", "Musterstadt", "01.05.2024"), levels(0));
+    {
+        QFile f(ordered);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.seek(TMeasHeader::OffStatus) && f.write(QByteArray(1, '\0')) == 1);
+    }
+    addToArchive({measFile("pegel.mwd", point("Turm", "Musterstadt", "01.03.2024"), levels(63)),
+                  measFile("feld.mwd", field, levels(71)), ordered});
+    openPage();
+    ASSERT_TRUE(waitFor([&] { return list()->rowCount() == 3; }));
+    EXPECT_EQ(list()->item(0, ArchiveBrowser::ColValues)->text(), QStringLiteral("2, nicht gemessen"));
+    QCheckBox *measuredOnly = find<QCheckBox>("maSucheNurGemessene");
+    ASSERT_TRUE(measuredOnly->isVisible());
+    // On its box, as a user clicks it.
+    QTest::mouseClick(measuredOnly, Qt::LeftButton, {}, QPoint(6, measuredOnly->height() / 2));
+    ASSERT_TRUE(measuredOnly->isChecked());
+    ASSERT_TRUE(waitFor([&] { return list()->rowCount() == 2; })) << list()->rowCount();
+    EXPECT_EQ(column(ArchiveBrowser::ColDate), (QStringList{"01.04.2024", "01.03.2024"}));
+
+    selectRows({0});
+    QTest::mouseClick(button("maBtnVerlauf"), Qt::LeftButton);
+    ASSERT_EQ(windows<TFormVerlauf>().size(), 1);
+    TFormVerlauf *history = windows<TFormVerlauf>().first();
+    ASSERT_TRUE(waitFor([&] { return !history->loading(); }));
+    auto *table = history->findChild<QTableWidget *>(QStringLiteral("verlTabelle"));
+    auto *unit = history->findChild<QComboBox *>(QStringLiteral("verlCbEinheit"));
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(unit, nullptr);
+    // The newest measured file's kind: field strengths, the outlet level left out and named.
+    EXPECT_EQ(unit->currentIndex(), 1);
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(table->item(0, table->columnCount() - 1)->text(), QStringLiteral("dbµV/m"));
+    EXPECT_TRUE(history->findChild<QLabel *>(QStringLiteral("verlLabelGrenzwerte"))
+                    ->text()
+                    .contains(QStringLiteral("1 Messung in dbµV (eigener Verlauf)")));
+    // Chosen as a user does: the combo opened and an item clicked.
+    unit->showPopup();
+    QAbstractItemView *items = unit->view();
+    ASSERT_TRUE(waitFor([&] { return items->isVisible(); }));
+    QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, items->visualRect(items->model()->index(0, 0)).center());
+    ASSERT_TRUE(waitFor([&] { return !history->loading() && table->rowCount() == 1
+                                     && table->item(0, table->columnCount() - 1)->text() == QStringLiteral("dbµV"); }));
+    EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("01.03.2024"));
+    EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("63"));
 }

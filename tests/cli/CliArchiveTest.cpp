@@ -649,3 +649,47 @@ TEST_F(CliArchive, ControlCharactersOfPointNamesAreShownNotObeyed)
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(found[0].toObject().value(QStringLiteral("messpunkt")).toString(), nasty);
 }
+
+// A point as the field gives it: one order not measured yet, one file in
+// dBmV, one of field strengths, a frequency of no channel; asked for in any
+// case and by unit.
+TEST_F(CliArchive, SearchAndHistoryOfUnmeasuredOrdersUnitsAndFrequencies)
+{
+    const QString dir = folder.file(QStringLiteral("Messdaten/Ost"));
+    QDir().mkpath(dir);
+    Head mv = head("Turm", "Ringweg", "Musterstadt", "Muster", "01.03.2024");
+    mv.stored = mv.ordered = 3;
+    write(dir + QStringLiteral("/mv.mwd"), mv, {{55.25, 5, 0, 2}, {175.25, 40, 0, 0}});
+    Head field = head("Turm", "Ringweg", "Musterstadt", "Muster", "01.04.2024");
+    field.stored = field.ordered = 2;
+    write(dir + QStringLiteral("/feld.mwd"), field, {{55.25, 71, 0, 2}});
+    const QString ordered = dir + QStringLiteral("/bestellt.mwd");
+    write(ordered, head("Turm", "Ringweg", "Musterstadt", "Muster", "01.05.2024"), {{55.25, 0, 0, 2}});
+    {
+        QFile f(ordered);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.seek(TMeasHeader::OffStatus) && f.write(QByteArray(1, '\0')) == 1);
+    }
+    ASSERT_EQ(cli(withDb({"archiv", "aufnehmen", dir})).exit, 0);
+
+    CliResult r = cli(withDb({"archiv", "suche", "--punkt", "turm"}));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("01.05.2024\tTurm\t")) && r.out.contains(QStringLiteral("\t1, nicht gemessen\t")))
+        << r.out.toStdString();
+    r = cli(withDb({"archiv", "suche", "--json", "--punkt", "turm", "--nur-gemessene"}));
+    EXPECT_EQ(pointsOf(r.out), (QStringList{"Turm@01.04.2024", "Turm@01.03.2024"}));
+    r = cli(withDb({"archiv", "suche", "--json", "--kanal", "175,25 mhz"}));
+    EXPECT_EQ(pointsOf(r.out), QStringList{"Turm@01.03.2024"});
+
+    // The newest measured file is a field strength: its own history; the
+    // outlet levels asked for by unit, dBmV as dBµV; the channel in any case.
+    r = cli(withDb({"archiv", "verlauf", "Turm", "e3"}));
+    EXPECT_EQ(r.exit, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Datum\tE3\tEinheit\n01.04.2024\t71\tdbµV/m\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Nicht gezeigt: 1 Messung nicht gemessen, 1 Messung in dbµV (eigener Verlauf).")))
+        << r.out.toStdString();
+    r = cli(withDb({"archiv", "verlauf", "Turm", "E3", "175,25 MHz", "--einheit", "dbmV"}));
+    EXPECT_EQ(r.exit, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("01.03.2024\t65\t100\tdbµV\n"))) << r.out.toStdString();
+    r = cli(withDb({"archiv", "verlauf", "Turm", "E3", "--einheit", "Volt"}));
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Volt ist keine Pegeleinheit"))) << r.err.toStdString();
+}

@@ -19,6 +19,7 @@ Outcome<ArchiveQuery> ArchiveBrowser::queryOf(const Fields &f)
     q.town = f.town.trimmed();
     q.operatorName = f.operatorName.trimmed();
     q.channel = f.channel.trimmed();
+    q.measuredOnly = f.measuredOnly;
     const struct
     {
         const QString &text;
@@ -49,7 +50,10 @@ ArchiveBrowser::Row ArchiveBrowser::rowOf(const ArchiveEntry &e)
     Row r;
     r.sha256 = e.sha256;
     r.pointKey = e.pointKey;
-    r.texts = {e.pointName, e.dateText, e.address(), e.unitName(), QString::number(e.valueCount)};
+    // An order the meter has not measured yet says so beside its values.
+    const QString values = e.measured ? QString::number(e.valueCount)
+                                      : QString::number(e.valueCount) + QStringLiteral(", nicht gemessen");
+    r.texts = {e.pointName, e.dateText, e.address(), e.unitName(), values};
     // Dates sort as days; a file without a date goes first.
     r.sortKeys = {e.pointName.toLower(), e.date.isValid() ? e.date.toJulianDay() : qint64(0), e.address().toLower(),
                   e.unitName(), e.valueCount};

@@ -22,6 +22,7 @@ public:
     struct Fields
     {
         QString point, street, town, operatorName, from, to, channel;
+        bool measuredOnly = false; // leave out orders not measured yet
     };
 
     // The result list's columns.

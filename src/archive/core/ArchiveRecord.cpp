@@ -112,6 +112,16 @@ QVector<ArchiveLevel> levelsOf(const Measurement &m, int marginTenths)
     return levels;
 }
 
+std::optional<QVector<ArchiveLevel>> levelsOfStored(const QByteArray &content, const PlanShelf &plans)
+{
+    Outcome<Measurement> m = MeasReader::parse(content, QString());
+    if (!m) {
+        return std::nullopt;
+    }
+    m->attachPlan(m->planName.isEmpty() ? nullptr : plans.plan(m->planName));
+    return levelsOf(*m, plans.marginTenths());
+}
+
 Outcome<ArchiveRecord> fromFile(const QString &path, const PlanShelf &plans)
 {
     Outcome<Measurement> read = MeasReader::read(path);

@@ -107,6 +107,10 @@ QString folded(const QString &text);
 Outcome<ArchiveRecord> fromFile(const QString &path, const PlanShelf &plans);
 // The levels of a measurement, its plan attached.
 QVector<ArchiveLevel> levelsOf(const Measurement &m, int marginTenths);
+// The levels kept of a measurement's stored bytes, made with the plan it
+// names from `plans` (an archive of an older version made anew); nothing
+// when the bytes are no measurement.
+std::optional<QVector<ArchiveLevel>> levelsOfStored(const QByteArray &content, const PlanShelf &plans);
 
 // The levels as the archive stores them, and back; nothing for bytes that are
 // not such a list.

@@ -3,6 +3,7 @@
 #include "archive/core/ArchiveRecord.h"
 #include "archive/core/ArchiveSearchIndex.h"
 #include "archive/core/ArchiveSql.h"
+#include "common/GermanFormat.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -76,6 +77,72 @@ bool fillSearchIndex(QSqlDatabase &db, QSqlError *error)
             for (const QString &v : {c.name, c.street, c.town, c.operatorName, c.channelSet, row.sha}) {
                 update.addBindValue(ArchiveSql::text(v));
             }
+            if (!update.exec()) {
+                *error = update.lastError();
+                return false;
+            }
+        }
+        after = rows.last().sha;
+    }
+}
+
+// Version 3 makes each measurement's levels and day anew from its bytes,
+// and its channel set with them.
+bool remakeLevels(QSqlDatabase &db, const PlanShelf &plans, QSqlError *error)
+{
+    ArchiveSearchIndex::Writer writer(db);
+    QSqlQuery read(db);
+    QSqlQuery update(db);
+    if (!read.prepare(QStringLiteral("SELECT m.sha256, m.point_name, m.street, m.town, m.first_name, m.last_name, "
+                                     "m.date_text, f.content FROM measurement m JOIN measurement_file f "
+                                     "ON f.sha256 = m.sha256 WHERE m.sha256 > ? ORDER BY m.sha256 LIMIT ?"))
+        || !update.prepare(QStringLiteral("UPDATE measurement SET levels = ?, day = ?, channel_set = ? "
+                                          "WHERE sha256 = ?"))) {
+        *error = read.lastError().isValid() ? read.lastError() : update.lastError();
+        return false;
+    }
+    QString after;
+    for (;;) {
+        read.addBindValue(ArchiveSql::text(after));
+        read.addBindValue(kFillBatch);
+        if (!read.exec()) {
+            *error = read.lastError();
+            return false;
+        }
+        struct Row
+        {
+            QString sha;
+            QByteArray levels;
+            qint64 day = 0;
+            ArchiveSearchIndex::Columns columns;
+        };
+        QVector<Row> rows;
+        while (read.next()) {
+            Row row;
+            row.sha = read.value(0).toString();
+            // Bytes that are no measurement keep no level (as they could not be added now).
+            const QVector<ArchiveLevel> levels =
+                ArchiveRecords::levelsOfStored(read.value(7).toByteArray(), plans).value_or(QVector<ArchiveLevel>());
+            row.levels = ArchiveRecords::encodeLevels(levels);
+            const QDate date = GermanFormat::parseShortDate(read.value(6).toString());
+            row.day = date.isValid() ? date.toJulianDay() : 0;
+            row.columns = ArchiveSearchIndex::columnsOf(read.value(1).toString(), read.value(2).toString(),
+                                                        read.value(3).toString(), read.value(4).toString(),
+                                                        read.value(5).toString(), levels);
+            rows.append(row);
+        }
+        read.finish();
+        if (rows.isEmpty()) {
+            return true;
+        }
+        for (const Row &row : std::as_const(rows)) {
+            if (!writer.write(row.columns, error)) {
+                return false;
+            }
+            update.addBindValue(row.levels);
+            update.addBindValue(row.day);
+            update.addBindValue(ArchiveSql::text(row.columns.channelSet));
+            update.addBindValue(ArchiveSql::text(row.sha));
             if (!update.exec()) {
                 *error = update.lastError();
                 return false;
@@ -163,7 +230,7 @@ Outcome<int> version(QSqlDatabase &db, const ArchiveLocation &where)
     return v;
 }
 
-Status prepare(QSqlDatabase &db, const ArchiveLocation &where, bool readOnly)
+Status prepare(QSqlDatabase &db, const ArchiveLocation &where, bool readOnly, const PlanShelf &plans)
 {
     using ArchiveSql::Problem;
     QSqlError last;
@@ -232,6 +299,9 @@ Status prepare(QSqlDatabase &db, const ArchiveLocation &where, bool readOnly)
             }
             if (done && next == 2) {
                 done = fillSearchIndex(db, &last);
+            }
+            if (done && next == 3) {
+                done = remakeLevels(db, plans, &last);
             }
         }
         if (done && claimed && db.commit()) {

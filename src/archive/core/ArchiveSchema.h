@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/core/ArchiveLocation.h"
+#include "archive/core/ArchiveRecord.h"
 #include "common/Outcome.h"
 
 #include <QSqlDatabase>
@@ -14,9 +15,12 @@
 // bytes, indexed by point and date.
 // Version 2: the search index (folded texts of every measurement, their
 // substrings, the channel sets), filled from the stored rows.
+// Version 3: the levels are the ones the limit check judges (no longer every
+// value of a channel, a scan's empty channels or sound carriers as levels),
+// dates with two-digit years are dated: both made anew from the stored bytes.
 namespace ArchiveSchema {
 
-constexpr int kVersion = 2;
+constexpr int kVersion = 3;
 
 // The plain statements of the step to `version` (1: the first layout).
 QStringList stepStatements(int version);
@@ -32,6 +36,7 @@ Outcome<int> version(QSqlDatabase &db, const ArchiveLocation &where);
 // one of them makes it. An archive that cannot be written is only looked
 // at: one of the current version is fine, any other is refused with the
 // reason (nothing is created or changed).
-Status prepare(QSqlDatabase &db, const ArchiveLocation &where, bool readOnly);
+// `plans` names the channels of the levels a step makes anew.
+Status prepare(QSqlDatabase &db, const ArchiveLocation &where, bool readOnly, const PlanShelf &plans);
 
 } // namespace ArchiveSchema

@@ -6,6 +6,7 @@
 #include "common/FileBatch.h"
 #include "download/core/StoreFileName.h"
 #include "evaluation/core/Unit_GrapAuswertung.h"
+#include "measurement/core/PlanCache.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -183,7 +184,7 @@ Outcome<std::unique_ptr<MeasArchive>> MeasArchive::open(const ArchiveLocation &w
         return connected.failure();
     }
     QSqlDatabase d = archive->db();
-    if (const Status prepared = ArchiveSchema::prepare(d, where, archive->m_readOnly); !prepared) {
+    if (const Status prepared = ArchiveSchema::prepare(d, where, archive->m_readOnly, archive->m_plans); !prepared) {
         return prepared.failure();
     }
     return archive;
@@ -533,6 +534,8 @@ Status MeasArchive::storeBatch(Batch &batch, ArchiveFolderSummary &summary)
 
 Outcome<ArchiveFolderSummary> MeasArchive::addFolder(const QString &folder, const ArchiveProgress &progress)
 {
+    // A folder of many files looks at each plan once.
+    const PlanCache::Run plans;
     if (m_readOnly) {
         return readOnlyFailure();
     }
@@ -661,6 +664,9 @@ Outcome<ArchiveSearchResult> MeasArchive::search(const ArchiveQuery &query)
     if (const QString channel = ArchiveRecords::folded(query.channel); !channel.isEmpty()) {
         sql += QStringLiteral(" AND m.channel_set IN (SELECT set_key FROM channel_set WHERE channel IN (")
                + termsHolding(ArchiveSearchIndex::Channel, channel) + QStringLiteral("))");
+    }
+    if (query.measuredOnly) {
+        sql += QStringLiteral(" AND m.measured <> 0");
     }
     if (query.from.isValid() || query.to.isValid()) {
         sql += QStringLiteral(" AND m.day > 0");

@@ -57,6 +57,7 @@ struct ArchiveQuery
     QString channel;
     QDate from;
     QDate to;
+    bool measuredOnly = false; // leave out orders the meter has not measured yet
     Order order = Order::NewestFirst;
     bool reversed = false; // the order the other way round
     int limit = 1000;

@@ -140,6 +140,37 @@ Outcome<Measurement> read(const QString &path, Scope scope)
     return m;
 }
 
+Outcome<Measurement> parse(const QByteArray &bytes, const QString &name)
+{
+    const qint64 present = bytes.size() < TMeasHeader::Size ? 0 : (bytes.size() - TMeasHeader::Size) / TMeasValue::Size;
+    if (present < 1) {
+        return ESM::FileError(ESM::CannotOpen, name, Failure::Kind::Malformed);
+    }
+    const std::optional<TMeasHeader> header = TMeasHeader::fromBytes(bytes.left(TMeasHeader::Size));
+    if (!header) {
+        return ESM::FileError(ESM::NotLoaded, name, Failure::Kind::Unreadable);
+    }
+    if (header->version() != TMeasHeader::kVersion) {
+        return ESM::FileError(ESM::WrongVersion, name, Failure::Kind::Malformed);
+    }
+    Measurement m;
+    m.path = name;
+    m.header = *header;
+    m.recordsInFile = present;
+    m.valueCount = qMin<qint64>(present, header->valueCount());
+    if (m.valueCount > kMostValues) {
+        m.valueCount = kMostValues;
+        m.cutAtMost = true;
+    }
+    m.planName = planNameOf(m.header);
+    m.values.resize(qsizetype(m.valueCount));
+    const auto *records = reinterpret_cast<const unsigned char *>(bytes.constData()) + TMeasHeader::Size;
+    for (qsizetype i = 0; i < m.values.size(); ++i) {
+        m.values[i] = TMeasValue::decodeFrom(records + i * TMeasValue::Size);
+    }
+    return m;
+}
+
 Outcome<Measurement> readWithPlan(const QString &path, const QString &planFolder)
 {
     Outcome<Measurement> m = read(path, Scope::Values);

@@ -145,6 +145,11 @@ inline constexpr qint64 kMostValues = qint64(1) << 20;
 
 // The file read, its plan not attached.
 Outcome<Measurement> read(const QString &path, Scope scope = Scope::Values);
+// A measurement file's bytes already in memory (the copy an archive keeps),
+// taken by the same rules as a file: a header and at least one value record,
+// version 1, the announced values of those present, at most kMostValues.
+// `name` names it in messages.
+Outcome<Measurement> parse(const QByteArray &bytes, const QString &name);
 // The file read and its values classified with the plan it names, taken
 // from the plan cache of `planFolder` (with a trailing slash).
 Outcome<Measurement> readWithPlan(const QString &path, const QString &planFolder);
