@@ -3,18 +3,9 @@
 // plan found (read once for all), its values grouped and judged. Baseline:
 // reading the same files with the program's plain reader. The figure is the
 // ratio of the two (the target: at most 1,5).
-#include "BenchSupport.h"
+#include "CheckFiles.h"
 
-#include "channels/core/Unit_Kanaleinteilung.h"
-#include "common/GermanFormat.h"
-#include "common/GridTextFile.h"
-#include "common/TextGrid.h"
 #include "limits/core/LimitCheck.h"
-#include "limits/core/LimitProfile.h"
-#include "orders/core/MeasCodes.h"
-#include "orders/core/Unit_MakeFileForMMC.h"
-
-#include <QFile>
 
 #include <benchmark/benchmark.h>
 
@@ -23,65 +14,10 @@ namespace {
 constexpr int kFiles = 1000;
 constexpr int kValues = 100;
 
-struct CheckFixture
+// The day's points, as the check reads them.
+struct CheckFixture : CheckFiles
 {
-    BenchFolder folder;
-    QStringList paths;
-    LimitProfile profile;
-
-    CheckFixture()
-    {
-        const QString planPath = folder.path() + QStringLiteral("Kanaleinteilung/LVXRS232_Kanaele.dat");
-        QFile::copy(QStringLiteral(LVX_SOURCE_DIR "/data/Kanaleinteilung/LVXRS232_Kanaele.dat"), planPath);
-        profile = *LimitProfile::Read(
-            QStringLiteral(LVX_SOURCE_DIR "/data/Grenzwerte/EN 60728-1 Anschlussdose.grw"));
-        TextGrid plan(TKE::PlanColumns, 1);
-        GridTextFile::load(planPath, plan);
-
-        // The values a channel order of the plan gives: picture carrier and
-        // sound carrier 1 of analog channels, the centre of digital ones.
-        QVector<TMeasValue> values;
-        for (int row = 1; row < plan.rowCount() && values.size() < kValues; ++row) {
-            const bool digital = plan.cell(TKE::ColKind, row) == QLatin1String("D");
-            const int columns[] = {digital ? TKE::ColCentreFreq : TKE::ColPictureCarrier,
-                                   digital ? -1 : TKE::ColSoundCarrier1};
-            for (const int col : columns) {
-                double mhz = 0;
-                if (col < 0 || values.size() == kValues || !GermanFormat::toDouble(plan.cell(col, row), &mhz)) {
-                    continue;
-                }
-                TMeasValue v;
-                v.frequency = std::uint16_t(MeasCodes::frequencyCode(mhz));
-                double offset = 0;
-                GermanFormat::toDouble(plan.cell(TKE::ColLevelOffset, row), &offset);
-                v.levelOffset = MeasCodes::levelOffsetTenths(offset);
-                const QString kind = plan.cell(TKE::ColKind, row);
-                v.normCode = std::uint8_t(MFFM::NormCode(kind.isEmpty() ? QChar() : kind.at(0),
-                                                         plan.cell(TKE::ColNorm, row)));
-                v.channelRow = std::uint8_t(row);
-                values << v;
-            }
-        }
-        TMeasHeader h = MFFM::ResetMeasHeader();
-        h.setText(TMeasHeader::Text::PlanName, QStringLiteral("LVXRS232_Kanaele.dat"));
-        h.setDeviceCode(1);
-        h.setFrequencyUnit(MeasCodes::kUnitMHz);
-        h.setStoredLevelUnit(1);
-        h.setOrderedLevelUnit(1);
-        h.setMode(MeasCodes::kModeSingleValues);
-        h.setValueCount(std::uint32_t(values.size()));
-        h.setStatusBits(MeasCodes::kMeasuredBit);
-        for (int i = 1; i <= kFiles; ++i) {
-            h.setText(TMeasHeader::Text::Name, QStringLiteral("Punkt ") + QString::number(i));
-            for (qsizetype k = 0; k < values.size(); ++k) {
-                values[k].level = std::uint16_t(400 + (i * 7 + k * 13) % 450);
-            }
-            const QString path = folder.path() + QStringLiteral("Messdaten/")
-                                 + MFFM::MakeCardFileName(i, QStringLiteral("skmw")) + QStringLiteral(".mwd");
-            MFFM::WriteMeasFile(path, h, values);
-            paths << path;
-        }
-    }
+    CheckFixture() : CheckFiles(kFiles, kValues) {}
 };
 
 void BM_Limits_Baseline_ReadFiles(benchmark::State &state)

@@ -46,9 +46,11 @@ struct ReadFixture
     }
 };
 
-// The plain read: what any reader of these files must do at least.
-qint64 plainRead(const QString &path, QByteArray &buffer)
+// The plain read: what any reader of these files must do at least: open,
+// the header read and checked, the values' bytes read into memory of their own.
+qint64 plainRead(const QString &path)
 {
+    QByteArray buffer;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return -1;
@@ -67,11 +69,10 @@ qint64 plainRead(const QString &path, QByteArray &buffer)
 
 void runPlain(benchmark::State &state, const ReadFixture &fx)
 {
-    QByteArray buffer;
     for (auto _ : state) {
         qint64 values = 0;
         for (const QString &path : fx.paths) {
-            values += plainRead(path, buffer);
+            values += plainRead(path);
         }
         benchmark::DoNotOptimize(values);
     }

@@ -178,7 +178,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // What to expect, read without a word.
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const std::optional<TMeasHeader> header = TMeasHeader::fromBytes(bytes.left(TMeasHeader::Size));
-    checkInfo(path, header && header->version() == TMeasHeader::kVersion);
+    // A measurement file holds its header and at least one value record, as
+    // every reader of the program takes it.
+    const bool oneRecord = size >= std::size_t(TMeasHeader::Size + TMeasValue::Size);
+    checkInfo(path, header && header->version() == TMeasHeader::kVersion && oneRecord);
 
     TMeasFile file;
     const bool readable = MFFM::ReadWholeMeasFile(path, file, false) == MFFM::ReadResult::Ok;

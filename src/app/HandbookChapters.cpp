@@ -29,6 +29,7 @@ const std::vector<Entry> &table()
         {"FormMoreGraph", "06-auswertung.md", "vergleich"},
         {"FormGrenzwerte", "10-grenzwertpruefung.md", "fenster"},
         {"FormVerlauf", "11-messarchiv.md", "verlauf"},
+        {"FormAbnahmebericht", "14-abnahmebericht.md", ""},
         // Dialogs.
         {"FormEditK", "02-kanaleinteilung.md", "kanaele-editieren"},
         {"TFormMPinfo", "06-auswertung.md", "messpunkt-info"},

@@ -175,6 +175,7 @@ void TFormZentrale::buildMenu()
           {"Neues Fenster", "NeuesFenster2", &F::NeuesFenster2Click, 1},
           {nullptr, nullptr, nullptr, 0},
           {"Grenzwertprüfung", "Grenzwertpruefung1", &F::Grenzwertpruefung1Click, 0},
+          {"Abnahmebericht", "Abnahmebericht1", &F::Abnahmebericht1Click, 0},
           {nullptr, nullptr, nullptr, 0},
           {"Fenster", "Fenster1", &F::Fenster1Click, 0},
           {"Teilen Vertical", "Teilen1", &F::Teilen1Click, 1},
@@ -399,6 +400,7 @@ void TFormZentrale::InExcelTabelle1Click() { hidePages(); }
 void TFormZentrale::NeuesFenster2Click() { m_frame->openNewWindow(MainWindowServices::WindowKind::Table); }
 
 void TFormZentrale::Grenzwertpruefung1Click() { m_frame->openNewWindow(MainWindowServices::WindowKind::LimitCheck); }
+void TFormZentrale::Abnahmebericht1Click() { m_frame->openNewWindow(MainWindowServices::WindowKind::AcceptanceReport); }
 
 void TFormZentrale::Fenster1Click() { hidePages(); }
 

@@ -50,6 +50,7 @@ public:
     void InExcelTabelle1Click();
     void NeuesFenster2Click();
     void Grenzwertpruefung1Click();
+    void Abnahmebericht1Click();
     void Fenster1Click();
     void Teilen1Click();
     void eilenHorizontal1Click();

@@ -7,6 +7,7 @@
 #include "common/Prompter.h"
 #include "evaluation/Unit_MoreGraph.h"
 #include "evaluation/core/Unit_GrapAuswertung.h"
+#include "report/TFormAbnahmebericht.h"
 #include "ui/MainWindowServices.h"
 #include "ui/MainWindowRegistry.h"
 #include "ui/NamedWidgets.h"
@@ -57,7 +58,7 @@ QVector<QLineEdit *> MessarchivUi::searchFields() const
 
 QVector<QPushButton *> MessarchivUi::resultButtons() const
 {
-    return {maBtnGraph, maBtnTabelle, maBtnVergleich, maBtnVerlauf, maBtnExport};
+    return {maBtnGraph, maBtnTabelle, maBtnVergleich, maBtnVerlauf, maBtnExport, maBtnBericht};
 }
 
 void MessarchivUi::setupUi(PageBase *page)
@@ -131,12 +132,13 @@ void MessarchivUi::setupUi(PageBase *page)
         {&maBtnVergleich, "maBtnVergleich", "Zwei vergleichen"},
         {&maBtnVerlauf, "maBtnVerlauf", "Verlauf"},
         {&maBtnExport, "maBtnExport", "Exportieren ..."},
+        {&maBtnBericht, "maBtnBericht", "Bericht erstellen ..."},
         {&maBtnOrdner, "maBtnOrdner", "Ordner aufnehmen ..."},
     };
     for (const auto &m : made) {
         *m.button = named<QPushButton>(m.name, QString::fromUtf8(m.text), page);
         buttons->addWidget(*m.button);
-        if (m.button == &maBtnExport) {
+        if (m.button == &maBtnBericht) {
             buttons->addStretch(1);
         }
     }
@@ -177,6 +179,7 @@ TPageMessarchiv::TPageMessarchiv(MainWindowServices &frame, QWidget *parent)
         {ui.maBtnVergleich, &TPageMessarchiv::maBtnVergleichClick},
         {ui.maBtnVerlauf, &TPageMessarchiv::maBtnVerlaufClick},
         {ui.maBtnExport, &TPageMessarchiv::maBtnExportClick},
+        {ui.maBtnBericht, &TPageMessarchiv::maBtnBerichtClick},
         {ui.maBtnOrdner, &TPageMessarchiv::maBtnOrdnerClick},
         {ui.maBtnAbbrechen, &TPageMessarchiv::maBtnAbbrechenClick},
         {ui.maBtnNeuAufbau, &TPageMessarchiv::maBtnNeuAufbauClick},
@@ -426,6 +429,24 @@ void TPageMessarchiv::maBtnExportClick()
         return;
     }
     Prompter::instance().showMessage(ArchiveBrowser::exportedText(*done, folder));
+}
+
+void TPageMessarchiv::maBtnBerichtClick()
+{
+    const QStringList shas = chosen();
+    if (shas.isEmpty()) {
+        Prompter::instance().showMessage(ArchiveBrowser::chooseSomeText());
+        return;
+    }
+    const Outcome<QStringList> paths = m_browser.takeOut(shas);
+    if (!paths) {
+        Prompter::instance().error(paths.failure().text);
+        return;
+    }
+    if (auto *report = qobject_cast<TFormAbnahmebericht *>(
+            m_frame.openNewWindow(MainWindowServices::WindowKind::AcceptanceReport))) {
+        report->takeFiles(*paths);
+    }
 }
 
 void TPageMessarchiv::maBtnOrdnerClick()

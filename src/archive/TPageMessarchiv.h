@@ -38,6 +38,7 @@ struct MessarchivUi
     QPushButton *maBtnVergleich = nullptr;
     QPushButton *maBtnVerlauf = nullptr;
     QPushButton *maBtnExport = nullptr;
+    QPushButton *maBtnBericht = nullptr;
     QPushButton *maBtnOrdner = nullptr;
     QPushButton *maBtnAbbrechen = nullptr;
     QPushButton *maBtnNeuAufbau = nullptr;
@@ -72,6 +73,8 @@ public:
     void maBtnVergleichClick();
     void maBtnVerlaufClick();
     void maBtnExportClick();
+    // "Bericht erstellen ...": the acceptance report of the chosen measurements.
+    void maBtnBerichtClick();
     void maBtnOrdnerClick();
     void maBtnAbbrechenClick();
     void maBtnNeuAufbauClick();

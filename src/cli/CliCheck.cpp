@@ -15,12 +15,21 @@
 
 namespace CliCheck {
 
-namespace {
-
-// A profile named on the command line: a path, or a name in the folder
-// "Grenzwerte" (with or without its extension).
-QString profilePath(const QString &given, const QString &programFolder)
+QCommandLineOption profileOption()
 {
+    return QCommandLineOption(
+        QStringLiteral("grenzwerte"),
+        QStringLiteral("Grenzwert - Datei (.grw) oder ihr Name im Ordner Grenzwerte; ohne Angabe die in den "
+                       "Einstellungen gewählte."),
+        QStringLiteral("PROFIL"));
+}
+
+QString profilePath(const QCommandLineParser &parser, const QCommandLineOption &option, const QString &programFolder)
+{
+    if (!parser.isSet(option)) {
+        return LimitProfile::ActiveProfilePath(IniSettings(), programFolder);
+    }
+    const QString given = parser.value(option);
     if (given.contains(QLatin1Char('/')) || QFileInfo::exists(given)) {
         return Cli::absolute(given);
     }
@@ -29,22 +38,28 @@ QString profilePath(const QString &given, const QString &programFolder)
            + (given.endsWith(ext, Qt::CaseInsensitive) ? QString() : ext);
 }
 
-} // namespace
+int verdictExit(const QVector<LimitCheckFile> &checked)
+{
+    bool notJudged = false;
+    for (const LimitCheckFile &f : checked) {
+        if (f.verdict == LimitVerdict::Failed) {
+            return Failed;
+        }
+        notJudged = notJudged || f.verdict == LimitVerdict::NotJudged;
+    }
+    return notJudged ? int(NotJudged) : int(Cli::Done);
+}
 
 int run(const QStringList &args)
 {
     QCommandLineParser parser;
-    const QCommandLineOption profileOption(
-        QStringLiteral("grenzwerte"),
-        QStringLiteral("Grenzwert - Datei (.grw) oder ihr Name im Ordner Grenzwerte; ohne Angabe die in den "
-                       "Einstellungen gewählte."),
-        QStringLiteral("PROFIL"));
+    const QCommandLineOption profile = profileOption();
     const QCommandLineOption planOption(
         QStringLiteral("plan"),
         QStringLiteral("Kanaleinteilung für Dateien, deren Kanaleinteilung nicht im Ordner Kanaleinteilung liegt."),
         QStringLiteral("DATEI"));
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Ergebnis als JSON ausgeben."));
-    parser.addOption(profileOption);
+    parser.addOption(profile);
     parser.addOption(planOption);
     parser.addOption(json);
     parser.addPositionalArgument(QStringLiteral("DATEI"), QStringLiteral("Messwertdateien (.mwd)"),
@@ -65,12 +80,10 @@ int run(const QStringList &args)
     }
 
     const QString programFolder = AppPaths::programFolder();
-    const QString path = parser.isSet(profileOption)
-                             ? profilePath(parser.value(profileOption), programFolder)
-                             : LimitProfile::ActiveProfilePath(IniSettings(), programFolder);
-    const Outcome<LimitProfile> profile = LimitProfile::Read(path);
-    if (!profile) {
-        return Cli::fail(profile.failure(), Cli::CardUse::Read);
+    const QString path = profilePath(parser, profile, programFolder);
+    const Outcome<LimitProfile> limits = LimitProfile::Read(path);
+    if (!limits) {
+        return Cli::fail(limits.failure(), Cli::CardUse::Read);
     }
 
     std::shared_ptr<const MeasPlan> fallback;
@@ -96,7 +109,7 @@ int run(const QStringList &args)
         if (!read->planFound() && !read->planName.isEmpty() && fallback) {
             read->attachPlan(fallback);
         }
-        checked.append(LimitCheck::Judge(*read, *profile));
+        checked.append(LimitCheck::Judge(*read, *limits));
     }
 
     const QString profileName = LimitProfile::NameOf(path);
@@ -108,14 +121,7 @@ int run(const QStringList &args)
     if (result != Cli::Done) {
         return result;
     }
-    bool notJudged = false;
-    for (const LimitCheckFile &f : checked) {
-        if (f.verdict == LimitVerdict::Failed) {
-            return Failed;
-        }
-        notJudged = notJudged || f.verdict == LimitVerdict::NotJudged;
-    }
-    return notJudged ? int(NotJudged) : int(Cli::Done);
+    return verdictExit(checked);
 }
 
 } // namespace CliCheck

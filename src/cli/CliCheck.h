@@ -1,6 +1,12 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
+#include <QVector>
+
+class QCommandLineOption;
+class QCommandLineParser;
+struct LimitCheckFile;
 
 // lvx-mmc-cli pruefen DATEI.mwd... [--grenzwerte PROFIL] [--plan DATEI]
 // [--json]: the measured levels judged against a limit profile.
@@ -11,5 +17,16 @@ namespace CliCheck {
 enum Exit { Failed = 4, NotJudged = 5 };
 
 int run(const QStringList &args);
+
+// "--grenzwerte PROFIL": a profile file or its name in the folder "Grenzwerte".
+QCommandLineOption profileOption();
+// The profile the command judges with: the one `option` names (a path, or a
+// name in the folder "Grenzwerte", with or without its extension), else the
+// one the settings name.
+QString profilePath(const QCommandLineParser &parser, const QCommandLineOption &option,
+                    const QString &programFolder);
+// The exit code of judged points: 4 when one failed, else 5 when one could
+// not be judged at all, else 0.
+int verdictExit(const QVector<LimitCheckFile> &checked);
 
 } // namespace CliCheck

@@ -7,13 +7,16 @@
 #include "cli/CliInfo.h"
 #include "cli/CliOrder.h"
 #include "cli/CliProtocol.h"
+#include "cli/CliReport.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -38,6 +41,7 @@ const QList<Command> &commands()
         {"protokoll", "Messprotokoll aus Messwertdateien als Excel-Datei", CliProtocol::run},
         {"archiv", "Messarchiv: aufnehmen, suche, verlauf", CliArchive::run},
         {"pruefen", "Pegel gegen Grenzwerte prüfen", CliCheck::run},
+        {"bericht", "Abnahmebericht der Messpunkte als PDF-Datei", CliReport::run},
     };
     return list;
 }
@@ -49,16 +53,29 @@ QString overview()
         text += QStringLiteral("  %1%2\n").arg(QLatin1String(c.name), -10).arg(QString::fromUtf8(c.summary));
     }
     text += QStringLiteral("\nHilfe zu einem Befehl: lvx-mmc-cli BEFEHL --help\n") + Cli::exitCodesText()
-            + QStringLiteral("\n  4  pruefen: ein Messpunkt hat die Grenzwerte nicht eingehalten\n"
-                             "  5  pruefen: keiner nicht bestanden, aber ein Messpunkt nicht bewertbar\n");
+            + QStringLiteral("\n  4  pruefen, bericht: ein Messpunkt hat die Grenzwerte nicht eingehalten\n"
+                             "  5  pruefen, bericht: keiner nicht bestanden, aber ein Messpunkt nicht bewertbar\n");
     return text;
+}
+
+// The commands that paint (the report) need Qt Gui's fonts; they run on the
+// offscreen platform, so that the command line never needs a display.
+bool paints(int argc, char *argv[])
+{
+    return argc > 1 && qstrcmp(argv[1], "bericht") == 0;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> application;
+    if (paints(argc, argv)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("lvx-mmc-cli"));
     // German texts of the command line parser, whatever the machine's locale.
     QTranslator qtGerman;

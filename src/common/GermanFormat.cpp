@@ -202,6 +202,20 @@ QString general(double value)
     return s;
 }
 
+QString upToTwoDecimals(double value)
+{
+    QString text = fixed(value, 2);
+    if (text.contains(QLatin1Char(','))) {
+        while (text.endsWith(QLatin1Char('0'))) {
+            text.chop(1);
+        }
+        if (text.endsWith(QLatin1Char(','))) {
+            text.chop(1);
+        }
+    }
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
 bool onRaster(double mhz)
 {
     const double x = mhz * 20.0;

@@ -23,6 +23,9 @@ bool wellFormed(const QString &text, qsizetype *start, qsizetype *end);
 QString fixed(double value, int decimals);
 // Shortest text that reads back to the value (4, 4,05, 2150).
 QString general(double value);
+// "###0.##": up to two decimals (halves away from zero), no trailing zeros,
+// no "-0" (the plots' axis labels: 100, 97,5, 2,25).
+QString upToTwoDecimals(double value);
 
 // Round to a whole number, halves to even.
 qint64 roundHalfEven(double value);

@@ -1,10 +1,12 @@
 #include "limits/TFormGrenzwerte.h"
 
+#include "limits/ProfileChoice.h"
 #include "common/AppPaths.h"
 #include "common/Prompter.h"
 #include "evaluation/EvalFormParts.h"
 #include "protocols/core/ColouredSheet.h"
 #include "protocols/core/PrintLayout.h"
+#include "report/TFormAbnahmebericht.h"
 #include "ui/FontRecords.h"
 #include "ui/MainWindowServices.h"
 #include "ui/MainWindowRegistry.h"
@@ -14,7 +16,6 @@
 #include "ui/WindowPrinting.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -22,7 +23,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
-#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -53,22 +53,18 @@ void GrenzwerteUi::setupUi(QWidget *form, LimitCheckSession &session)
         {{"btnOeffnen", QStringLiteral("Öffnen")},
          {"btnSpeichern", QStringLiteral("Speichern als Excel - Datei")},
          {"btnPdf", QStringLiteral("Speichern als PDF - Datei")},
-         {"btnDrucken", QStringLiteral("Drucken")}});
+         {"btnDrucken", QStringLiteral("Drucken")},
+         {"btnBericht", QStringLiteral("Bericht erstellen ...")}});
     btnOeffnen = bar.buttons[0];
     btnSpeichern = bar.buttons[1];
     btnPdf = bar.buttons[2];
     btnDrucken = bar.buttons[3];
+    btnBericht = bar.buttons[4];
     layout->addWidget(bar.bar);
 
-    auto *choice = new QHBoxLayout;
-    choice->addWidget(new QLabel(QStringLiteral("Grenzwerte:"), form));
-    cbGrenzwerte = named<QComboBox>("cbGrenzwerte", form);
-    cbGrenzwerte->setMinimumContentsLength(30);
-    cbGrenzwerte->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    choice->addWidget(cbGrenzwerte);
-    lblGesamt = named<QLabel>("lblGesamt", form);
-    choice->addWidget(lblGesamt, 1);
-    layout->addLayout(choice);
+    const ProfileChoice choice = ProfileChoice::add(form, layout);
+    cbGrenzwerte = choice.cbGrenzwerte;
+    lblGesamt = choice.lblGesamt;
 
     sgPruefung = named<StringGrid>("sgPruefung", &session.table(), form);
     sgPruefung->setColumnWidths(kColumnWidths);
@@ -111,6 +107,7 @@ TFormGrenzwerte::TFormGrenzwerte(MainWindowServices &frame, QWidget *parent)
     connect(ui.btnSpeichern, &QToolButton::clicked, this, &TFormGrenzwerte::btnSpeichernClick);
     connect(ui.btnPdf, &QToolButton::clicked, this, &TFormGrenzwerte::btnPdfClick);
     connect(ui.btnDrucken, &QToolButton::clicked, this, &TFormGrenzwerte::btnDruckenClick);
+    connect(ui.btnBericht, &QToolButton::clicked, this, &TFormGrenzwerte::btnBerichtClick);
     connect(ui.cbGrenzwerte, &QComboBox::activated, this, &TFormGrenzwerte::cbGrenzwerteChange);
     showProfiles();
     showTable();
@@ -121,10 +118,7 @@ TFormGrenzwerte::~TFormGrenzwerte() = default;
 
 void TFormGrenzwerte::showProfiles()
 {
-    const QSignalBlocker block(ui.cbGrenzwerte);
-    ui.cbGrenzwerte->clear();
-    ui.cbGrenzwerte->addItems(m_session.profileNames());
-    ui.cbGrenzwerte->setCurrentIndex(m_session.profileIndex());
+    ProfileChoice{ui.cbGrenzwerte, ui.lblGesamt}.showProfiles(m_session);
 }
 
 void TFormGrenzwerte::showTable()
@@ -233,5 +227,22 @@ void TFormGrenzwerte::btnDruckenClick()
                             PrintPainter::tableLayout(printGrid(), WindowPrinting::tableFont(*ui.sgPruefung)));
     if (!printed) {
         Prompter::instance().showFailure(printed.failure());
+    }
+}
+
+void TFormGrenzwerte::btnBerichtClick()
+{
+    if (m_session.files().isEmpty()) {
+        Prompter::instance().showMessage(ReportSession::NoPointsText());
+        return;
+    }
+    QStringList paths;
+    for (const LimitCheckFile &f : m_session.files()) {
+        paths << f.path;
+    }
+    const QString profile = m_session.profilePaths().value(m_session.profileIndex());
+    if (auto *report = qobject_cast<TFormAbnahmebericht *>(
+            m_frame.openNewWindow(MainWindowServices::WindowKind::AcceptanceReport))) {
+        report->takeFiles(paths, profile);
     }
 }

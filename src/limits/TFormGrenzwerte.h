@@ -29,6 +29,7 @@ struct GrenzwerteUi
     QToolButton *btnSpeichern = nullptr;
     QToolButton *btnPdf = nullptr;
     QToolButton *btnDrucken = nullptr;
+    QToolButton *btnBericht = nullptr;
     QComboBox *cbGrenzwerte = nullptr;
     QLabel *lblGesamt = nullptr;
     StringGrid *sgPruefung = nullptr;
@@ -50,6 +51,9 @@ public:
     void btnSpeichernClick();
     void btnPdfClick();
     void btnDruckenClick();
+    // "Bericht erstellen ...": the acceptance report of the files judged
+    // here, against the profile chosen here, in a window of its own.
+    void btnBerichtClick();
     void cbGrenzwerteChange(int index);
 
     const LimitCheckSession &session() const { return m_session; }

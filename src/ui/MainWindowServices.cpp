@@ -45,7 +45,7 @@ QWidget *MainWindowServices::openNewWindow(WindowKind kind)
 
 QWidget *MainWindowServices::openPreview(WindowKind kind, const QString &path, const QString &returnPage)
 {
-    if (kind == WindowKind::Comparison || kind == WindowKind::LimitCheck || !hasWindowFactory(kind)) {
+    if ((kind != WindowKind::Graph && kind != WindowKind::Table) || !hasWindowFactory(kind)) {
         return nullptr;
     }
     hidePages();

@@ -23,8 +23,9 @@ class MainWindowServices : public QObject
 {
     Q_OBJECT
 public:
-    // The evaluation windows the frame creates by kind (the limit check's too).
-    enum class WindowKind { Graph, Table, Comparison, LimitCheck };
+    // The evaluation windows the frame creates by kind (the limit check's and
+    // the acceptance report's too).
+    enum class WindowKind { Graph, Table, Comparison, LimitCheck, AcceptanceReport };
     // Creates a window of one kind; it reads previewFlag() and previewPath()
     // while it is built.
     using WindowFactory = std::function<QWidget *(MainWindowServices &)>;

@@ -1,12 +1,11 @@
 #include "ui/PrintPainter.h"
 
-#include "common/SafeFile.h"
+#include "paint/PdfOutput.h"
+#include "paint/ReportPainter.h"
 #include "common/TStringAlignGrid.h"
-#include "protocols/core/PdfFile.h"
 #include "ui/FontRecords.h"
 #include "ui/PlotPicture.h"
 
-#include <QBuffer>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPageLayout>
@@ -128,6 +127,18 @@ bool writesPdfFile(QPrinter &printer)
 Failure notCreated(const QString &path)
 {
     return Failure::make(Failure::Kind::NotWritable, path, PlotPicture::notCreatedMessage(path));
+}
+
+// A job the printer did not complete.
+Failure refused(QPrinter &printer)
+{
+    const QString file = printer.outputFileName();
+    if (!file.isEmpty()) {
+        return notCreated(file);
+    }
+    return Failure::make(Failure::Kind::NotWritable, QString(),
+                         QStringLiteral("Der Drucker ") + printer.printerName()
+                             + QStringLiteral(" hat den Auftrag nicht angenommen"));
 }
 
 } // namespace
@@ -309,13 +320,7 @@ Outcome<int> print(QPrinter &printer, const QString &title, const Layout &layout
     }
     done = doc.EndDoc() && done;
     if (!done) {
-        const QString file = printer.outputFileName();
-        if (!file.isEmpty()) {
-            return notCreated(file);
-        }
-        return Failure::make(Failure::Kind::NotWritable, QString(),
-                             QStringLiteral("Der Drucker ") + printer.printerName()
-                                 + QStringLiteral(" hat den Auftrag nicht angenommen"));
+        return refused(printer);
     }
     return int(pages.size());
 }
@@ -323,40 +328,26 @@ Outcome<int> print(QPrinter &printer, const QString &title, const Layout &layout
 Outcome<int> writePdf(const QString &path, const QString &title, const QPageLayout &page, int dpi,
                       const Layout &layout, const QImage &picture)
 {
-    // Qt's PDF engine does not tell when a write fails: the document is made
-    // in memory, and the file is written by a writer that checks every step.
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QVector<PrintLayout::Page> pages;
-    {
-        QPdfWriter writer(&buffer);
-        writer.setResolution(dpi);
-        writer.setTitle(title);
-        // The whole paper is the canvas, as on a printer with full page on.
-        writer.setPageLayout(QPageLayout(page.pageSize(), page.orientation(), QMarginsF(0, 0, 0, 0), page.units()));
-        pages = layout(measure(writer, page, QMarginsF(), true), &writer);
+    return PdfOutput::write(path, title, page, dpi, [&](QPdfWriter &writer) -> std::optional<int> {
+        const QVector<PrintLayout::Page> pages = layout(measure(writer, page, QMarginsF(), true), &writer);
         if (pages.isEmpty()) {
             return 0;
         }
         QPainter painter;
         if (!painter.begin(&writer)) {
-            return notCreated(path);
+            return std::nullopt;
         }
         for (int i = 0; i < pages.size(); ++i) {
             if (i > 0 && !writer.newPage()) {
-                return notCreated(path);
+                return std::nullopt;
             }
             paintPage(painter, pages[i], picture);
         }
         if (!painter.end()) {
-            return notCreated(path);
+            return std::nullopt;
         }
-    }
-    const QByteArray bytes = buffer.data();
-    if (PdfFile::pageCount(bytes) != int(pages.size()) || !SafeFile::write(path, bytes)) {
-        return notCreated(path);
-    }
-    return int(pages.size());
+        return int(pages.size());
+    });
 }
 
 Outcome<int> printProtocol(QPrinter &printer, const TStringAlignGrid &grid, const QString &title)
@@ -375,6 +366,20 @@ Outcome<int> printChart(QPrinter &printer, const QImage &picture)
         return 0;
     }
     return print(printer, kChartTitle, chartLayout(picture), picture);
+}
+
+Outcome<int> printReport(QPrinter &printer, const ReportDocument &document)
+{
+    if (writesPdfFile(printer)) {
+        return ReportPainter::writePdf(printer.outputFileName(), document);
+    }
+    printer.setFullPage(true);
+    printer.setDocName(document.title);
+    const QVector<ReportPage> pages = ReportPainter::layout(document, printer);
+    if (!ReportPainter::paintPages(printer, pages)) {
+        return refused(printer);
+    }
+    return int(pages.size());
 }
 
 } // namespace PrintPainter

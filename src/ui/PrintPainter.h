@@ -9,6 +9,7 @@
 
 #include <functional>
 
+struct ReportDocument;
 class QPageLayout;
 class QPaintDevice;
 class QPainter;
@@ -91,5 +92,10 @@ Outcome<int> printTable(QPrinter &printer, const PrintLayout::Grid &grid, const 
 // The chart's picture stretched into its rectangle, "Spectrum ausdrucken";
 // nothing (0 pages) without a picture.
 Outcome<int> printChart(QPrinter &printer, const QImage &picture);
+
+// The acceptance report laid out for the printer's paper and printed, the
+// document's title as the job's name; a printer that writes a PDF file
+// writes the report's A4 PDF whole or not at all.
+Outcome<int> printReport(QPrinter &printer, const ReportDocument &document);
 
 } // namespace PrintPainter

@@ -700,17 +700,5 @@ QImage SpectrumPlot::renderPicture()
 
 QString SpectrumPlot::formatValue(double value)
 {
-    QString text = GermanFormat::fixed(value, 2);
-    if (text.contains(QLatin1Char(','))) {
-        while (text.endsWith(QLatin1Char('0'))) {
-            text.chop(1);
-        }
-        if (text.endsWith(QLatin1Char(','))) {
-            text.chop(1);
-        }
-    }
-    if (text == QLatin1String("-0")) {
-        text = QStringLiteral("0");
-    }
-    return text;
+    return GermanFormat::upToTwoDecimals(value);
 }

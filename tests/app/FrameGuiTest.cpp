@@ -92,7 +92,7 @@ TEST_F(FrameWindow, CaptionMenuAndStartPage)
         "GaphischeAuswertun1=Gaphische Auswertung", ">NeuesFenster1=Neues Fenster", "-",
         "GraphischerMesspunktVergleich1=Graphischer Messpunkt - Vergleich", ">NeuesFenster3=Neues Fenster", "-",
         "InExcelTabelle1=In Tabellen - Form", ">NeuesFenster2=Neues Fenster", "-",
-        "Grenzwertpruefung1=Grenzwertprüfung", "-",
+        "Grenzwertpruefung1=Grenzwertprüfung", "Abnahmebericht1=Abnahmebericht", "-",
         "Fenster1=Fenster", ">Teilen1=Teilen Vertical", ">eilenHorizontal1=Teilen Horizontal",
         ">Kaskadieren1=Kaskadieren", "-",
         "Messprotokollerstellen1=Messprotokoll erstellen", "-", "Messarchiv1=Messarchiv",

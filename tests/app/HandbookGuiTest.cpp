@@ -124,10 +124,11 @@ TEST_F(Handbook, F1OnEveryPageOpensItsChapter)
     EXPECT_TRUE(prompter.texts().isEmpty());
 }
 
-// F1 in an evaluation window opens the window's part of the evaluation chapter.
+// F1 in an evaluation window opens the window's part of the evaluation
+// chapter; in the acceptance report's window, its chapter.
 TEST_F(Handbook, F1InEveryEvaluationWindowOpensItsPlace)
 {
-    for (const char *item : {"NeuesFenster1", "NeuesFenster2", "NeuesFenster3"}) {
+    for (const char *item : {"NeuesFenster1", "NeuesFenster2", "NeuesFenster3", "Abnahmebericht1"}) {
         MainWindow::menu(*frame, item);
         QMdiSubWindow *sub = MainWindow::mdiArea(*frame)->activeSubWindow();
         ASSERT_NE(sub, nullptr) << item;

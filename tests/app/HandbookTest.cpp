@@ -32,6 +32,7 @@ const QStringList kChapters = {
     QStringLiteral("08-protokoll.md"),    QStringLiteral("09-rfp-import.md"),
     QStringLiteral("10-grenzwertpruefung.md"), QStringLiteral("11-messarchiv.md"),
     QStringLiteral("12-kommandozeile.md"), QStringLiteral("13-fehlerhilfe.md"),
+    QStringLiteral("14-abnahmebericht.md"),
 };
 
 QString readText(const QString &path)

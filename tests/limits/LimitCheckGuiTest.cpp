@@ -85,27 +85,7 @@ protected:
         ASSERT_NE(b, nullptr);
         ASSERT_TRUE(UserActions::click(b)) << name << " cannot be clicked";
     }
-    // A save dialog: `name` typed into "Dateiname:", "Speichern".
-    static Person::Step saveAs(const QString &name)
-    {
-        return [name](QWidget *dialog) {
-            QLineEdit *field = fieldLabelled(dialog, QStringLiteral("Dateiname:"));
-            ASSERT_NE(field, nullptr) << dialog->windowTitle().toStdString();
-            QAbstractButton *save = button(dialog, QStringLiteral("Speichern"));
-            ASSERT_NE(save, nullptr) << buttonTexts(dialog).join('|').toStdString();
-            // The dialog looks at its folder in the background and then
-            // selects the proposed name (over what was typed) and enables
-            // "Speichern": typed again until the name stays.
-            bool typed = false;
-            for (int attempt = 0; attempt < 5 && !typed; ++attempt) {
-                typeInto(field, name);
-                QTest::qWait(200);
-                typed = field->text() == name && save->isEnabled();
-            }
-            ASSERT_TRUE(typed) << field->text().toStdString();
-            ASSERT_TRUE(clickButton(dialog, QStringLiteral("Speichern")));
-        };
-    }
+    static Person::Step saveAs(const QString &name) { return saveAsNamed(name); }
 
     TestFolder folder;
     LimitFixtures::Folder points;

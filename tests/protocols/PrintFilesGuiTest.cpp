@@ -46,27 +46,6 @@ QString notCreated(const QString &path)
     return QStringLiteral("Datei ") + path + QStringLiteral(" konnte nicht angelegt werden");
 }
 
-// Fills the volume of `folder` with one file until a write fails, then
-// frees `leave` bytes again.
-bool fillVolume(const QString &folder, qint64 leave)
-{
-    QFile filler(folder + QStringLiteral("/fueller.bin"));
-    if (!filler.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    const QByteArray block(4096, 'x');
-    qint64 written = 0;
-    for (;;) {
-        const qint64 n = filler.write(block);
-        if (n <= 0 || !filler.flush()) {
-            break;
-        }
-        written += n;
-    }
-    filler.close();
-    return QFile::resize(filler.fileName(), std::max<qint64>(0, written - leave));
-}
-
 struct PrintFiles : ::testing::Test
 {
     TestFolder folder;
@@ -159,13 +138,23 @@ TEST_F(PrintFiles, OnAFullVolumeNothingIsLostAndTheFailureIsSaid)
         }
     }
 
-    ASSERT_TRUE(fillVolume(volume.path(), 8192));
+    ASSERT_TRUE(volume.fillUpLeaving(8192));
     for (const Writer &w : writers) {
         SCOPED_TRACE(w.name);
         const QString path = volume.path() + QLatin1Char('/') + QLatin1String(w.file);
         prompter.clear();
         EXPECT_FALSE(w.write(path));
-        EXPECT_EQ(prompter.texts(), w.says ? QStringList{notCreated(path)} : QStringList());
+        if (!w.says) {
+            EXPECT_TRUE(prompter.texts().isEmpty());
+        } else if (path.endsWith(QLatin1String(".pdf"))) {
+            // A PDF file says why, and that the file there was kept.
+            ASSERT_EQ(prompter.texts().size(), 1);
+            EXPECT_TRUE(prompter.texts()[0].startsWith(notCreated(path) + QStringLiteral(": zu wenig freier Speicher")))
+                << prompter.texts()[0].toStdString();
+            EXPECT_TRUE(prompter.texts()[0].endsWith(QStringLiteral("Die vorhandene Datei ist unverändert geblieben.")));
+        } else {
+            EXPECT_EQ(prompter.texts(), QStringList{notCreated(path)});
+        }
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_TRUE(file.readAll() == old[path]) << "the old file was changed";

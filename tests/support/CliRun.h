@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -21,10 +22,10 @@ struct CliRun
     QString err;
 };
 
-inline CliRun cli(const QStringList &args)
+inline CliRun runCli(const QString &program, const QStringList &args)
 {
     QProcess p;
-    p.start(QStringLiteral(LVX_CLI_EXE), args);
+    p.start(program, args);
     EXPECT_TRUE(p.waitForFinished(60000)) << args.join(' ').toStdString();
     CliRun r{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
              QString::fromUtf8(p.readAllStandardError())};
@@ -33,6 +34,22 @@ inline CliRun cli(const QStringList &args)
     EXPECT_FALSE(r.err.contains(QStringLiteral("without prompter"))) << args.join(' ').toStdString() << "\n"
                                                                      << r.err.toStdString();
     return r;
+}
+
+inline CliRun cli(const QStringList &args)
+{
+    return runCli(QStringLiteral(LVX_CLI_EXE), args);
+}
+
+// The same run by a copy of the program in `programFolder` (with a trailing
+// slash), which is then its program folder, as for a copied program folder.
+inline CliRun cliIn(const QString &programFolder, const QStringList &args)
+{
+    const QString exe = programFolder + QStringLiteral("lvx-mmc-cli");
+    if (!QFile::exists(exe)) {
+        EXPECT_TRUE(QFile::copy(QStringLiteral(LVX_CLI_EXE), exe));
+    }
+    return runCli(exe, args);
 }
 
 // A program folder with a two-channel plan and a two-point list, and a card

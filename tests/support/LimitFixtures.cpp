@@ -44,39 +44,41 @@ Folder threePoints(const QString &folder)
     EXPECT_TRUE(QFile::copy(installedProfile(),
                             out.programFolder + QStringLiteral("Grenzwerte/EN 60728-1 Anschlussdose.grw")));
     EvalFixtures::writePlan(out.programFolder + QStringLiteral("Kanaleinteilung/") + QLatin1String(kPlanName), plan());
-
-    const auto code = [](double mhz) { return std::uint16_t(MeasCodes::frequencyCode(mhz)); };
     for (int point = 1; point <= 3; ++point) {
-        OrderSnapshot order = EvalFixtures::orderFor(plan());
-        order.planName = QLatin1String(kPlanName);
-        order.manualPoint[1] = QStringLiteral("Punkt ") + QString::number(point);
-        order.channelChecked.fill(true);
-        order.pictureOrCentre = order.sound1 = order.sound2 = true;
-        const std::uint16_t e21 = point == 3 ? 550 : 650;
-        const QString card = out.programFolder + QStringLiteral("Karte%1").arg(point);
-        QDir().mkpath(card);
-        const QStringList files = EvalFixtures::orderAndMeasure(
-            card, order, [&](std::uint16_t c) -> std::uint16_t {
-                if (c == code(471.25)) {
-                    return e21;
-                }
-                if (c == code(386.00)) {
-                    return 550;
-                }
-                if (c == code(626.00)) {
-                    return 600;
-                }
-                if (c == code(98.50)) {
-                    return 600;
-                }
-                return 500;
-            });
-        EXPECT_EQ(files.size(), 1);
-        const QString target = out.programFolder + QStringLiteral("Messdaten/punkt%1.mwd").arg(point);
-        EXPECT_TRUE(QFile::copy(files.value(0), target));
-        out.files << target;
+        addPoint(out, point, point == 3 ? 550 : 650);
     }
     return out;
+}
+
+void addPoint(Folder &f, int point, std::uint16_t e21Tenths)
+{
+    const auto code = [](double mhz) { return std::uint16_t(MeasCodes::frequencyCode(mhz)); };
+    OrderSnapshot order = EvalFixtures::orderFor(plan());
+    order.planName = QLatin1String(kPlanName);
+    order.manualPoint[1] = QStringLiteral("Punkt ") + QString::number(point);
+    order.channelChecked.fill(true);
+    order.pictureOrCentre = order.sound1 = order.sound2 = true;
+    const QString card = f.programFolder + QStringLiteral("Karte-Punkt%1").arg(point);
+    QDir().mkpath(card);
+    const QStringList files = EvalFixtures::orderAndMeasure(card, order, [&](std::uint16_t c) -> std::uint16_t {
+        if (c == code(471.25)) {
+            return e21Tenths;
+        }
+        if (c == code(386.00)) {
+            return 550;
+        }
+        if (c == code(626.00)) {
+            return 600;
+        }
+        if (c == code(98.50)) {
+            return 600;
+        }
+        return 500;
+    });
+    EXPECT_EQ(files.size(), 1);
+    const QString target = f.programFolder + QStringLiteral("Messdaten/punkt%1.mwd").arg(point);
+    EXPECT_TRUE(QFile::copy(files.value(0), target));
+    f.files << target;
 }
 
 void addUnmeasuredPointAndCableScan(Folder &f)

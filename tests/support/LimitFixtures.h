@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <cstdint>
+
 // Measurement points for the limit check's tests, made as the technician
 // makes them: an order built for a plan on a card, measured by the meter.
 namespace LimitFixtures {
@@ -27,6 +29,11 @@ struct Folder
 // installed profile's window; at "Punkt 3" E21's picture carrier is 5 dB
 // too low (55 dBµV against 60). Sound carriers at 50 dBµV.
 Folder threePoints(const QString &folder);
+
+// One more measured point "Punkt N" in the same program folder, its file
+// "Messdaten/punktN.mwd" appended to f.files: E21's picture carrier at
+// `e21Tenths` (650 passes, 550 is 5 dB too low), the others as above.
+void addPoint(Folder &f, int point, std::uint16_t e21Tenths);
 
 // Two more points of a day in the same program folder: "Punkt 4", ordered
 // but not measured yet (its file as the order left it on the card), and a

@@ -300,7 +300,7 @@ QComboBox *comboLabelled(QWidget *dialog, const QString &label)
     return labelled<QComboBox>(dialog, label);
 }
 
-void typeInto(QLineEdit *field, const QString &text)
+void typeInto(QWidget *field, const QString &text)
 {
     field->setFocus();
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
@@ -388,6 +388,27 @@ Person::Step chooseFolderNamed(const QString &name)
         ASSERT_NE(field, nullptr) << "no field \"Ordner:\" in " << dialog->windowTitle().toStdString();
         typeInto(field, name);
         ASSERT_TRUE(clickButton(dialog, QStringLiteral("Auswählen")));
+    };
+}
+
+Person::Step saveAsNamed(const QString &name)
+{
+    return [name](QWidget *dialog) {
+        QLineEdit *field = fieldLabelled(dialog, QStringLiteral("Dateiname:"));
+        ASSERT_NE(field, nullptr) << dialog->windowTitle().toStdString();
+        QAbstractButton *save = button(dialog, QStringLiteral("Speichern"));
+        ASSERT_NE(save, nullptr) << buttonTexts(dialog).join('|').toStdString();
+        // The dialog looks at its folder in the background and then selects
+        // the proposed name (over what was typed) and enables "Speichern":
+        // typed again until the name stays.
+        bool typed = false;
+        for (int attempt = 0; attempt < 5 && !typed; ++attempt) {
+            typeInto(field, name);
+            QTest::qWait(200);
+            typed = field->text() == name && save->isEnabled();
+        }
+        ASSERT_TRUE(typed) << field->text().toStdString();
+        ASSERT_TRUE(clickButton(dialog, QStringLiteral("Speichern")));
     };
 }
 

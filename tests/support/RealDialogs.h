@@ -69,8 +69,9 @@ QString readable(const QString &caption);
 // The field whose label reads `label` ("Dateiname:", "Ordner:").
 QLineEdit *fieldLabelled(QWidget *dialog, const QString &label);
 QComboBox *comboLabelled(QWidget *dialog, const QString &label);
-// Replaces the field's text by typing `text` into it.
-void typeInto(QLineEdit *field, const QString &text);
+// Replaces the field's text by typing `text` into it (a line edit or a
+// text edit).
+void typeInto(QWidget *field, const QString &text);
 // The entries a combo box offers, as shown.
 QStringList comboEntries(const QComboBox *combo);
 // Chooses the entry shown as `text` with the arrow keys; true when chosen.
@@ -86,6 +87,8 @@ QStringList buttonTexts(QWidget *dialog);
 // Steps that come often. In the folder choice: `name` typed into "Ordner:"
 // (a name in the folder looked in, or a full path), then "Auswählen".
 Person::Step chooseFolderNamed(const QString &name);
+// A save dialog: `name` typed into "Dateiname:", then "Speichern".
+Person::Step saveAsNamed(const QString &name);
 // A message box: its text read into *text, then the button `press` clicked.
 Person::Step answerMessage(QString *text, const QString &press);
 

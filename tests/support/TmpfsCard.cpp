@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/mount.h>
@@ -45,6 +46,25 @@ bool TmpfsCard::remountReadOnly(QString *why)
         return false;
     }
     return true;
+}
+
+bool TmpfsCard::fillUpLeaving(qint64 leave) const
+{
+    QFile filler(root() + QStringLiteral("fueller.bin"));
+    if (!filler.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    const QByteArray block(4096, 'x');
+    qint64 written = 0;
+    for (;;) {
+        const qint64 n = filler.write(block);
+        if (n <= 0 || !filler.flush()) {
+            break;
+        }
+        written += n;
+    }
+    filler.close();
+    return QFile::resize(filler.fileName(), std::max<qint64>(0, written - leave));
 }
 
 bool TmpfsCard::unmount()

@@ -20,6 +20,9 @@ public:
     // Makes the mounted volume read-only, as a locked card or a read-only
     // share is; false with the reason in `why` when it cannot.
     bool remountReadOnly(QString *why);
+    // Fills the volume up with the file "fueller.bin" but for `leave` bytes,
+    // as a disk is full; false when the file cannot be written.
+    bool fillUpLeaving(qint64 leave) const;
     // Unmounts as a user pulling the card would: the bare folder stays.
     bool unmount();
 

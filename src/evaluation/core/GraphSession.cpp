@@ -1,7 +1,5 @@
 #include "evaluation/core/GraphSession.h"
 
-#include "orders/core/MeasCodes.h"
-
 #include <algorithm>
 
 namespace {
@@ -67,36 +65,13 @@ void GraphSession::buildLimitMarks()
     if (!m_limitsShown || !m_limitCheck || !m_state || !m_linesShown) {
         return;
     }
-    // Marks in a unit of dB only: a shift of the judged level.
-    if (!unitName().startsWith(QStringLiteral("db"))) {
-        return;
-    }
-    const qsizetype n = m_state->valueCount();
-    for (const LimitCheckRow &row : m_limitCheck->rows) {
-        if (row.state == LimitState::NotJudged || !row.hasLimits || row.valueIndex < 0 || row.valueIndex >= n) {
-            continue;
-        }
-        const bool selected = std::any_of(m_selection.begin(), m_selection.end(), [&](const TValueRange &r) {
-            return row.valueIndex >= r.firstValue && row.valueIndex <= r.lastValue;
-        });
-        if (!selected) {
-            continue;
-        }
-        const TMeasValue &v = m_state->values[row.valueIndex];
-        const double x = MeasCodes::frequencyMHz(v.frequency);
-        const double y = TGA::ConvertLevel(m_state->storedUnitName, unitName(), v);
-        const double shift = y - row.levelTenths / 10.0;
-        m_limitMarks.x.append(x);
-        m_limitMarks.low.append(row.minTenths / 10.0 + shift);
-        m_limitMarks.high.append(row.maxTenths / 10.0 + shift);
-        if (row.state == LimitState::Ok) {
-            m_limitMarks.okX.append(x);
-            m_limitMarks.okY.append(y);
-        } else {
-            m_limitMarks.failX.append(x);
-            m_limitMarks.failY.append(y);
-        }
-    }
+    m_limitMarks = LimitMarks::Of(*m_limitCheck, m_state->values, m_state->storedUnitName, unitName(),
+                                  [this](qsizetype i) {
+                                      return std::any_of(m_selection.begin(), m_selection.end(),
+                                                         [i](const TValueRange &r) {
+                                                             return i >= r.firstValue && i <= r.lastValue;
+                                                         });
+                                  });
 }
 
 void GraphSession::setReadout(const CursorReadout &readout)

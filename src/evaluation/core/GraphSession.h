@@ -2,6 +2,7 @@
 
 #include "evaluation/core/EvalFileSession.h"
 #include "evaluation/core/EvalSelection.h"
+#include "evaluation/core/LimitMarks.h"
 #include "evaluation/core/PlotNavigation.h"
 #include "evaluation/core/SpectrumGeometry.h"
 #include "limits/core/LimitCheck.h"
@@ -19,18 +20,6 @@ struct SwitchLook
     QString caption;
     CaptionColour colour = CaptionColour::Green;
     bool operator==(const SwitchLook &) const = default;
-};
-
-// What the limit toggle draws, in the plot's units: each judged value's
-// window as two short marks at its frequency (its minimum and maximum), and
-// every judged line once more in the colour of its result: the lines that
-// passed in green, those that failed in red, analog and digital alike.
-struct LimitMarks
-{
-    QVector<double> x, low, high;
-    QVector<double> okX, okY;
-    QVector<double> failX, failY;
-    bool operator==(const LimitMarks &) const = default;
 };
 
 // The graph window "Graphische Auswertung " as state: the loaded file, the

@@ -17,7 +17,7 @@ struct UnitRule
     QString note;      // said once per file when not judged
 };
 
-UnitRule unitRule(int stored)
+UnitRule makeUnitRule(int stored)
 {
     UnitRule rule;
     rule.shownUnit = LevelUnits::name(stored);
@@ -40,6 +40,14 @@ UnitRule unitRule(int stored)
         break;
     }
     return rule;
+}
+
+// The rules of the four level units are made once; an unknown code's rule
+// names the code.
+UnitRule unitRule(int stored)
+{
+    static const UnitRule rules[] = {makeUnitRule(1), makeUnitRule(2), makeUnitRule(3), makeUnitRule(4)};
+    return stored >= 1 && stored <= 4 ? rules[stored - 1] : makeUnitRule(stored);
 }
 
 LimitSkip skipOf(MeasSkip skip)
@@ -105,9 +113,13 @@ LimitCheckFile judge(const Measurement &m, const LimitProfile &profile)
         limits[t] = profile.find(SignalTypes::name(SignalType(t)));
     }
     const QVector<MeasRow> rows = MeasRows::build(m, profile.marginTenths());
-    out.rows.reserve(rows.size());
+    out.rows.resize(rows.size());
+    LimitCheckRow *next = out.rows.data();
+    // Outlet levels in dBµV: dbmV counts 60 dB more; others stay as stored.
+    const std::int32_t toOutlet = LevelUnits::outletTenths(m.storedUnit(), 0).value_or(0);
+    const TMeasValue *values = m.values.constData();
     for (const MeasRow &mr : rows) {
-        LimitCheckRow &r = out.rows.emplace_back();
+        LimitCheckRow &r = *next++;
         r.channel = mr.channel;
         r.planRow = mr.planRow;
         r.type = int(mr.type);
@@ -115,7 +127,8 @@ LimitCheckFile judge(const Measurement &m, const LimitProfile &profile)
         r.frequency = mr.frequency;
         r.valueIndex = mr.valueIndex;
         if (mr.valueIndex >= 0) {
-            r.levelTenths = m.outletTenths(mr.valueIndex).value_or(m.levelTenths(mr.valueIndex));
+            const TMeasValue &v = values[mr.valueIndex];
+            r.levelTenths = std::int32_t(v.level) + v.levelOffset + toOutlet;
         }
         if (!mr.isLevel()) {
             r.skip = skipOf(mr.skip);

@@ -59,6 +59,7 @@ struct LimitCheckRow
     // How far the level lies outside its window, tenths of dB (0 inside it).
     std::int32_t deviationTenths() const;
 };
+Q_DECLARE_TYPEINFO(LimitCheckRow, Q_PRIMITIVE_TYPE);
 
 // The check of one measurement file.
 struct LimitCheckFile

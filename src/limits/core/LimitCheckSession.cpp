@@ -92,16 +92,29 @@ QStringList LimitCheckSession::openFiles(const QStringList &paths)
     return messages;
 }
 
+void LimitCheckSession::removeFile(qsizetype index)
+{
+    if (index < 0 || index >= m_files.size()) {
+        return;
+    }
+    m_paths.removeAll(m_files[index].path);
+    m_files.removeAt(index);
+    m_measurements.removeAt(index);
+    rebuildTable();
+}
+
 void LimitCheckSession::clear()
 {
     m_paths.clear();
     m_files.clear();
+    m_measurements.clear();
     rebuildTable();
 }
 
 void LimitCheckSession::judgeAll(QStringList *messages)
 {
     m_files.clear();
+    m_measurements.clear();
     if (!m_profile) {
         if (messages && !m_paths.isEmpty()) {
             *messages << QStringLiteral("Fehler: Es wurden keine Grenzwerte geladen!! Bitte zuerst eine "
@@ -114,15 +127,16 @@ void LimitCheckSession::judgeAll(QStringList *messages)
     const QString plans = m_programFolder + QLatin1String(AppPaths::kChannelPlans) + QLatin1Char('/');
     QStringList readable;
     for (const QString &path : std::as_const(m_paths)) {
-        Outcome<LimitCheckFile> checked = LimitCheck::CheckFile(path, *m_profile, plans);
-        if (!checked) {
+        Outcome<Measurement> read = LimitCheck::ReadFile(path, plans);
+        if (!read) {
             if (messages) {
-                *messages << checked.failure().text;
+                *messages << read.failure().text;
             }
             continue;
         }
         readable << path;
-        m_files.append(std::move(checked).value());
+        m_files.append(LimitCheck::Judge(*read, *m_profile));
+        m_measurements.append(std::move(read).value());
     }
     // A file that cannot be read is not kept: it is said once.
     m_paths = readable;

@@ -37,14 +37,19 @@ public:
     // Why no profile is chosen: the active profile could not be read.
     const QString &profileProblem() const { return m_profileProblem; }
     QString profileName() const;
+    const std::optional<LimitProfile> &profile() const { return m_profile; }
 
     // Judges `paths` and adds them in their order (a file already open is
     // judged anew in its place). The messages of files that cannot be read;
     // the others are added all the same.
     QStringList openFiles(const QStringList &paths);
+    // Takes file `index` out of the check.
+    void removeFile(qsizetype index);
     void clear();
 
     const QVector<LimitCheckFile> &files() const { return m_files; }
+    // What was measured at each point judged, as read for its check.
+    const QVector<Measurement> &measurements() const { return m_measurements; }
     // The table, one row per report line, and the fill colour of a row.
     const TextGrid &table() const { return m_table; }
     TextGrid &table() { return m_table; }
@@ -66,6 +71,7 @@ private:
     QString m_profileProblem;
     QStringList m_paths;
     QVector<LimitCheckFile> m_files;
+    QVector<Measurement> m_measurements;
     QVector<LimitReportLine> m_lines;
     TextGrid m_table{LimitReport::kColumns, 1};
 };

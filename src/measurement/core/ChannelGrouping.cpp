@@ -45,10 +45,15 @@ QVector<TEvalChannel> planChannels(const QVector<QStringList> &plan)
 QVector<TEvalChannel> entries(const QVector<TMeasValue> &values, const QVector<TEvalChannel> &planChannels)
 {
     const qsizetype channelCount = planChannels.size();
+    const qsizetype n = values.size();
+    qsizetype runs = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        runs += i == 0 || values[i].channelRow != values[i - 1].channelRow ? 1 : 0;
+    }
     QVector<TEvalChannel> out;
+    out.reserve(runs);
     int outside = 0;
     qsizetype i = 0;
-    const qsizetype n = values.size();
     while (i < n) {
         const int row = values[i].channelRow;
         qsizetype end = i;
@@ -64,7 +69,7 @@ QVector<TEvalChannel> entries(const QVector<TMeasValue> &values, const QVector<T
             }
             entry.firstValue = i;
             entry.lastValue = end;
-            out.append(entry);
+            out.append(std::move(entry));
         }
         i = end + 1;
     }

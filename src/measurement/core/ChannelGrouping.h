@@ -27,6 +27,8 @@ struct TEvalChannel
     bool isDigital() const { return kind == Digital; }
     bool operator==(const TEvalChannel &) const = default;
 };
+// Moved in memory as bytes, as its name is.
+Q_DECLARE_TYPEINFO(TEvalChannel, Q_RELOCATABLE_TYPE);
 
 // Grouping a file's values into the channels of its plan. Stateless.
 namespace ChannelGrouping {

@@ -1,7 +1,9 @@
 #include "measurement/core/MeasRows.h"
 
-#include <QHash>
-#include <QSet>
+#include <QVarLengthArray>
+
+#include <array>
+#include <bitset>
 
 #include <algorithm>
 
@@ -11,10 +13,13 @@ namespace {
 // station of their own.
 constexpr int kStationReach = 2;
 
+// The runs of values of one channel: almost always one.
+using Runs = QVarLengthArray<qsizetype, 4>;
+
 class RowBuilder
 {
 public:
-    RowBuilder(const Measurement &m, int margin) : m_m(m), m_margin(margin) {}
+    RowBuilder(const Measurement &m, int margin) : m_m(m), m_margin(margin), m_scan(m.isScan()) {}
 
     QVector<MeasRow> run()
     {
@@ -22,22 +27,29 @@ public:
             return {};
         }
         // The runs of each plan row, in the order the rows are met: a
-        // channel split into several runs is still one channel.
-        QVector<int> order;
-        QHash<int, QVector<qsizetype>> runsOf;
-        for (qsizetype e = 0; e < m_m.channels.size(); ++e) {
+        // channel split into several runs is still one channel. Rows are
+        // below 255, so plain arrays hold them.
+        const qsizetype runs = m_m.channels.size();
+        std::array<qsizetype, 256> firstRun;
+        std::array<qsizetype, 256> lastRun;
+        firstRun.fill(-1);
+        m_nextRun.resize(runs);
+        std::fill(m_nextRun.begin(), m_nextRun.end(), -1);
+        QVarLengthArray<int, 256> order;
+        for (qsizetype e = 0; e < runs; ++e) {
             const int row = m_m.planRow(m_m.channels[e].firstValue);
-            if (row == 0) {
+            if (row <= 0 || row > 255) {
                 continue;
             }
-            auto it = runsOf.find(row);
-            if (it == runsOf.end()) {
-                order << row;
-                it = runsOf.insert(row, {});
+            if (firstRun[row] < 0) {
+                order.append(row);
+                firstRun[row] = e;
+            } else {
+                m_nextRun[lastRun[row]] = e;
             }
-            it->append(e);
+            lastRun[row] = e;
         }
-        if (m_m.isScan()) {
+        if (m_scan) {
             QVector<std::int32_t> all;
             all.reserve(m_m.values.size());
             for (qsizetype i = 0; i < m_m.values.size(); ++i) {
@@ -45,12 +57,17 @@ public:
             }
             m_scanFloor = MeasRows::floorOf(std::move(all));
         }
-        for (const int row : std::as_const(order)) {
-            if (m_listed.contains(row)) {
+        m_rows.reserve(m_m.values.size());
+        for (const int row : order) {
+            if (m_listed.test(size_t(row))) {
                 continue;
             }
-            m_listed.insert(row);
-            rowOf(row, runsOf.value(row));
+            m_listed.set(size_t(row));
+            Runs rowRuns;
+            for (qsizetype e = firstRun[row]; e >= 0; e = m_nextRun[e]) {
+                rowRuns.append(e);
+            }
+            rowOf(row, rowRuns);
         }
         return std::move(m_rows);
     }
@@ -71,9 +88,9 @@ private:
 
     std::int32_t level(qsizetype i) const { return m_m.levelTenths(i); }
 
-    bool swept(const QVector<qsizetype> &runs) const
+    bool swept(const Runs &runs) const
     {
-        if (m_m.isScan()) {
+        if (m_scan) {
             return true;
         }
         return std::any_of(runs.begin(), runs.end(), [&](qsizetype e) { return m_m.isSweep(m_m.channels[e]); });
@@ -81,7 +98,7 @@ private:
 
     // The values of a row's runs inside its band (all of them when the plan
     // gives no band).
-    QVector<qsizetype> inBand(int row, const QVector<qsizetype> &runs) const
+    QVector<qsizetype> inBand(int row, const Runs &runs) const
     {
         const MeasPlan::Band band = m_m.plan ? m_m.plan->bands[row] : MeasPlan::Band{};
         const bool limited = band.lower && band.upper;
@@ -109,7 +126,7 @@ private:
         return peak;
     }
 
-    void rowOf(int row, const QVector<qsizetype> &runs)
+    void rowOf(int row, const Runs &runs)
     {
         const qsizetype first = m_m.channels[runs.first()].firstValue;
         const SignalType type = m_m.typeOf(first);
@@ -161,7 +178,7 @@ private:
     // swept inside a file of single values, the median of its own values.
     std::int32_t floorFor(const QVector<qsizetype> &values) const
     {
-        return m_m.isScan() ? m_scanFloor : medianOf(values);
+        return m_scan ? m_scanFloor : medianOf(values);
     }
 
     std::int32_t medianOf(const QVector<qsizetype> &values) const
@@ -174,7 +191,7 @@ private:
         return MeasRows::floorOf(std::move(levels));
     }
 
-    void scanned(int row, const QVector<qsizetype> &runs, SignalType type)
+    void scanned(int row, const Runs &runs, SignalType type)
     {
         const qsizetype e = runs.first();
         const QVector<qsizetype> values = inBand(row, runs);
@@ -193,10 +210,10 @@ private:
             add(e, row, type, MeasRole::ScanPeak, MeasSkip::DigitalTwin, shown);
             // The digital channels over the same frequencies, each listed once.
             for (const int d : twins) {
-                if (m_listed.contains(d)) {
+                if (d <= 0 || d > 255 || m_listed.test(size_t(d))) {
                     continue;
                 }
-                m_listed.insert(d);
+                m_listed.set(size_t(d));
                 MeasRow &r = add(-1, d, m_m.plan->bands[d].type, MeasRole::ScanPeak, MeasSkip::Scan,
                                  peakOf(inBand(d, runs)));
                 if (r.valueIndex < 0) {
@@ -213,7 +230,7 @@ private:
         add(e, row, type, MeasRole::ScanPeak, signal ? MeasSkip::None : MeasSkip::NoSignal, peak);
     }
 
-    void fm(int row, const QVector<qsizetype> &runs)
+    void fm(int row, const Runs &runs)
     {
         QVector<qsizetype> band;
         for (const qsizetype e : runs) {
@@ -288,8 +305,10 @@ private:
 
     const Measurement &m_m;
     const int m_margin;
+    const bool m_scan;
     std::int32_t m_scanFloor = 0;
-    QSet<int> m_listed;
+    std::bitset<256> m_listed;
+    QVarLengthArray<qsizetype, 256> m_nextRun;
     QVector<MeasRow> m_rows;
 };
 

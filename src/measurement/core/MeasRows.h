@@ -45,6 +45,7 @@ struct MeasRow
 
     bool isLevel() const { return skip == MeasSkip::None; }
 };
+Q_DECLARE_TYPEINFO(MeasRow, Q_PRIMITIVE_TYPE);
 
 // The rows of a measurement. Stateless.
 //

@@ -30,26 +30,6 @@ QString Measurement::fewerValuesText() const
     return ESM::FewerValuesText(path, valueCount, header.valueCount());
 }
 
-int Measurement::planRow(qsizetype i) const
-{
-    const int row = values[i].channelRow;
-    if (plan) {
-        return ChannelGrouping::isPlanRow(row, plan->channelCount()) ? row : 0;
-    }
-    // Without the plan a value belongs to a channel when it carries a row
-    // and a norm code (values outside every channel carry norm code 0).
-    return row != 0 && row < 255 && values[i].normCode != 0 ? row : 0;
-}
-
-SignalType Measurement::typeOf(qsizetype i) const
-{
-    const int row = planRow(i);
-    if (plan && row != 0) {
-        return plan->bands[row].type;
-    }
-    return SignalTypes::fromCode(values[i]);
-}
-
 bool Measurement::isSweep(const TEvalChannel &run) const
 {
     if (run.lastValue <= run.firstValue) {
@@ -131,7 +111,6 @@ Outcome<Measurement> read(const QString &path, Scope scope)
     }
     m.planName = planNameOf(m.header);
     if (scope == Scope::Values) {
-        m.values.reserve(qsizetype(m.valueCount));
         if (!stream.append(m.values, m.valueCount)) {
             return stream.failure();
         }

@@ -72,7 +72,16 @@ public:
 
     ValueKind kind(qsizetype i) const { return ValueKind(std::uint8_t(m_kinds.at(i))); }
     // The value's channel row of the plan; 0 when it lies in no channel.
-    int planRow(qsizetype i) const;
+    int planRow(qsizetype i) const
+    {
+        const int row = values[i].channelRow;
+        if (plan) {
+            return ChannelGrouping::isPlanRow(row, plan->channelCount()) ? row : 0;
+        }
+        // Without the plan a value belongs to a channel when it carries a row
+        // and a norm code (values outside every channel carry norm code 0).
+        return row != 0 && row < 255 && values[i].normCode != 0 ? row : 0;
+    }
     // The level in the file's unit, tenths of dB (measured + offset).
     std::int32_t levelTenths(qsizetype i) const { return std::int32_t(values[i].level) + values[i].levelOffset; }
     // The level at the outlet in tenths of dBµV; nothing when the file's
@@ -83,7 +92,11 @@ public:
     }
     // The signal type of a value's channel (its plan row's norm, else its
     // norm code).
-    SignalType typeOf(qsizetype i) const;
+    SignalType typeOf(qsizetype i) const
+    {
+        const int row = planRow(i);
+        return plan && row != 0 ? plan->bands[row].type : SignalTypes::fromCode(values[i]);
+    }
     // Whether a run of values is a band swept in 50 kHz steps (the FM band of
     // an order's "UKW", a whole channel).
     bool isSweep(const TEvalChannel &run) const;

@@ -3,20 +3,40 @@
 #include "channels/core/Unit_Kanaleinteilung.h"
 #include "common/GridTextFile.h"
 
-#include <QDateTime>
-#include <QFileInfo>
+#include <QFile>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 
 #include <atomic>
+#include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 
+// What tells a plan file changed: its time of change, size and inode.
+struct Stamp
+{
+    qint64 seconds = 0;
+    qint64 nanoseconds = 0;
+    qint64 size = -1;
+    quint64 inode = 0;
+    bool operator==(const Stamp &) const = default;
+};
+
+std::optional<Stamp> stampOf(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return std::nullopt;
+    }
+    return Stamp{qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec), qint64(st.st_size), quint64(st.st_ino)};
+}
+
 struct Entry
 {
-    QDateTime modified;
-    qint64 size = -1;
+    Stamp stamp;
     std::shared_ptr<const MeasPlan> plan;
 };
 
@@ -49,13 +69,14 @@ namespace PlanCache {
 std::shared_ptr<const MeasPlan> find(const QString &planName, const QString &folder)
 {
     const QString path = folder + planName;
-    const QFileInfo info(path);
-    const QDateTime modified = info.lastModified();
-    const qint64 size = info.size();
+    const std::optional<Stamp> stamp = stampOf(path);
+    if (!stamp) {
+        return nullptr;
+    }
     {
         QMutexLocker locked(&lock());
         const auto it = entries().constFind(path);
-        if (it != entries().cend() && it->modified == modified && it->size == size) {
+        if (it != entries().cend() && it->stamp == *stamp) {
             return it->plan;
         }
     }
@@ -71,7 +92,7 @@ std::shared_ptr<const MeasPlan> find(const QString &planName, const QString &fol
     if (entries().size() >= kMostPlans) {
         entries().clear();
     }
-    entries().insert(path, Entry{modified, size, plan});
+    entries().insert(path, Entry{*stamp, plan});
     return plan;
 }
 

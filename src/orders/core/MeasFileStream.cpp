@@ -5,14 +5,15 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstddef>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// Values decoded from one read at a time: a bounded buffer whatever the file.
-constexpr qsizetype kValuesPerRead = 8192;
+// Values read at a time: a bounded piece whatever the file (32 KB).
+constexpr qsizetype kValuesPerRead = 4096;
 
 } // namespace
 
@@ -127,30 +128,71 @@ MFFM::ReadResult MeasFileStream::openHeader(const QString &path)
     return readHeader();
 }
 
+namespace {
+
+// A record's bytes are its value's bytes where the machine stores numbers
+// little-endian and the value's fields lie at the record's offsets with
+// nothing between them (checked here, when the program is built): then the
+// records are read straight into the values. Elsewhere each record is decoded
+// field by field.
+constexpr bool kRecordsAreValues = Q_BYTE_ORDER == Q_LITTLE_ENDIAN && sizeof(TMeasValue) == TMeasValue::Size
+                                   && offsetof(TMeasValue, frequency) == TMeasValue::OffFrequency
+                                   && offsetof(TMeasValue, level) == TMeasValue::OffLevel
+                                   && offsetof(TMeasValue, levelOffset) == TMeasValue::OffLevelOffset
+                                   && offsetof(TMeasValue, normCode) == TMeasValue::OffNormCode
+                                   && offsetof(TMeasValue, channelRow) == TMeasValue::OffChannelRow;
+
+void decodeRecords(const unsigned char *__restrict bytes, TMeasValue *__restrict out, qint64 n)
+{
+    for (qint64 i = 0; i < n; ++i) {
+        out[i] = TMeasValue::decodeFrom(bytes + i * TMeasValue::Size);
+    }
+}
+
+} // namespace
+
 bool MeasFileStream::append(QVector<TMeasValue> &out, qint64 most)
 {
-    qint64 n = qMin<qint64>(qMax<qint64>(most, 0), remaining());
+    const qint64 n = qMin<qint64>(qMax<qint64>(most, 0), remaining());
     if (n > 0 && m_fd < 0) {
         return false;
     }
+    if (kRecordsAreValues && out.isEmpty() && n > 0) {
+        // A whole read: the records straight into the list's own storage,
+        // allocated for them and never zeroed first (a list made with n values
+        // would zero them all before the read writes them again).
+        QArrayDataPointer<TMeasValue> storage(QTypedArrayData<TMeasValue>::allocate(qsizetype(n)));
+        if (!storage.data() || !readAt(reinterpret_cast<char *>(storage.data()), n * TMeasValue::Size,
+                                       TMeasHeader::Size + m_read * TMeasValue::Size)) {
+            fail(MFFM::ReadResult::NotLoaded, Failure::Kind::Unreadable);
+            return false;
+        }
+        storage.size = qsizetype(n);
+        out = QVector<TMeasValue>(std::move(storage));
+        m_read += n;
+        return true;
+    }
     const qsizetype start = out.size();
     out.resize(start + qsizetype(n));
-    TMeasValue *value = out.data() + start;
-    QByteArray buffer(qsizetype(qMin<qint64>(n, kValuesPerRead)) * TMeasValue::Size, Qt::Uninitialized);
-    while (n > 0) {
-        const qsizetype piece = qsizetype(qMin<qint64>(n, kValuesPerRead));
-        const qint64 offset = TMeasHeader::Size + m_read * TMeasValue::Size;
-        if (!readAt(buffer.data(), qint64(piece) * TMeasValue::Size, offset)) {
+    TMeasValue *values = out.data() + start;
+    // One bounded buffer, whatever the file holds, where records are decoded.
+    unsigned char buffer[kRecordsAreValues ? 1 : kValuesPerRead * TMeasValue::Size];
+    for (qint64 done = 0; done < n;) {
+        // Straight into the values the records come in one read.
+        const qint64 piece = kRecordsAreValues ? n - done : qMin<qint64>(n - done, kValuesPerRead);
+        const qint64 offset = TMeasHeader::Size + (m_read + done) * TMeasValue::Size;
+        char *into = kRecordsAreValues ? reinterpret_cast<char *>(values + done) : reinterpret_cast<char *>(buffer);
+        if (!readAt(into, piece * TMeasValue::Size, offset)) {
             out.resize(start);
             fail(MFFM::ReadResult::NotLoaded, Failure::Kind::Unreadable);
             return false;
         }
-        for (qsizetype i = 0; i < piece; ++i) {
-            *value++ = TMeasValue::decode(buffer, i * TMeasValue::Size);
+        if (!kRecordsAreValues) {
+            decodeRecords(buffer, values + done, piece);
         }
-        m_read += piece;
-        n -= piece;
+        done += piece;
     }
+    m_read += n;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QTypeInfo>
 
 #include <cstdint>
 
@@ -29,6 +30,21 @@ struct TMeasValue
     QByteArray toBytes() const;
     // The record at `offset`; all zero where `buf` ends early.
     static TMeasValue decode(const QByteArray &buf, qsizetype offset);
+    // The record in the Size bytes at `p` (the caller knows they are there).
+    static TMeasValue decodeFrom(const unsigned char *p)
+    {
+        TMeasValue v;
+        v.frequency = std::uint16_t(p[OffFrequency] | p[OffFrequency + 1] << 8);
+        v.level = std::uint16_t(p[OffLevel] | p[OffLevel + 1] << 8);
+        v.levelOffset = std::int16_t(std::uint16_t(p[OffLevelOffset] | p[OffLevelOffset + 1] << 8));
+        v.normCode = p[OffNormCode];
+        v.channelRow = p[OffChannelRow];
+        return v;
+    }
 
     bool operator==(const TMeasValue &) const = default;
 };
+
+// Plain bytes: copied as bytes, and a new value is all zero bytes, as its
+// fields' defaults say; so a list of many is made with one memset.
+Q_DECLARE_TYPEINFO(TMeasValue, Q_PRIMITIVE_TYPE);

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "report/core/ReportSession.h"
+
+#include <QVector>
+#include <QWidget>
+
+#include <memory>
+#include <utility>
+
+class MainWindowServices;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPrinter;
+class QTableWidget;
+class QToolButton;
+
+// The controls of "Abnahmebericht", made and laid out by setupUi: the task
+// bar (open, remove, preview, PDF, print), the profile choice and the
+// installation's result, the points `lvPunkte` and the fields the
+// technician writes.
+struct AbnahmeberichtUi
+{
+    void setupUi(QWidget *form);
+
+    QToolButton *btnOeffnen = nullptr;
+    QToolButton *btnEntfernen = nullptr;
+    QToolButton *btnVorschau = nullptr;
+    QToolButton *btnPdf = nullptr;
+    QToolButton *btnDrucken = nullptr;
+    QComboBox *cbGrenzwerte = nullptr;
+    QLabel *lblGesamt = nullptr;
+    QTableWidget *lvPunkte = nullptr;
+    QLineEdit *edAuftraggeber = nullptr;
+    QLineEdit *edAnlage = nullptr;
+    QLineEdit *edAnschrift = nullptr;
+    QLineEdit *edBearbeiter = nullptr;
+    QLineEdit *edOrtDatum = nullptr;
+    QPlainTextEdit *meBemerkungen = nullptr;
+
+    // The one-line fields and what each holds.
+    QVector<std::pair<QLineEdit *, ReportSession::Field>> fieldEdits() const;
+};
+
+// "Abnahmebericht": the acceptance report of an installation over measurement
+// files chosen here, handed over by the check window or taken from the
+// archive; the installation's fields and remarks are edited here, the report
+// is previewed, saved as PDF or printed. The window forwards each action to
+// its ReportSession and paints what the report's layout gives.
+class TFormAbnahmebericht : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TFormAbnahmebericht(MainWindowServices &frame, QWidget *parent = nullptr);
+    ~TFormAbnahmebericht() override;
+
+    // Handlers.
+    void btnOeffnenClick();
+    void btnEntfernenClick();
+    void btnVorschauClick();
+    void btnPdfClick();
+    void btnDruckenClick();
+    void cbGrenzwerteChange(int index);
+
+    // Files handed over by another window, judged against `profilePath`
+    // (empty: the profile chosen here); what cannot be read is said.
+    void takeFiles(const QStringList &paths, const QString &profilePath = QString());
+
+    const ReportSession &session() const { return m_session; }
+
+private:
+    void showPoints();
+    void showFields();
+    void showProfiles();
+    void fieldEdited(ReportSession::Field field, const QString &text);
+    // The printer of the preview and of "Drucken", kept for the run of the window.
+    QPrinter &printer();
+    // Says so and returns false while there is no point to report on.
+    bool hasPoints() const;
+
+    MainWindowServices &m_frame;
+    ReportSession m_session;
+    std::unique_ptr<QPrinter> m_printer;
+    AbnahmeberichtUi ui;
+};
