@@ -5,7 +5,9 @@
 // measurement files of 40 values, each whole-or-nothing and on the disk
 // before the import is done, against plain writes of the same bytes followed
 // by one sync of them all (target: within 2×). The plain writes without any
-// sync show what the syncs cost.
+// sync show what the syncs cost. A sync waits for whatever else the machine
+// writes to the same disk: on a shared machine run with
+// --benchmark_enable_random_interleaving and several repetitions.
 #include "common/DiskSync.h"
 #include "common/TStringAlignGrid.h"
 #include "office/OfficeSpreadsheetApp.h"

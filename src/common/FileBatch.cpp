@@ -40,15 +40,11 @@ mode_t currentUmask()
     return mask;
 }
 
-// The mode a file gets under `target`: that of the file it replaces, else
-// read and write for everyone the umask lets through (`umask` read once per
-// batch: a few hundred reads of /proc cost more than the files).
-mode_t modeFor(const QByteArray &target, FileBatch::Existing existing, std::optional<mode_t> &umask)
+// The mode a new file gets: read and write for everyone the umask lets
+// through (`umask` read once per batch: a few hundred reads of /proc cost
+// more than the files).
+mode_t newFileMode(std::optional<mode_t> &umask)
 {
-    struct stat st;
-    if (existing == FileBatch::Existing::Replace && ::stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode)) {
-        return st.st_mode & 07777;
-    }
     if (!umask) {
         umask = currentUmask();
     }
@@ -142,6 +138,9 @@ std::vector<FileBatch::Pending>::iterator FileBatch::findFd(int fd)
 
 unsigned long FileBatch::watchFileSystem(const QString &folder)
 {
+    if (const auto known = m_folders.find(folder); known != m_folders.end()) {
+        return known->second;
+    }
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     struct stat st;
     if (fd < 0 || ::fstat(fd, &st) != 0) {
@@ -151,6 +150,7 @@ unsigned long FileBatch::watchFileSystem(const QString &folder)
         return 0;
     }
     const unsigned long device = st.st_dev;
+    m_folders[folder] = device;
     if (m_fileSystems.count(device)) {
         ::close(fd);
     } else {
@@ -165,17 +165,26 @@ void FileBatch::closeWatches()
         ::close(fd);
     }
     m_fileSystems.clear();
+    m_folders.clear();
 }
 
 int FileBatch::open(const QString &target, Existing existing)
 {
     const QFileInfo info(target);
-    if (info.isDir()) {
-        errno = EISDIR;
-        return -1;
-    }
     const QString path = QDir::cleanPath(info.absoluteFilePath());
     const QString folder = info.absolutePath();
+    // A file replaced keeps its permissions.
+    std::optional<unsigned int> keptMode;
+    struct stat old;
+    if (::stat(QFile::encodeName(path).constData(), &old) == 0) {
+        if (S_ISDIR(old.st_mode)) {
+            errno = EISDIR;
+            return -1;
+        }
+        if (existing == Existing::Replace && S_ISREG(old.st_mode)) {
+            keptMode = old.st_mode & 07777;
+        }
+    }
     // Beside the target, on the same file system, so that the rename gives
     // it the name in one step; hidden, so that nobody takes it for a file of
     // their own. A name too long for that gets a short one.
@@ -196,6 +205,7 @@ int FileBatch::open(const QString &target, Existing existing)
     p.tempName = temp;
     p.existing = existing;
     p.fd = fd;
+    p.mode = keptMode ? *keptMode : newFileMode(m_umask);
     p.device = watchFileSystem(folder);
     m_pending.push_back(std::move(p));
     return fd;
@@ -208,7 +218,7 @@ bool FileBatch::close(int fd)
         errno = EBADF;
         return false;
     }
-    ::fchmod(fd, modeFor(QFile::encodeName(it->target), it->existing, m_umask));
+    ::fchmod(fd, it->mode);
     it->fd = -1;
     if (::close(fd) != 0) {
         const int error = errno;

@@ -84,6 +84,7 @@ private:
         QByteArray tempName; // encoded path of the temporary file
         Existing existing = Existing::Replace;
         int fd = -1;        // while it is written
+        unsigned int mode = 0; // the permissions it gets
         bool complete = false;
         unsigned long device = 0;
     };
@@ -99,5 +100,6 @@ private:
 
     std::vector<Pending> m_pending;
     std::map<unsigned long, int> m_fileSystems; // device → descriptor of a folder on it
+    std::map<QString, unsigned long> m_folders;  // folder → its device
     std::optional<unsigned int> m_umask;         // read when first needed
 };

@@ -109,7 +109,7 @@ TEST(CliOrder, HelpShowsCallsWithTheCommandAndPagesAsTheMenuNamesThem)
     const QStringList commands[] = {
         {"info"}, {"export"}, {"auftrag"}, {"karte", "liste"}, {"karte", "speichern"}, {"karte", "datum"},
         {"karte", "loeschen"}, {"protokoll"}, {"archiv", "aufnehmen"}, {"archiv", "suche"}, {"archiv", "verlauf"},
-        {"pruefen"},
+        {"pruefen"}, {"bericht"},
     };
     QMap<QString, QString> helps;
     for (const QStringList &words : commands) {
