@@ -49,11 +49,11 @@ QString described(const char *what)
 }
 
 // The archive named by --db, else the one the program's settings name.
-Outcome<std::unique_ptr<MeasArchive>> openArchive(const QCommandLineParser &parser)
+Outcome<std::unique_ptr<MeasArchive>> openArchive(const std::optional<QString> &db)
 {
     ArchiveLocation where;
-    if (parser.isSet(kDb)) {
-        const Outcome<ArchiveLocation> parsed = ArchiveLocation::parse(parser.value(kDb));
+    if (db) {
+        const Outcome<ArchiveLocation> parsed = ArchiveLocation::parse(*db);
         if (!parsed) {
             return parsed.failure();
         }
@@ -65,6 +65,15 @@ Outcome<std::unique_ptr<MeasArchive>> openArchive(const QCommandLineParser &pars
         where = ArchiveSettings::read(IniSettings()).location(AppPaths::programFolder());
     }
     return MeasArchive::open(where, TGA::StandardPlanFolder());
+}
+
+// --db and --json, which every archive command takes.
+void common(const QCommandLineParser &parser, Common &o)
+{
+    if (parser.isSet(kDb)) {
+        o.db = parser.value(kDb);
+    }
+    o.json = parser.isSet(kJson);
 }
 
 int fail(const Failure &f)
@@ -97,31 +106,37 @@ QJsonObject entryJson(const ArchiveEntry &e)
     };
 }
 
-int add(const QStringList &args)
+} // namespace
+
+Cli::Parsed<AddOptions> parseAdd(const QStringList &args)
 {
     QCommandLineParser parser;
     parser.addOption(kDb);
     parser.addOption(kJson);
     parser.addPositionalArgument(QStringLiteral("ORDNER"), QStringLiteral("Ordner, deren Messwertdateien (*.mwd, mit "
                                                                           "Unterordnern) aufgenommen werden."));
-    int exit = Cli::Done;
-    if (!Cli::parse(parser, args,
-                    described("Nimmt die Messwertdateien von Ordnern ins Messarchiv auf; Dateien, die schon darin "
-                              "sind, werden übersprungen."),
-                    exit)) {
-        return exit;
+    if (const auto stop = Cli::parse(parser, args,
+                                     described("Nimmt die Messwertdateien von Ordnern ins Messarchiv auf; Dateien, die schon darin "
+                                               "sind, werden übersprungen."))) {
+        return *stop;
     }
-    const QStringList folders = parser.positionalArguments();
-    if (folders.isEmpty()) {
-        Cli::err(QStringLiteral("Fehler: Bitte mindestens einen Ordner angeben."));
-        return Cli::Usage;
+    AddOptions o;
+    common(parser, o);
+    o.folders = parser.positionalArguments();
+    if (o.folders.isEmpty()) {
+        return Cli::wrongCall(QStringLiteral("Bitte mindestens einen Ordner angeben."));
     }
-    auto archive = openArchive(parser);
+    return o;
+}
+
+int add(const AddOptions &o)
+{
+    auto archive = openArchive(o.db);
     if (!archive) {
         return fail(archive.failure());
     }
     ArchiveFolderSummary sum;
-    for (const QString &folder : folders) {
+    for (const QString &folder : o.folders) {
         // A long run says how far it is, now and then, on stderr.
         const auto progress = [](qint64 done, qint64 total, const QString &) {
             if (done > 0 && done % 500 == 0) {
@@ -142,7 +157,7 @@ int add(const QStringList &args)
         Cli::err(QStringLiteral("Nicht lesbar: ")
                  + Cli::shown(f.text.contains(f.path) ? f.text : f.path + QStringLiteral(": ") + f.text));
     }
-    if (parser.isSet(kJson)) {
+    if (o.json) {
         QJsonArray unreadable;
         for (const Failure &f : std::as_const(sum.unreadable)) {
             unreadable.append(QJsonObject{{QStringLiteral("datei"), f.path}, {QStringLiteral("grund"), f.text}});
@@ -162,7 +177,7 @@ int add(const QStringList &args)
     return sum.unreadable.isEmpty() ? Cli::Done : Cli::BadInput;
 }
 
-int search(const QStringList &args)
+Cli::Parsed<SearchOptions> parseSearch(const QStringList &args)
 {
     QCommandLineParser parser;
     parser.addOption(kDb);
@@ -185,19 +200,18 @@ int search(const QStringList &args)
     for (const QCommandLineOption &o : {point, street, town, person, from, to, channel, measuredOnly}) {
         parser.addOption(o);
     }
-    int exit = Cli::Done;
-    if (!Cli::parse(parser, args,
-                    described("Sucht Messungen im Messarchiv (alle Angaben zugleich, ohne Rücksicht auf "
-                              "Groß- und Kleinschreibung); neueste zuerst. Eine Zeile je Messung; Steuerzeichen in "
-                              "Namen werden sichtbar geschrieben (\\x1b, \\n)."),
-                    exit)) {
-        return exit;
+    if (const auto stop = Cli::parse(parser, args,
+                                     described("Sucht Messungen im Messarchiv (alle Angaben zugleich, ohne Rücksicht auf "
+                                               "Groß- und Kleinschreibung); neueste zuerst. Eine Zeile je Messung; Steuerzeichen in "
+                                               "Namen werden sichtbar geschrieben (\\x1b, \\n)."))) {
+        return *stop;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        Cli::err(QStringLiteral("Fehler: Unerwartetes Argument ") + parser.positionalArguments().first());
-        return Cli::Usage;
+        return Cli::wrongCall(QStringLiteral("Unerwartetes Argument ") + parser.positionalArguments().first());
     }
-    ArchiveQuery q;
+    SearchOptions o;
+    common(parser, o);
+    ArchiveQuery &q = o.query;
     q.point = parser.value(point);
     q.street = parser.value(street);
     q.town = parser.value(town);
@@ -207,22 +221,27 @@ int search(const QStringList &args)
     const std::pair<const QCommandLineOption *, QDate *> dates[] = {{&from, &q.from}, {&to, &q.to}};
     for (const auto &[option, date] : dates) {
         if (parser.isSet(*option)) {
-            if (!Cli::checkDate(parser.value(*option))) {
-                return Cli::BadInput;
+            if (const auto stop = Cli::checkDate(parser.value(*option))) {
+                return *stop;
             }
             *date = GermanFormat::parseShortDate(parser.value(*option));
         }
     }
     q.limit = std::numeric_limits<int>::max() / 2;
-    auto archive = openArchive(parser);
+    return o;
+}
+
+int search(const SearchOptions &o)
+{
+    auto archive = openArchive(o.db);
     if (!archive) {
         return fail(archive.failure());
     }
-    const Outcome<ArchiveSearchResult> found = (*archive)->search(q);
+    const Outcome<ArchiveSearchResult> found = (*archive)->search(o.query);
     if (!found) {
         return fail(found.failure());
     }
-    if (parser.isSet(kJson)) {
+    if (o.json) {
         QJsonArray all;
         for (const ArchiveEntry &e : found->entries) {
             all.append(entryJson(e));
@@ -247,7 +266,7 @@ int search(const QStringList &args)
     return Cli::Done;
 }
 
-int history(const QStringList &args)
+Cli::Parsed<HistoryOptions> parseHistory(const QStringList &args)
 {
     QCommandLineParser parser;
     parser.addOption(kDb);
@@ -267,138 +286,168 @@ int history(const QStringList &args)
     parser.addPositionalArgument(QStringLiteral("PUNKT"), QStringLiteral("Der Name des Messpunkts."));
     parser.addPositionalArgument(QStringLiteral("KANAL"), QStringLiteral("Kanäle (Namen der Kanaleinteilung) oder "
                                                                          "Frequenzen außerhalb von Kanälen (\"474,25 MHz\")."));
-    int exit = Cli::Done;
-    if (!Cli::parse(parser, args,
-                    described("Zeigt die Pegel eines Messpunkts über seine Messtage, je Kanal (ohne Rücksicht auf "
-                              "Groß- und Kleinschreibung), mit den Grenzwerten des gewählten Grenzwertprofils: die "
-                              "Pegel, die die Grenzwertprüfung bewertet, in einer Einheit je Verlauf; Aufträge, die "
-                              "noch nicht gemessen sind, nicht."),
-                    exit)) {
-        return exit;
+    if (const auto stop = Cli::parse(parser, args,
+                                     described("Zeigt die Pegel eines Messpunkts über seine Messtage, je Kanal (ohne Rücksicht auf "
+                                               "Groß- und Kleinschreibung), mit den Grenzwerten des gewählten Grenzwertprofils: die "
+                                               "Pegel, die die Grenzwertprüfung bewertet, in einer Einheit je Verlauf; Aufträge, die "
+                                               "noch nicht gemessen sind, nicht."))) {
+        return *stop;
     }
     const QStringList pos = parser.positionalArguments();
     if (pos.size() < 2) {
-        Cli::err(QStringLiteral("Fehler: Bitte einen Messpunkt und mindestens einen Kanal angeben."));
-        return Cli::Usage;
+        return Cli::wrongCall(QStringLiteral("Bitte einen Messpunkt und mindestens einen Kanal angeben."));
     }
-    auto archive = openArchive(parser);
-    if (!archive) {
-        return fail(archive.failure());
+    HistoryOptions o;
+    common(parser, o);
+    o.point = pos[0];
+    o.channels = pos.mid(1);
+    o.street = parser.value(street);
+    o.town = parser.value(town);
+    if (parser.isSet(unit)) {
+        o.kind = ArchiveHistoryView::KindOfUnitName(parser.value(unit));
+        if (!o.kind) {
+            return Cli::wrongCall(parser.value(unit) + QStringLiteral(" ist keine Pegeleinheit (dbµV, dbmV, dbµV/m, µW/m^2)."));
+        }
     }
+    return o;
+}
+
+namespace {
+
+// The one point of the asked name (whole name, any case); several addresses
+// must be told apart.
+Cli::Parsed<ArchiveEntry> historyPoint(MeasArchive &archive, const HistoryOptions &o)
+{
     ArchiveQuery q;
-    q.point = pos[0];
-    q.street = parser.value(street);
-    q.town = parser.value(town);
+    q.point = o.point;
+    q.street = o.street;
+    q.town = o.town;
     q.limit = std::numeric_limits<int>::max() / 2;
-    const Outcome<ArchiveSearchResult> found = (*archive)->search(q);
+    const Outcome<ArchiveSearchResult> found = archive.search(q);
     if (!found) {
-        return fail(found.failure());
+        return Cli::Stop{fail(found.failure()), {}, {}};
     }
-    // The point of that name (whole name, any case); several addresses must
-    // be told apart.
     QMap<QString, const ArchiveEntry *> points;
     for (const ArchiveEntry &e : found->entries) {
-        if (e.pointName.trimmed().compare(pos[0].trimmed(), Qt::CaseInsensitive) == 0 && !points.contains(e.pointKey)) {
+        if (e.pointName.trimmed().compare(o.point.trimmed(), Qt::CaseInsensitive) == 0 && !points.contains(e.pointKey)) {
             points.insert(e.pointKey, &e);
         }
     }
     if (points.isEmpty()) {
-        Cli::err(QStringLiteral("Fehler: Der Messpunkt ") + pos[0] + QStringLiteral(" ist nicht im Messarchiv."));
-        return Cli::BadInput;
+        return Cli::refused(QStringLiteral("Der Messpunkt ") + o.point + QStringLiteral(" ist nicht im Messarchiv."));
     }
     if (points.size() > 1) {
-        QString text = QStringLiteral("Fehler: Mehrere Messpunkte heißen ") + pos[0]
+        QString text = QStringLiteral("Mehrere Messpunkte heißen ") + o.point
                        + QStringLiteral("; bitte mit --strasse oder --ort einen wählen:");
         for (const ArchiveEntry *e : std::as_const(points)) {
             text += QStringLiteral("\n  ") + e->address();
         }
-        Cli::err(text);
-        return Cli::BadInput;
+        return Cli::refused(text);
     }
-    const ArchiveEntry &point = *points.first();
-    const Outcome<QStringList> measured = (*archive)->channelsOfPoint(point.pointKey);
+    return *points.first();
+}
+
+// The asked channels as the plan names them (asked for in any case), each
+// one measured at the point.
+Cli::Parsed<QStringList> historyChannels(MeasArchive &archive, const ArchiveEntry &point, const QStringList &asked)
+{
+    const Outcome<QStringList> measured = archive.channelsOfPoint(point.pointKey);
     if (!measured) {
-        return fail(measured.failure());
+        return Cli::Stop{fail(measured.failure()), {}, {}};
     }
-    // Channels as the plan names them, asked for in any case.
     QStringList channels;
-    for (const QString &asked : pos.mid(1)) {
+    for (const QString &one : asked) {
         const auto named = std::find_if(measured->cbegin(), measured->cend(), [&](const QString &m) {
-            return ArchiveRecords::folded(m) == ArchiveRecords::folded(asked);
+            return ArchiveRecords::folded(m) == ArchiveRecords::folded(one);
         });
         if (named == measured->cend()) {
-            Cli::err(QStringLiteral("Fehler: Am Messpunkt ") + point.pointName + QStringLiteral(" wurde der Kanal ") + asked
-                     + QStringLiteral(" nie gemessen. Gemessen: ") + measured->join(QStringLiteral(", ")));
-            return Cli::BadInput;
+            return Cli::refused(QStringLiteral("Am Messpunkt ") + point.pointName + QStringLiteral(" wurde der Kanal ") + one
+                                + QStringLiteral(" nie gemessen. Gemessen: ") + measured->join(QStringLiteral(", ")));
         }
         channels << *named;
     }
-    std::optional<LevelKind> kind;
-    if (parser.isSet(unit)) {
-        kind = ArchiveHistoryView::KindOfUnitName(parser.value(unit));
-        if (!kind) {
-            Cli::err(QStringLiteral("Fehler: ") + parser.value(unit)
-                     + QStringLiteral(" ist keine Pegeleinheit (dbµV, dbmV, dbµV/m, µW/m^2)."));
-            return Cli::Usage;
+    return channels;
+}
+
+QString historyJson(const ArchiveEntry &point, const QStringList &channels, const ArchiveHistoryView &view)
+{
+    QJsonArray rows;
+    for (const QStringList &cells : view.tableRows) {
+        QJsonObject levels;
+        for (int c = 0; c < channels.size(); ++c) {
+            const QString cell = cells.value(c + 1);
+            double v = 0;
+            const bool ok = GermanFormat::toDouble(cell, &v);
+            levels.insert(channels[c], ok ? QJsonValue(v) : QJsonValue());
         }
+        rows.append(QJsonObject{{QStringLiteral("datum"), cells.value(0)},
+                                {QStringLiteral("pegel"), levels},
+                                {QStringLiteral("einheit"), cells.value(int(channels.size()) + 1)}});
     }
-    const Outcome<ArchiveHistoryView> view = ArchiveHistoryView::load(
-        **archive, point.pointKey, point.pointName, channels, TGA::StandardPlanFolder(),
-        LimitProfile::ActiveProfilePath(IniSettings(), AppPaths::programFolder()), kind);
-    if (!view) {
-        return fail(view.failure());
+    QJsonObject windows;
+    for (const ArchiveHistoryView::Series &s : view.series) {
+        windows.insert(s.channel, s.window ? QJsonValue(QJsonArray{s.window->first, s.window->second}) : QJsonValue());
     }
-    if (parser.isSet(kJson)) {
-        QJsonArray rows;
-        for (const QStringList &cells : view->tableRows) {
-            QJsonObject levels;
-            for (int c = 0; c < channels.size(); ++c) {
-                const QString cell = cells.value(c + 1);
-                double v = 0;
-                const bool ok = GermanFormat::toDouble(cell, &v);
-                levels.insert(channels[c], ok ? QJsonValue(v) : QJsonValue());
-            }
-            rows.append(QJsonObject{{QStringLiteral("datum"), cells.value(0)},
-                                    {QStringLiteral("pegel"), levels},
-                                    {QStringLiteral("einheit"), cells.value(int(channels.size()) + 1)}});
-        }
-        QJsonObject windows;
-        for (const ArchiveHistoryView::Series &s : view->series) {
-            windows.insert(s.channel, s.window ? QJsonValue(QJsonArray{s.window->first, s.window->second}) : QJsonValue());
-        }
-        Cli::out(QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("messpunkt"), point.pointName},
-                                                             {QStringLiteral("adresse"), point.address()},
-                                                             {QStringLiteral("kanaele"), QJsonArray::fromStringList(channels)},
-                                                             {QStringLiteral("grenzwerte"), windows},
-                                                             {QStringLiteral("zeilen"), rows}})
-                                       .toJson(QJsonDocument::Indented)));
-        return Cli::Done;
-    }
+    return QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("messpunkt"), point.pointName},
+                                                       {QStringLiteral("adresse"), point.address()},
+                                                       {QStringLiteral("kanaele"), QJsonArray::fromStringList(channels)},
+                                                       {QStringLiteral("grenzwerte"), windows},
+                                                       {QStringLiteral("zeilen"), rows}})
+                                 .toJson(QJsonDocument::Indented));
+}
+
+QString historyText(const ArchiveHistoryView &view)
+{
     const auto line = [](QStringList cells) {
         for (QString &c : cells) {
             c = Cli::shown(c);
         }
         return cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
     };
-    QString text = line({view->title}) + line({view->limitNote});
-    if (!view->leftOutNote.isEmpty()) {
-        text += line({view->leftOutNote});
+    QString text = line({view.title}) + line({view.limitNote});
+    if (!view.leftOutNote.isEmpty()) {
+        text += line({view.leftOutNote});
     }
-    text += line(view->tableHeader);
-    for (const QStringList &cells : view->tableRows) {
+    text += line(view.tableHeader);
+    for (const QStringList &cells : view.tableRows) {
         text += line(cells);
     }
-    Cli::out(text);
-    return Cli::Done;
+    return text;
 }
 
 } // namespace
+
+int history(const HistoryOptions &o)
+{
+    auto archive = openArchive(o.db);
+    if (!archive) {
+        return fail(archive.failure());
+    }
+    const Cli::Parsed<ArchiveEntry> point = historyPoint(**archive, o);
+    if (!point) {
+        return Cli::say(point.stop());
+    }
+    const Cli::Parsed<QStringList> channels = historyChannels(**archive, *point, o.channels);
+    if (!channels) {
+        return Cli::say(channels.stop());
+    }
+    const Outcome<ArchiveHistoryView> view = ArchiveHistoryView::load(
+        **archive, point->pointKey, point->pointName, *channels, TGA::StandardPlanFolder(),
+        LimitProfile::ActiveProfilePath(IniSettings(), AppPaths::programFolder()), o.kind);
+    if (!view) {
+        return fail(view.failure());
+    }
+    Cli::out(o.json ? historyJson(*point, *channels, *view) : historyText(*view));
+    return Cli::Done;
+}
 
 int run(const QStringList &args)
 {
     const QString sub = args.value(1);
     const std::pair<const char *, std::function<int(const QStringList &)>> subs[] = {
-        {"aufnehmen", add}, {"suche", search}, {"verlauf", history}};
+        {"aufnehmen", [](const QStringList &a) { return Cli::parseAndRun(parseAdd(a), add); }},
+        {"suche", [](const QStringList &a) { return Cli::parseAndRun(parseSearch(a), search); }},
+        {"verlauf", [](const QStringList &a) { return Cli::parseAndRun(parseHistory(a), history); }}};
     for (const auto &[name, work] : subs) {
         if (sub == QLatin1String(name)) {
             // The parser names the command as "archiv NAME".

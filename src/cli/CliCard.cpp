@@ -97,29 +97,35 @@ bool tick(CardListing &listing, bool all, const QStringList &names)
     return true;
 }
 
-int usage(const QString &command, const QString &text)
+Cli::Stop usage(const QString &command, const QString &text)
 {
-    Cli::err(QStringLiteral("Fehler: ") + text);
-    Cli::err(QStringLiteral("Hilfe: lvx-mmc-cli karte ") + command + QStringLiteral(" --help"));
-    return Cli::Usage;
+    Cli::Stop stop = Cli::wrongCall(text);
+    stop.lines << QStringLiteral("Hilfe: lvx-mmc-cli karte ") + command + QStringLiteral(" --help");
+    return stop;
 }
 
-int runList(const QStringList &args)
+} // namespace
+
+Cli::Parsed<ListOptions> parseList(const QStringList &args)
 {
     QCommandLineParser p;
     p.addPositionalArgument(QStringLiteral("ORDNER"), QStringLiteral("Ordner der MMC-Karte."));
-    int exit = Cli::Done;
-    if (!Cli::parse(p, args,
-                    QStringLiteral("Listet die Dateien des Auftrags auf der Karte: Nummer, Datei, gemessen "
-                                   "oder offen, Messpunkt (durch Tabulatoren getrennt)."),
-                    exit)) {
-        return exit;
+    if (const auto stop = Cli::parse(p, args,
+                                     QStringLiteral("Listet die Dateien des Auftrags auf der Karte: Nummer, Datei, gemessen "
+                                                    "oder offen, Messpunkt (durch Tabulatoren getrennt)."))) {
+        return *stop;
     }
     if (p.positionalArguments().size() != 1) {
         return usage(QStringLiteral("liste"), QStringLiteral("Genau einen Kartenordner angeben."));
     }
+    return ListOptions{p.positionalArguments().first()};
+}
+
+int list(const ListOptions &o)
+{
     CardListing listing;
-    if (!list(p.positionalArguments().first(), listing, exit)) {
+    int exit = Cli::Done;
+    if (!list(o.card, listing, exit)) {
         return exit;
     }
     QString out;
@@ -132,7 +138,7 @@ int runList(const QStringList &args)
     return Cli::Done;
 }
 
-int runStore(const QStringList &args)
+Cli::Parsed<StoreOptions> parseStore(const QStringList &args)
 {
     QCommandLineParser p;
     const QCommandLineOption target("nach", "Zielordner auf der Festplatte (wird angelegt, wenn er fehlt).",
@@ -149,45 +155,53 @@ int runStore(const QStringList &args)
         p.addOption(o);
     }
     p.addPositionalArgument(QStringLiteral("ORDNER"), QStringLiteral("Ordner der MMC-Karte."));
-    int exit = Cli::Done;
-    if (!Cli::parse(p, args,
-                    QStringLiteral("Speichert die Dateien des Auftrags unter Namen aus ihren Kopfdaten auf der "
-                                   "Festplatte, wie die Seite \"ERLEDIGTE Messaufträge von MMC-Card herunterladen\". "
-                                   "Die Karte wird nur gelesen."),
-                    exit)) {
-        return exit;
+    if (const auto stop = Cli::parse(p, args,
+                                     QStringLiteral("Speichert die Dateien des Auftrags unter Namen aus ihren Kopfdaten auf der "
+                                                    "Festplatte, wie die Seite \"ERLEDIGTE Messaufträge von MMC-Card herunterladen\". "
+                                                    "Die Karte wird nur gelesen."))) {
+        return *stop;
     }
     if (p.positionalArguments().size() != 1 || !p.isSet(target)) {
         return usage(QStringLiteral("speichern"), QStringLiteral("Kartenordner und --nach ZIEL angeben."));
     }
-    StoreFileName::Items items{};
+    StoreOptions o;
     for (const QString &part : p.value(names).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         bool known = false;
         for (int i = 0; i < StoreFileName::ItemCount; ++i) {
             if (part.trimmed().compare(QLatin1String(kItemNames[i]), Qt::CaseInsensitive) == 0) {
-                items[i] = known = true;
+                o.items[i] = known = true;
             }
         }
         if (!known) {
             return usage(QStringLiteral("speichern"), QStringLiteral("Unbekannter Namensteil ") + part);
         }
     }
-    const QString folder = Cli::absolute(p.value(target));
-    if (!QDir().mkpath(folder)) {
-        Cli::err(QStringLiteral("Fehler: Der Ordner ") + folder + QStringLiteral(" konnte nicht angelegt werden"));
+    o.card = p.positionalArguments().first();
+    o.target = Cli::absolute(p.value(target));
+    o.overwrite = p.isSet(overwrite);
+    o.all = !p.isSet(files);
+    o.files = p.values(files);
+    return o;
+}
+
+int store(const StoreOptions &o)
+{
+    if (!QDir().mkpath(o.target)) {
+        Cli::err(QStringLiteral("Fehler: Der Ordner ") + o.target + QStringLiteral(" konnte nicht angelegt werden"));
         return Cli::WriteRefused;
     }
     CardListing listing;
-    if (!list(p.positionalArguments().first(), listing, exit)) {
+    int exit = Cli::Done;
+    if (!list(o.card, listing, exit)) {
         return exit;
     }
-    if (!tick(listing, !p.isSet(files), p.values(files))) {
+    if (!tick(listing, o.all, o.files)) {
         return Cli::BadInput;
     }
     CardDownload::StoreRequest request;
-    request.items = items;
-    request.folder = folder;
-    StoreByOptions decisions(p.isSet(overwrite));
+    request.items = o.items;
+    request.folder = o.target;
+    StoreByOptions decisions(o.overwrite);
     const Cli::CardDrive card(listing.root);
     const Outcome<CardDownload::StoreResult> stored = CardDownload::storeFiles(listing, request, decisions);
     if (!stored) {
@@ -218,7 +232,7 @@ int runStore(const QStringList &args)
     return Cli::Done;
 }
 
-int runDate(const QStringList &args)
+Cli::Parsed<DateOptions> parseDate(const QStringList &args)
 {
     QCommandLineParser p;
     const QCommandLineOption all("alle", "Alle Dateien des Auftrags.");
@@ -227,28 +241,37 @@ int runDate(const QStringList &args)
     p.addOption(files);
     p.addPositionalArgument(QStringLiteral("ORDNER"), QStringLiteral("Ordner der MMC-Karte."));
     p.addPositionalArgument(QStringLiteral("TT.MM.JJJJ"), QStringLiteral("Das neue Datum."));
-    int exit = Cli::Done;
-    if (!Cli::parse(p, args, QStringLiteral("Schreibt ein neues Datum in die Kopfdaten der Dateien auf der Karte."),
-                    exit)) {
-        return exit;
+    if (const auto stop =
+            Cli::parse(p, args, QStringLiteral("Schreibt ein neues Datum in die Kopfdaten der Dateien auf der Karte."))) {
+        return *stop;
     }
     if (p.positionalArguments().size() != 2 || p.isSet(all) == p.isSet(files)) {
         return usage(QStringLiteral("datum"),
                      QStringLiteral("Kartenordner, Datum und genau eines von --alle und --dateien angeben."));
     }
-    const QString date = p.positionalArguments().at(1);
-    if (!Cli::checkDate(date)) {
-        return Cli::BadInput;
+    DateOptions o;
+    o.date = p.positionalArguments().at(1);
+    if (const auto stop = Cli::checkDate(o.date)) {
+        return *stop;
     }
+    o.card = p.positionalArguments().first();
+    o.all = p.isSet(all);
+    o.files = p.values(files);
+    return o;
+}
+
+int date(const DateOptions &o)
+{
     CardListing listing;
-    if (!list(p.positionalArguments().first(), listing, exit)) {
+    int exit = Cli::Done;
+    if (!list(o.card, listing, exit)) {
         return exit;
     }
-    if (!tick(listing, p.isSet(all), p.values(files))) {
+    if (!tick(listing, o.all, o.files)) {
         return Cli::BadInput;
     }
     const Cli::CardDrive card(listing.root);
-    const Outcome<CardDownload::DateResult> r = CardDownload::changeDate(listing, date);
+    const Outcome<CardDownload::DateResult> r = CardDownload::changeDate(listing, o.date);
     if (!r) {
         return Cli::fail(r.failure(), Cli::CardUse::Written);
     }
@@ -258,27 +281,31 @@ int runDate(const QStringList &args)
     return r->notChanged ? Cli::fail(*r->notChanged, Cli::CardUse::Written) : int(Cli::Done);
 }
 
-int runDelete(const QStringList &args)
+Cli::Parsed<DeleteOptions> parseDelete(const QStringList &args)
 {
     QCommandLineParser p;
     const QCommandLineOption files("dateien", "Diese Kartendateien löschen (z.B. skmw0001.mwd).", "DATEIEN");
     p.addOption(files);
     p.addPositionalArgument(QStringLiteral("ORDNER"), QStringLiteral("Ordner der MMC-Karte."));
-    int exit = Cli::Done;
-    if (!Cli::parse(p, args,
-                    QStringLiteral("Löscht Dateien des Auftrags von der Karte und schreibt startmmc.txt mit den "
-                                   "übrigen neu."),
-                    exit)) {
-        return exit;
+    if (const auto stop = Cli::parse(p, args,
+                                     QStringLiteral("Löscht Dateien des Auftrags von der Karte und schreibt startmmc.txt mit den "
+                                                    "übrigen neu."))) {
+        return *stop;
     }
     if (p.positionalArguments().size() != 1 || !p.isSet(files)) {
         return usage(QStringLiteral("loeschen"), QStringLiteral("Kartenordner und --dateien angeben."));
     }
+    return DeleteOptions{p.positionalArguments().first(), p.values(files)};
+}
+
+int remove(const DeleteOptions &o)
+{
     CardListing listing;
-    if (!list(p.positionalArguments().first(), listing, exit)) {
+    int exit = Cli::Done;
+    if (!list(o.card, listing, exit)) {
         return exit;
     }
-    if (!tick(listing, false, p.values(files))) {
+    if (!tick(listing, false, o.files)) {
         return Cli::BadInput;
     }
     // Naming the files on the command line is the confirmation.
@@ -299,23 +326,21 @@ int runDelete(const QStringList &args)
     return result;
 }
 
-} // namespace
-
 int run(const QStringList &args)
 {
     const QString sub = args.value(1);
     const QStringList rest = QStringList{QStringLiteral("karte ") + sub} + args.mid(2);
     if (sub == QLatin1String("liste")) {
-        return runList(rest);
+        return Cli::parseAndRun(parseList(rest), [](const ListOptions &o) { return list(o); });
     }
     if (sub == QLatin1String("speichern")) {
-        return runStore(rest);
+        return Cli::parseAndRun(parseStore(rest), store);
     }
     if (sub == QLatin1String("datum")) {
-        return runDate(rest);
+        return Cli::parseAndRun(parseDate(rest), date);
     }
     if (sub == QLatin1String("loeschen")) {
-        return runDelete(rest);
+        return Cli::parseAndRun(parseDelete(rest), remove);
     }
     Cli::out(QStringLiteral("Aufruf: lvx-mmc-cli karte liste|speichern|datum|loeschen ORDNER ...\n"
                             "Hilfe zu einem Befehl: lvx-mmc-cli karte BEFEHL --help\n"));

@@ -25,12 +25,12 @@ QCommandLineOption profileOption()
         QStringLiteral("PROFIL"));
 }
 
-QString profilePath(const QCommandLineParser &parser, const QCommandLineOption &option, const QString &programFolder)
+QString profilePath(const std::optional<QString> &option, const QString &programFolder)
 {
-    if (!parser.isSet(option)) {
+    if (!option) {
         return LimitProfile::ActiveProfilePath(IniSettings(), programFolder);
     }
-    const QString given = parser.value(option);
+    const QString &given = *option;
     if (given.contains(QLatin1Char('/')) || QFileInfo::exists(given)) {
         return Cli::absolute(given);
     }
@@ -51,7 +51,7 @@ int verdictExit(const QVector<LimitCheckFile> &checked)
     return notJudged ? int(NotJudged) : int(Cli::Done);
 }
 
-int run(const QStringList &args)
+Cli::Parsed<Options> parse(const QStringList &args)
 {
     QCommandLineParser parser;
     const QCommandLineOption profile = profileOption();
@@ -65,32 +65,41 @@ int run(const QStringList &args)
     parser.addOption(json);
     parser.addPositionalArgument(QStringLiteral("DATEI"), QStringLiteral("Messwertdateien (.mwd)"),
                                  QStringLiteral("DATEI..."));
-    int exit = Cli::Done;
-    if (!Cli::parse(parser,
-                    args,
-                    QStringLiteral("Prüft die gemessenen Pegel gegen die Grenzwerte (Nutzpegel an der Anschlussdose).\n"
-                                   "0 heißt: alle Messpunkte bestanden. Dazu kommen 4 (ein Messpunkt nicht "
-                                   "bestanden) und 5 (keiner nicht bestanden, aber ein Messpunkt nicht bewertbar)."),
-                    exit)) {
-        return exit;
+    if (const auto stop = Cli::parse(parser,
+                                     args,
+                                     QStringLiteral("Prüft die gemessenen Pegel gegen die Grenzwerte (Nutzpegel an der Anschlussdose).\n"
+                                                    "0 heißt: alle Messpunkte bestanden. Dazu kommen 4 (ein Messpunkt nicht "
+                                                    "bestanden) und 5 (keiner nicht bestanden, aber ein Messpunkt nicht bewertbar)."))) {
+        return *stop;
     }
-    const QStringList files = parser.positionalArguments();
-    if (files.isEmpty()) {
-        Cli::err(QStringLiteral("Fehler: Keine Messwertdatei angegeben."));
-        return Cli::Usage;
+    Options o;
+    o.files = parser.positionalArguments();
+    if (o.files.isEmpty()) {
+        return Cli::wrongCall(QStringLiteral("Keine Messwertdatei angegeben."));
     }
+    if (parser.isSet(profile)) {
+        o.profile = parser.value(profile);
+    }
+    if (parser.isSet(planOption)) {
+        o.plan = parser.value(planOption);
+    }
+    o.json = parser.isSet(json);
+    return o;
+}
 
+int run(const Options &o)
+{
     const QString programFolder = AppPaths::programFolder();
-    const QString path = profilePath(parser, profile, programFolder);
+    const QString path = profilePath(o.profile, programFolder);
     const Outcome<LimitProfile> limits = LimitProfile::Read(path);
     if (!limits) {
         return Cli::fail(limits.failure(), Cli::CardUse::Read);
     }
 
     std::shared_ptr<const MeasPlan> fallback;
-    if (parser.isSet(planOption)) {
+    if (o.plan) {
         TextGrid grid(1, 1);
-        const Status read = Cli::readPlan(Cli::absolute(parser.value(planOption)), grid);
+        const Status read = Cli::readPlan(Cli::absolute(*o.plan), grid);
         if (!read) {
             return Cli::fail(read.failure(), Cli::CardUse::Read);
         }
@@ -101,7 +110,7 @@ int run(const QStringList &args)
     QVector<LimitCheckFile> checked;
     int result = Cli::Done;
     const PlanCache::Run run;
-    for (const QString &file : files) {
+    for (const QString &file : o.files) {
         const QString abs = Cli::absolute(file);
         Outcome<Measurement> read = LimitCheck::ReadFile(abs, plans);
         if (!read) {
@@ -115,7 +124,7 @@ int run(const QStringList &args)
     }
 
     const QString profileName = LimitProfile::NameOf(path);
-    if (parser.isSet(json)) {
+    if (o.json) {
         Cli::out(QString::fromUtf8(LimitReport::Json(checked, profileName)));
     } else if (!checked.isEmpty()) {
         QVector<LimitReportLine> lines = LimitReport::Lines(checked, profileName);
@@ -131,6 +140,11 @@ int run(const QStringList &args)
         return result;
     }
     return verdictExit(checked);
+}
+
+int run(const QStringList &args)
+{
+    return Cli::parseAndRun(parse(args), [](const Options &o) { return run(o); });
 }
 
 } // namespace CliCheck

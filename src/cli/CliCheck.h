@@ -1,11 +1,14 @@
 #pragma once
 
+#include "cli/CliCommon.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
+#include <optional>
+
 class QCommandLineOption;
-class QCommandLineParser;
 struct LimitCheckFile;
 
 // lvx-mmc-cli pruefen DATEI.mwd... [--grenzwerte PROFIL] [--plan DATEI]
@@ -16,15 +19,24 @@ namespace CliCheck {
 
 enum Exit { Failed = 4, NotJudged = 5 };
 
+struct Options
+{
+    std::optional<QString> profile; // --grenzwerte
+    std::optional<QString> plan;    // --plan
+    bool json = false;
+    QStringList files;
+};
+
+Cli::Parsed<Options> parse(const QStringList &args);
+int run(const Options &options);
 int run(const QStringList &args);
 
 // "--grenzwerte PROFIL": a profile file or its name in the folder "Grenzwerte".
 QCommandLineOption profileOption();
-// The profile the command judges with: the one `option` names (a path, or a
+// The profile the command judges with: the one `given` names (a path, or a
 // name in the folder "Grenzwerte", with or without its extension), else the
 // one the settings name.
-QString profilePath(const QCommandLineParser &parser, const QCommandLineOption &option,
-                    const QString &programFolder);
+QString profilePath(const std::optional<QString> &given, const QString &programFolder);
 // The exit code of judged points: 4 when one failed, else 5 when one could
 // not be judged at all, else 0.
 int verdictExit(const QVector<LimitCheckFile> &checked);

@@ -139,7 +139,28 @@ QString helpText(const QCommandLineParser &parser, const QString &command)
     return text;
 }
 
-bool parse(QCommandLineParser &parser, const QStringList &args, const QString &description, int &exit)
+Stop wrongCall(const QString &text)
+{
+    return Stop{Usage, {QStringLiteral("Fehler: ") + text}, QString()};
+}
+
+Stop refused(const QString &text)
+{
+    return Stop{BadInput, {QStringLiteral("Fehler: ") + text}, QString()};
+}
+
+int say(const Stop &stop)
+{
+    if (!stop.output.isEmpty()) {
+        out(stop.output);
+    }
+    for (const QString &line : stop.lines) {
+        err(line);
+    }
+    return stop.exit;
+}
+
+std::optional<Stop> parse(QCommandLineParser &parser, const QStringList &args, const QString &description)
 {
     parser.setApplicationDescription(description + QStringLiteral("\n\n") + exitCodesText());
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -147,17 +168,15 @@ bool parse(QCommandLineParser &parser, const QStringList &args, const QString &d
                                   QStringLiteral("Zeigt diese Hilfe."));
     parser.addOption(help);
     if (!parser.parse(args)) {
-        err(QStringLiteral("Fehler: ") + parser.errorText());
-        err(QStringLiteral("Hilfe: lvx-mmc-cli ") + args.value(0) + QStringLiteral(" --help"));
-        exit = Usage;
-        return false;
+        return Stop{Usage,
+                    {QStringLiteral("Fehler: ") + parser.errorText(),
+                     QStringLiteral("Hilfe: lvx-mmc-cli ") + args.value(0) + QStringLiteral(" --help")},
+                    QString()};
     }
     if (parser.isSet(help)) {
-        out(helpText(parser, args.value(0)));
-        exit = Done;
-        return false;
+        return Stop{Done, {}, helpText(parser, args.value(0))};
     }
-    return true;
+    return std::nullopt;
 }
 
 Status readPlan(const QString &path, TextGrid &grid)
@@ -185,14 +204,13 @@ QString absolute(const QString &path)
     return QFileInfo(path).absoluteFilePath();
 }
 
-bool checkDate(const QString &text)
+std::optional<Stop> checkDate(const QString &text)
 {
     const QDate date = QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
     if (date.isValid() && GermanFormat::shortDate(date) == text) {
-        return true;
+        return std::nullopt;
     }
-    err(QStringLiteral("Fehler: ") + text + QStringLiteral(" ist kein Datum der Form TT.MM.JJJJ."));
-    return false;
+    return refused(text + QStringLiteral(" ist kein Datum der Form TT.MM.JJJJ."));
 }
 
 CardDrive::CardDrive(const QString &folder)

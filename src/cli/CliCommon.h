@@ -7,6 +7,7 @@
 #include "orders/core/Unit_Laufwerke.h"
 
 #include <optional>
+#include <variant>
 
 class QCommandLineParser;
 class TextGrid;
@@ -49,12 +50,52 @@ int exitCode(const Failure &failure, CardUse use);
 // first, when it has one) and returns its exit code.
 int fail(const Failure &failure, CardUse use);
 
-// Parses `args` (the command's name first); handles --help. Returns false,
-// with the exit code in `exit`, when the command must end now.
+// Where reading a command's arguments ends before its work: the help asked
+// for (exit 0, the help on stdout) or a call refused (its lines on stderr;
+// exit 1 for a wrong call, 2 for a refused value).
+struct Stop
+{
+    int exit = Usage;
+    QStringList lines; // to stderr, one line each
+    QString output;    // to stdout
+};
+// A wrong call: "Fehler: " + `text`, exit 1.
+Stop wrongCall(const QString &text);
+// A refused value: "Fehler: " + `text`, exit 2.
+Stop refused(const QString &text);
+// Says a stop on its streams and returns its exit code.
+int say(const Stop &stop);
+
+// A command's options as its `parse` reads them, or where the reading stopped.
+template <typename Options>
+class Parsed
+{
+public:
+    Parsed(Options options) : m_state(std::move(options)) {}
+    Parsed(Stop stop) : m_state(std::move(stop)) {}
+
+    explicit operator bool() const { return std::holds_alternative<Options>(m_state); }
+    const Options &operator*() const { return std::get<Options>(m_state); }
+    const Options *operator->() const { return &std::get<Options>(m_state); }
+    const Stop &stop() const { return std::get<Stop>(m_state); }
+
+private:
+    std::variant<Options, Stop> m_state;
+};
+
+// Runs a command: its options read by `parse`, then its work on them.
+template <typename Options, typename Work>
+int parseAndRun(const Parsed<Options> &parsed, Work work)
+{
+    return parsed ? work(*parsed) : say(parsed.stop());
+}
+
 // The parser's help, its usage line naming the program and `command`
 // ("Aufruf: lvx-mmc-cli archiv suche [Optionen]").
 QString helpText(const QCommandLineParser &parser, const QString &command);
-bool parse(QCommandLineParser &parser, const QStringList &args, const QString &description, int &exit);
+// Parses `args` (the command's name first); handles --help. Returns where
+// the command must end now, if it must.
+std::optional<Stop> parse(QCommandLineParser &parser, const QStringList &args, const QString &description);
 
 // A channel plan file into `grid`, and a measurement point list file into
 // `grid` as the pages show it; the grid stays as it was on failure.
@@ -65,8 +106,8 @@ Status readPointList(const QString &path, TextGrid &grid);
 QString absolute(const QString &path);
 
 // The one check of a date given on the command line: a real day written
-// TT.MM.JJJJ. Says why on stderr when it is not.
-bool checkDate(const QString &text);
+// TT.MM.JJJJ. Says why (exit 2) when it is not.
+std::optional<Stop> checkDate(const QString &text);
 
 // A card folder under one drive letter, as the core addresses cards, for the
 // life of this object. A folder that is a mount point keeps the type the

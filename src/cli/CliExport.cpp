@@ -26,13 +26,6 @@ namespace CliExport {
 
 namespace {
 
-struct Format
-{
-    bool json = false;
-    char separator = ';';
-    bool decimalPoint = false;
-};
-
 // The export's output: rows written straight into a buffer of their own
 // and handed to stdout a megabyte at a time (a table of millions of rows
 // costs its bytes, not a library call per field).
@@ -192,9 +185,211 @@ void write(const QByteArray &bytes)
 constexpr qsizetype kPieceValues = 1 << 16;
 constexpr qsizetype kFlushBytes = 1 << 20;
 
+// A file checked before anything is written: only its header is kept, the
+// values are read again, piece by piece, as they are written.
+struct Checked
+{
+    QString path;
+    QString storedUnit;
+    QString targetUnit;
+};
+
+// Every file is checked before anything is written, so a refused file
+// leaves no half table behind. Returns the command's exit code so far.
+int checkFiles(const Options &o, QVector<Checked> &checked)
+{
+    checked.reserve(o.files.size());
+    int result = Cli::Done;
+    for (const QString &path : o.files) {
+        MeasFileStream stream;
+        if (stream.open(path) != MFFM::ReadResult::Ok) {
+            result = Cli::fail(stream.failure(), Cli::CardUse::Read);
+            continue;
+        }
+        int selected = 0;
+        const std::optional<QStringList> units = TGA::UnitItems(stream.header(), &selected);
+        if (!units) {
+            Cli::err(TGA::NotSupportedMessage() + QStringLiteral(" (") + path + QLatin1Char(')'));
+            result = Cli::BadInput;
+            continue;
+        }
+        Checked c{path, units->first(), o.unit.isEmpty() ? units->first() : o.unit};
+        if (!units->contains(c.targetUnit)) {
+            Cli::err(QStringLiteral("Fehler: Die Pegel von ") + path + QStringLiteral(" lassen sich nicht in ")
+                     + c.targetUnit + QStringLiteral(" angeben (möglich: ") + units->join(QStringLiteral(", "))
+                     + QStringLiteral(")."));
+            result = Cli::BadInput;
+            continue;
+        }
+        checked << c;
+    }
+    return result;
+}
+
+// The table's start: "[" for JSON, the byte order mark and the head line for CSV.
+void writeHead(const Format &f)
+{
+    if (f.json) {
+        write("[");
+        return;
+    }
+    write("\xEF\xBB\xBF"); // UTF-8 byte order mark
+    QByteArray head;
+    for (const char *h : {"Datei", "Messpunkt", "Frequenz (MHz)", "Pegel", "Einheit", "Kanal", "Träger"}) {
+        if (!head.isEmpty()) {
+            head += f.separator;
+        }
+        head += h;
+    }
+    write(head + "\r\n");
+}
+
+// The rows of the whole export, in the chosen format: the fields that are
+// the same for many rows are made once.
+class RowWriter
+{
+public:
+    explicit RowWriter(const Format &f)
+        : m_format(f), m_out(kFlushBytes), m_none(field(QStringLiteral("-"))),
+          m_carriers{m_none, field(EvalSelection::PictureCarrierName()), field(EvalSelection::CentreFrequencyName()),
+                     field(EvalSelection::SoundCarrier1Name()), field(EvalSelection::SoundCarrier2Name())},
+          m_decimalSign((f.decimalPoint || f.json) ? '.' : ',')
+    {
+    }
+
+    QByteArray field(const QString &text) const
+    {
+        return m_format.json ? jsonString(text) : csvField(text, m_format.separator);
+    }
+    const QByteArray &none() const { return m_none; }
+    const QByteArray &carrier(int index) const { return m_carriers[index]; }
+
+    // One value's row; code × 5 is the frequency in hundredths of MHz.
+    void add(const QByteArray &file, const QByteArray &name, const QByteArray &unit, const QByteArray &channel,
+             const QByteArray &carrier, qint64 mhzHundredths, qint64 levelTenths)
+    {
+        const char sep = m_format.separator;
+        if (m_format.json) {
+            m_out.add(m_first ? "\n  {\"datei\": " : ",\n  {\"datei\": ");
+            m_out.add(file);
+            m_out.add(", \"messpunkt\": ");
+            m_out.add(name);
+            m_out.add(", \"frequenz_mhz\": ");
+            m_out.addFixed(mhzHundredths, 2, m_decimalSign);
+            m_out.add(", \"pegel\": ");
+            m_out.addFixed(levelTenths, 1, m_decimalSign);
+            m_out.add(", \"einheit\": ");
+            m_out.add(unit);
+            m_out.add(", \"kanal\": ");
+            m_out.add(channel);
+            m_out.add(", \"traeger\": ");
+            m_out.add(carrier);
+            m_out.add('}');
+        } else {
+            m_out.add(file);
+            m_out.add(sep);
+            m_out.add(name);
+            m_out.add(sep);
+            m_out.addFixed(mhzHundredths, 2, m_decimalSign);
+            m_out.add(sep);
+            m_out.addFixed(levelTenths, 1, m_decimalSign);
+            m_out.add(sep);
+            m_out.add(unit);
+            m_out.add(sep);
+            m_out.add(channel);
+            m_out.add(sep);
+            m_out.add(carrier);
+            m_out.add("\r\n");
+        }
+        m_first = false;
+        m_out.rowDone();
+    }
+
+    // The rest of the buffer out, and the end of a JSON table.
+    void finish()
+    {
+        m_out.flush();
+        if (m_format.json) {
+            write(m_first ? "]\n" : "\n]\n");
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    const Format m_format;
+    RowBuffer m_out;
+    const QByteArray m_none;
+    const QByteArray m_carriers[5];
+    const char m_decimalSign;
+    bool m_first = true;
+};
+
+// The rows of one checked file. Returns the command's exit code for it.
+int writeFile(const Checked &c, ExportPlans &plans, RowWriter &rows)
+{
+    MeasFileStream stream;
+    if (stream.open(c.path) != MFFM::ReadResult::Ok) {
+        return Cli::fail(stream.failure(), Cli::CardUse::Read);
+    }
+    const TMeasHeader &h = stream.header();
+    if (stream.valueCount() < qint64(h.valueCount())) {
+        Cli::err(ESM::FewerValuesText(c.path, stream.valueCount(), h.valueCount()));
+    }
+    const QString planField = h.text(TMeasHeader::Text::PlanName);
+    const std::optional<QVector<QStringList>> *plan = nullptr;
+    if (!planField.isEmpty() && !planField.startsWith(QLatin1Char(' '))) {
+        plan = &plans.plan(TKE::TrimPlanName(planField, TMeasHeader::WidthPlanName));
+    }
+    const bool channels = plan && plan->has_value();
+    const QByteArray fileField = rows.field(c.path);
+    const QByteArray nameField = rows.field(h.shownText(TMeasHeader::Text::Name));
+    const QByteArray unitField = rows.field(c.targetUnit);
+    // The conversion to the unit asked for, the same for every value.
+    const std::int32_t toTarget = LevelUnits::tenths(c.storedUnit, c.targetUnit, 0, 0);
+
+    // The channel of a value is its run of equal channel rows, as the
+    // evaluation groups them; a run outside the plan gets the next NONE.
+    int runRow = -1;
+    int outside = 0;
+    TEvalChannel entry;
+    bool inEntry = false;
+    QByteArray channelField = rows.none();
+    QHash<int, QByteArray> planNames;
+    QVector<TMeasValue> piece;
+    while (stream.remaining() > 0) {
+        if (!stream.read(piece, kPieceValues)) {
+            return Cli::fail(stream.failure(), Cli::CardUse::Read);
+        }
+        for (const TMeasValue &v : std::as_const(piece)) {
+            if (v.channelRow != runRow) {
+                runRow = v.channelRow;
+                inEntry = channels && runRow != 0;
+                if (inEntry) {
+                    const int before = outside;
+                    entry = TGA::ChannelEntry(runRow, **plan, &outside);
+                    if (outside != before) {
+                        channelField = rows.field(entry.name);
+                    } else {
+                        auto it = planNames.find(runRow);
+                        if (it == planNames.end()) {
+                            it = planNames.insert(runRow, rows.field(entry.name));
+                        }
+                        channelField = *it;
+                    }
+                } else {
+                    channelField = rows.none();
+                }
+            }
+            rows.add(fileField, nameField, unitField, channelField, rows.carrier(inEntry ? carrierOf(entry, v.frequency) : 0),
+                     qint64(v.frequency) * 5, qint64(v.level) + v.levelOffset + toTarget);
+        }
+    }
+    return Cli::Done;
+}
+
 } // namespace
 
-int run(const QStringList &args)
+Cli::Parsed<Options> parse(const QStringList &args)
 {
     QCommandLineParser p;
     const QCommandLineOption unit("einheit",
@@ -214,214 +409,69 @@ int run(const QStringList &args)
     p.addOption(point);
     p.addPositionalArgument(QStringLiteral("DATEI.mwd"), QStringLiteral("Messwertdateien."),
                             QStringLiteral("DATEI.mwd..."));
-    int exit = Cli::Done;
-    if (!Cli::parse(p, args,
-                    QStringLiteral("Gibt jeden Messwert als Zeile aus: Datei, Messpunkt, Frequenz in MHz, Pegel in "
-                                   "der gewählten Einheit, Kanal und Träger aus der Kanaleinteilung der Datei "
-                                   "(\"-\" wenn sie fehlt). CSV in UTF-8 mit BOM, wie deutsche "
-                                   "Tabellenkalkulationen es direkt öffnen."),
-                    exit)) {
-        return exit;
+    if (const auto stop = Cli::parse(p, args,
+                                     QStringLiteral("Gibt jeden Messwert als Zeile aus: Datei, Messpunkt, Frequenz in MHz, Pegel in "
+                                                    "der gewählten Einheit, Kanal und Träger aus der Kanaleinteilung der Datei "
+                                                    "(\"-\" wenn sie fehlt). CSV in UTF-8 mit BOM, wie deutsche "
+                                                    "Tabellenkalkulationen es direkt öffnen."))) {
+        return *stop;
     }
-    Format f;
+    Options o;
     if (p.value(format) == QLatin1String("json")) {
-        f.json = true;
+        o.format.json = true;
     } else if (p.value(format) != QLatin1String("csv")) {
-        Cli::err(QStringLiteral("Fehler: Unbekanntes Format ") + p.value(format) + QStringLiteral(" (csv, json)."));
-        return Cli::Usage;
+        return Cli::wrongCall(QStringLiteral("Unbekanntes Format ") + p.value(format) + QStringLiteral(" (csv, json)."));
     }
     if (p.isSet(point)) {
-        f.decimalPoint = true;
-        f.separator = ',';
+        o.format.decimalPoint = true;
+        o.format.separator = ',';
     }
     const QString wanted = p.value(unit);
     if (p.isSet(unit) && wanted != TGA::LevelUnitName(1) && wanted != TGA::LevelUnitName(2)
         && wanted != TGA::LevelUnitName(3) && wanted != TGA::LevelUnitName(4)) {
-        Cli::err(QStringLiteral("Fehler: Unbekannte Einheit ") + wanted
-                 + QStringLiteral(" (dbµV, dbµV/m, dbmV, µW/m^2)."));
-        return Cli::Usage;
+        return Cli::wrongCall(QStringLiteral("Unbekannte Einheit ") + wanted + QStringLiteral(" (dbµV, dbµV/m, dbmV, µW/m^2)."));
     }
-    const QStringList files = p.positionalArguments();
-    if (files.isEmpty()) {
-        Cli::err(QStringLiteral("Fehler: Es wurde keine Messwertdatei angegeben."));
-        return Cli::Usage;
+    o.unit = p.isSet(unit) ? wanted : QString();
+    o.files = p.positionalArguments();
+    if (o.files.isEmpty()) {
+        return Cli::wrongCall(QStringLiteral("Es wurde keine Messwertdatei angegeben."));
     }
+    if (p.isSet(planOption)) {
+        o.plan = p.value(planOption);
+    }
+    return o;
+}
 
+int run(const Options &o)
+{
     // A plan given that cannot be read refuses the export, as a bad file does.
     ExportPlans plans;
-    if (p.isSet(planOption)) {
-        Outcome<GridTextFile::Content> given = TKE::readChannelPlan(Cli::absolute(p.value(planOption)));
+    if (o.plan) {
+        Outcome<GridTextFile::Content> given = TKE::readChannelPlan(Cli::absolute(*o.plan));
         if (!given) {
             return Cli::fail(given.failure(), Cli::CardUse::Read);
         }
         plans.fallback = std::move(given->rows);
     }
-
-    // Every file is checked before anything is written, so a refused file
-    // leaves no half table behind. Only the headers are kept: the values are
-    // read again, piece by piece, as they are written.
-    struct Checked
-    {
-        QString path;
-        QString storedUnit;
-        QString targetUnit;
-    };
     QVector<Checked> checked;
-    checked.reserve(files.size());
-    int result = Cli::Done;
-    for (const QString &path : files) {
-        MeasFileStream stream;
-        if (stream.open(path) != MFFM::ReadResult::Ok) {
-            result = Cli::fail(stream.failure(), Cli::CardUse::Read);
-            continue;
-        }
-        int selected = 0;
-        const std::optional<QStringList> units = TGA::UnitItems(stream.header(), &selected);
-        if (!units) {
-            Cli::err(TGA::NotSupportedMessage() + QStringLiteral(" (") + path + QLatin1Char(')'));
-            result = Cli::BadInput;
-            continue;
-        }
-        Checked c{path, units->first(), p.isSet(unit) ? wanted : units->first()};
-        if (!units->contains(c.targetUnit)) {
-            Cli::err(QStringLiteral("Fehler: Die Pegel von ") + path + QStringLiteral(" lassen sich nicht in ")
-                     + c.targetUnit + QStringLiteral(" angeben (möglich: ") + units->join(QStringLiteral(", "))
-                     + QStringLiteral(")."));
-            result = Cli::BadInput;
-            continue;
-        }
-        checked << c;
-    }
-    if (result != Cli::Done) {
+    if (const int result = checkFiles(o, checked); result != Cli::Done) {
         return result;
     }
-
-    const char sep = f.separator;
-    if (f.json) {
-        write("[");
-    } else {
-        write("\xEF\xBB\xBF"); // UTF-8 byte order mark
-        QByteArray head;
-        for (const char *h : {"Datei", "Messpunkt", "Frequenz (MHz)", "Pegel", "Einheit", "Kanal", "Träger"}) {
-            if (!head.isEmpty()) {
-                head += sep;
-            }
-            head += h;
-        }
-        write(head + "\r\n");
-    }
-    const auto field = [&](const QString &text) { return f.json ? jsonString(text) : csvField(text, sep); };
-    const QByteArray none = field(QStringLiteral("-"));
-    const QByteArray carrierFields[5] = {none, field(EvalSelection::PictureCarrierName()),
-                                         field(EvalSelection::CentreFrequencyName()),
-                                         field(EvalSelection::SoundCarrier1Name()),
-                                         field(EvalSelection::SoundCarrier2Name())};
-    bool firstRow = true;
-    const char decimalSign = (f.decimalPoint || f.json) ? '.' : ',';
-    RowBuffer out(kFlushBytes);
-    QVector<TMeasValue> piece;
+    writeHead(o.format);
+    RowWriter rows(o.format);
+    int result = Cli::Done;
     for (const Checked &c : std::as_const(checked)) {
-        MeasFileStream stream;
-        if (stream.open(c.path) != MFFM::ReadResult::Ok) {
-            result = Cli::fail(stream.failure(), Cli::CardUse::Read);
-            continue;
-        }
-        const TMeasHeader &h = stream.header();
-        if (stream.valueCount() < qint64(h.valueCount())) {
-            Cli::err(ESM::FewerValuesText(c.path, stream.valueCount(), h.valueCount()));
-        }
-        const QString planField = h.text(TMeasHeader::Text::PlanName);
-        const std::optional<QVector<QStringList>> *plan = nullptr;
-        if (!planField.isEmpty() && !planField.startsWith(QLatin1Char(' '))) {
-            plan = &plans.plan(TKE::TrimPlanName(planField, TMeasHeader::WidthPlanName));
-        }
-        const bool channels = plan && plan->has_value();
-        const QByteArray fileField = field(c.path);
-        const QByteArray nameField = field(h.shownText(TMeasHeader::Text::Name));
-        const QByteArray unitField = field(c.targetUnit);
-        // The conversion to the unit asked for, the same for every value.
-        const std::int32_t toTarget = LevelUnits::tenths(c.storedUnit, c.targetUnit, 0, 0);
-
-        // The channel of a value is its run of equal channel rows, as the
-        // evaluation groups them; a run outside the plan gets the next NONE.
-        int runRow = -1;
-        int outside = 0;
-        TEvalChannel entry;
-        bool inEntry = false;
-        QByteArray channelField = none;
-        QHash<int, QByteArray> planNames;
-        while (stream.remaining() > 0) {
-            if (!stream.read(piece, kPieceValues)) {
-                result = Cli::fail(stream.failure(), Cli::CardUse::Read);
-                break;
-            }
-            for (const TMeasValue &v : std::as_const(piece)) {
-                if (v.channelRow != runRow) {
-                    runRow = v.channelRow;
-                    inEntry = channels && runRow != 0;
-                    if (inEntry) {
-                        const int before = outside;
-                        entry = TGA::ChannelEntry(runRow, **plan, &outside);
-                        if (outside != before) {
-                            channelField = field(entry.name);
-                        } else {
-                            auto it = planNames.find(runRow);
-                            if (it == planNames.end()) {
-                                it = planNames.insert(runRow, field(entry.name));
-                            }
-                            channelField = *it;
-                        }
-                    } else {
-                        channelField = none;
-                    }
-                }
-                const QByteArray &carrier = carrierFields[inEntry ? carrierOf(entry, v.frequency) : 0];
-                // Code × 5 is the frequency in hundredths of MHz.
-                const qint64 mhzHundredths = qint64(v.frequency) * 5;
-                const qint64 levelTenths = qint64(v.level) + v.levelOffset + toTarget;
-                if (f.json) {
-                    out.add(firstRow ? "\n  {\"datei\": " : ",\n  {\"datei\": ");
-                    out.add(fileField);
-                    out.add(", \"messpunkt\": ");
-                    out.add(nameField);
-                    out.add(", \"frequenz_mhz\": ");
-                    out.addFixed(mhzHundredths, 2, decimalSign);
-                    out.add(", \"pegel\": ");
-                    out.addFixed(levelTenths, 1, decimalSign);
-                    out.add(", \"einheit\": ");
-                    out.add(unitField);
-                    out.add(", \"kanal\": ");
-                    out.add(channelField);
-                    out.add(", \"traeger\": ");
-                    out.add(carrier);
-                    out.add('}');
-                } else {
-                    out.add(fileField);
-                    out.add(sep);
-                    out.add(nameField);
-                    out.add(sep);
-                    out.addFixed(mhzHundredths, 2, decimalSign);
-                    out.add(sep);
-                    out.addFixed(levelTenths, 1, decimalSign);
-                    out.add(sep);
-                    out.add(unitField);
-                    out.add(sep);
-                    out.add(channelField);
-                    out.add(sep);
-                    out.add(carrier);
-                    out.add("\r\n");
-                }
-                firstRow = false;
-                out.rowDone();
-            }
+        if (const int one = writeFile(c, plans, rows); one != Cli::Done) {
+            result = one;
         }
     }
-    out.flush();
-    if (f.json) {
-        write(firstRow ? "]\n" : "\n]\n");
-    }
-    std::fflush(stdout);
+    rows.finish();
     return result;
+}
+
+int run(const QStringList &args)
+{
+    return Cli::parseAndRun(parse(args), [](const Options &o) { return run(o); });
 }
 
 } // namespace CliExport

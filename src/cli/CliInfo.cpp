@@ -99,40 +99,44 @@ QString textOf(const Row &r)
 
 } // namespace
 
-int run(const QStringList &args)
+Cli::Parsed<Options> parse(const QStringList &args)
 {
     QCommandLineParser parser;
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Ausgabe als JSON."));
     parser.addOption(json);
     parser.addPositionalArgument(QStringLiteral("DATEI.mwd"), QStringLiteral("Messwertdateien."),
                                  QStringLiteral("DATEI.mwd..."));
-    int exit = Cli::Done;
-    if (!Cli::parse(parser, args,
-                    QStringLiteral("Zeigt die Kopfdaten von Messwertdateien, ein Block je Datei."), exit)) {
-        return exit;
+    if (const auto stop = Cli::parse(parser, args,
+                                     QStringLiteral("Zeigt die Kopfdaten von Messwertdateien, ein Block je Datei."))) {
+        return *stop;
     }
-    const QStringList files = parser.positionalArguments();
-    if (files.isEmpty()) {
-        Cli::err(QStringLiteral("Fehler: Es wurde keine Messwertdatei angegeben."));
-        return Cli::Usage;
+    Options o;
+    o.json = parser.isSet(json);
+    o.files = parser.positionalArguments();
+    if (o.files.isEmpty()) {
+        return Cli::wrongCall(QStringLiteral("Es wurde keine Messwertdatei angegeben."));
     }
+    return o;
+}
 
+int run(const Options &o)
+{
     int result = Cli::Done;
     QJsonArray all;
     bool first = true;
-    for (const QString &path : files) {
+    for (const QString &path : o.files) {
         const Outcome<Measurement> read = MeasReader::read(path, MeasReader::Scope::Header);
         if (!read) {
             result = Cli::fail(read.failure(), Cli::CardUse::Read);
             continue;
         }
         const QList<Row> rows = rowsOf(path, read->header, read->recordsInFile);
-        if (parser.isSet(json)) {
-            QJsonObject o;
+        if (o.json) {
+            QJsonObject fields;
             for (const Row &r : rows) {
-                o.insert(r.key, r.value);
+                fields.insert(r.key, r.value);
             }
-            all.append(o);
+            all.append(fields);
             continue;
         }
         QString block = first ? QString() : QStringLiteral("\n");
@@ -142,10 +146,15 @@ int run(const QStringList &args)
         }
         Cli::out(block);
     }
-    if (parser.isSet(json)) {
+    if (o.json) {
         Cli::out(QString::fromUtf8(QJsonDocument(all).toJson(QJsonDocument::Indented)));
     }
     return result;
+}
+
+int run(const QStringList &args)
+{
+    return Cli::parseAndRun(parse(args), [](const Options &o) { return run(o); });
 }
 
 } // namespace CliInfo

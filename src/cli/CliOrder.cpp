@@ -48,7 +48,7 @@ public:
 
 } // namespace
 
-int run(const QStringList &args)
+Cli::Parsed<Options> parse(const QStringList &args)
 {
     QCommandLineParser p;
     const QCommandLineOption points("punkte", "Messpunktliste (.mv1).", "LISTE.mv1");
@@ -78,20 +78,18 @@ int run(const QStringList &args)
                           matchExtra, card, replace, append, date}) {
         p.addOption(o);
     }
-    int exit = Cli::Done;
-    if (!Cli::parse(p, args,
-                    QStringLiteral("Schreibt einen Messauftrag auf eine MMC-Karte: eine Messwertdatei je "
-                                   "Messpunkt, zusätzliche Scans und startmmc.txt, wie die Seite \"NEUE "
-                                   "Messaufträge auf MMC-Card  erteilen\"."),
-                    exit)) {
-        return exit;
+    if (const auto stop = Cli::parse(p, args,
+                                     QStringLiteral("Schreibt einen Messauftrag auf eine MMC-Karte: eine Messwertdatei je "
+                                                    "Messpunkt, zusätzliche Scans und startmmc.txt, wie die Seite \"NEUE "
+                                                    "Messaufträge auf MMC-Card  erteilen\"."))) {
+        return *stop;
     }
 
     // The call itself.
     const auto usage = [](const QString &text) {
-        Cli::err(QStringLiteral("Fehler: ") + text);
-        Cli::err(QStringLiteral("Hilfe: lvx-mmc-cli auftrag --help"));
-        return int(Cli::Usage);
+        Cli::Stop stop = Cli::wrongCall(text);
+        stop.lines << QStringLiteral("Hilfe: lvx-mmc-cli auftrag --help");
+        return stop;
     };
     if (!p.isSet(points) || !p.isSet(plan) || !p.isSet(card)) {
         return usage(QStringLiteral("--punkte, --plan und --karte müssen angegeben werden."));
@@ -107,138 +105,64 @@ int run(const QStringList &args)
     if (p.isSet(unit) && !kUnits.contains(p.value(unit))) {
         return usage(QStringLiteral("Unbekannte Einheit ") + p.value(unit) + QStringLiteral(" (dbµV, dbmV, dbµV/m)."));
     }
-    int counts[3] = {0, 0, 0};
+    Options o;
     const QCommandLineOption *countOptions[3] = {&sat, &cable, &total};
     for (int i = 0; i < 3; ++i) {
         bool ok = false;
-        counts[i] = p.value(*countOptions[i]).toInt(&ok);
-        if (!ok || counts[i] < 0 || counts[i] > 9999) {
+        o.scanCounts[i] = p.value(*countOptions[i]).toInt(&ok);
+        if (!ok || o.scanCounts[i] < 0 || o.scanCounts[i] > 9999) {
             return usage(QStringLiteral("Die Anzahl der Scans muss zwischen 0 und 9999 liegen: ")
                          + p.value(*countOptions[i]));
         }
     }
-    if (p.isSet(date) && !Cli::checkDate(p.value(date))) {
-        return Cli::BadInput;
-    }
-    const QString cardFolder = p.value(card);
-    if (!QFileInfo(cardFolder).isDir()) {
-        Cli::err(QStringLiteral("Fehler: Der Ordner ") + cardFolder + QStringLiteral(" existiert nicht."));
-        return Cli::BadInput;
-    }
-
-    const QString folder = AppPaths::programFolder();
-
-    OrderSnapshot order;
-    order.date = p.isSet(date) ? p.value(date) : GermanFormat::shortDate(QDate::currentDate());
-    order.unit = kUnits.first();
-
-    // Points: the list as the order page loads it, all or the named ones checked.
-    TextGrid pointGrid(TMV::FieldCount, 1);
-    if (const Status read = Cli::readPointList(Cli::absolute(p.value(points)), pointGrid); !read) {
-        return Cli::fail(read.failure(), Cli::CardUse::Written);
-    }
-    order.pointRows = pointGrid.rows();
-    QSet<QString> wanted;
-    for (const QString &n : p.values(point)) {
-        wanted.insert(n);
-    }
-    QSet<QString> found;
-    for (int r = 1; r < pointGrid.rowCount(); ++r) {
-        const QString name = pointGrid.cell(1, r);
-        order.pointItems << name;
-        const bool take = wanted.isEmpty() || wanted.contains(name);
-        order.pointChecked << take;
-        if (take) {
-            found.insert(name);
+    if (p.isSet(date)) {
+        if (const auto stop = Cli::checkDate(p.value(date))) {
+            return *stop;
         }
+        o.date = p.value(date);
     }
-    for (const QString &n : p.values(point)) {
-        if (!found.contains(n)) {
-            Cli::err(QStringLiteral("Fehler: Der Messpunkt ") + n + QStringLiteral(" steht nicht in der Liste."));
-            return Cli::BadInput;
-        }
+    o.cardFolder = p.value(card);
+    if (!QFileInfo(o.cardFolder).isDir()) {
+        return Cli::refused(QStringLiteral("Der Ordner ") + o.cardFolder + QStringLiteral(" existiert nicht."));
     }
-
-    // The plan; a channel list may bring its own.
-    TextGrid planGrid(TKE::PlanColumns, 1);
-    const QString planPath = Cli::absolute(p.value(plan));
-    if (const Status read = Cli::readPlan(planPath, planGrid); !read) {
-        return Cli::fail(read.failure(), Cli::CardUse::Written);
+    o.pointList = p.value(points);
+    o.points = p.values(point);
+    o.plan = p.value(plan);
+    if (p.isSet(channelList)) {
+        o.channelList = p.value(channelList);
     }
-    order.planName = AppPaths::fileNamePart(planPath);
-    order.channelItems = OrderLists::channelNames(planGrid);
-    order.channelChecked = QVector<bool>(order.channelItems.size(), false);
+    o.frequencyList = p.value(freqList);
+    o.match = !p.isSet(noMatch);
+    o.unit = p.value(unit);
+    o.matchExtraScans = p.isSet(matchExtra);
+    o.replace = p.isSet(replace);
 
     if (p.isSet(channelList) || p.isSet(carriers)) {
-        order.page = OrderSnapshot::FrequencyPage::Channels;
-        if (p.isSet(channelList)) {
-            const Outcome<OrderLists::ChannelListFile> loaded =
-                OrderLists::readChannelList(Cli::absolute(p.value(channelList)));
-            if (!loaded) {
-                return Cli::fail(loaded.failure(), Cli::CardUse::Written);
-            }
-            if (loaded->settingsFailure) {
-                return Cli::fail(*loaded->settingsFailure, Cli::CardUse::Written);
-            }
-            // The plan the list was made for, by its file name in the plan
-            // folder (as the order page finds it); a list whose plan is not
-            // there takes the plan given here.
-            const QString listPlan = AppPaths::fileNamePart(loaded->planPath);
-            const QString standard =
-                folder + QLatin1String(AppPaths::kChannelPlans) + QLatin1Char('/') + listPlan;
-            if (!listPlan.isEmpty() && listPlan != QLatin1String("..") && QFileInfo(standard).isFile()) {
-                if (const Status read = Cli::readPlan(standard, planGrid); !read) {
-                    return Cli::fail(read.failure(), Cli::CardUse::Written);
-                }
-                order.planName = listPlan;
-            } else {
-                Cli::err(QStringLiteral("Hinweis: Die Kanaleinteilung ") + listPlan
-                         + QStringLiteral(" der Kanalliste liegt nicht im Ordner Kanaleinteilung; verwendet wird ")
-                         + planPath + QLatin1Char('.'));
-            }
-            order.channelItems = *loaded->items;
-            order.channelChecked = *loaded->checked;
-            if (*loaded->unitIndex >= 0 && *loaded->unitIndex < kUnits.size()) {
-                order.unit = kUnits.at(*loaded->unitIndex);
-            }
-            order.pictureOrCentre = *loaded->pictureOrCentre;
-            order.sound1 = *loaded->sound1;
-            order.sound2 = *loaded->sound2;
-            order.wholeChannels = *loaded->wholeChannels;
-        } else {
-            // The carriers alone: every channel of the plan, as "Alle" checks them.
-            order.channelChecked = OrderLists::CheckAllChannels(order.channelItems, true);
-        }
+        o.page = OrderSnapshot::FrequencyPage::Channels;
         if (p.isSet(carriers)) {
-            order.pictureOrCentre = order.sound1 = order.sound2 = order.wholeChannels = false;
-            for (const QString &c : p.value(carriers).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-                const QString t = c.trimmed();
+            Carriers &c = o.carriers.emplace();
+            for (const QString &given : p.value(carriers).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                const QString t = given.trimmed();
                 if (t == QLatin1String("bild")) {
-                    order.pictureOrCentre = true;
+                    c.pictureOrCentre = true;
                 } else if (t == QLatin1String("ton1")) {
-                    order.sound1 = true;
+                    c.sound1 = true;
                 } else if (t == QLatin1String("ton2")) {
-                    order.sound2 = true;
+                    c.sound2 = true;
                 } else if (t == QLatin1String("kanal")) {
-                    order.wholeChannels = true;
+                    c.wholeChannels = true;
                 } else {
                     return usage(QStringLiteral("Unbekannter Träger ") + t + QStringLiteral(" (bild, ton1, ton2, kanal)."));
                 }
             }
-            if (order.wholeChannels && (order.pictureOrCentre || order.sound1 || order.sound2)) {
+            if (c.wholeChannels && (c.pictureOrCentre || c.sound1 || c.sound2)) {
                 return usage(QStringLiteral("--traeger kanal lässt sich nicht mit einzelnen Trägern verbinden."));
             }
         }
     } else if (p.isSet(freqList)) {
-        order.page = OrderSnapshot::FrequencyPage::FrequencyList;
-        Outcome<QStringList> list = OrderLists::readFrequencyList(Cli::absolute(p.value(freqList)));
-        if (!list) {
-            return Cli::fail(list.failure(), Cli::CardUse::Written);
-        }
-        order.frequencyList = std::move(list).value();
-        order.matchFrequencyList = !p.isSet(noMatch);
+        o.page = OrderSnapshot::FrequencyPage::FrequencyList;
     } else {
-        order.page = OrderSnapshot::FrequencyPage::Scan;
+        o.page = OrderSnapshot::FrequencyPage::Scan;
         // One option value "START ENDE RASTER", or the two that follow it.
         QStringList range = p.value(scan).split(QLatin1Char(' '), Qt::SkipEmptyParts);
         const QStringList rest = p.positionalArguments();
@@ -251,33 +175,162 @@ int run(const QStringList &args)
         for (const QString &v : range) {
             double value = 0;
             if (!GermanFormat::toDouble(v, &value)) {
-                Cli::err(QStringLiteral("Fehler: ") + v + QStringLiteral(" ist keine Zahl (Dezimalkomma, z.B. 0,05)."));
-                return Cli::BadInput;
+                return Cli::refused(v + QStringLiteral(" ist keine Zahl (Dezimalkomma, z.B. 0,05)."));
             }
         }
-        order.scanStart = range.at(0);
-        order.scanEnd = range.at(1);
-        order.scanRaster = range.at(2);
-        order.matchScan = !p.isSet(noMatch);
+        o.scan = range;
     }
     if (!p.isSet(scan) && !p.positionalArguments().isEmpty()) {
         return usage(QStringLiteral("Unerwartete Angabe: ") + p.positionalArguments().join(QLatin1Char(' ')));
     }
-    if (p.isSet(unit)) {
-        order.unit = p.value(unit);
+    return o;
+}
+
+namespace {
+
+// The points as the order page loads them, all or the named ones checked.
+Status takePoints(const Options &o, OrderSnapshot &order)
+{
+    TextGrid pointGrid(TMV::FieldCount, 1);
+    if (const Status read = Cli::readPointList(Cli::absolute(o.pointList), pointGrid); !read) {
+        return read;
+    }
+    order.pointRows = pointGrid.rows();
+    const QSet<QString> wanted(o.points.begin(), o.points.end());
+    QSet<QString> found;
+    for (int r = 1; r < pointGrid.rowCount(); ++r) {
+        const QString name = pointGrid.cell(1, r);
+        order.pointItems << name;
+        const bool take = wanted.isEmpty() || wanted.contains(name);
+        order.pointChecked << take;
+        if (take) {
+            found.insert(name);
+        }
+    }
+    for (const QString &n : o.points) {
+        if (!found.contains(n)) {
+            // Told as the command line tells a refused value (exit 2).
+            return Failure::make(Failure::Kind::Refused, QString(),
+                                 QStringLiteral("Fehler: Der Messpunkt ") + n + QStringLiteral(" steht nicht in der Liste."));
+        }
+    }
+    return success();
+}
+
+// A channel list into the order: its channels, carriers and unit, and the
+// plan it was made for when that lies in the plan folder (as the order page
+// finds it); a list whose plan is not there takes the plan given here.
+Status takeChannelList(const Options &o, const QString &planPath, TextGrid &planGrid, OrderSnapshot &order)
+{
+    const Outcome<OrderLists::ChannelListFile> loaded = OrderLists::readChannelList(Cli::absolute(*o.channelList));
+    if (!loaded) {
+        return loaded.failure();
+    }
+    if (loaded->settingsFailure) {
+        return *loaded->settingsFailure;
+    }
+    const QString listPlan = AppPaths::fileNamePart(loaded->planPath);
+    const QString standard = AppPaths::programFolder() + QLatin1String(AppPaths::kChannelPlans) + QLatin1Char('/') + listPlan;
+    if (!listPlan.isEmpty() && listPlan != QLatin1String("..") && QFileInfo(standard).isFile()) {
+        if (const Status read = Cli::readPlan(standard, planGrid); !read) {
+            return read;
+        }
+        order.planName = listPlan;
+    } else {
+        Cli::err(QStringLiteral("Hinweis: Die Kanaleinteilung ") + listPlan
+                 + QStringLiteral(" der Kanalliste liegt nicht im Ordner Kanaleinteilung; verwendet wird ") + planPath
+                 + QLatin1Char('.'));
+    }
+    order.channelItems = *loaded->items;
+    order.channelChecked = *loaded->checked;
+    if (*loaded->unitIndex >= 0 && *loaded->unitIndex < kUnits.size()) {
+        order.unit = kUnits.at(*loaded->unitIndex);
+    }
+    order.pictureOrCentre = *loaded->pictureOrCentre;
+    order.sound1 = *loaded->sound1;
+    order.sound2 = *loaded->sound2;
+    order.wholeChannels = *loaded->wholeChannels;
+    return success();
+}
+
+// The frequencies of the order: channels of the plan, a frequency list or a scan.
+Status takeFrequencies(const Options &o, const QString &planPath, TextGrid &planGrid, OrderSnapshot &order)
+{
+    order.page = o.page;
+    switch (o.page) {
+    case OrderSnapshot::FrequencyPage::Channels:
+        if (o.channelList) {
+            if (const Status taken = takeChannelList(o, planPath, planGrid, order); !taken) {
+                return taken;
+            }
+        } else {
+            // The carriers alone: every channel of the plan, as "Alle" checks them.
+            order.channelChecked = OrderLists::CheckAllChannels(order.channelItems, true);
+        }
+        if (o.carriers) {
+            order.pictureOrCentre = o.carriers->pictureOrCentre;
+            order.sound1 = o.carriers->sound1;
+            order.sound2 = o.carriers->sound2;
+            order.wholeChannels = o.carriers->wholeChannels;
+        }
+        break;
+    case OrderSnapshot::FrequencyPage::FrequencyList: {
+        Outcome<QStringList> list = OrderLists::readFrequencyList(Cli::absolute(o.frequencyList));
+        if (!list) {
+            return list.failure();
+        }
+        order.frequencyList = std::move(list).value();
+        order.matchFrequencyList = o.match;
+        break;
+    }
+    case OrderSnapshot::FrequencyPage::Scan:
+        order.scanStart = o.scan.at(0);
+        order.scanEnd = o.scan.at(1);
+        order.scanRaster = o.scan.at(2);
+        order.matchScan = o.match;
+        break;
+    }
+    return success();
+}
+
+} // namespace
+
+int run(const Options &o)
+{
+    OrderSnapshot order;
+    order.date = o.date.isEmpty() ? GermanFormat::shortDate(QDate::currentDate()) : o.date;
+    order.unit = kUnits.first();
+    if (const Status taken = takePoints(o, order); !taken) {
+        return Cli::fail(taken.failure(), Cli::CardUse::Written);
+    }
+
+    // The plan; a channel list may bring its own.
+    TextGrid planGrid(TKE::PlanColumns, 1);
+    const QString planPath = Cli::absolute(o.plan);
+    if (const Status read = Cli::readPlan(planPath, planGrid); !read) {
+        return Cli::fail(read.failure(), Cli::CardUse::Written);
+    }
+    order.planName = AppPaths::fileNamePart(planPath);
+    order.channelItems = OrderLists::channelNames(planGrid);
+    order.channelChecked = QVector<bool>(order.channelItems.size(), false);
+    if (const Status taken = takeFrequencies(o, planPath, planGrid, order); !taken) {
+        return Cli::fail(taken.failure(), Cli::CardUse::Written);
+    }
+    if (!o.unit.isEmpty()) {
+        order.unit = o.unit;
     }
     order.planRows = planGrid.rows();
-    order.satScans = counts[0];
-    order.cableScans = counts[1];
-    order.totalScans = counts[2];
-    order.matchExtraScans = p.isSet(matchExtra);
+    order.satScans = o.scanCounts[0];
+    order.cableScans = o.scanCounts[1];
+    order.totalScans = o.scanCounts[2];
+    order.matchExtraScans = o.matchExtraScans;
 
     // The card under one drive letter, as the builder addresses it.
-    const Cli::CardDrive cardDrive(cardFolder);
+    const Cli::CardDrive cardDrive(o.cardFolder);
     const TLW::Drive &drive = cardDrive.drive;
     order.driveText = QString(drive.letter) + QStringLiteral(": [") + drive.root + QLatin1Char(']');
     // An earlier order on the card: --ersetzen deletes it, --anhaengen adds to it.
-    CutTextsSaid decisions(p.isSet(replace) ? OrderBuilder::EarlierOrder::Delete : OrderBuilder::EarlierOrder::Keep);
+    CutTextsSaid decisions(o.replace ? OrderBuilder::EarlierOrder::Delete : OrderBuilder::EarlierOrder::Keep);
 
     const QStringList before = fileNames(drive.root);
     const OrderBuilder::Result result = OrderBuilder::buildOrder(order, decisions);
@@ -292,12 +345,17 @@ int run(const QStringList &args)
     const QSet<QString> old(before.begin(), before.end());
     QString written;
     for (const QString &f : fileNames(drive.root)) {
-        if (p.isSet(replace) || !old.contains(f) || f.compare(QLatin1String("startmmc.txt"), Qt::CaseInsensitive) == 0) {
+        if (o.replace || !old.contains(f) || f.compare(QLatin1String("startmmc.txt"), Qt::CaseInsensitive) == 0) {
             written += Cli::shown(drive.root + f) + QLatin1Char('\n');
         }
     }
     Cli::out(written);
     return Cli::Done;
+}
+
+int run(const QStringList &args)
+{
+    return Cli::parseAndRun(parse(args), [](const Options &o) { return run(o); });
 }
 
 } // namespace CliOrder

@@ -17,7 +17,7 @@
 
 namespace CliProtocol {
 
-int run(const QStringList &args)
+Cli::Parsed<Options> parse(const QStringList &args)
 {
     QCommandLineParser p;
     const QCommandLineOption design("design", "Protokoll-Design (.dpd).", "D.dpd");
@@ -31,43 +31,50 @@ int run(const QStringList &args)
     p.addOption(target);
     p.addPositionalArgument(QStringLiteral("DATEI.mwd"), QStringLiteral("Messwertdateien, in dieser Reihenfolge."),
                             QStringLiteral("DATEI.mwd..."));
-    int exit = Cli::Done;
-    if (!Cli::parse(p, args,
-                    QStringLiteral("Füllt ein Protokoll-Design aus Messwertdateien und speichert es als "
-                                   "Excel-Datei, wie die Seite \"Messprotokoll erstellen\"."),
-                    exit)) {
-        return exit;
+    if (const auto stop = Cli::parse(p, args,
+                                     QStringLiteral("Füllt ein Protokoll-Design aus Messwertdateien und speichert es als "
+                                                    "Excel-Datei, wie die Seite \"Messprotokoll erstellen\"."))) {
+        return *stop;
     }
     const auto usage = [](const QString &text) {
-        Cli::err(QStringLiteral("Fehler: ") + text);
-        Cli::err(QStringLiteral("Hilfe: lvx-mmc-cli protokoll --help"));
-        return int(Cli::Usage);
+        Cli::Stop stop = Cli::wrongCall(text);
+        stop.lines << QStringLiteral("Hilfe: lvx-mmc-cli protokoll --help");
+        return stop;
     };
     if (!p.isSet(design) || !p.isSet(target)) {
         return usage(QStringLiteral("--design und --aus müssen angegeben werden."));
     }
-    const QStringList files = p.positionalArguments();
-    if (files.isEmpty()) {
+    Options o;
+    o.files = p.positionalArguments();
+    if (o.files.isEmpty()) {
         return usage(QStringLiteral("Es wurde keine Messwertdatei angegeben."));
     }
-    QString out = Cli::absolute(p.value(target));
+    const QString out = Cli::absolute(p.value(target));
     if (AppPaths::extensionOf(out).compare(QLatin1String(".pdf"), Qt::CaseInsensitive) == 0) {
         return usage(QStringLiteral("Die Kommandozeile speichert Protokolle als .xls; PDF-Dateien entstehen auf "
                                     "der Seite \"Messprotokoll erstellen\"."));
     }
-    out = AppPaths::forceExtension(out, QLatin1String(kXlsExtension));
+    o.target = AppPaths::forceExtension(out, QLatin1String(kXlsExtension));
+    o.design = p.value(design);
+    if (p.isSet(plan)) {
+        o.plan = p.value(plan);
+    }
+    return o;
+}
 
+int run(const Options &o)
+{
     const QString folder = AppPaths::programFolder();
 
     // The design, and the plan it names (or the one given).
-    const Outcome<TProtocolDesign> opened = TGA::readDesign(Cli::absolute(p.value(design)));
+    const Outcome<TProtocolDesign> opened = TGA::readDesign(Cli::absolute(o.design));
     if (!opened) {
         return Cli::fail(opened.failure(), Cli::CardUse::Read);
     }
     const QString planName = opened->header() ? opened->header()->text : QString();
     TextGrid planGrid(TKE::PlanColumns, 1);
     QString planLabel;
-    const QString given = p.isSet(plan) ? Cli::absolute(p.value(plan)) : QString();
+    const QString given = o.plan ? Cli::absolute(*o.plan) : QString();
     if (!planName.trimmed().isEmpty()) {
         Outcome<GridTextFile::Content> found =
             TKE::findChannelPlan(planName, folder + QLatin1String(AppPaths::kChannelPlans) + QLatin1Char('/'));
@@ -88,7 +95,7 @@ int run(const QStringList &args)
     }
 
     QStringList paths;
-    for (const QString &f : files) {
+    for (const QString &f : o.files) {
         paths << Cli::absolute(f);
     }
     // Result variables are judged against the active limit profile.
@@ -111,11 +118,16 @@ int run(const QStringList &args)
         Cli::err(filled->note);
     }
     TXLSfile xls;
-    if (const Status written = WriteGridAsXls(grid.text(), out, xls); !written) {
+    if (const Status written = WriteGridAsXls(grid.text(), o.target, xls); !written) {
         return Cli::fail(written.failure(), Cli::CardUse::Written);
     }
-    Cli::out(Cli::shown(out) + QLatin1Char('\n'));
+    Cli::out(Cli::shown(o.target) + QLatin1Char('\n'));
     return Cli::Done;
+}
+
+int run(const QStringList &args)
+{
+    return Cli::parseAndRun(parse(args), [](const Options &o) { return run(o); });
 }
 
 } // namespace CliProtocol

@@ -13,7 +13,7 @@
 
 namespace CliReport {
 
-int run(const QStringList &args)
+Cli::Parsed<Options> parse(const QStringList &args)
 {
     QCommandLineParser parser;
     const QCommandLineOption pdf(QStringLiteral("pdf"),
@@ -35,32 +35,42 @@ int run(const QStringList &args)
     parser.addOption(remarks);
     parser.addPositionalArgument(QStringLiteral("DATEI"), QStringLiteral("Messwertdateien (.mwd), in dieser Reihenfolge."),
                                  QStringLiteral("DATEI..."));
-    int exit = Cli::Done;
-    if (!Cli::parse(parser, args,
-                    QStringLiteral("Schreibt den Abnahmebericht der Messpunkte als PDF-Datei, wie das Fenster "
-                                   "\"Abnahmebericht\".\n"
-                                   "Ist der Bericht geschrieben, heißt 0: alle Messpunkte bestanden. Dazu kommen 4 "
-                                   "(ein Messpunkt nicht bestanden) und 5 (keiner nicht bestanden, aber ein "
-                                   "Messpunkt nicht bewertbar)."),
-                    exit)) {
-        return exit;
+    if (const auto stop = Cli::parse(parser, args,
+                                     QStringLiteral("Schreibt den Abnahmebericht der Messpunkte als PDF-Datei, wie das Fenster "
+                                                    "\"Abnahmebericht\".\n"
+                                                    "Ist der Bericht geschrieben, heißt 0: alle Messpunkte bestanden. Dazu kommen 4 "
+                                                    "(ein Messpunkt nicht bestanden) und 5 (keiner nicht bestanden, aber ein "
+                                                    "Messpunkt nicht bewertbar)."))) {
+        return *stop;
     }
     const auto usage = [](const QString &text) {
-        Cli::err(QStringLiteral("Fehler: ") + text);
-        Cli::err(QStringLiteral("Hilfe: lvx-mmc-cli bericht --help"));
-        return int(Cli::Usage);
+        Cli::Stop stop = Cli::wrongCall(text);
+        stop.lines << QStringLiteral("Hilfe: lvx-mmc-cli bericht --help");
+        return stop;
     };
     if (!parser.isSet(pdf)) {
         return usage(QStringLiteral("--pdf muss angegeben werden."));
     }
-    const QStringList files = parser.positionalArguments();
-    if (files.isEmpty()) {
+    Options o;
+    o.files = parser.positionalArguments();
+    if (o.files.isEmpty()) {
         return usage(QStringLiteral("Es wurde keine Messwertdatei angegeben."));
     }
-    const QString out = AppPaths::forceExtension(Cli::absolute(parser.value(pdf)), QStringLiteral(".pdf"));
+    o.pdf = AppPaths::forceExtension(Cli::absolute(parser.value(pdf)), QStringLiteral(".pdf"));
+    const std::pair<const QCommandLineOption *, std::optional<QString> *> texts[] = {
+        {&profileOption, &o.profile}, {&installation, &o.installation}, {&client, &o.client}, {&remarks, &o.remarks}};
+    for (const auto &[option, text] : texts) {
+        if (parser.isSet(*option)) {
+            *text = parser.value(*option);
+        }
+    }
+    return o;
+}
 
+int run(const Options &o)
+{
     const QString programFolder = AppPaths::programFolder();
-    const QString profilePath = CliCheck::profilePath(parser, profileOption, programFolder);
+    const QString profilePath = CliCheck::profilePath(o.profile, programFolder);
     Outcome<LimitProfile> profile = LimitProfile::Read(profilePath);
     if (!profile) {
         return Cli::fail(profile.failure(), Cli::CardUse::Read);
@@ -70,7 +80,7 @@ int run(const QStringList &args)
     ReportInput input;
     const QString plans = programFolder + QLatin1String(AppPaths::kChannelPlans) + QLatin1Char('/');
     const PlanCache::Run run;
-    for (const QString &file : files) {
+    for (const QString &file : o.files) {
         Outcome<ReportPoint> point = AcceptanceReport::ReadPoint(Cli::absolute(file), *profile, plans);
         if (!point) {
             Cli::fail(point.failure(), Cli::CardUse::Read);
@@ -82,25 +92,30 @@ int run(const QStringList &args)
     input.profile = std::move(profile).value();
     input.profileName = LimitProfile::NameOf(profilePath);
     input.fields = ReportFields::Proposed(input.points.first().measurement.header, QDate::currentDate());
-    if (parser.isSet(installation)) {
-        input.fields.installation = parser.value(installation);
+    if (o.installation) {
+        input.fields.installation = *o.installation;
     }
-    if (parser.isSet(client)) {
-        input.fields.client = parser.value(client);
+    if (o.client) {
+        input.fields.client = *o.client;
     }
-    if (parser.isSet(remarks)) {
-        input.fields.remarks = parser.value(remarks);
+    if (o.remarks) {
+        input.fields.remarks = *o.remarks;
     }
 
-    const Outcome<int> written = ReportPainter::writePdf(out, AcceptanceReport::Build(input));
+    const Outcome<int> written = ReportPainter::writePdf(o.pdf, AcceptanceReport::Build(input));
     if (!written) {
         return Cli::fail(written.failure(), Cli::CardUse::Written);
     }
     const QVector<LimitCheckFile> checks = AcceptanceReport::ChecksOf(input.points);
     const QString reason = AcceptanceReport::VerdictReason(checks);
-    Cli::out(out + QLatin1Char('\n') + AcceptanceReport::VerdictText(AcceptanceReport::Verdict(checks))
+    Cli::out(o.pdf + QLatin1Char('\n') + AcceptanceReport::VerdictText(AcceptanceReport::Verdict(checks))
              + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason) + QLatin1Char('\n'));
     return CliCheck::verdictExit(checks);
+}
+
+int run(const QStringList &args)
+{
+    return Cli::parseAndRun(parse(args), [](const Options &o) { return run(o); });
 }
 
 } // namespace CliReport

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "cli/CliCommon.h"
+
 #include <QStringList>
+
+#include <optional>
 
 // lvx-mmc-cli bericht DATEI.mwd... --pdf AUSGABE [--grenzwerte PROFIL]
 // [--anlage TEXT] [--auftraggeber TEXT] [--bemerkung TEXT]: the acceptance
@@ -11,6 +15,18 @@
 // be judged at all; 1, 2 and 3 as every command.
 namespace CliReport {
 
+struct Options
+{
+    QString pdf;                    // --pdf, absolute, ending in .pdf
+    std::optional<QString> profile; // --grenzwerte
+    std::optional<QString> installation;
+    std::optional<QString> client;
+    std::optional<QString> remarks;
+    QStringList files;
+};
+
+Cli::Parsed<Options> parse(const QStringList &args);
+int run(const Options &options);
 int run(const QStringList &args);
 
 } // namespace CliReport

@@ -15,7 +15,6 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include <functional>
 #include <memory>
 
 namespace {
@@ -28,7 +27,7 @@ struct Command
 {
     const char *name;
     const char *summary;
-    std::function<int(const QStringList &)> run;
+    int (*run)(const QStringList &);
 };
 
 const QList<Command> &commands()
