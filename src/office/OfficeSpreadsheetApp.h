@@ -79,11 +79,13 @@ private:
     bool ready();
     bool markDead(const QString &message);
     void closeDocument();
-    // Notes which temporary files of the office's kind `folder` holds before
-    // the office works in it.
-    void noteFolder(const QString &folder);
     // Removes the temporary files and lock files the office left behind.
     void removeLeftovers();
+    // The cell an address names on the active sheet (1-based), a cell
+    // outside every sheet, or a failure already told (no office, a malformed
+    // address, no workbook).
+    enum class Target { Cell, Outside, Failed };
+    Target cellOf(const QString &address, int &column, int &row);
     bool loadBlock(int band);
     bool readBlock(int column, int row, QString &text);
     bool readDirect(int column, int row, QString &text);
