@@ -169,49 +169,43 @@ bool RFPValueImport::RoundDecimal(const QString &text, int factor, qint64 *value
     return true;
 }
 
-Outcome<RFPValueImport::Result> RFPValueImport::importValues(const RFPImportSnapshot &page,
-                                                           const RFPImportHooks &hooks)
+namespace {
+
+using Result = RFPValueImport::Result;
+
+Failure unstorable(const QString &text)
 {
-    Result result;
-    result.points = int(page.points.size());
-    auto report = [&](int done) {
-        if (hooks.progress) {
-            hooks.progress(done, int(page.points.size()));
-        }
-    };
-    report(0);
+    return Failure::make(Failure::Kind::Malformed, QString(), text);
+}
 
-    // Checks, in the order the user meets them.
-    const char *check = nullptr;
+// The page's checks, in the order the user meets them.
+const char *pageCheck(const RFPImportSnapshot &page)
+{
     if (!page.tableOpen) {
-        check = "Fehler: Es wurde kein RFP - Excel - File geöffnet!!";
-    } else if (page.matchPoints && !page.pointListLoaded) {
-        check = "Fehler: Es wurde keine Messpunktverwaltungsdatei ausgewählt!!";
-    } else if (page.matchChannels && !page.planLoaded) {
-        check = "Fehler: Es wurde keine Kanaleinteilung ausgewählt!!";
-    } else if (std::none_of(page.nameItems.begin(), page.nameItems.end(), [](bool b) { return b; })) {
-        check = "Fehler: Es wurde NICHTS für die Dateinamen ausgewählt";
-    } else if (page.points.isEmpty()) {
-        check = "Fehler: Es wurde kein Messpunktname ausgewählt";
-    } else if (page.frequencies.isEmpty()) {
-        check = "Fehler: Es wurde keine Frequenz ausgewählt";
+        return "Fehler: Es wurde kein RFP - Excel - File geöffnet!!";
     }
-    if (check) {
-        return Failure::make(Failure::Kind::Refused, QString(), QString::fromUtf8(check));
+    if (page.matchPoints && !page.pointListLoaded) {
+        return "Fehler: Es wurde keine Messpunktverwaltungsdatei ausgewählt!!";
     }
+    if (page.matchChannels && !page.planLoaded) {
+        return "Fehler: Es wurde keine Kanaleinteilung ausgewählt!!";
+    }
+    if (std::none_of(page.nameItems.begin(), page.nameItems.end(), [](bool b) { return b; })) {
+        return "Fehler: Es wurde NICHTS für die Dateinamen ausgewählt";
+    }
+    if (page.points.isEmpty()) {
+        return "Fehler: Es wurde kein Messpunktname ausgewählt";
+    }
+    if (page.frequencies.isEmpty()) {
+        return "Fehler: Es wurde keine Frequenz ausgewählt";
+    }
+    return nullptr;
+}
 
-    QString folder = page.folder;
-    if (folder.isEmpty()) {
-        folder = hooks.chooseFolder ? hooks.chooseFolder() : QString();
-        if (folder.isEmpty()) {
-            return Failure::make(Failure::Kind::Cancelled, QString(), QString());
-        }
-    }
-    const auto unstorable = [](const QString &text) {
-        return Failure::make(Failure::Kind::Malformed, QString(), text);
-    };
-
-    // The common header.
+// The header every file of the import shares; the point's texts come later.
+Outcome<TMeasHeader> commonHeader(const RFPImportSnapshot &page)
+{
+    constexpr int kFirstValueCol = RFPValueImport::kFirstValueCol;
     TMeasHeader header = MFFM::ResetMeasHeader();
     if (page.matchChannels) {
         header.setText(TMeasHeader::Text::PlanName, page.planLabel.left(TMeasHeader::WidthPlanName));
@@ -228,23 +222,27 @@ Outcome<RFPValueImport::Result> RFPValueImport::importValues(const RFPImportSnap
     const int firstCode = frequencyCode(cellOf(page.grid, kFirstValueCol, 1));
     const int lastCode = frequencyCode(cellOf(page.grid, page.gridCols - 1, 1));
     if (firstCode == 0 || lastCode == 0) {
-        return unstorable(FrequencyErrorMessage());
+        return unstorable(RFPValueImport::FrequencyErrorMessage());
     }
     header.setFirstFrequency(std::uint16_t(firstCode));
     header.setLastFrequency(std::uint16_t(lastCode));
     header.setValueCount(std::uint32_t(page.frequencies.size()));
+    return header;
+}
 
-    // One record per ticked frequency.
+// One record per ticked frequency, with its channel when channels are matched.
+Outcome<QVector<TMeasValue>> frequencyRecords(const RFPImportSnapshot &page)
+{
     TextGrid plan;
     if (page.matchChannels) {
         fillGrid(plan, page.plan);
     }
     QVector<TMeasValue> records;
     for (int j : page.frequencies) {
-        const QString mhz = cellOf(page.grid, j + kFirstValueCol, 1);
+        const QString mhz = cellOf(page.grid, j + RFPValueImport::kFirstValueCol, 1);
         const int code = frequencyCode(mhz);
         if (code == 0) {
-            return unstorable(FrequencyErrorMessage());
+            return unstorable(RFPValueImport::FrequencyErrorMessage());
         }
         TMeasValue v;
         v.frequency = std::uint16_t(code);
@@ -261,23 +259,29 @@ Outcome<RFPValueImport::Result> RFPValueImport::importValues(const RFPImportSnap
         }
         records << v;
     }
+    return records;
+}
 
-    // Every level first: a value the file cannot hold stops the import
-    // before anything is written.
+// Every point's levels, before anything is written: a value the file cannot
+// hold stops the import. Cells that are no number count in `notNumbers`.
+Outcome<QVector<QVector<TMeasValue>>> pointLevels(const RFPImportSnapshot &page, const QVector<TMeasValue> &records,
+                                                  int &notNumbers)
+{
+    constexpr int kFirstValueCol = RFPValueImport::kFirstValueCol;
     QVector<QVector<TMeasValue>> levels;
     for (int i : page.points) {
-        const int row = i + kFirstPointRow;
+        const int row = i + RFPValueImport::kFirstPointRow;
         QVector<TMeasValue> values = records;
         for (int k = 0; k < page.frequencies.size(); ++k) {
             const QString text = cellOf(page.grid, page.frequencies[k] + kFirstValueCol, row);
             qint64 tenths = 0;
-            if (!RoundDecimal(text, 10, &tenths)) {
-                ++result.notNumbers;
+            if (!RFPValueImport::RoundDecimal(text, 10, &tenths)) {
+                ++notNumbers;
                 tenths = 0;
             }
             if (tenths > 0xFFFF || tenths < std::numeric_limits<std::int16_t>::min()) {
-                return unstorable(ValueRangeMessage(text, cellOf(page.grid, 1, row),
-                                                    cellOf(page.grid, page.frequencies[k] + kFirstValueCol, 1)));
+                return unstorable(RFPValueImport::ValueRangeMessage(
+                    text, cellOf(page.grid, 1, row), cellOf(page.grid, page.frequencies[k] + kFirstValueCol, 1)));
             }
             // The measured level has no sign; a level below 0 dB goes into
             // the offset, so that level + offset still gives it.
@@ -290,37 +294,47 @@ Outcome<RFPValueImport::Result> RFPValueImport::importValues(const RFPImportSnap
         }
         levels << values;
     }
+    return levels;
+}
 
+// The point's texts from the point list, when points are matched by name.
+void setPointTexts(TMeasHeader &header, const QString &name, const TextGrid &list, bool matchPoints)
+{
+    header.setText(TMeasHeader::Text::Name, name);
+    int found = -1;
+    if (matchPoints) {
+        for (int r = 1; r < list.rowCount(); ++r) {
+            if (list.cell(TMV::Name, r) == name) {
+                found = r;
+                break;
+            }
+        }
+    }
+    for (int f = 0; f < 8; ++f) {
+        header.setText(kPointFields[f], found > 0 ? list.cell(kListFields[f], found) : QString());
+    }
+}
+
+// One file per point into `folder`. Every file is written beside its target
+// first; all of them are synced in one step and then renamed, which costs a
+// fraction of syncing each.
+void writeFiles(const RFPImportSnapshot &page, const RFPImportHooks &hooks, const QString &folder, TMeasHeader header,
+                const QVector<QVector<TMeasValue>> &levels, Result &result)
+{
     TextGrid list;
     if (page.matchPoints) {
         fillGrid(list, page.pointList);
     }
     const QString cleanFolder = QDir::cleanPath(folder);
-    // Every file is written beside its target first; all of them are synced
-    // in one step and then renamed, which costs a fraction of syncing each.
     FileBatch batch;
     QHash<QString, QString> pointOf; // target → point
     for (int n = 0; n < page.points.size(); ++n) {
-        const int row = page.points[n] + kFirstPointRow;
-        const QString name = cellOf(page.grid, 1, row);
-        header.setText(TMeasHeader::Text::Name, name);
-        int found = -1;
-        if (page.matchPoints) {
-            for (int r = 1; r < list.rowCount(); ++r) {
-                if (list.cell(TMV::Name, r) == name) {
-                    found = r;
-                    break;
-                }
-            }
-        }
-        for (int f = 0; f < 8; ++f) {
-            header.setText(kPointFields[f], found > 0 ? list.cell(kListFields[f], found) : QString());
-        }
-
+        const QString name = cellOf(page.grid, 1, page.points[n] + RFPValueImport::kFirstPointRow);
+        setPointTexts(header, name, list, page.matchPoints);
         const QString path = hooks.fileName(folder, header, page.nameItems);
         if (!staysInFolder(path, cleanFolder)) {
             result.notWritten << Result::NotWritten{
-                name, Failure::make(Failure::Kind::Refused, path, NameNotAllowedReason(path))};
+                name, Failure::make(Failure::Kind::Refused, path, RFPValueImport::NameNotAllowedReason(path))};
         } else if ((!QFileInfo::exists(path) && !batch.holds(path))
                    || (hooks.askOverwrite && hooks.askOverwrite(path))) {
             // Written beside the old file and renamed over it: when anything
@@ -334,14 +348,52 @@ Outcome<RFPValueImport::Result> RFPValueImport::importValues(const RFPImportSnap
                 result.notWritten << Result::NotWritten{name, saved.failure()};
             }
         } else {
-            result.notWritten << Result::NotWritten{name, Failure::make(Failure::Kind::Exists, path, DeclinedReason())};
+            result.notWritten << Result::NotWritten{
+                name, Failure::make(Failure::Kind::Exists, path, RFPValueImport::DeclinedReason())};
         }
-        report(n + 1);
+        if (hooks.progress) {
+            hooks.progress(n + 1, int(page.points.size()));
+        }
     }
     for (const FileBatch::Failed &f : batch.commit()) {
         result.written.removeAll(f.target);
         result.notWritten << Result::NotWritten{pointOf.value(f.target), MFFM::SaveFailure(f.target, f.error)};
     }
+}
+
+} // namespace
+
+Outcome<RFPValueImport::Result> RFPValueImport::importValues(const RFPImportSnapshot &page,
+                                                           const RFPImportHooks &hooks)
+{
+    Result result;
+    result.points = int(page.points.size());
+    if (hooks.progress) {
+        hooks.progress(0, int(page.points.size()));
+    }
+    if (const char *check = pageCheck(page)) {
+        return Failure::make(Failure::Kind::Refused, QString(), QString::fromUtf8(check));
+    }
+    QString folder = page.folder;
+    if (folder.isEmpty()) {
+        folder = hooks.chooseFolder ? hooks.chooseFolder() : QString();
+        if (folder.isEmpty()) {
+            return Failure::make(Failure::Kind::Cancelled, QString(), QString());
+        }
+    }
+    const Outcome<TMeasHeader> header = commonHeader(page);
+    if (!header) {
+        return header.failure();
+    }
+    const Outcome<QVector<TMeasValue>> records = frequencyRecords(page);
+    if (!records) {
+        return records.failure();
+    }
+    const Outcome<QVector<QVector<TMeasValue>>> levels = pointLevels(page, *records, result.notNumbers);
+    if (!levels) {
+        return levels.failure();
+    }
+    writeFiles(page, hooks, folder, *header, *levels, result);
     return result;
 }
 
