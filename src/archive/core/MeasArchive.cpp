@@ -1,6 +1,9 @@
 #include "archive/core/MeasArchive.h"
 
+#include "archive/core/ArchiveExporter.h"
+#include "archive/core/ArchiveOpen.h"
 #include "archive/core/ArchiveSchema.h"
+#include "archive/core/ArchiveSearch.h"
 #include "archive/core/ArchiveSql.h"
 #include "common/AppPaths.h"
 #include "common/FileBatch.h"
@@ -42,52 +45,6 @@ QAtomicInt g_connections;
 QString driverOf(const ArchiveLocation &where)
 {
     return where.isSqlite() ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
-}
-
-QString likePattern(const QString &text)
-{
-    QString escaped;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('!') || c == QLatin1Char('%') || c == QLatin1Char('_')) {
-            escaped += QLatin1Char('!');
-        }
-        escaped += c;
-    }
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
-}
-
-const char *kEntryColumns =
-    "m.sha256, m.point_name, m.street, m.house_no, m.flat_no, m.post_code, m.town, m.first_name, m.last_name, "
-    "m.remarks, m.plan_name, m.date_text, m.day, m.stored_unit, m.ordered_unit, m.mode, m.value_count, "
-    "m.measured, m.source_path, m.added_at, m.point_key";
-
-ArchiveEntry entryOf(const QSqlQuery &q)
-{
-    ArchiveEntry e;
-    int c = 0;
-    e.sha256 = q.value(c++).toString();
-    e.pointName = q.value(c++).toString();
-    e.street = q.value(c++).toString();
-    e.houseNo = q.value(c++).toString();
-    e.flatNo = q.value(c++).toString();
-    e.postCode = q.value(c++).toString();
-    e.town = q.value(c++).toString();
-    e.firstName = q.value(c++).toString();
-    e.lastName = q.value(c++).toString();
-    e.remarks = q.value(c++).toString();
-    e.planName = q.value(c++).toString();
-    e.dateText = q.value(c++).toString();
-    const qint64 day = q.value(c++).toLongLong();
-    e.date = day > 0 ? QDate::fromJulianDay(day) : QDate();
-    e.storedUnit = q.value(c++).toInt();
-    e.orderedUnit = q.value(c++).toInt();
-    e.mode = q.value(c++).toInt();
-    e.valueCount = q.value(c++).toLongLong();
-    e.measured = q.value(c++).toInt() != 0;
-    e.sourcePath = q.value(c++).toString();
-    e.addedAt = QDateTime::fromString(q.value(c++).toString(), Qt::ISODate);
-    e.pointKey = q.value(c++).toString();
-    return e;
 }
 
 QString alreadyInText(const QString &path)
@@ -201,125 +158,12 @@ Status MeasArchive::connect()
 
 Status MeasArchive::connectFile()
 {
-    QSqlDatabase d = db();
-    const QString where = m_where.describe();
-    const QFileInfo file(m_where.file);
-    if (file.isDir()) {
-        return Failure::make(Failure::Kind::Refused, where,
-                             QStringLiteral("Das Messarchiv ") + where + QStringLiteral(" ist ein Ordner, keine Datei."));
-    }
-    const QString folder = file.absolutePath();
-    if (!file.exists()) {
-        if (!QDir().mkpath(folder)) {
-            return Failure::make(Failure::Kind::NotWritable, where,
-                                 QStringLiteral("Der Ordner ") + folder
-                                     + QStringLiteral(" für das Messarchiv konnte nicht angelegt werden."));
-        }
-        if (!writable(folder)) {
-            return Failure::make(Failure::Kind::NotWritable, where,
-                                 QStringLiteral("Das Messarchiv ") + where
-                                     + QStringLiteral(" kann nicht angelegt werden: Der Ordner ") + folder
-                                     + QStringLiteral(" ist schreibgeschützt."));
-        }
-    }
-    // A file or a folder that cannot be written (a copy on a read-only
-    // share): opened for reading, nothing in it or beside it is changed.
-    m_readOnly = file.exists() && (!writable(file.absoluteFilePath()) || !writable(folder));
-    const auto opened = [&](const QString &name, const QString &options) {
-        d.close();
-        d.setDatabaseName(name);
-        // Several programs may write at once: a locked archive is waited for.
-        d.setConnectOptions(options + QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
-        if (!d.open()) {
-            return false;
-        }
-        QSqlQuery probe(d);
-        const bool read = probe.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
-        m_lastError = probe.lastError();
-        return read || ArchiveSql::isDamage(m_lastError);
-    };
-    if (m_readOnly) {
-        // A journal that needs a file beside the archive cannot be opened in
-        // a folder that cannot be written; then the file is taken as it is.
-        if (!opened(m_where.file, QStringLiteral("QSQLITE_OPEN_READONLY;"))
-            && !opened(QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded)
-                           + QStringLiteral("?mode=ro&immutable=1"),
-                       QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI;"))) {
-            const QSqlError error = m_lastError.isValid() ? m_lastError : d.lastError();
-            d.close();
-            return ArchiveSql::failed(error, m_where);
-        }
-    } else if (!opened(m_where.file, QString())) {
-        const QSqlError error = m_lastError.isValid() ? m_lastError : d.lastError();
-        d.close();
-        return m_lastError.isValid() ? ArchiveSql::failed(error, m_where)
-                                     : Failure::make(Failure::Kind::NotWritable, where,
-                                                     QStringLiteral("Das Messarchiv ") + where
-                                                         + QStringLiteral(" konnte nicht geöffnet werden."));
-    }
-    // The engine's own settings, not part of the shared SQL: readers do not
-    // wait for a writer (the journal mode is switched once, when the archive
-    // is made, never by a program that only reads), and a commit is on the
-    // disk when it returns.
-    QStringList pragmas{QStringLiteral("PRAGMA synchronous=FULL")};
-    if (!m_readOnly) {
-        QSqlQuery mode(d);
-        if (mode.exec(QStringLiteral("PRAGMA journal_mode")) && mode.next()
-            && mode.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
-            pragmas.prepend(QStringLiteral("PRAGMA journal_mode=WAL"));
-        }
-    }
-    for (const QString &pragma : std::as_const(pragmas)) {
-        QSqlQuery q(d);
-        if (!q.exec(pragma)) {
-            const QSqlError error = q.lastError();
-            q = QSqlQuery();
-            d.close();
-            return ArchiveSql::failed(error, m_where);
-        }
-    }
-    return success();
+    return ArchiveOpen::sqlite(db(), m_where, m_readOnly, m_lastError);
 }
 
 Status MeasArchive::connectServer()
 {
-    QSqlDatabase d = db();
-    d.setHostName(m_where.host);
-    d.setPort(m_where.port);
-    d.setDatabaseName(m_where.database);
-    d.setUserName(m_where.user);
-    d.setPassword(m_where.password);
-    // A peer that went away without a word is noticed by the keepalives.
-    d.setConnectOptions(QStringLiteral("connect_timeout=%1;keepalives=1;keepalives_idle=30;keepalives_interval=10;"
-                                       "keepalives_count=3")
-                            .arg(ArchiveLocation::connectTimeout()));
-    QElapsedTimer took;
-    took.start();
-    if (!d.open()) {
-        m_lastError = d.lastError();
-        d.close();
-        return ArchiveSql::notConnected(m_where, m_lastError, took.elapsed());
-    }
-    ArchiveSql::quietServerNotices(d);
-    // A login that may only read (a team's reading account, a standby
-    // server) opens the archive for reading; what it refuses is said before
-    // anything is tried.
-    QSqlQuery q(d);
-    if (q.exec(QStringLiteral(
-            "SELECT NOT pg_is_in_recovery() AND current_setting('transaction_read_only') = 'off' AND "
-            "CASE WHEN to_regclass('measurement') IS NULL THEN has_schema_privilege(current_schema(), 'CREATE') "
-            "ELSE has_table_privilege('measurement', 'INSERT') END"))
-        && q.next()) {
-        m_readOnly = !q.value(0).toBool();
-    }
-    return success();
-}
-
-bool MeasArchive::writable(const QString &path)
-{
-    // Asked as the program runs (its effective user), as the file system
-    // will answer when it is written.
-    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+    return ArchiveOpen::server(db(), m_where, m_readOnly, m_lastError);
 }
 
 Failure MeasArchive::readOnlyFailure() const
@@ -586,156 +430,6 @@ Outcome<ArchiveFolderSummary> MeasArchive::addFolder(const QString &folder, cons
     return summary;
 }
 
-QString MeasArchive::selectiveGram(int field, const QString &text)
-{
-    if (text.size() <= ArchiveSearchIndex::kGramLength) {
-        return text;
-    }
-    // Of the text's substrings the one that the fewest texts hold: "punkt
-    // 0042" is looked up by "042", not by "pun" that every point shares.
-    // Counted only up to a bound, so that a common one costs little.
-    constexpr int kCountBound = 1000;
-    QSqlQuery q(db());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM search_term WHERE field = ? AND gram = ? "
-                             "LIMIT %1) t")
-                  .arg(kCountBound + 1));
-    QString best = text.left(ArchiveSearchIndex::kGramLength);
-    qint64 fewest = kCountBound + 2;
-    QSet<QString> tried;
-    for (qsizetype at = 0; at + ArchiveSearchIndex::kGramLength <= text.size(); ++at) {
-        const QString gram = text.mid(at, ArchiveSearchIndex::kGramLength);
-        if (tried.contains(gram)) {
-            continue;
-        }
-        tried.insert(gram);
-        q.addBindValue(field);
-        q.addBindValue(gram);
-        if (!q.exec() || !q.next()) {
-            break; // the search itself reports what failed
-        }
-        const qint64 n = q.value(0).toLongLong();
-        q.finish();
-        if (n < fewest) {
-            fewest = n;
-            best = gram;
-        }
-        if (n == 0) {
-            break;
-        }
-    }
-    return best;
-}
-
-Outcome<ArchiveSearchResult> MeasArchive::search(const ArchiveQuery &query)
-{
-    QString sql = QStringLiteral("SELECT ") + QLatin1String(kEntryColumns)
-                  + QStringLiteral(" FROM measurement m WHERE 1 = 1");
-    QVariantList binds;
-    // The texts holding `text`: through the substring index, and compared
-    // whole when the text is longer than the substrings kept.
-    const auto termsHolding = [&](int field, const QString &text) {
-        QString sub = QStringLiteral("SELECT term FROM search_term WHERE field = ? AND gram = ?");
-        binds << field << selectiveGram(field, text);
-        if (text.size() > ArchiveSearchIndex::kGramLength) {
-            sub += QStringLiteral(" AND term LIKE ? ESCAPE '!'");
-            binds << likePattern(text);
-        }
-        return sub;
-    };
-    const struct
-    {
-        const char *column;
-        int field;
-        QString text;
-    } texts[] = {
-        {"m.name_lc", ArchiveSearchIndex::PointName, query.point},
-        {"m.street_lc", ArchiveSearchIndex::Street, query.street},
-        {"m.town_lc", ArchiveSearchIndex::Town, query.town},
-        {"m.operator_lc", ArchiveSearchIndex::Operator, query.operatorName},
-    };
-    for (const auto &t : texts) {
-        const QString folded = ArchiveRecords::folded(t.text);
-        if (!folded.isEmpty()) {
-            sql += QStringLiteral(" AND ") + QLatin1String(t.column) + QStringLiteral(" IN (")
-                   + termsHolding(t.field, folded) + QLatin1Char(')');
-        }
-    }
-    if (const QString channel = ArchiveRecords::folded(query.channel); !channel.isEmpty()) {
-        sql += QStringLiteral(" AND m.channel_set IN (SELECT set_key FROM channel_set WHERE channel IN (")
-               + termsHolding(ArchiveSearchIndex::Channel, channel) + QStringLiteral("))");
-    }
-    if (query.measuredOnly) {
-        sql += QStringLiteral(" AND m.measured <> 0");
-    }
-    if (query.from.isValid() || query.to.isValid()) {
-        sql += QStringLiteral(" AND m.day > 0");
-    }
-    if (query.from.isValid()) {
-        sql += QStringLiteral(" AND m.day >= ?");
-        binds << qint64(query.from.toJulianDay());
-    }
-    if (query.to.isValid()) {
-        sql += QStringLiteral(" AND m.day <= ?");
-        binds << qint64(query.to.toJulianDay());
-    }
-    // Each order's keys, the later ones deciding ties, the hash last so
-    // that every order is total.
-    struct Key
-    {
-        const char *column;
-        bool descending;
-    };
-    std::vector<Key> keys;
-    switch (query.order) {
-    case ArchiveQuery::Order::NewestFirst:
-        keys = {{"m.day", true}, {"m.added_at", true}};
-        break;
-    case ArchiveQuery::Order::OldestFirst:
-        keys = {{"m.day", false}, {"m.added_at", false}};
-        break;
-    case ArchiveQuery::Order::PointName:
-        keys = {{"m.name_lc", false}, {"m.day", true}};
-        break;
-    case ArchiveQuery::Order::Town:
-        keys = {{"m.town_lc", false}, {"m.name_lc", false}, {"m.day", true}};
-        break;
-    case ArchiveQuery::Order::Address:
-        keys = {{"m.street_lc", false}, {"m.house_no", false}, {"m.post_code", false}, {"m.town_lc", false},
-                {"m.day", true}};
-        break;
-    case ArchiveQuery::Order::Unit:
-        keys = {{"m.stored_unit", false}, {"m.day", true}};
-        break;
-    case ArchiveQuery::Order::Values:
-        keys = {{"m.value_count", false}, {"m.day", true}};
-        break;
-    }
-    keys.push_back({"m.sha256", false});
-    QStringList orderBy;
-    for (const Key &k : keys) {
-        orderBy << QLatin1String(k.column) + (k.descending != query.reversed ? QStringLiteral(" DESC") : QString());
-    }
-    sql += QStringLiteral(" ORDER BY ") + orderBy.join(QStringLiteral(", "));
-    const int limit = query.limit > 0 ? query.limit : ArchiveQuery().limit;
-    sql += QStringLiteral(" LIMIT ?");
-    binds << limit + 1;
-
-    Outcome<QSqlQuery> q = select(sql, binds);
-    if (!q) {
-        return q.failure();
-    }
-    ArchiveSearchResult result;
-    while (q->next()) {
-        if (result.entries.size() == limit) {
-            result.truncated = true;
-            break;
-        }
-        result.entries.append(entryOf(*q));
-    }
-    return result;
-}
-
 Outcome<QSqlQuery> MeasArchive::select(const QString &sql, const QVariantList &binds)
 {
     QSqlError error;
@@ -793,156 +487,25 @@ Outcome<QByteArray> MeasArchive::fileBytes(const QString &sha256)
     return q->value(0).toByteArray();
 }
 
-Outcome<ArchiveExport> MeasArchive::exportFiles(const QStringList &sha256s, const QString &folder,
-                                                const ArchiveProgress &progress)
+Outcome<ArchiveSearchResult> MeasArchive::search(const ArchiveQuery &query)
 {
-    if (!QDir().mkpath(folder)) {
-        return Failure::make(Failure::Kind::NotWritable, folder,
-                             QStringLiteral("Der Ordner ") + folder + QStringLiteral(" konnte nicht angelegt werden."));
-    }
-    const QString dir = QDir(folder).absolutePath() + QLatin1Char('/');
-    const auto notWritten = [](const QString &path) {
-        return Failure::make(Failure::Kind::NotWritable, path,
-                             QStringLiteral("Die Datei ") + path
-                                 + QStringLiteral(" konnte nicht geschrieben werden. Es wurde keine Datei exportiert."));
-    };
-    StoreFileName::Items items{};
-    items[StoreFileName::MeasPointName] = true;
-    items[StoreFileName::MeasDate] = true;
-
-    // Every file is first written whole beside its target; only when all are
-    // written do they take their names, synced.
-    FileBatch batch;
-    QStringList placed; // written by this export, not there before
-    ArchiveExport result;
-    QSet<QString> taken;
-    qint64 done = 0;
-    for (const QString &sha : sha256s) {
-        if (progress && !progress(done++, sha256s.size(), QString())) {
-            return Failure::make(Failure::Kind::Cancelled, folder,
-                                 QStringLiteral("Der Export wurde abgebrochen. Es wurde keine Datei exportiert."));
-        }
-        Outcome<QByteArray> bytes = fileBytes(sha);
-        if (!bytes) {
-            return bytes.failure();
-        }
-        QString name;
-        if (const auto header = TMeasHeader::fromBytes(bytes->left(TMeasHeader::Size))) {
-            name = StoreFileName::FileNamePart(*header, items);
-        }
-        if (name.isEmpty() || !StoreFileName::IsSafeFileName(name, dir)) {
-            name = QStringLiteral("Messung_") + sha.left(12) + QLatin1String(StoreFileName::kExtension);
-        }
-        const QString base = name.chopped(int(qstrlen(StoreFileName::kExtension)));
-        QString target;
-        bool equalThere = false;
-        for (int n = 1;; ++n) {
-            const QString candidate =
-                n == 1 ? dir + name : dir + base + QLatin1Char('_') + QString::number(n) + QLatin1String(StoreFileName::kExtension);
-            if (taken.contains(candidate)) {
-                continue;
-            }
-            if (!QFileInfo::exists(candidate)) {
-                target = candidate;
-                break;
-            }
-            QFile there(candidate);
-            if (there.open(QIODevice::ReadOnly) && there.size() == bytes->size() && there.readAll() == *bytes) {
-                target = candidate;
-                equalThere = true;
-                break;
-            }
-        }
-        taken.insert(target);
-        // A file with the same bytes under the name is the export already.
-        if (!equalThere) {
-            if (!batch.add(target, *bytes, FileBatch::Existing::Keep)) {
-                return notWritten(target);
-            }
-            placed << target;
-        }
-        result.written << target;
-    }
-    const QVector<FileBatch::Failed> failed = batch.commit();
-    if (!failed.isEmpty()) {
-        // All or nothing: what did get its name goes again.
-        QSet<QString> notPlaced;
-        for (const FileBatch::Failed &f : failed) {
-            if (!f.named) {
-                notPlaced.insert(f.target);
-            }
-        }
-        for (const QString &path : std::as_const(placed)) {
-            if (!notPlaced.contains(path)) {
-                QFile::remove(path);
-            }
-        }
-        return notWritten(failed.first().target);
-    }
-    if (progress) {
-        progress(done, sha256s.size(), QString());
-    }
-    return result;
+    return ArchiveSearch::search(*this, query);
 }
 
 Outcome<QStringList> MeasArchive::channelsOfPoint(const QString &pointKey)
 {
-    // Only what was measured, and only channels whose level was kept (not a
-    // channel of which only a sound carrier was).
-    Outcome<QSqlQuery> q = select(QStringLiteral("SELECT levels FROM measurement WHERE point_key = ? AND measured <> 0"),
-                                  {ArchiveSql::text(pointKey)});
-    if (!q) {
-        return q.failure();
-    }
-    // Ordered by frequency, as a plan lists its channels.
-    QMap<std::pair<std::uint16_t, QString>, bool> ordered;
-    QHash<QString, std::uint16_t> lowest;
-    while (q->next()) {
-        for (const ArchiveLevel &l : ArchiveRecords::decodeLevels(q->value(0).toByteArray()).value_or(QVector<ArchiveLevel>())) {
-            if (!l.isLevel() || (!l.channel.isEmpty() && l.role == ArchiveLevel::Role::Value)) {
-                continue;
-            }
-            const QString key = l.key();
-            const auto it = lowest.find(key);
-            if (it == lowest.end() || l.frequency < *it) {
-                lowest[key] = l.frequency;
-            }
-        }
-    }
-    for (auto it = lowest.cbegin(); it != lowest.cend(); ++it) {
-        ordered.insert({it.value(), it.key()}, true);
-    }
-    QStringList keys;
-    for (auto it = ordered.cbegin(); it != ordered.cend(); ++it) {
-        keys << it.key().second;
-    }
-    return keys;
+    return ArchiveSearch::channelsOfPoint(*this, pointKey);
 }
 
 Outcome<ArchiveHistory> MeasArchive::history(const QString &pointKey, const QStringList &channels)
 {
-    Outcome<QSqlQuery> q = select(QStringLiteral("SELECT sha256, date_text, day, stored_unit, ordered_unit, measured, "
-                                                 "levels FROM measurement WHERE point_key = ? "
-                                                 "ORDER BY day, added_at, sha256"),
-                                  {ArchiveSql::text(pointKey)});
-    if (!q) {
-        return q.failure();
-    }
-    ArchiveHistory history;
-    history.channels = channels;
-    while (q->next()) {
-        ArchiveHistory::Row row;
-        row.sha256 = q->value(0).toString();
-        row.dateText = q->value(1).toString();
-        const qint64 day = q->value(2).toLongLong();
-        row.date = day > 0 ? QDate::fromJulianDay(day) : QDate();
-        row.storedUnit = q->value(3).toInt();
-        row.orderedUnit = q->value(4).toInt();
-        row.measured = q->value(5).toInt() != 0;
-        row.levels = ArchiveRecords::levelsFor(q->value(6).toByteArray(), channels);
-        history.rows.append(std::move(row));
-    }
-    return history;
+    return ArchiveSearch::history(*this, pointKey, channels);
+}
+
+Outcome<ArchiveExport> MeasArchive::exportFiles(const QStringList &sha256s, const QString &folder,
+                                                const ArchiveProgress &progress)
+{
+    return ArchiveExporter::exportFiles(*this, sha256s, folder, progress);
 }
 
 Outcome<ArchiveRebuild> MeasArchive::rebuild(const ArchiveLocation &where, const QStringList &folders,

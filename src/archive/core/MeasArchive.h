@@ -186,6 +186,9 @@ public:
                                            const QString &planFolder = QString());
 
 private:
+    // The reading side runs its queries on this archive's connection.
+    friend class ArchiveSearch;
+
     MeasArchive(const ArchiveLocation &where, const QString &connection, const QString &planFolder);
     class Transaction;
     struct Batch;
@@ -197,7 +200,6 @@ private:
     // After a statement failed: a connection that is gone is made again; a
     // server that cannot be reached now is a lost connection.
     Status reconnectIfLost(const QSqlError &error);
-    static bool writable(const QString &path);
     Failure readOnlyFailure() const;
     // Runs `work` in a transaction, again after a conflict or a lost
     // connection; `work` returns false with the error when a statement failed.
@@ -207,8 +209,6 @@ private:
     Outcome<bool> contains(const QString &sha256);
     // A reading query, run; the failure names the archive.
     Outcome<QSqlQuery> select(const QString &sql, const QVariantList &binds = {});
-    // The substring of a search text by which its texts are looked up.
-    QString selectiveGram(int field, const QString &text);
     void resetStatements();
 
     ArchiveLocation m_where;
