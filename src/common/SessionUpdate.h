@@ -4,8 +4,9 @@
 
 #include <QStringList>
 
-// What a user action changed in an evaluation window's session, so that the
-// window redraws just those parts, and the messages to show, in order.
+// What a user action changed in a window's session (the evaluation windows,
+// the limit check, the acceptance report), so that the window redraws just
+// those parts, and the messages to show, in order.
 struct SessionUpdate
 {
     enum Part : unsigned {
@@ -20,8 +21,9 @@ struct SessionUpdate
         Header = 1u << 7,   // the header texts below the plot
         Zoom = 1u << 8,     // the zoom buttons
         Files = 1u << 9,    // the comparison window's file list
-        Table = 1u << 10,   // the table window's grid
+        Table = 1u << 10,   // the table window's grid; the limit check's table and points
         Info = 1u << 11,    // the information dialog is to be shown
+        Profiles = 1u << 12, // the limit profiles to choose from and the choice
         Everything = ~0u,
     };
 

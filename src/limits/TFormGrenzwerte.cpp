@@ -141,22 +141,25 @@ void TFormGrenzwerte::btnOeffnenClick()
     if (chosen.isEmpty()) {
         return;
     }
-    const QStringList messages = m_session.openFiles(chosen);
-    showTable();
-    if (!messages.isEmpty()) {
-        Prompter::instance().showMessage(messages.join(QLatin1Char('\n')));
-    }
+    apply(m_session.openFiles(chosen));
 }
 
 void TFormGrenzwerte::cbGrenzwerteChange(int index)
 {
-    const Status chosen = m_session.chooseProfile(index);
-    if (!chosen) {
+    apply(m_session.chooseProfile(index));
+}
+
+void TFormGrenzwerte::apply(const SessionUpdate &update)
+{
+    if (update.has(SessionUpdate::Profiles)) {
         showProfiles();
-        Prompter::instance().showFailure(chosen.failure());
-        return;
     }
-    showTable();
+    if (update.has(SessionUpdate::Table)) {
+        showTable();
+    }
+    if (!update.messages.isEmpty()) {
+        Prompter::instance().showMessage(update.messages.join(QLatin1Char('\n')));
+    }
 }
 
 void TFormGrenzwerte::btnSpeichernClick()

@@ -62,6 +62,8 @@ public:
     PrintLayout::Grid printGrid() const;
 
 private:
+    // Shows what the session says changed, and its messages in one box.
+    void apply(const SessionUpdate &update);
     void showTable();
     void showProfiles();
 

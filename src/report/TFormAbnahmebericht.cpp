@@ -222,15 +222,23 @@ bool TFormAbnahmebericht::hasPoints() const
 void TFormAbnahmebericht::takeFiles(const QStringList &paths, const QString &profilePath)
 {
     if (!profilePath.isEmpty()) {
-        if (const Status chosen = m_session.chooseProfile(profilePath); !chosen) {
-            Prompter::instance().showFailure(chosen.failure());
-        }
+        // The profile the check window used, shown chosen whatever came of it.
+        apply(m_session.chooseProfile(profilePath));
         showProfiles();
     }
-    const QStringList messages = m_session.openFiles(paths);
-    showPoints();
-    if (!messages.isEmpty()) {
-        Prompter::instance().showMessage(messages.join(QLatin1Char('\n')));
+    apply(m_session.openFiles(paths));
+}
+
+void TFormAbnahmebericht::apply(const SessionUpdate &update)
+{
+    if (update.has(SessionUpdate::Profiles)) {
+        showProfiles();
+    }
+    if (update.has(SessionUpdate::Table)) {
+        showPoints();
+    }
+    if (!update.messages.isEmpty()) {
+        Prompter::instance().showMessage(update.messages.join(QLatin1Char('\n')));
     }
 }
 
@@ -263,13 +271,7 @@ void TFormAbnahmebericht::btnEntfernenClick()
 
 void TFormAbnahmebericht::cbGrenzwerteChange(int index)
 {
-    const Status chosen = m_session.chooseProfile(index);
-    if (!chosen) {
-        showProfiles();
-        Prompter::instance().showFailure(chosen.failure());
-        return;
-    }
-    showPoints();
+    apply(m_session.chooseProfile(index));
 }
 
 QPrinter &TFormAbnahmebericht::printer()

@@ -71,6 +71,8 @@ public:
     const ReportSession &session() const { return m_session; }
 
 private:
+    // Shows what the session says changed, and its messages in one box.
+    void apply(const SessionUpdate &update);
     void showPoints();
     void showFields();
     void showProfiles();

@@ -40,7 +40,7 @@ TEST(LimitCheckSession, ThreePointsMakeATablePerPointWithColoursAndSummaries)
     LimitCheckSession s(f.programFolder, f.programFolder + QStringLiteral("Grenzwerte/EN 60728-1 Anschlussdose.grw"));
     ASSERT_TRUE(s.hasProfile()) << s.profileProblem().toStdString();
     EXPECT_EQ(s.profileNames(), QStringList{QStringLiteral("EN 60728-1 Anschlussdose")});
-    EXPECT_TRUE(s.openFiles(f.files).isEmpty());
+    EXPECT_TRUE(s.openFiles(f.files).messages.isEmpty());
     ASSERT_EQ(s.files().size(), 3);
 
     EXPECT_EQ(s.table().colCount(), 7);
@@ -121,20 +121,24 @@ TEST(LimitCheckSession, ProfilesAndFilesThatCannotBeRead)
     EXPECT_EQ(s.profileNames(), (QStringList{QStringLiteral("EN 60728-1 Anschlussdose"), QStringLiteral("Hausregel"),
                                              QStringLiteral("Kaputt")}));
     EXPECT_EQ(s.profileIndex(), 0);
-    const QStringList messages = s.openFiles(f.files + QStringList{f.programFolder + QStringLiteral("fehlt.mwd")});
+    const QStringList messages = s.openFiles(f.files + QStringList{f.programFolder + QStringLiteral("fehlt.mwd")}).messages;
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("fehlt.mwd")));
     ASSERT_EQ(s.files().size(), 3);
     EXPECT_EQ(s.files()[2].verdict, LimitVerdict::Failed);
 
-    ASSERT_TRUE(s.chooseProfile(1));
+    const SessionUpdate chosen = s.chooseProfile(1);
+    ASSERT_TRUE(chosen.messages.isEmpty());
+    EXPECT_TRUE(chosen.has(SessionUpdate::Table));
     EXPECT_EQ(s.files()[2].verdict, LimitVerdict::Passed);
     EXPECT_TRUE(LimitReport::AllPassed(s.files()));
     EXPECT_EQ(s.table().cell(0, 0), QStringLiteral("Grenzwerte: Hausregel"));
 
-    const Status bad = s.chooseProfile(2);
-    ASSERT_FALSE(bad);
-    EXPECT_TRUE(bad.failure().text.contains(QStringLiteral("Kaputt.grw")));
+    const SessionUpdate bad = s.chooseProfile(2);
+    ASSERT_EQ(bad.messages.size(), 1);
+    EXPECT_TRUE(bad.messages[0].contains(QStringLiteral("Kaputt.grw")));
+    // The choice goes back to the profile before.
+    EXPECT_TRUE(bad.has(SessionUpdate::Profiles));
     EXPECT_EQ(s.profileIndex(), 1);
     EXPECT_EQ(s.table().cell(0, 0), QStringLiteral("Grenzwerte: Hausregel"));
 
@@ -142,6 +146,6 @@ TEST(LimitCheckSession, ProfilesAndFilesThatCannotBeRead)
     LimitCheckSession none(f.programFolder, f.programFolder + QStringLiteral("nirgends.grw"));
     EXPECT_FALSE(none.hasProfile());
     EXPECT_FALSE(none.profileProblem().isEmpty());
-    EXPECT_EQ(none.openFiles(f.files).size(), 1);
+    EXPECT_EQ(none.openFiles(f.files).messages.size(), 1);
     EXPECT_TRUE(none.files().isEmpty());
 }

@@ -284,7 +284,7 @@ TEST(ReportSession, FieldsFollowTheFirstPointUntilTypedInto)
     ReportSession s(f.programFolder, f.programFolder + kProfile, QDate(2024, 2, 3));
     EXPECT_FALSE(s.hasPoints());
     EXPECT_TRUE(s.fields().installation.isEmpty());
-    EXPECT_TRUE(s.openFiles(f.files).isEmpty());
+    EXPECT_TRUE(s.openFiles(f.files).messages.isEmpty());
     ASSERT_TRUE(s.hasPoints());
     EXPECT_EQ(s.fields().installation, QStringLiteral("Weg 1"));
     EXPECT_EQ(s.verdictLine(), QStringLiteral("Anlage nicht bestanden: Grenzwerte nicht eingehalten: Punkt 3."));
@@ -309,8 +309,8 @@ TEST(ReportSession, FieldsFollowTheFirstPointUntilTypedInto)
     EXPECT_EQ(in.profileName, QStringLiteral("EN 60728-1 Anschlussdose"));
 
     // A profile named by its path; one that is not there is said.
-    EXPECT_TRUE(s.chooseProfile(f.programFolder + kProfile));
-    const Status missing = s.chooseProfile(folder.file(QStringLiteral("fehlt.grw")));
-    ASSERT_FALSE(missing);
-    EXPECT_TRUE(missing.failure().text.contains(QStringLiteral("fehlt.grw")));
+    EXPECT_TRUE(s.chooseProfile(f.programFolder + kProfile).messages.isEmpty());
+    const SessionUpdate missing = s.chooseProfile(folder.file(QStringLiteral("fehlt.grw")));
+    ASSERT_EQ(missing.messages.size(), 1);
+    EXPECT_TRUE(missing.messages[0].contains(QStringLiteral("fehlt.grw")));
 }

@@ -4,7 +4,7 @@
 #include "evaluation/core/GraphSession.h"
 #include "evaluation/core/PlotNavigation.h"
 #include "evaluation/core/PointComparison.h"
-#include "evaluation/core/SessionUpdate.h"
+#include "common/SessionUpdate.h"
 
 #include <QHash>
 

@@ -2,7 +2,7 @@
 
 #include "evaluation/core/EvalFiles.h"
 #include "evaluation/core/SelectionChoice.h"
-#include "evaluation/core/SessionUpdate.h"
+#include "common/SessionUpdate.h"
 
 #include <optional>
 

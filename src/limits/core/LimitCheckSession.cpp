@@ -23,7 +23,7 @@ LimitCheckSession::LimitCheckSession(QString programFolder, QString activeProfil
         index = 0;
     }
     if (index >= 0) {
-        const Status chosen = chooseProfile(int(index));
+        const Status chosen = takeProfile(int(index));
         if (!chosen) {
             m_profileProblem = chosen.failure().text;
         }
@@ -43,7 +43,7 @@ QStringList LimitCheckSession::profileNames() const
     return out;
 }
 
-void LimitCheckSession::refreshProfiles()
+SessionUpdate LimitCheckSession::refreshProfiles()
 {
     const QString chosen = m_profileIndex >= 0 ? m_profilePaths.value(m_profileIndex) : QString();
     const QString folder = LimitProfile::StandardFolder(m_programFolder);
@@ -58,9 +58,19 @@ void LimitCheckSession::refreshProfiles()
     }
     m_profilePaths = paths;
     m_profileIndex = chosen.isEmpty() ? -1 : int(paths.indexOf(chosen));
+    return SessionUpdate::Profiles;
 }
 
-Status LimitCheckSession::chooseProfile(int index)
+SessionUpdate LimitCheckSession::chooseProfile(int index)
+{
+    const Status taken = takeProfile(index);
+    if (!taken) {
+        return SessionUpdate(SessionUpdate::Profiles) << taken.failure();
+    }
+    return SessionUpdate::Table;
+}
+
+Status LimitCheckSession::takeProfile(int index)
 {
     if (index < 0 || index >= m_profilePaths.size()) {
         return Failure::make(Failure::Kind::Refused, QString(),
@@ -82,35 +92,37 @@ QString LimitCheckSession::profileName() const
     return m_profileIndex >= 0 ? LimitProfile::NameOf(m_profilePaths.value(m_profileIndex)) : QString();
 }
 
-QStringList LimitCheckSession::openFiles(const QStringList &paths)
+SessionUpdate LimitCheckSession::openFiles(const QStringList &paths)
 {
     for (const QString &p : paths) {
         if (!m_paths.contains(p)) {
             m_paths << p;
         }
     }
-    QStringList messages;
-    judgeAll(&messages);
-    return messages;
+    SessionUpdate update(SessionUpdate::Table);
+    judgeAll(&update.messages);
+    return update;
 }
 
-void LimitCheckSession::removeFile(qsizetype index)
+SessionUpdate LimitCheckSession::removeFile(qsizetype index)
 {
     if (index < 0 || index >= m_files.size()) {
-        return;
+        return SessionUpdate::Nothing;
     }
     m_paths.removeAll(m_files[index].path);
     m_files.removeAt(index);
     m_measurements.removeAt(index);
     rebuildTable();
+    return SessionUpdate::Table;
 }
 
-void LimitCheckSession::clear()
+SessionUpdate LimitCheckSession::clear()
 {
     m_paths.clear();
     m_files.clear();
     m_measurements.clear();
     rebuildTable();
+    return SessionUpdate::Table;
 }
 
 void LimitCheckSession::judgeAll(QStringList *messages)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Outcome.h"
+#include "common/SessionUpdate.h"
 #include "common/TextGrid.h"
 #include "limits/core/LimitCheck.h"
 #include "limits/core/LimitProfile.h"
@@ -15,7 +16,8 @@
 
 // The window "Grenzwertprüfung" as state: the profiles to choose from, the
 // chosen one, the measurement files opened and their checks, and the table
-// they make. It asks nobody; what went wrong comes back as texts to show.
+// they make. It asks nobody; every action answers with what to show again
+// and the messages to show (one box for them all).
 class LimitCheckSession
 {
 public:
@@ -29,10 +31,11 @@ public:
     QStringList profileNames() const;
     int profileIndex() const { return m_profileIndex; }
     // Lists the folder again; the chosen profile stays chosen.
-    void refreshProfiles();
+    SessionUpdate refreshProfiles();
     // Chooses profile `index` and judges the open files against it. A
-    // profile that cannot be read keeps the one before (its message).
-    Status chooseProfile(int index);
+    // profile that cannot be read keeps the one before (its message, and the
+    // choice to be shown again).
+    SessionUpdate chooseProfile(int index);
     bool hasProfile() const { return m_profile.has_value(); }
     // Why no profile is chosen: the active profile could not be read.
     const QString &profileProblem() const { return m_profileProblem; }
@@ -42,10 +45,10 @@ public:
     // Judges `paths` and adds them in their order (a file already open is
     // judged anew in its place). The messages of files that cannot be read;
     // the others are added all the same.
-    QStringList openFiles(const QStringList &paths);
+    SessionUpdate openFiles(const QStringList &paths);
     // Takes file `index` out of the check.
-    void removeFile(qsizetype index);
-    void clear();
+    SessionUpdate removeFile(qsizetype index);
+    SessionUpdate clear();
 
     const QVector<LimitCheckFile> &files() const { return m_files; }
     // What was measured at each point judged, as read for its check.
@@ -61,6 +64,8 @@ public:
     QString proposedName() const;
 
 private:
+    // Reads a profile and makes it the chosen one.
+    Status takeProfile(int index);
     void judgeAll(QStringList *messages = nullptr);
     void rebuildTable();
 

@@ -33,27 +33,28 @@ ReportSession::ReportSession(QString programFolder, QString activeProfile, QDate
     followFirstPoint();
 }
 
-QStringList ReportSession::openFiles(const QStringList &paths)
+SessionUpdate ReportSession::openFiles(const QStringList &paths)
 {
-    const QStringList messages = m_check.openFiles(paths);
+    const SessionUpdate update = m_check.openFiles(paths);
     followFirstPoint();
-    return messages;
+    return update;
 }
 
-void ReportSession::removeFile(qsizetype index)
+SessionUpdate ReportSession::removeFile(qsizetype index)
 {
-    m_check.removeFile(index);
+    const SessionUpdate update = m_check.removeFile(index);
     followFirstPoint();
+    return update;
 }
 
-Status ReportSession::chooseProfile(int index)
+SessionUpdate ReportSession::chooseProfile(int index)
 {
-    const Status chosen = m_check.chooseProfile(index);
+    const SessionUpdate update = m_check.chooseProfile(index);
     followFirstPoint();
-    return chosen;
+    return update;
 }
 
-Status ReportSession::chooseProfile(const QString &path)
+SessionUpdate ReportSession::chooseProfile(const QString &path)
 {
     const QString wanted = QFileInfo(path).absoluteFilePath();
     const QStringList &paths = m_check.profilePaths();
@@ -62,8 +63,8 @@ Status ReportSession::chooseProfile(const QString &path)
             return chooseProfile(int(i));
         }
     }
-    return Failure::make(Failure::Kind::Missing, path,
-                         QStringLiteral("Fehler: Die Grenzwert - Datei ") + path + QStringLiteral(" wurde nicht gefunden!!"));
+    return SessionUpdate(SessionUpdate::Profiles)
+           << QStringLiteral("Fehler: Die Grenzwert - Datei ") + path + QStringLiteral(" wurde nicht gefunden!!");
 }
 
 QString ReportSession::NoPointsText()

@@ -14,7 +14,9 @@
 // The window "Abnahmebericht" as state: the points (measurement files judged
 // against the chosen limit profile, as the check window judges them), the
 // fields the technician writes, and the report they make. A field keeps
-// following the first point's proposal until it is edited. Asks nobody.
+// following the first point's proposal until it is edited. Asks nobody;
+// the actions on the points answer, as the check does, with what to show
+// again and the messages to show.
 class ReportSession
 {
 public:
@@ -30,11 +32,11 @@ public:
     const LimitCheckSession &check() const { return m_check; }
 
     // Adds the files in their order; the messages of those that cannot be read.
-    QStringList openFiles(const QStringList &paths);
-    void removeFile(qsizetype index);
+    SessionUpdate openFiles(const QStringList &paths);
+    SessionUpdate removeFile(qsizetype index);
     // Chooses profile `index` of check().profilePaths() (by path: chooseProfile(path)).
-    Status chooseProfile(int index);
-    Status chooseProfile(const QString &path);
+    SessionUpdate chooseProfile(int index);
+    SessionUpdate chooseProfile(const QString &path);
 
     bool hasPoints() const { return !m_check.files().isEmpty(); }
     // "Bitte zuerst die Messwertdateien der Messpunkte öffnen."
