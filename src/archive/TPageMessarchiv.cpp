@@ -179,7 +179,7 @@ void TPageMessarchiv::showFound(const Outcome<Found> &found)
     ui.maLabelFehler->hide();
     ui.maBtnVerbinden->hide();
     ui.maBtnNeuAufbau->hide();
-    m_damageOffered = false;
+    m_runs.archiveAnswered();
     for (QPushButton *b : ui.resultButtons()) {
         b->setEnabled(true);
     }
@@ -276,8 +276,7 @@ void TPageMessarchiv::showFailure(const Failure &failure)
         ui.maLabelStatus->setText(ArchiveBrowser::statusOf(failure));
         ui.maBtnNeuAufbau->show();
         ui.maBtnVerbinden->hide();
-        if (!m_damageOffered) {
-            m_damageOffered = true;
+        if (m_runs.offerRebuild()) {
             const Prompter::Button answer = Prompter::instance().message(
                 failure.text + QStringLiteral("\n\nSoll das Messarchiv jetzt aus dem Ordner ")
                     + AppPaths::folder(AppPaths::kMeasData)
@@ -516,11 +515,12 @@ void TPageMessarchiv::maBtnNeuAufbauClick()
 
 void TPageMessarchiv::maBtnAbbrechenClick()
 {
-    if (m_run && m_running) {
-        m_run->cancel();
-        m_cancelling = true;
-        ui.maLabelProgress->setText(QStringLiteral("Wird abgebrochen ..."));
-        return;
+    if (m_run) {
+        if (const std::optional<QString> said = m_runs.cancel()) {
+            m_run->cancel();
+            ui.maLabelProgress->setText(*said);
+            return;
+        }
     }
     if (waiting()) {
         m_service.cancel(m_search);
@@ -534,7 +534,7 @@ void TPageMessarchiv::maBtnAbbrechenClick()
 
 bool TPageMessarchiv::folderRunning() const
 {
-    return m_running;
+    return m_runs.running();
 }
 
 void TPageMessarchiv::setRunning(bool running)
@@ -553,7 +553,6 @@ void TPageMessarchiv::setRunning(bool running)
 
 void TPageMessarchiv::startFolderRun(const QStringList &folders, bool rebuild)
 {
-    m_rebuilding = rebuild;
     m_busyDelay->stop();
     m_busyShown = false;
     ui.maProgress->setRange(0, 100);
@@ -566,17 +565,14 @@ void TPageMessarchiv::startFolderRun(const QStringList &folders, bool rebuild)
         }
         ui.maProgress->setMaximum(int(std::max<qint64>(total, 1)));
         ui.maProgress->setValue(int(done));
-        if (!m_cancelling) {
-            ui.maLabelProgress->setText(ArchiveFolderRun::progressText(done, total));
+        if (const std::optional<QString> said = m_runs.progress(done, total)) {
+            ui.maLabelProgress->setText(*said);
         }
         emit folderProgress(done, total);
     });
     connect(m_run.get(), &ArchiveFolderRun::finished, this, &TPageMessarchiv::folderRunFinished);
     ui.maProgress->setValue(0);
-    ui.maLabelProgress->setText(rebuild ? QStringLiteral("Das Messarchiv wird neu aufgebaut ...")
-                                        : QStringLiteral("Dateien werden gesucht ..."));
-    m_running = true;
-    m_cancelling = false;
+    ui.maLabelProgress->setText(m_runs.start(rebuild));
     setRunning(true);
     m_run->start();
 }
@@ -584,23 +580,14 @@ void TPageMessarchiv::startFolderRun(const QStringList &folders, bool rebuild)
 void TPageMessarchiv::folderRunFinished()
 {
     m_run->wait();
-    m_running = false;
-    const Outcome<ArchiveFolderSummary> result = *m_run->result();
+    const ArchivePageRuns::End end = m_runs.finish(*m_run->result(), m_run->asidePath());
     setRunning(false);
-    if (!result) {
-        m_lastReport = result.failure().text;
-        ui.maLabelProgress->setText(QString());
-        Prompter::instance().error(m_lastReport, QStringLiteral("Messarchiv"));
+    ui.maLabelProgress->setText(end.progress);
+    if (end.failed) {
+        Prompter::instance().error(end.report, QStringLiteral("Messarchiv"));
     } else {
-        m_lastReport = ArchiveFolderRun::summaryText(*result);
-        if (m_rebuilding) {
-            m_lastReport = QStringLiteral("Das Messarchiv wurde neu aufgebaut. Die beschädigte Datei liegt jetzt unter ")
-                           + m_run->asidePath() + QStringLiteral(".\n\n") + m_lastReport;
-        }
-        ui.maLabelProgress->setText(result->cancelled ? QStringLiteral("Abgebrochen") : QStringLiteral("Fertig"));
-        Prompter::instance().message(m_lastReport, QStringLiteral("Messarchiv"), Prompter::Ok,
-                                     result->unreadable.isEmpty() ? Prompter::Icon::Information
-                                                                  : Prompter::Icon::Warning);
+        Prompter::instance().message(end.report, QStringLiteral("Messarchiv"), Prompter::Ok,
+                                     end.warning ? Prompter::Icon::Warning : Prompter::Icon::Information);
     }
     emit folderFinished();
     search();

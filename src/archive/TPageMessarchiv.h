@@ -3,6 +3,7 @@
 #include "archive/ArchiveService.h"
 #include "archive/MessarchivUi.h"
 #include "archive/core/ArchiveBrowser.h"
+#include "archive/core/ArchivePageRuns.h"
 #include "ui/PageBase.h"
 
 #include <QStringList>
@@ -55,7 +56,7 @@ public:
     // A search, an opening or an export waits for the archive.
     bool waiting() const { return m_search || m_action; }
     // The last "Ordner aufnehmen" or rebuild: its end report.
-    const QString &lastReport() const { return m_lastReport; }
+    const QString &lastReport() const { return m_runs.lastReport(); }
 
 signals:
     void folderProgress(qint64 done, qint64 total);
@@ -97,10 +98,6 @@ private:
     QString m_waitingText;
     bool m_busyShown = false;
     std::unique_ptr<ArchiveFolderRun> m_run;
-    bool m_running = false;
-    bool m_cancelling = false;
-    bool m_rebuilding = false;
-    bool m_damageOffered = false;
-    QString m_lastReport;
+    ArchivePageRuns m_runs;
     MessarchivUi ui;
 };
