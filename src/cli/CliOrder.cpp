@@ -48,65 +48,75 @@ public:
 
 } // namespace
 
-Cli::Parsed<Options> parse(const QStringList &args)
+namespace {
+
+// The command's options, declared once.
+struct OrderCall
 {
-    QCommandLineParser p;
-    const QCommandLineOption points("punkte", "Messpunktliste (.mv1).", "LISTE.mv1");
-    const QCommandLineOption point("punkt", "Nur diesen Messpunkt (Name, mehrfach möglich); sonst alle.", "NAME");
-    const QCommandLineOption plan("plan", "Kanaleinteilung (.dat).", "PLAN.dat");
-    const QCommandLineOption channelList("kanalliste", "Kanalliste (.klt): Kanäle, Träger, Einheit.", "LISTE.klt");
-    const QCommandLineOption carriers("traeger",
+    const QCommandLineOption points{"punkte", "Messpunktliste (.mv1).", "LISTE.mv1"};
+    const QCommandLineOption point{"punkt", "Nur diesen Messpunkt (Name, mehrfach möglich); sonst alle.", "NAME"};
+    const QCommandLineOption plan{"plan", "Kanaleinteilung (.dat).", "PLAN.dat"};
+    const QCommandLineOption channelList{"kanalliste", "Kanalliste (.klt): Kanäle, Träger, Einheit.", "LISTE.klt"};
+    const QCommandLineOption carriers{"traeger",
                                       "Träger: bild,ton1,ton2 (Auswahl) oder kanal (gesamter Kanal mit 50 kHz "
                                       "Auflösung). Mit --kanalliste statt der Träger der Liste; allein für alle "
                                       "Kanäle der Kanaleinteilung (wie \"Alle\" auf der Seite).",
-                                      "TRAEGER");
-    const QCommandLineOption freqList("frequenzliste", "Frequenzliste (.fql).", "LISTE.fql");
-    const QCommandLineOption scan("scan", "Scan von START bis ENDE im RASTER, alles in MHz (z.B. \"470 862 0,05\").",
-                                  "START ENDE RASTER");
-    const QCommandLineOption noMatch("ohne-abgleich",
-                                     "Frequenzliste oder Scan nicht mit der Kanaleinteilung abgleichen.");
-    const QCommandLineOption unit("einheit", "Pegeleinheit: dbµV (Vorgabe), dbmV oder dbµV/m.", "EINHEIT");
-    const QCommandLineOption sat("sat", "Anzahl zusätzlicher SAT-Scans.", "N", "0");
-    const QCommandLineOption cable("kabel", "Anzahl zusätzlicher Kabel-Scans.", "N", "0");
-    const QCommandLineOption total("gesamt", "Anzahl zusätzlicher Gesamt-Scans.", "N", "0");
-    const QCommandLineOption matchExtra("abgleich", "Zusätzliche Scans mit der Kanaleinteilung abgleichen.");
-    const QCommandLineOption card("karte", "Ordner der MMC-Karte (Einhängepunkt oder beliebiger Ordner).", "ORDNER");
-    const QCommandLineOption replace("ersetzen", "Einen Auftrag auf der Karte vorher löschen.");
-    const QCommandLineOption append("anhaengen", "Die neuen Dateien an einen Auftrag auf der Karte anhängen.");
-    const QCommandLineOption date("datum", "Auftragsdatum TT.MM.JJJJ (Vorgabe: heute).", "DATUM");
-    for (const auto &o : {points, point, plan, channelList, carriers, freqList, scan, noMatch, unit, sat, cable, total,
-                          matchExtra, card, replace, append, date}) {
-        p.addOption(o);
-    }
-    if (const auto stop = Cli::parse(p, args,
-                                     QStringLiteral("Schreibt einen Messauftrag auf eine MMC-Karte: eine Messwertdatei je "
-                                                    "Messpunkt, zusätzliche Scans und startmmc.txt, wie die Seite \"NEUE "
-                                                    "Messaufträge auf MMC-Card  erteilen\"."))) {
-        return *stop;
+                                      "TRAEGER"};
+    const QCommandLineOption freqList{"frequenzliste", "Frequenzliste (.fql).", "LISTE.fql"};
+    const QCommandLineOption scan{"scan", "Scan von START bis ENDE im RASTER, alles in MHz (z.B. \"470 862 0,05\").",
+                                  "START ENDE RASTER"};
+    const QCommandLineOption noMatch{"ohne-abgleich",
+                                     "Frequenzliste oder Scan nicht mit der Kanaleinteilung abgleichen."};
+    const QCommandLineOption unit{"einheit", "Pegeleinheit: dbµV (Vorgabe), dbmV oder dbµV/m.", "EINHEIT"};
+    const QCommandLineOption sat{"sat", "Anzahl zusätzlicher SAT-Scans.", "N", "0"};
+    const QCommandLineOption cable{"kabel", "Anzahl zusätzlicher Kabel-Scans.", "N", "0"};
+    const QCommandLineOption total{"gesamt", "Anzahl zusätzlicher Gesamt-Scans.", "N", "0"};
+    const QCommandLineOption matchExtra{"abgleich", "Zusätzliche Scans mit der Kanaleinteilung abgleichen."};
+    const QCommandLineOption card{"karte", "Ordner der MMC-Karte (Einhängepunkt oder beliebiger Ordner).", "ORDNER"};
+    const QCommandLineOption replace{"ersetzen", "Einen Auftrag auf der Karte vorher löschen."};
+    const QCommandLineOption append{"anhaengen", "Die neuen Dateien an einen Auftrag auf der Karte anhängen."};
+    const QCommandLineOption date{"datum", "Auftragsdatum TT.MM.JJJJ (Vorgabe: heute).", "DATUM"};
+
+    OrderCall()
+    {
+        for (const auto &o : {points, point, plan, channelList, carriers, freqList, scan, noMatch, unit, sat, cable,
+                              total, matchExtra, card, replace, append, date}) {
+            parser.addOption(o);
+        }
     }
 
-    // The call itself.
-    const auto usage = [](const QString &text) {
-        Cli::Stop stop = Cli::wrongCall(text);
-        stop.lines << QStringLiteral("Hilfe: lvx-mmc-cli auftrag --help");
-        return stop;
-    };
-    if (!p.isSet(points) || !p.isSet(plan) || !p.isSet(card)) {
+    QCommandLineParser parser;
+};
+
+// A wrong call, with the way to the help.
+Cli::Stop usage(const QString &text)
+{
+    Cli::Stop stop = Cli::wrongCall(text);
+    stop.lines << QStringLiteral("Hilfe: lvx-mmc-cli auftrag --help");
+    return stop;
+}
+
+// What the call must hold whatever it orders: the files, one frequency
+// choice, what to do with an earlier order, the unit, the scan counts, the
+// date and the card folder.
+std::optional<Cli::Stop> checkCall(const OrderCall &c, Options &o)
+{
+    const QCommandLineParser &p = c.parser;
+    if (!p.isSet(c.points) || !p.isSet(c.plan) || !p.isSet(c.card)) {
         return usage(QStringLiteral("--punkte, --plan und --karte müssen angegeben werden."));
     }
-    const int pages = int(p.isSet(channelList) || p.isSet(carriers)) + int(p.isSet(freqList)) + int(p.isSet(scan));
+    const int pages = int(p.isSet(c.channelList) || p.isSet(c.carriers)) + int(p.isSet(c.freqList)) + int(p.isSet(c.scan));
     if (pages != 1) {
         return usage(QStringLiteral("Genau eine Frequenzauswahl angeben: --kanalliste und/oder --traeger, "
                                     "--frequenzliste oder --scan."));
     }
-    if (p.isSet(replace) == p.isSet(append)) {
+    if (p.isSet(c.replace) == p.isSet(c.append)) {
         return usage(QStringLiteral("Genau eines von --ersetzen und --anhaengen angeben."));
     }
-    if (p.isSet(unit) && !kUnits.contains(p.value(unit))) {
-        return usage(QStringLiteral("Unbekannte Einheit ") + p.value(unit) + QStringLiteral(" (dbµV, dbmV, dbµV/m)."));
+    if (p.isSet(c.unit) && !kUnits.contains(p.value(c.unit))) {
+        return usage(QStringLiteral("Unbekannte Einheit ") + p.value(c.unit) + QStringLiteral(" (dbµV, dbmV, dbµV/m)."));
     }
-    Options o;
-    const QCommandLineOption *countOptions[3] = {&sat, &cable, &total};
+    const QCommandLineOption *countOptions[3] = {&c.sat, &c.cable, &c.total};
     for (int i = 0; i < 3; ++i) {
         bool ok = false;
         o.scanCounts[i] = p.value(*countOptions[i]).toInt(&ok);
@@ -115,56 +125,64 @@ Cli::Parsed<Options> parse(const QStringList &args)
                          + p.value(*countOptions[i]));
         }
     }
-    if (p.isSet(date)) {
-        if (const auto stop = Cli::checkDate(p.value(date))) {
-            return *stop;
+    if (p.isSet(c.date)) {
+        if (const auto stop = Cli::checkDate(p.value(c.date))) {
+            return stop;
         }
-        o.date = p.value(date);
+        o.date = p.value(c.date);
     }
-    o.cardFolder = p.value(card);
+    o.cardFolder = p.value(c.card);
     if (!QFileInfo(o.cardFolder).isDir()) {
         return Cli::refused(QStringLiteral("Der Ordner ") + o.cardFolder + QStringLiteral(" existiert nicht."));
     }
-    o.pointList = p.value(points);
-    o.points = p.values(point);
-    o.plan = p.value(plan);
-    if (p.isSet(channelList)) {
-        o.channelList = p.value(channelList);
-    }
-    o.frequencyList = p.value(freqList);
-    o.match = !p.isSet(noMatch);
-    o.unit = p.value(unit);
-    o.matchExtraScans = p.isSet(matchExtra);
-    o.replace = p.isSet(replace);
+    return std::nullopt;
+}
 
-    if (p.isSet(channelList) || p.isSet(carriers)) {
+// The carriers named by --traeger.
+std::optional<Cli::Stop> readCarriers(const QString &given, Carriers &c)
+{
+    for (const QString &part : given.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString t = part.trimmed();
+        if (t == QLatin1String("bild")) {
+            c.pictureOrCentre = true;
+        } else if (t == QLatin1String("ton1")) {
+            c.sound1 = true;
+        } else if (t == QLatin1String("ton2")) {
+            c.sound2 = true;
+        } else if (t == QLatin1String("kanal")) {
+            c.wholeChannels = true;
+        } else {
+            return usage(QStringLiteral("Unbekannter Träger ") + t + QStringLiteral(" (bild, ton1, ton2, kanal)."));
+        }
+    }
+    if (c.wholeChannels && (c.pictureOrCentre || c.sound1 || c.sound2)) {
+        return usage(QStringLiteral("--traeger kanal lässt sich nicht mit einzelnen Trägern verbinden."));
+    }
+    return std::nullopt;
+}
+
+// The frequency choice: channels (a channel list and/or carriers), a
+// frequency list, or a scan of one value "START ENDE RASTER" or of the two
+// that follow it.
+std::optional<Cli::Stop> readFrequencies(const OrderCall &c, Options &o)
+{
+    const QCommandLineParser &p = c.parser;
+    if (p.isSet(c.channelList) || p.isSet(c.carriers)) {
         o.page = OrderSnapshot::FrequencyPage::Channels;
-        if (p.isSet(carriers)) {
-            Carriers &c = o.carriers.emplace();
-            for (const QString &given : p.value(carriers).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-                const QString t = given.trimmed();
-                if (t == QLatin1String("bild")) {
-                    c.pictureOrCentre = true;
-                } else if (t == QLatin1String("ton1")) {
-                    c.sound1 = true;
-                } else if (t == QLatin1String("ton2")) {
-                    c.sound2 = true;
-                } else if (t == QLatin1String("kanal")) {
-                    c.wholeChannels = true;
-                } else {
-                    return usage(QStringLiteral("Unbekannter Träger ") + t + QStringLiteral(" (bild, ton1, ton2, kanal)."));
-                }
-            }
-            if (c.wholeChannels && (c.pictureOrCentre || c.sound1 || c.sound2)) {
-                return usage(QStringLiteral("--traeger kanal lässt sich nicht mit einzelnen Trägern verbinden."));
+        if (p.isSet(c.channelList)) {
+            o.channelList = p.value(c.channelList);
+        }
+        if (p.isSet(c.carriers)) {
+            if (const auto stop = readCarriers(p.value(c.carriers), o.carriers.emplace())) {
+                return stop;
             }
         }
-    } else if (p.isSet(freqList)) {
+    } else if (p.isSet(c.freqList)) {
         o.page = OrderSnapshot::FrequencyPage::FrequencyList;
+        o.frequencyList = p.value(c.freqList);
     } else {
         o.page = OrderSnapshot::FrequencyPage::Scan;
-        // One option value "START ENDE RASTER", or the two that follow it.
-        QStringList range = p.value(scan).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QStringList range = p.value(c.scan).split(QLatin1Char(' '), Qt::SkipEmptyParts);
         const QStringList rest = p.positionalArguments();
         if (range.size() == 1 && rest.size() == 2) {
             range << rest;
@@ -180,8 +198,37 @@ Cli::Parsed<Options> parse(const QStringList &args)
         }
         o.scan = range;
     }
-    if (!p.isSet(scan) && !p.positionalArguments().isEmpty()) {
+    if (!p.isSet(c.scan) && !p.positionalArguments().isEmpty()) {
         return usage(QStringLiteral("Unerwartete Angabe: ") + p.positionalArguments().join(QLatin1Char(' ')));
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Cli::Parsed<Options> parse(const QStringList &args)
+{
+    OrderCall c;
+    if (const auto stop = Cli::parse(c.parser, args,
+                                     QStringLiteral("Schreibt einen Messauftrag auf eine MMC-Karte: eine Messwertdatei je "
+                                                    "Messpunkt, zusätzliche Scans und startmmc.txt, wie die Seite \"NEUE "
+                                                    "Messaufträge auf MMC-Card  erteilen\"."))) {
+        return *stop;
+    }
+    Options o;
+    if (const auto stop = checkCall(c, o)) {
+        return *stop;
+    }
+    const QCommandLineParser &p = c.parser;
+    o.pointList = p.value(c.points);
+    o.points = p.values(c.point);
+    o.plan = p.value(c.plan);
+    o.match = !p.isSet(c.noMatch);
+    o.unit = p.value(c.unit);
+    o.matchExtraScans = p.isSet(c.matchExtra);
+    o.replace = p.isSet(c.replace);
+    if (const auto stop = readFrequencies(c, o)) {
+        return *stop;
     }
     return o;
 }
