@@ -1,6 +1,7 @@
 #include "app/HelpWindow.h"
 
 #include "app/HandbookChapters.h"
+#include "app/HelpWindowUi.h"
 #include "common/Prompter.h"
 
 #include <QDesktopServices>
@@ -83,40 +84,6 @@ public:
     }
 };
 
-// The controls of the help window: the buttons above the browser.
-struct HelpWindowUi
-{
-    QTextBrowser *browser = nullptr;
-    QPushButton *back = nullptr;
-    QPushButton *forward = nullptr;
-    QPushButton *home = nullptr;
-
-    void setupUi(QWidget *window)
-    {
-        auto *buttons = new QHBoxLayout;
-        back = new QPushButton(QStringLiteral("Zurück"), window);
-        back->setObjectName(QStringLiteral("helpBack"));
-        forward = new QPushButton(QStringLiteral("Vor"), window);
-        forward->setObjectName(QStringLiteral("helpForward"));
-        home = new QPushButton(QStringLiteral("Startseite"), window);
-        home->setObjectName(QStringLiteral("helpHome"));
-        buttons->addWidget(back);
-        buttons->addWidget(forward);
-        buttons->addWidget(home);
-        buttons->addStretch();
-
-        browser = new HelpBrowser(window);
-        browser->setObjectName(QStringLiteral("helpBrowser"));
-        // Every link is looked at before it is followed (followLink).
-        browser->setOpenExternalLinks(false);
-        browser->setOpenLinks(false);
-
-        auto *layout = new QVBoxLayout(window);
-        layout->addLayout(buttons);
-        layout->addWidget(browser);
-    }
-};
-
 } // namespace
 
 HelpWindow::HelpWindow(QWidget *parent)
@@ -125,7 +92,7 @@ HelpWindow::HelpWindow(QWidget *parent)
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("LVX 22 MMC Hilfe"));
     HelpWindowUi ui;
-    ui.setupUi(this);
+    ui.setupUi(this, [](QWidget *window) -> QTextBrowser * { return new HelpBrowser(window); });
     m_browser = ui.browser;
     m_back = ui.back;
     m_forward = ui.forward;

@@ -1,6 +1,7 @@
 #include "app/TFormZentrale.h"
 
 #include "app/HandbookChapters.h"
+#include "app/FormZentraleUi.h"
 #include "app/HelpWindow.h"
 #include "ui/MainWindowServices.h"
 #include "ui/MainWindowRegistry.h"
@@ -55,28 +56,6 @@ const struct
     {"tbGrenzwerte", "Grenzwerte"},
     {"tbMessarchiv", "Messarchiv"},
     {"tbEinstellungenArchiv", "Einstellungen - Messarchiv"},
-};
-
-// The controls of the main window: the page control and the area of the
-// child windows, one above the other in the middle; the menu bar is built
-// from its table.
-struct FormZentraleUi
-{
-    QStackedLayout *centralStack = nullptr;
-    QStackedWidget *PageControl = nullptr;
-    QMdiArea *MdiArea = nullptr;
-
-    void setupUi(QMainWindow *window)
-    {
-        auto *central = new QWidget(window);
-        centralStack = new QStackedLayout(central);
-        PageControl = named<QStackedWidget>("PageControl", central);
-        MdiArea = named<QMdiArea>("MdiArea", central);
-        MdiArea->setBackground(QColor(0x80, 0x80, 0x80));
-        centralStack->addWidget(PageControl);
-        centralStack->addWidget(MdiArea);
-        window->setCentralWidget(central);
-    }
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/ArchiveService.h"
+#include "archive/VerlaufUi.h"
 #include "archive/core/ArchiveHistoryView.h"
 
 #include <QWidget>
@@ -8,34 +9,9 @@
 #include <memory>
 #include <optional>
 
-class CheckListBox;
-class QComboBox;
 class MainWindowServices;
-class HistoryPlot;
-class QLabel;
 class QPrinter;
-class QTableWidget;
 class QTimer;
-class QToolButton;
-
-// The controls of "Verlauf", made and laid out by setupUi: picture and print
-// above, the point's channels beside the plot, the table below it.
-struct VerlaufUi
-{
-    void setupUi(QWidget *form);
-
-    QToolButton *verlBtnBild = nullptr;
-    QToolButton *verlBtnDrucken = nullptr;
-    QToolButton *verlBtnAbbrechen = nullptr;
-    QLabel *verlLabelPunkt = nullptr;
-    // Which levels the history shows: outlet levels, field strengths or
-    // power densities (a history never mixes them).
-    QComboBox *verlCbEinheit = nullptr;
-    CheckListBox *verlListKanal = nullptr;
-    HistoryPlot *verlPlot = nullptr;
-    QLabel *verlLabelGrenzwerte = nullptr;
-    QTableWidget *verlTabelle = nullptr;
-};
 
 // "Verlauf": one point's levels on the ticked channels over its measuring
 // dates, with the limit window of the active limit profile, and the table of

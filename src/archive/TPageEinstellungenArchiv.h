@@ -1,36 +1,12 @@
 #pragma once
 
 #include "archive/ArchiveService.h"
+#include "archive/EinstellungenArchivUi.h"
 #include "archive/core/ArchiveSettings.h"
 #include "ui/PageBase.h"
 
 class MainWindowServices;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 class QTimer;
-
-// The controls of "Einstellungen - Messarchiv", made and laid out by setupUi.
-struct EinstellungenArchivUi
-{
-    void setupUi(PageBase *page);
-
-    QRadioButton *eaRbSqlite = nullptr;
-    QLineEdit *eaEditDatei = nullptr;
-    QPushButton *eaBtnDatei = nullptr;
-    QRadioButton *eaRbPostgres = nullptr;
-    QLineEdit *eaEditServer = nullptr;
-    QLineEdit *eaEditPort = nullptr;
-    QLineEdit *eaEditDatenbank = nullptr;
-    QLineEdit *eaEditBenutzer = nullptr;
-    QCheckBox *eaCbAufnehmen = nullptr;
-    QPushButton *eaBtnSpeichern = nullptr;
-    QPushButton *eaBtnPruefen = nullptr;
-    QPushButton *eaBtnAbbrechen = nullptr;
-    QLabel *eaLabelStatus = nullptr;
-};
 
 // "Einstellungen - Messarchiv": where the archive lives (a file on this PC
 // or a PostgreSQL server the team shares) and whether downloads and imports

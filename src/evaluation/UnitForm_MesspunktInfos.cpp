@@ -21,20 +21,6 @@ TTFormMPinfo *g_instance = nullptr;
 
 } // namespace
 
-void MPinfoUi::setupUi(QWidget *dialog)
-{
-    auto *rows = new QGridLayout;
-    fmgEdit = HeaderInfoEdits::make(QStringLiteral("fmgEdit"), dialog, rows, true);
-    fmgBtnOK = named<QPushButton>("fmgBtnOK", QStringLiteral("OK"), dialog);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(fmgBtnOK);
-
-    auto *layout = new QVBoxLayout(dialog);
-    layout->addLayout(rows);
-    layout->addLayout(buttons);
-}
-
 TTFormMPinfo::TTFormMPinfo(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {

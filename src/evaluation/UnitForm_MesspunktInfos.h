@@ -1,22 +1,12 @@
 #pragma once
 
+#include "evaluation/MPinfoUi.h"
+
 #include <QDialog>
 #include <QVector>
 
 class QLineEdit;
-class QPushButton;
 class TMeasHeader;
-
-// The controls of "Messpunkt - Informationen", made and laid out by setupUi:
-// the point's fields one a row, "OK" below.
-struct MPinfoUi
-{
-    void setupUi(QWidget *dialog);
-
-    // fmgEdit0 (hidden: the file's place in the list) .. fmgEdit10.
-    QVector<QLineEdit *> fmgEdit;
-    QPushButton *fmgBtnOK = nullptr;
-};
 
 // "Messpunkt - Informationen": the measurement point data of one file in
 // read-only edits. One instance lives for the whole run; the comparison

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "limits/GrenzwerteUi.h"
 #include "limits/core/LimitCheckSession.h"
 #include "protocols/core/XLSfile.h"
 
@@ -8,32 +9,12 @@
 #include <memory>
 
 class MainWindowServices;
-class QComboBox;
-class QLabel;
 class QPrinter;
-class QToolButton;
 class StringGrid;
 
 namespace PrintLayout {
 struct Grid;
 }
-
-// The controls of "Grenzwertprüfung", made and laid out by setupUi: the task
-// bar (open, save, PDF, print), the profile choice, the overall result and
-// the table `sgPruefung`, which shows the session's table.
-struct GrenzwerteUi
-{
-    void setupUi(QWidget *form, LimitCheckSession &session);
-
-    QToolButton *btnOeffnen = nullptr;
-    QToolButton *btnSpeichern = nullptr;
-    QToolButton *btnPdf = nullptr;
-    QToolButton *btnDrucken = nullptr;
-    QToolButton *btnBericht = nullptr;
-    QComboBox *cbGrenzwerte = nullptr;
-    QLabel *lblGesamt = nullptr;
-    StringGrid *sgPruefung = nullptr;
-};
 
 // "Grenzwertprüfung": measurement files judged against a limit profile, a
 // table per point with its failing rows red and its judged-OK rows green

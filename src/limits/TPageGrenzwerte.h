@@ -1,29 +1,10 @@
 #pragma once
 
+#include "limits/GrenzwertePageUi.h"
 #include "ui/PageBase.h"
 
 class MainWindowServices;
-class QLabel;
-class QPushButton;
-class StringGrid;
 class TextGrid;
-
-// The controls of "Einstellungen → Grenzwerte", made by setupUi: the file
-// name, the active profile, the buttons and the editable table.
-struct GrenzwertePageUi
-{
-    void setupUi(PageBase *page, TextGrid *grid);
-
-    QLabel *lblDatei = nullptr;
-    QLabel *lblAktiv = nullptr;
-    QPushButton *btnOeffnen = nullptr;
-    QPushButton *btnSpeichern = nullptr;
-    QPushButton *btnSpeichernUnter = nullptr;
-    QPushButton *btnAktiv = nullptr;
-    QPushButton *btnZeileNeu = nullptr;
-    QPushButton *btnZeileLoeschen = nullptr;
-    StringGrid *sgGrenzwerte = nullptr;
-};
 
 // The page of limit profiles: a profile opened into a table (Norm, Min, Max,
 // Bemerkung), edited, saved whole or not at all (a table that is no valid

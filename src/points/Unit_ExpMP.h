@@ -1,32 +1,11 @@
 #pragma once
 
+#include "points/ExpMPUi.h"
 #include "points/SpreadsheetDialog.h"
 
 class FieldMappingPanel;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
 class QWidget;
 class TextGrid;
-
-// The controls of "Messpunkte exportieren", made and laid out by setupUi: the
-// workbook and its sheet, the field mapping beside the choice of points, the
-// hint and the two buttons.
-struct ExpMPUi
-{
-    void setupUi(QWidget *dialog);
-
-    QLabel *expMPfilename = nullptr;
-    QComboBox *expMPTabelle = nullptr;
-    FieldMappingPanel *fieldMapping = nullptr;
-    QCheckBox *expMPanzahlCP = nullptr;
-    QPlainTextEdit *expAuswahl = nullptr;
-    QLabel *expMPHinweis = nullptr;
-    QPushButton *expMPbtnImport = nullptr;
-    QPushButton *expMPbtnClose = nullptr;
-};
 
 // "Messpunkte exportieren": writes points of the list into a new or an
 // existing workbook, field by field into the columns and rows the user maps.

@@ -1,34 +1,13 @@
 #pragma once
 
+#include "points/ImpMPUi.h"
 #include "points/SpreadsheetDialog.h"
 #include "points/core/PointExchange.h"
 
 class FieldMappingPanel;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QSpinBox;
 class QWidget;
 class TFormAbfrage;
 class TextGrid;
-
-// The controls of "Messpunkte importieren", made and laid out by setupUi: the
-// workbook and its sheet, the field mapping, how many points, the hint and
-// the two buttons.
-struct ImpMPUi
-{
-    void setupUi(QWidget *dialog);
-
-    QLabel *impMPfilename = nullptr;
-    QComboBox *impMPTabelle = nullptr;
-    FieldMappingPanel *fieldMapping = nullptr;
-    QCheckBox *impMPanzahlCP = nullptr;
-    QSpinBox *impMPanzahlSpin = nullptr;
-    QLabel *impMPHinweis = nullptr;
-    QPushButton *impMPbtnImport = nullptr;
-    QPushButton *impMPbtnClose = nullptr;
-};
 
 // "Messpunkte importieren": reads points from any workbook into the point
 // list, field by field from the columns and rows the user maps.
