@@ -99,72 +99,75 @@ QVector<double> ReportSpectrum::Ticks(double min, double max, int most)
     return out;
 }
 
-ReportPage ReportSpectrum::draw(const QRectF &area, const TextMetrics &metrics) const
-{
-    ReportPage page;
-    const ReportFont label = ReportFont::GraphLabel;
-    const double lh = metrics.lineHeight(label);
-    const double ascent = metrics.ascent(label);
+namespace {
 
-    // The legend: what the graph shows, in rows that fit the width.
+// The legend: what the graph shows.
+QVector<LegendEntry> legendOf(const ReportSpectrum &s)
+{
     QVector<LegendEntry> legend;
-    if (!anaX.isEmpty()) {
-        legend.append({kAnalogColour, kLineWidth * 2, QStringLiteral("Analoge Kanäle")});
+    if (!s.anaX.isEmpty()) {
+        legend.append({ReportSpectrum::kAnalogColour, kLineWidth * 2, QStringLiteral("Analoge Kanäle")});
     }
-    if (!digiX.isEmpty()) {
-        legend.append({kDigitalColour, kLineWidth * 2, QStringLiteral("Digitale Kanäle")});
+    if (!s.digiX.isEmpty()) {
+        legend.append({ReportSpectrum::kDigitalColour, kLineWidth * 2, QStringLiteral("Digitale Kanäle")});
     }
-    if (!marks.okX.isEmpty()) {
-        legend.append({kOkColour, kJudgedWidth, QStringLiteral("Pegel im Grenzwertfenster")});
+    if (!s.marks.okX.isEmpty()) {
+        legend.append({ReportSpectrum::kOkColour, kJudgedWidth, QStringLiteral("Pegel im Grenzwertfenster")});
     }
-    if (!marks.failX.isEmpty()) {
-        legend.append({kFailColour, kJudgedWidth, QStringLiteral("Pegel außerhalb des Grenzwertfensters")});
+    if (!s.marks.failX.isEmpty()) {
+        legend.append({ReportSpectrum::kFailColour, kJudgedWidth, QStringLiteral("Pegel außerhalb des Grenzwertfensters")});
     }
-    if (!marks.x.isEmpty()) {
-        legend.append({kMarkColour, kJudgedWidth, QStringLiteral("Grenzwerte (Min und Max)")});
+    if (!s.marks.x.isEmpty()) {
+        legend.append({ReportSpectrum::kMarkColour, kJudgedWidth, QStringLiteral("Grenzwerte (Min und Max)")});
     }
-    QVector<QVector<qsizetype>> legendRows;
+    return legend;
+}
+
+// The legend's entries in rows that fit `width`.
+QVector<QVector<qsizetype>> legendRowsOf(const QVector<LegendEntry> &legend, double width, const TextMetrics &metrics)
+{
+    QVector<QVector<qsizetype>> rows;
     double rowWidth = 0;
     for (qsizetype i = 0; i < legend.size(); ++i) {
-        const double w = kSampleLength + 4 + metrics.width(label, legend[i].text);
-        if (legendRows.isEmpty() || rowWidth + kLegendGap + w > area.width()) {
-            legendRows.append(QVector<qsizetype>());
+        const double w = kSampleLength + 4 + metrics.width(ReportFont::GraphLabel, legend[i].text);
+        if (rows.isEmpty() || rowWidth + kLegendGap + w > width) {
+            rows.append(QVector<qsizetype>());
             rowWidth = w;
         } else {
             rowWidth += kLegendGap + w;
         }
-        legendRows.last().append(i);
+        rows.last().append(i);
     }
-    const double legendHeight = legendRows.size() * lh + (legendRows.isEmpty() ? 0 : 4);
+    return rows;
+}
 
-    // The plot area inside the room the labels leave.
-    const double freqLabelsHeight = kTickLength + 1 + lh;
-    const double captionHeight = lh + 2;
-    const double top = area.top() + lh + 2;
-    const double bottom = area.bottom() - legendHeight - captionHeight - freqLabelsHeight;
-    const double levelSpan = levelMax - levelMin;
-    const double freqSpan = freqMax - freqMin;
-    const QVector<double> levelTicks = Ticks(levelMin, levelMax, std::max(2, int((bottom - top) / 16)));
-    double levelLabelWidth = 0;
-    for (const double v : levelTicks) {
-        levelLabelWidth = std::max(levelLabelWidth, metrics.width(label, GermanFormat::upToTwoDecimals(v)));
-    }
-    const QRectF plot(QPointF(area.left() + levelLabelWidth + kTickLength + 3, top),
-                      QPointF(area.right() - 10, std::max(top + 1, bottom)));
-    const QVector<double> freqTicks = Ticks(freqMin, freqMax, std::max(2, int(plot.width() / 42)));
-    const auto px = [&](double f) { return plot.left() + (f - freqMin) / freqSpan * plot.width(); };
-    const auto py = [&](double level) {
-        const double y = plot.bottom() - (level - levelMin) / levelSpan * plot.height();
+// The plot area and its scales: frequencies across, levels up.
+struct PlotFrame
+{
+    QRectF plot;
+    double freqMin, freqMax, levelMin, levelMax;
+
+    double px(double f) const { return plot.left() + (f - freqMin) / (freqMax - freqMin) * plot.width(); }
+    double py(double level) const
+    {
+        const double y = plot.bottom() - (level - levelMin) / (levelMax - levelMin) * plot.height();
         return std::clamp(y, plot.top(), plot.bottom());
-    };
-    const auto inRange = [&](double f) { return f >= freqMin && f <= freqMax; };
+    }
+    bool inRange(double f) const { return f >= freqMin && f <= freqMax; }
+};
 
-    page.rects.append({plot, 0xFFFFFF, 0x000000, 0.6});
-
-    PageStroke grid{kGridColour, 0.4, {}};
+// The grid and the tick marks with their labels; the grid is drawn now, the
+// ticks come back to be drawn over the levels.
+PageStroke drawScales(ReportPage &page, const PlotFrame &frame, const QVector<double> &freqTicks,
+                      const QVector<double> &levelTicks, const TextMetrics &metrics)
+{
+    const ReportFont label = ReportFont::GraphLabel;
+    const double ascent = metrics.ascent(label);
+    const QRectF &plot = frame.plot;
+    PageStroke grid{ReportSpectrum::kGridColour, 0.4, {}};
     PageStroke ticks{0x000000, 0.6, {}};
     for (const double f : freqTicks) {
-        const double x = px(f);
+        const double x = frame.px(f);
         grid.lines.append(QLineF(x, plot.top(), x, plot.bottom()));
         ticks.lines.append(QLineF(x, plot.bottom(), x, plot.bottom() + kTickLength));
         const QString text = GermanFormat::upToTwoDecimals(f);
@@ -172,7 +175,7 @@ ReportPage ReportSpectrum::draw(const QRectF &area, const TextMetrics &metrics) 
                            label, 0x000000});
     }
     for (const double l : levelTicks) {
-        const double y = py(l);
+        const double y = frame.py(l);
         grid.lines.append(QLineF(plot.left(), y, plot.right(), y));
         ticks.lines.append(QLineF(plot.left() - kTickLength, y, plot.left(), y));
         const QString text = GermanFormat::upToTwoDecimals(l);
@@ -180,38 +183,97 @@ ReportPage ReportSpectrum::draw(const QRectF &area, const TextMetrics &metrics) 
                            text, label, 0x000000});
     }
     page.strokes.append(grid);
+    return ticks;
+}
 
+// The spectral lines, the judged levels and the limit windows.
+void drawLevels(ReportPage &page, const PlotFrame &frame, const ReportSpectrum &s)
+{
+    const QRectF &plot = frame.plot;
     const auto spectral = [&](std::uint32_t colour, double width, const QVector<double> &xs,
                               const QVector<double> &ys) {
-        PageStroke s{colour, width, {}};
-        s.lines.reserve(xs.size());
+        PageStroke stroke{colour, width, {}};
+        stroke.lines.reserve(xs.size());
         for (qsizetype i = 0; i < xs.size(); ++i) {
-            if (inRange(xs[i]) && ys[i] > levelMin) {
-                const double x = px(xs[i]);
-                s.lines.append(QLineF(x, plot.bottom(), x, py(ys[i])));
+            if (frame.inRange(xs[i]) && ys[i] > frame.levelMin) {
+                const double x = frame.px(xs[i]);
+                stroke.lines.append(QLineF(x, plot.bottom(), x, frame.py(ys[i])));
             }
         }
-        page.strokes.append(std::move(s));
+        page.strokes.append(std::move(stroke));
     };
-    spectral(kAnalogColour, kLineWidth, anaX, anaY);
-    spectral(kDigitalColour, kLineWidth, digiX, digiY);
-    spectral(kOkColour, kJudgedWidth, marks.okX, marks.okY);
-    spectral(kFailColour, kJudgedWidth, marks.failX, marks.failY);
-    PageStroke windows{kMarkColour, kJudgedWidth, {}};
-    for (qsizetype i = 0; i < marks.x.size(); ++i) {
-        if (!inRange(marks.x[i])) {
+    spectral(ReportSpectrum::kAnalogColour, kLineWidth, s.anaX, s.anaY);
+    spectral(ReportSpectrum::kDigitalColour, kLineWidth, s.digiX, s.digiY);
+    spectral(ReportSpectrum::kOkColour, kJudgedWidth, s.marks.okX, s.marks.okY);
+    spectral(ReportSpectrum::kFailColour, kJudgedWidth, s.marks.failX, s.marks.failY);
+    PageStroke windows{ReportSpectrum::kMarkColour, kJudgedWidth, {}};
+    for (qsizetype i = 0; i < s.marks.x.size(); ++i) {
+        if (!frame.inRange(s.marks.x[i])) {
             continue;
         }
-        const double x = px(marks.x[i]);
-        for (const double level : {marks.low[i], marks.high[i]}) {
-            if (level >= levelMin && level <= levelMax) {
-                const double y = py(level);
+        const double x = frame.px(s.marks.x[i]);
+        for (const double level : {s.marks.low[i], s.marks.high[i]}) {
+            if (level >= frame.levelMin && level <= frame.levelMax) {
+                const double y = frame.py(level);
                 windows.lines.append(QLineF(std::max(plot.left(), x - kMarkHalfWidth), y,
                                             std::min(plot.right(), x + kMarkHalfWidth), y));
             }
         }
     }
     page.strokes.append(windows);
+}
+
+// The legend's rows from `top`, each entry a sample line and its text.
+void drawLegend(ReportPage &page, const QVector<LegendEntry> &legend, const QVector<QVector<qsizetype>> &rows,
+                double left, double top, const TextMetrics &metrics)
+{
+    const ReportFont label = ReportFont::GraphLabel;
+    const double lh = metrics.lineHeight(label);
+    double y = top;
+    for (const QVector<qsizetype> &row : rows) {
+        double x = left;
+        for (const qsizetype i : row) {
+            const LegendEntry &e = legend[i];
+            const double mid = y + lh / 2;
+            page.strokes.append({e.colour, e.width, {QLineF(x, mid, x + kSampleLength, mid)}});
+            page.texts.append({QPointF(x + kSampleLength + 4, y + metrics.ascent(label)), e.text, label, 0x000000});
+            x += kSampleLength + 4 + metrics.width(label, e.text) + kLegendGap;
+        }
+        y += lh;
+    }
+}
+
+} // namespace
+
+ReportPage ReportSpectrum::draw(const QRectF &area, const TextMetrics &metrics) const
+{
+    ReportPage page;
+    const ReportFont label = ReportFont::GraphLabel;
+    const double lh = metrics.lineHeight(label);
+    const double ascent = metrics.ascent(label);
+    const QVector<LegendEntry> legend = legendOf(*this);
+    const QVector<QVector<qsizetype>> legendRows = legendRowsOf(legend, area.width(), metrics);
+    const double legendHeight = legendRows.size() * lh + (legendRows.isEmpty() ? 0 : 4);
+
+    // The plot area inside the room the labels leave.
+    const double freqLabelsHeight = kTickLength + 1 + lh;
+    const double captionHeight = lh + 2;
+    const double top = area.top() + lh + 2;
+    const double bottom = area.bottom() - legendHeight - captionHeight - freqLabelsHeight;
+    const QVector<double> levelTicks = Ticks(levelMin, levelMax, std::max(2, int((bottom - top) / 16)));
+    double levelLabelWidth = 0;
+    for (const double v : levelTicks) {
+        levelLabelWidth = std::max(levelLabelWidth, metrics.width(label, GermanFormat::upToTwoDecimals(v)));
+    }
+    const PlotFrame frame{QRectF(QPointF(area.left() + levelLabelWidth + kTickLength + 3, top),
+                                 QPointF(area.right() - 10, std::max(top + 1, bottom))),
+                          freqMin, freqMax, levelMin, levelMax};
+    const QRectF &plot = frame.plot;
+    const QVector<double> freqTicks = Ticks(freqMin, freqMax, std::max(2, int(plot.width() / 42)));
+
+    page.rects.append({plot, 0xFFFFFF, 0x000000, 0.6});
+    const PageStroke ticks = drawScales(page, frame, freqTicks, levelTicks, metrics);
+    drawLevels(page, frame, *this);
     page.strokes.append(ticks);
 
     // The unit above the level axis, the caption below the frequency axis.
@@ -221,18 +283,6 @@ ReportPage ReportSpectrum::draw(const QRectF &area, const TextMetrics &metrics) 
     page.texts.append({QPointF(plot.center().x() - metrics.width(label, caption) / 2,
                                plot.bottom() + freqLabelsHeight + ascent + 1),
                        caption, label, 0x000000});
-
-    double y = plot.bottom() + freqLabelsHeight + captionHeight + 4;
-    for (const QVector<qsizetype> &row : legendRows) {
-        double x = plot.left();
-        for (const qsizetype i : row) {
-            const LegendEntry &e = legend[i];
-            const double mid = y + lh / 2;
-            page.strokes.append({e.colour, e.width, {QLineF(x, mid, x + kSampleLength, mid)}});
-            page.texts.append({QPointF(x + kSampleLength + 4, y + ascent), e.text, label, 0x000000});
-            x += kSampleLength + 4 + metrics.width(label, e.text) + kLegendGap;
-        }
-        y += lh;
-    }
+    drawLegend(page, legend, legendRows, plot.left(), plot.bottom() + freqLabelsHeight + captionHeight + 4, metrics);
     return page;
 }
