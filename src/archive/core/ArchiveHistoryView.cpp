@@ -64,6 +64,91 @@ std::optional<LevelKind> ArchiveHistoryView::KindOfUnitName(const QString &unit)
     return std::nullopt;
 }
 
+namespace {
+
+// The note on the limits the history shows, or why it shows none.
+QString limitNoteOf(bool outlet, const ArchiveEntry &point, const MeasPlan *plan, const LimitProfile *profile,
+                    const QString &profileName)
+{
+    if (!outlet) {
+        return QStringLiteral("Keine Grenzwerte: die Pegel sind keine Pegel an der Anschlussdose.");
+    }
+    if (!profile) {
+        return profileName;
+    }
+    if (!plan) {
+        return QStringLiteral("Keine Grenzwerte: die Kanaleinteilung ") + point.planName
+               + QStringLiteral(" wurde nicht gefunden.");
+    }
+    return QStringLiteral("Grenzwerte: ") + profileName;
+}
+
+// The level the check gives a channel of its stored levels: its farthest
+// outside the window, else its first; outlet levels in dBµV.
+std::int32_t judgedLevel(const QVector<std::int32_t> &stored, bool outlet, int storedUnit, const LimitRow *window)
+{
+    std::int32_t tenths = 0;
+    std::int32_t farthest = -1;
+    for (const std::int32_t s : stored) {
+        const std::int32_t shown = outlet ? LevelUnits::outletTenths(storedUnit, s).value_or(s) : s;
+        const std::int32_t off = distanceOutside(shown, window);
+        if (off > farthest) {
+            farthest = off;
+            tenths = shown;
+        }
+    }
+    return tenths;
+}
+
+// "Nicht gezeigt: ...": the measurements the history leaves out; empty when none.
+QString leftOutNoteOf(int unmeasured, const QMap<QString, int> &otherKinds)
+{
+    QStringList left;
+    if (unmeasured > 0) {
+        left << QString::number(unmeasured)
+                    + (unmeasured == 1 ? QStringLiteral(" Messung nicht gemessen") : QStringLiteral(" Messungen nicht gemessen"));
+    }
+    for (auto it = otherKinds.cbegin(); it != otherKinds.cend(); ++it) {
+        left << QString::number(it.value()) + (it.value() == 1 ? QStringLiteral(" Messung in ") : QStringLiteral(" Messungen in "))
+                    + (it.key().isEmpty() ? QStringLiteral("unbekannter Einheit") : it.key())
+                    + QStringLiteral(" (eigener Verlauf)");
+    }
+    if (left.isEmpty()) {
+        return QString();
+    }
+    return QStringLiteral("Nicht gezeigt: ") + left.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
+} // namespace
+
+void ArchiveHistoryView::addRow(const ArchiveHistory::Row &row, const QVector<const LimitRow *> &windows)
+{
+    const bool outlet = kind == LevelKind::Outlet;
+    QStringList cells{row.dateText.trimmed()};
+    QVector<int> sides;
+    const double day =
+        row.date.isValid() ? double(QDateTime(row.date, QTime(0, 0), QTimeZone::utc()).toMSecsSinceEpoch()) : 0.0;
+    for (int c = 0; c < windows.size(); ++c) {
+        const QVector<std::int32_t> stored = row.levels.value(c);
+        if (stored.isEmpty()) {
+            cells << QStringLiteral("-");
+            sides << 0;
+            continue;
+        }
+        const std::int32_t tenths = judgedLevel(stored, outlet, row.storedUnit, windows[c]);
+        cells << LimitProfile::TenthsText(tenths);
+        const LimitRow *w = windows[c];
+        sides << (w && tenths < w->minTenths ? -1 : w && tenths > w->maxTenths ? 1 : 0);
+        if (row.date.isValid()) {
+            series[c].days << day;
+            series[c].levels << tenths / 10.0;
+        }
+    }
+    cells << unit;
+    tableRows << cells;
+    outside << sides;
+}
+
 ArchiveHistoryView ArchiveHistoryView::build(const ArchiveHistory &history, const ArchiveEntry &point,
                                              const MeasPlan *plan, const LimitProfile *profile,
                                              const QString &profileName, std::optional<LevelKind> kind)
@@ -76,17 +161,7 @@ ArchiveHistoryView ArchiveHistoryView::build(const ArchiveHistory &history, cons
     v.kind = kind.value_or(LevelUnits::kindOf(point.storedUnit));
     v.unit = kindName(v.kind);
     const bool outlet = v.kind == LevelKind::Outlet;
-
-    if (!outlet) {
-        v.limitNote = QStringLiteral("Keine Grenzwerte: die Pegel sind keine Pegel an der Anschlussdose.");
-    } else if (!profile) {
-        v.limitNote = profileName;
-    } else if (!plan) {
-        v.limitNote = QStringLiteral("Keine Grenzwerte: die Kanaleinteilung ") + point.planName
-                      + QStringLiteral(" wurde nicht gefunden.");
-    } else {
-        v.limitNote = QStringLiteral("Grenzwerte: ") + profileName;
-    }
+    v.limitNote = limitNoteOf(outlet, point, plan, profile, profileName);
 
     v.tableHeader << QStringLiteral("Datum");
     QVector<const LimitRow *> windows;
@@ -108,61 +183,13 @@ ArchiveHistoryView ArchiveHistoryView::build(const ArchiveHistory &history, cons
     for (const ArchiveHistory::Row &row : history.rows) {
         if (!row.measured) {
             ++unmeasured;
-            continue;
-        }
-        if (LevelUnits::kindOf(row.storedUnit) != v.kind) {
+        } else if (LevelUnits::kindOf(row.storedUnit) != v.kind) {
             ++otherKinds[kindName(LevelUnits::kindOf(row.storedUnit))];
-            continue;
+        } else {
+            v.addRow(row, windows);
         }
-        QStringList cells{row.dateText.trimmed()};
-        QVector<int> sides;
-        const double day = row.date.isValid()
-                               ? double(QDateTime(row.date, QTime(0, 0), QTimeZone::utc()).toMSecsSinceEpoch())
-                               : 0.0;
-        for (int c = 0; c < history.channels.size(); ++c) {
-            const QVector<std::int32_t> stored = row.levels.value(c);
-            if (stored.isEmpty()) {
-                cells << QStringLiteral("-");
-                sides << 0;
-                continue;
-            }
-            // The level the check gives the channel: its farthest outside
-            // the window, else its first.
-            std::int32_t tenths = 0;
-            std::int32_t farthest = -1;
-            for (const std::int32_t s : stored) {
-                const std::int32_t shown = outlet ? LevelUnits::outletTenths(row.storedUnit, s).value_or(s) : s;
-                const std::int32_t off = distanceOutside(shown, windows[c]);
-                if (off > farthest) {
-                    farthest = off;
-                    tenths = shown;
-                }
-            }
-            cells << LimitProfile::TenthsText(tenths);
-            const LimitRow *w = windows[c];
-            sides << (w && tenths < w->minTenths ? -1 : w && tenths > w->maxTenths ? 1 : 0);
-            if (row.date.isValid()) {
-                v.series[c].days << day;
-                v.series[c].levels << tenths / 10.0;
-            }
-        }
-        cells << v.unit;
-        v.tableRows << cells;
-        v.outside << sides;
     }
-    QStringList left;
-    if (unmeasured > 0) {
-        left << QString::number(unmeasured)
-                    + (unmeasured == 1 ? QStringLiteral(" Messung nicht gemessen") : QStringLiteral(" Messungen nicht gemessen"));
-    }
-    for (auto it = otherKinds.cbegin(); it != otherKinds.cend(); ++it) {
-        left << QString::number(it.value()) + (it.value() == 1 ? QStringLiteral(" Messung in ") : QStringLiteral(" Messungen in "))
-                    + (it.key().isEmpty() ? QStringLiteral("unbekannter Einheit") : it.key())
-                    + QStringLiteral(" (eigener Verlauf)");
-    }
-    if (!left.isEmpty()) {
-        v.leftOutNote = QStringLiteral("Nicht gezeigt: ") + left.join(QStringLiteral(", ")) + QLatin1Char('.');
-    }
+    v.leftOutNote = leftOutNoteOf(unmeasured, otherKinds);
     return v;
 }
 

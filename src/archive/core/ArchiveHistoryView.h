@@ -11,6 +11,7 @@
 #include <optional>
 
 class LimitProfile;
+struct LimitRow;
 struct MeasPlan;
 
 // The window "Verlauf" as data: a point's levels on the chosen channels over
@@ -63,4 +64,9 @@ struct ArchiveHistoryView
                                             const QStringList &channels, const QString &planFolder,
                                             const QString &profilePath,
                                             std::optional<LevelKind> kind = std::nullopt);
+
+private:
+    // One measured row of the view's kind: its table row, which side of the
+    // windows its levels lie, and its points of the series.
+    void addRow(const ArchiveHistory::Row &row, const QVector<const LimitRow *> &windows);
 };
