@@ -230,6 +230,66 @@ Outcome<int> version(QSqlDatabase &db, const ArchiveLocation &where)
     return v;
 }
 
+namespace {
+
+// A failure that waiting does not mend, said at once; none for one that
+// another try may mend (a conflict, a locked database).
+std::optional<Failure> finalFailure(const QSqlError &error, const ArchiveLocation &where, int version)
+{
+    using ArchiveSql::Problem;
+    switch (ArchiveSql::problemOf(error, where)) {
+    case Problem::Damaged:
+    case Problem::DiskFull:
+    case Problem::Lost:
+        return ArchiveSql::failed(error, where);
+    case Problem::ReadOnly:
+        return version == 0 ? ArchiveSql::failed(error, where)
+                            : ArchiveSql::failure(Problem::OlderReadOnly, where, ArchiveSql::databaseWords(error), version);
+    default:
+        return std::nullopt;
+    }
+}
+
+// The step from `version` to the next, in the open transaction. `claimed`
+// says whether this program raised the version (another may have done the
+// step meanwhile, or the claim itself failed); false with `last` set when a
+// statement failed.
+bool makeStep(QSqlDatabase &db, int version, const PlanShelf &plans, QSqlError *last, bool *claimed)
+{
+    const int next = version + 1;
+    *claimed = true;
+    if (version > 0) {
+        // Claim the step: whoever raises the version makes it.
+        QSqlQuery claim(db);
+        claim.prepare(QStringLiteral("UPDATE archive_info SET value = ? WHERE name = 'schema_version' AND value = ?"));
+        claim.addBindValue(QString::number(next));
+        claim.addBindValue(QString::number(version));
+        if (!claim.exec()) {
+            *last = claim.lastError();
+            *claimed = false;
+            return false;
+        }
+        *claimed = claim.numRowsAffected() == 1;
+        if (!*claimed) {
+            return true;
+        }
+    }
+    for (const QString &sql : stepStatements(next)) {
+        if (!run(db, sql, last)) {
+            return false;
+        }
+    }
+    if (next == 2) {
+        return fillSearchIndex(db, last);
+    }
+    if (next == 3) {
+        return remakeLevels(db, plans, last);
+    }
+    return true;
+}
+
+} // namespace
+
 Status prepare(QSqlDatabase &db, const ArchiveLocation &where, bool readOnly, const PlanShelf &plans)
 {
     using ArchiveSql::Problem;
@@ -253,57 +313,16 @@ Status prepare(QSqlDatabase &db, const ArchiveLocation &where, bool readOnly, co
             return v == 0 ? ArchiveSql::failure(Problem::ReadOnly, where)
                           : ArchiveSql::failure(Problem::OlderReadOnly, where, QString(), v);
         }
-        const int next = v + 1;
-        // A failure that waiting does not mend is said at once.
-        const auto final = [&](const QSqlError &error) -> std::optional<Failure> {
-            switch (ArchiveSql::problemOf(error, where)) {
-            case Problem::Damaged:
-            case Problem::DiskFull:
-            case Problem::Lost:
-                return ArchiveSql::failed(error, where);
-            case Problem::ReadOnly:
-                return v == 0 ? ArchiveSql::failed(error, where)
-                              : ArchiveSql::failure(Problem::OlderReadOnly, where, ArchiveSql::databaseWords(error), v);
-            default:
-                return std::nullopt;
-            }
-        };
         if (!db.transaction()) {
             last = db.lastError();
-            if (const auto f = final(last)) {
+            if (const auto f = finalFailure(last, where, v)) {
                 return *f;
             }
             QThread::msleep(50 * ++attempt);
             continue;
         }
-        bool done = true;
         bool claimed = true;
-        if (v > 0) {
-            // Claim the step: whoever raises the version makes it.
-            QSqlQuery claim(db);
-            claim.prepare(QStringLiteral("UPDATE archive_info SET value = ? WHERE name = 'schema_version' AND value = ?"));
-            claim.addBindValue(QString::number(next));
-            claim.addBindValue(QString::number(v));
-            done = claim.exec();
-            claimed = done && claim.numRowsAffected() == 1;
-            if (!done) {
-                last = claim.lastError();
-            }
-        }
-        if (done && claimed) {
-            for (const QString &sql : stepStatements(next)) {
-                if (!run(db, sql, &last)) {
-                    done = false;
-                    break;
-                }
-            }
-            if (done && next == 2) {
-                done = fillSearchIndex(db, &last);
-            }
-            if (done && next == 3) {
-                done = remakeLevels(db, plans, &last);
-            }
-        }
+        const bool done = makeStep(db, v, plans, &last, &claimed);
         if (done && claimed && db.commit()) {
             continue;
         }
@@ -311,7 +330,7 @@ Status prepare(QSqlDatabase &db, const ArchiveLocation &where, bool readOnly, co
             last = db.lastError();
         }
         db.rollback();
-        if (const auto f = final(last)) {
+        if (const auto f = finalFailure(last, where, v)) {
             return *f;
         }
         // Another program made the step meanwhile, or holds the database:
