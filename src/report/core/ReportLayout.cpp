@@ -83,6 +83,17 @@ private:
 
     void addBlock(const ReportParagraph &p);
     void addBlock(const ReportTable &t);
+    // Where a table's columns stand on the page.
+    struct Columns
+    {
+        QVector<double> left;
+        QVector<double> widths;
+    };
+    Columns columnsOf(const ReportTable &t) const;
+    // One row of cells as bands: one band, or when it is too tall for
+    // `room`, several that each hold as many of every cell's lines as fit.
+    QVector<Band> rowBands(const ReportTable &t, const Columns &columns, const QStringList &cells,
+                           const QVector<ReportFont> &fonts, std::optional<std::uint32_t> fill, double room) const;
     void addBlock(const ReportGraph &g);
     void addBlock(const ReportRules &r);
     void addBlock(const ReportSignatures &s);
@@ -144,64 +155,69 @@ void Flow::addBlock(const ReportParagraph &p)
     m_gap = p.spaceAfter;
 }
 
-void Flow::addBlock(const ReportTable &t)
+Flow::Columns Flow::columnsOf(const ReportTable &t) const
 {
     const double width = m_page.contentWidth();
     const double total = std::accumulate(t.columns.begin(), t.columns.end(), 0.0,
                                          [](double sum, const ReportColumn &c) { return sum + c.weight; });
-    QVector<double> left;
-    QVector<double> widths;
+    Columns columns;
     double x = m_page.left;
     for (const ReportColumn &c : t.columns) {
-        left.append(x);
-        widths.append(total > 0 ? width * c.weight / total : 0);
-        x += widths.last();
+        columns.left.append(x);
+        columns.widths.append(total > 0 ? width * c.weight / total : 0);
+        x += columns.widths.last();
     }
-    const int table = int(m_headings.size());
+    return columns;
+}
 
-    // One row of cells as bands: one band, or when it is too tall for
-    // `room`, several that each hold as many of every cell's lines as fit.
-    const auto rowBands = [&](const QStringList &cells, const QVector<ReportFont> &fonts,
-                              std::optional<std::uint32_t> fill, double room) {
-        const qsizetype columns = t.columns.size();
-        QVector<QStringList> lines(columns);
-        QVector<qsizetype> perPart(columns);
-        qsizetype parts = 1;
-        for (qsizetype c = 0; c < columns; ++c) {
-            lines[c] = Wrap(cells.value(c), fonts[c], widths[c] - 2 * kCellPadX, m_metrics);
-            const double lh = m_metrics.lineHeight(fonts[c]);
-            perPart[c] = std::max<qsizetype>(1, qsizetype((room - 2 * kCellPadY) / lh));
-            parts = std::max(parts, (lines[c].size() + perPart[c] - 1) / perPart[c]);
+QVector<Band> Flow::rowBands(const ReportTable &t, const Columns &columns, const QStringList &cells,
+                             const QVector<ReportFont> &fonts, std::optional<std::uint32_t> fill, double room) const
+{
+    const qsizetype count = t.columns.size();
+    QVector<QStringList> lines(count);
+    QVector<qsizetype> perPart(count);
+    qsizetype parts = 1;
+    for (qsizetype c = 0; c < count; ++c) {
+        lines[c] = Wrap(cells.value(c), fonts[c], columns.widths[c] - 2 * kCellPadX, m_metrics);
+        const double lh = m_metrics.lineHeight(fonts[c]);
+        perPart[c] = std::max<qsizetype>(1, qsizetype((room - 2 * kCellPadY) / lh));
+        parts = std::max(parts, (lines[c].size() + perPart[c] - 1) / perPart[c]);
+    }
+    QVector<Band> out;
+    for (qsizetype part = 0; part < parts; ++part) {
+        QVector<QStringList> shown(count);
+        double height = 0;
+        for (qsizetype c = 0; c < count; ++c) {
+            shown[c] = parts == 1 ? lines[c] : lines[c].mid(part * perPart[c], perPart[c]);
+            height = std::max(height, std::max<qsizetype>(1, shown[c].size()) * m_metrics.lineHeight(fonts[c]));
         }
-        QVector<Band> out;
-        for (qsizetype part = 0; part < parts; ++part) {
-            QVector<QStringList> shown(columns);
-            double height = 0;
-            for (qsizetype c = 0; c < columns; ++c) {
-                shown[c] = parts == 1 ? lines[c] : lines[c].mid(part * perPart[c], perPart[c]);
-                height = std::max(height, std::max<qsizetype>(1, shown[c].size()) * m_metrics.lineHeight(fonts[c]));
-            }
-            Band band;
-            band.height = height + 2 * kCellPadY;
-            if (fill) {
-                band.content.rects.append({QRectF(m_page.left, 0, width, band.height), *fill, std::nullopt, 0});
-            }
-            for (qsizetype c = 0; c < columns; ++c) {
-                const QRectF cell(left[c], 0, widths[c], band.height);
-                if (t.grid) {
-                    band.content.rects.append({cell, std::nullopt, kGridColour, 0.5});
-                }
-                placeLines(band.content, shown[c], fonts[c], 0x000000, t.columns[c].align, left[c] + kCellPadX,
-                           kCellPadY, widths[c] - 2 * kCellPadX);
-                if (t.ruleEmpty && c > 0 && cells.value(c).trimmed().isEmpty()) {
-                    band.content.strokes.append({kRuleColour, 0.5, {QLineF(cell.left() + kCellPadX, band.height - 1,
-                                                                           cell.right() - kCellPadX, band.height - 1)}});
-                }
-            }
-            out.append(std::move(band));
+        Band band;
+        band.height = height + 2 * kCellPadY;
+        if (fill) {
+            const QRectF row(m_page.left, 0, m_page.contentWidth(), band.height);
+            band.content.rects.append({row, *fill, std::nullopt, 0});
         }
-        return out;
-    };
+        for (qsizetype c = 0; c < count; ++c) {
+            const QRectF cell(columns.left[c], 0, columns.widths[c], band.height);
+            if (t.grid) {
+                band.content.rects.append({cell, std::nullopt, kGridColour, 0.5});
+            }
+            placeLines(band.content, shown[c], fonts[c], 0x000000, t.columns[c].align, columns.left[c] + kCellPadX,
+                       kCellPadY, columns.widths[c] - 2 * kCellPadX);
+            if (t.ruleEmpty && c > 0 && cells.value(c).trimmed().isEmpty()) {
+                band.content.strokes.append({kRuleColour, 0.5, {QLineF(cell.left() + kCellPadX, band.height - 1,
+                                                                       cell.right() - kCellPadX, band.height - 1)}});
+            }
+        }
+        out.append(std::move(band));
+    }
+    return out;
+}
+
+void Flow::addBlock(const ReportTable &t)
+{
+    const Columns columns = columnsOf(t);
+    const int table = int(m_headings.size());
 
     QVector<ReportFont> fonts;
     for (const ReportColumn &c : t.columns) {
@@ -214,8 +230,8 @@ void Flow::addBlock(const ReportTable &t)
         for (const ReportColumn &c : t.columns) {
             titles << c.title;
         }
-        const QVector<Band> bands =
-            rowBands(titles, QVector<ReportFont>(t.columns.size(), ReportFont::TableHead), kHeadingFill, freshHeight() / 3);
+        const QVector<Band> bands = rowBands(t, columns, titles, QVector<ReportFont>(t.columns.size(), ReportFont::TableHead),
+                                             kHeadingFill, freshHeight() / 3);
         heading = bands.first();
         headingHeight = heading.height;
     }
@@ -227,7 +243,7 @@ void Flow::addBlock(const ReportTable &t)
         push(std::move(first));
     }
     for (qsizetype r = 0; r < t.rows.size(); ++r) {
-        QVector<Band> bands = rowBands(t.rows[r].cells, fonts, t.rows[r].fill, freshHeight() - headingHeight);
+        QVector<Band> bands = rowBands(t, columns, t.rows[r].cells, fonts, t.rows[r].fill, freshHeight() - headingHeight);
         for (qsizetype b = 0; b < bands.size(); ++b) {
             bands[b].table = table;
             if (r == 0 && b == 0 && !t.heading) {
