@@ -39,6 +39,73 @@ OfficeProcess::~OfficeProcess()
     }
 }
 
+namespace {
+
+// The office's environment: ours, with the entries `overrides` names
+// replaced by theirs.
+std::vector<QByteArray> environmentWith(const QStringList &overrides)
+{
+    std::vector<QByteArray> out;
+    for (char **e = environ; e && *e; ++e) {
+        const QByteArray entry(*e);
+        const QByteArray name = entry.left(entry.indexOf('=') + 1);
+        bool replaced = false;
+        for (const QString &over : overrides) {
+            if (over.toLocal8Bit().startsWith(name)) {
+                replaced = true;
+            }
+        }
+        if (!replaced) {
+            out.push_back(entry);
+        }
+    }
+    for (const QString &over : overrides) {
+        out.push_back(over.toLocal8Bit());
+    }
+    return out;
+}
+
+// The null-terminated list execve takes, pointing into `texts`.
+std::vector<char *> pointersTo(std::vector<QByteArray> &texts)
+{
+    std::vector<char *> out;
+    for (QByteArray &t : texts) {
+        out.push_back(t.data());
+    }
+    out.push_back(nullptr);
+    return out;
+}
+
+// The child after fork: only async-signal-safe calls. It dies with the
+// program, reads and writes nothing of ours, and becomes the office.
+[[noreturn]] void becomeOffice(pid_t parent, char *const argv[], char *const envp[])
+{
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) {
+        ::_exit(127);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::signal(SIGPIPE, SIG_DFL); // ignored only here, not in the office
+    const int devNull = ::open("/dev/null", O_RDWR);
+    if (devNull >= 0) {
+        ::dup2(devNull, STDIN_FILENO);
+        ::dup2(devNull, STDOUT_FILENO);
+        ::dup2(devNull, STDERR_FILENO);
+    }
+    // The office must not hold our other files and connections open.
+    if (::syscall(SYS_close_range, 3U, ~0U, 0U) != 0) {
+        for (int fd = 3; fd < 1024; ++fd) {
+            ::close(fd);
+        }
+    }
+    ::execve(argv[0], argv, envp);
+    ::_exit(127);
+}
+
+} // namespace
+
 bool OfficeProcess::start(const QString &program, const QStringList &args,
                           const QStringList &environment)
 {
@@ -51,40 +118,13 @@ bool OfficeProcess::start(const QString &program, const QStringList &args,
     (void)pipeSignalIgnored;
     // Everything the child needs is prepared here: after fork only
     // async-signal-safe calls are allowed.
-    const QByteArray path = QFile::encodeName(program);
-    std::vector<QByteArray> argStore;
-    argStore.push_back(path);
+    std::vector<QByteArray> argStore{QFile::encodeName(program)};
     for (const QString &a : args) {
         argStore.push_back(a.toLocal8Bit());
     }
-    std::vector<char *> argv;
-    for (QByteArray &a : argStore) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-
-    std::vector<QByteArray> envStore;
-    for (char **e = environ; e && *e; ++e) {
-        const QByteArray entry(*e);
-        const QByteArray name = entry.left(entry.indexOf('=') + 1);
-        bool replaced = false;
-        for (const QString &over : environment) {
-            if (over.toLocal8Bit().startsWith(name)) {
-                replaced = true;
-            }
-        }
-        if (!replaced) {
-            envStore.push_back(entry);
-        }
-    }
-    for (const QString &over : environment) {
-        envStore.push_back(over.toLocal8Bit());
-    }
-    std::vector<char *> envp;
-    for (QByteArray &e : envStore) {
-        envp.push_back(e.data());
-    }
-    envp.push_back(nullptr);
+    const std::vector<char *> argv = pointersTo(argStore);
+    std::vector<QByteArray> envStore = environmentWith(environment);
+    const std::vector<char *> envp = pointersTo(envStore);
 
     const pid_t parent = ::getpid();
     const pid_t child = ::fork();
@@ -92,28 +132,7 @@ bool OfficeProcess::start(const QString &program, const QStringList &args,
         return false;
     }
     if (child == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent) {
-            ::_exit(127);
-        }
-        sigset_t none;
-        sigemptyset(&none);
-        ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        ::signal(SIGPIPE, SIG_DFL); // ignored only here, not in the office
-        const int devNull = ::open("/dev/null", O_RDWR);
-        if (devNull >= 0) {
-            ::dup2(devNull, STDIN_FILENO);
-            ::dup2(devNull, STDOUT_FILENO);
-            ::dup2(devNull, STDERR_FILENO);
-        }
-        // The office must not hold our other files and connections open.
-        if (::syscall(SYS_close_range, 3U, ~0U, 0U) != 0) {
-            for (int fd = 3; fd < 1024; ++fd) {
-                ::close(fd);
-            }
-        }
-        ::execve(argv[0], argv.data(), envp.data());
-        ::_exit(127);
+        becomeOffice(parent, argv.data(), envp.data());
     }
 
     m_exited = false;
