@@ -27,6 +27,16 @@ QVector<QPushButton *> MessarchivUi::resultButtons() const
 
 void MessarchivUi::setupUi(PageBase *page)
 {
+    // In this order, which is the order of the tab key.
+    buildSearch(page);
+    buildTrouble(page);
+    buildList(page);
+    buildButtons(page);
+    buildProgress(page);
+}
+
+void MessarchivUi::buildSearch(PageBase *page)
+{
     auto *search = new QGridLayout;
     const struct
     {
@@ -65,7 +75,10 @@ void MessarchivUi::setupUi(PageBase *page)
     maLabelArchiv->setTextInteractionFlags(Qt::TextSelectableByMouse);
     page->body()->addWidget(maLabelArchiv);
     page->body()->addLayout(search);
+}
 
+void MessarchivUi::buildTrouble(PageBase *page)
+{
     maLabelFehler = named<QLabel>("maLabelFehler", page);
     maLabelFehler->setWordWrap(true);
     maLabelFehler->setStyleSheet(QStringLiteral("color: #a00000;"));
@@ -79,7 +92,10 @@ void MessarchivUi::setupUi(PageBase *page)
     trouble->addWidget(maBtnVerbinden);
     trouble->addWidget(maBtnNeuAufbau);
     page->body()->addLayout(trouble);
+}
 
+void MessarchivUi::buildList(PageBase *page)
+{
     maListe = named<QTableWidget>("maListe", page);
     maListe->setColumnCount(ArchiveBrowser::Columns);
     maListe->setHorizontalHeaderLabels(ArchiveBrowser::columnTitles());
@@ -94,7 +110,10 @@ void MessarchivUi::setupUi(PageBase *page)
     maListe->horizontalHeader()->setSortIndicatorShown(true);
     maListe->horizontalHeader()->setSortIndicator(ArchiveBrowser::ColDate, Qt::DescendingOrder);
     page->body()->addWidget(maListe, 1);
+}
 
+void MessarchivUi::buildButtons(PageBase *page)
+{
     auto *buttons = new QHBoxLayout;
     const struct
     {
@@ -118,7 +137,10 @@ void MessarchivUi::setupUi(PageBase *page)
         }
     }
     page->body()->addLayout(buttons);
+}
 
+void MessarchivUi::buildProgress(PageBase *page)
+{
     auto *progress = new QHBoxLayout;
     maProgress = named<QProgressBar>("maProgress", page);
     maProgress->setVisible(false);

@@ -43,4 +43,14 @@ struct MessarchivUi
 
     QVector<QLineEdit *> searchFields() const;
     QVector<QPushButton *> resultButtons() const;
+
+private:
+    // The parts of the page, top to bottom: the search fields, the archive's
+    // trouble and its buttons, the list, the buttons on the chosen
+    // measurements, the progress of a run.
+    void buildSearch(PageBase *page);
+    void buildTrouble(PageBase *page);
+    void buildList(PageBase *page);
+    void buildButtons(PageBase *page);
+    void buildProgress(PageBase *page);
 };
