@@ -346,14 +346,18 @@ TLW::MountProbe TLW::systemProbe()
     return probe;
 }
 
-QVector<TLW::Drive> TLW::DrivesFromMounts(const QString &mountsText, const MountProbe &probe, LetterBook *book)
+namespace {
+
+struct Mount
 {
-    struct Mount
-    {
-        QString device;
-        QString fsType;
-    };
-    // Later lines win: of two mounts on one folder the last one is visible.
+    QString device;
+    QString fsType;
+};
+
+// The mounts by their folder. Later lines win: of two mounts on one folder
+// the last one is visible.
+QMap<QString, Mount> mountsByPoint(const QString &mountsText)
+{
     QMap<QString, Mount> byPoint;
     for (const QString &line : mountsText.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList f = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -363,6 +367,36 @@ QVector<TLW::Drive> TLW::DrivesFromMounts(const QString &mountsText, const Mount
         // One folder is one key however the line writes it ("/mnt/a/").
         byPoint.insert(QDir::cleanPath(unescapeMountField(f[1])), {unescapeMountField(f[0]), f[2]});
     }
+    return byPoint;
+}
+
+// The letter a new mount takes: one never given in this run; only when all
+// are taken, the letter of a mount that has gone (none: all are present).
+QChar freeLetter(const QMap<QString, QChar> &given, const QStringList &points)
+{
+    QSet<QChar> used;
+    QSet<QChar> present;
+    for (auto it = given.cbegin(); it != given.cend(); ++it) {
+        used.insert(it.value());
+        if (it.key() == QLatin1String("/") || points.contains(it.key())) {
+            present.insert(it.value());
+        }
+    }
+    for (const QSet<QChar> *taken : {&used, &present}) {
+        for (char c = 'D'; c <= 'Z'; ++c) {
+            if (!taken->contains(QLatin1Char(c))) {
+                return QLatin1Char(c);
+            }
+        }
+    }
+    return QChar();
+}
+
+} // namespace
+
+QVector<TLW::Drive> TLW::DrivesFromMounts(const QString &mountsText, const MountProbe &probe, LetterBook *book)
+{
+    const QMap<QString, Mount> byPoint = mountsByPoint(mountsText);
 
     // The mounts that are drives, in the order of their mount points.
     QStringList points;
@@ -381,26 +415,6 @@ QVector<TLW::Drive> TLW::DrivesFromMounts(const QString &mountsText, const Mount
     if (byPoint.contains(QStringLiteral("/"))) {
         given.insert(QStringLiteral("/"), QLatin1Char('C'));
     }
-    // A new mount takes a letter never given in this run; only when all are
-    // taken does it take the letter of a mount that has gone.
-    const auto freeLetter = [&]() -> QChar {
-        QSet<QChar> used;
-        QSet<QChar> present;
-        for (auto it = given.cbegin(); it != given.cend(); ++it) {
-            used.insert(it.value());
-            if (it.key() == QLatin1String("/") || points.contains(it.key())) {
-                present.insert(it.value());
-            }
-        }
-        for (const QSet<QChar> *taken : {&used, &present}) {
-            for (char c = 'D'; c <= 'Z'; ++c) {
-                if (!taken->contains(QLatin1Char(c))) {
-                    return QLatin1Char(c);
-                }
-            }
-        }
-        return QChar();
-    };
 
     QVector<Drive> drives;
     const auto addDrive = [&](QChar letter, const QString &point, const Mount &m) {
@@ -417,7 +431,7 @@ QVector<TLW::Drive> TLW::DrivesFromMounts(const QString &mountsText, const Mount
     for (const QString &point : points) {
         QChar letter = given.value(point);
         if (letter.isNull()) {
-            letter = freeLetter();
+            letter = freeLetter(given, points);
             if (letter.isNull()) {
                 continue; // more than 23 drives
             }
