@@ -64,12 +64,91 @@ QString defaultOffset(const QString &kind, bool digitalTypeSelected)
     return QStringLiteral("0");
 }
 
+namespace {
+
+// The lower limit read from its field; the message when it is refused.
+QString readLower(const QString &text, double *lower)
+{
+    if (text.trimmed().isEmpty()) {
+        return QStringLiteral("Fehler Untergrenze: Es ist keine Frequenz eingegeben wurden!!");
+    }
+    if (!GermanFormat::toDouble(text, lower)) {
+        return rasterText(QStringLiteral("Untergrenze"));
+    }
+    if (*lower < kMinFreq) {
+        return QStringLiteral("Fehler Untergrenze: Die Frequenz ist kleiner als die erlaubte Minimalfrequenz von ")
+               + num(kMinFreq) + QStringLiteral(" MHz !!");
+    }
+    if (*lower > kMaxFreq) {
+        return QStringLiteral("Fehler Untergrenze: Die Frequenz ist größer als die erlaubte Maximalfrequenz von ")
+               + num(kMaxFreq) + QStringLiteral(" MHz !!");
+    }
+    if (!GermanFormat::onRaster(*lower)) {
+        return rasterText(QStringLiteral("Untergrenze"));
+    }
+    return QString();
+}
+
+// The upper limit read from its field, above `lower`; the message when it is refused.
+QString readUpper(const QString &text, double lower, double *upper)
+{
+    if (text.trimmed().isEmpty()) {
+        return QStringLiteral("Fehler Obergrenze: Es ist keine Frequenz eingegeben wurden!!");
+    }
+    if (!GermanFormat::toDouble(text, upper)) {
+        return rasterText(QStringLiteral("Obergrenze"));
+    }
+    if (*upper < kMinUpper) {
+        return QStringLiteral("Fehler Obergrenze: Die Frequenz ist kleiner als die erlaubte Minimalfrequenz von ")
+               + num(kMinUpper) + QStringLiteral(" MHz !!");
+    }
+    if (*upper < lower) {
+        return QStringLiteral("Fehler Obergrenze: Die Frequenz ist kleiner als die Untergrenze !!");
+    }
+    if (*upper > kMaxFreq) {
+        return QStringLiteral("Fehler Obegrenze: Die Frequenz ist größer als die erlaubte Maximalfrequenz von ")
+               + num(kMaxFreq) + QStringLiteral(" MHz !!");
+    }
+    if (!GermanFormat::onRaster(*upper)) {
+        return rasterText(QStringLiteral("Obergrenze"));
+    }
+    return QString();
+}
+
+// A carrier or the centre (`name`) read from its field, within the limits;
+// the message when it is refused.
+QString readCarrier(const QString &text, const QString &name, double lower, double upper, double *value)
+{
+    if (!GermanFormat::toDouble(text, value)) {
+        return rasterText(name);
+    }
+    if (*value < kMinFreq) {
+        return QStringLiteral("Fehler ") + name
+               + QStringLiteral(": Die Frequenz ist kleiner als die erlaubte Minimalfrequenz von ") + num(kMinFreq)
+               + QStringLiteral(" MHz !!");
+    }
+    if (*value < lower) {
+        return QStringLiteral("Fehler ") + name + QStringLiteral(": Die Frequenz ist kleiner als die Untergrenze !!");
+    }
+    if (*value > upper) {
+        return QStringLiteral("Fehler ") + name + QStringLiteral(": Die Frequenz ist größer als die Obergrenze !!");
+    }
+    if (*value > kMaxFreq) {
+        return QStringLiteral("Fehler ") + name
+               + QStringLiteral(": Die Frequenz ist größer als die erlaubte Maximalfrequenz von ") + num(kMaxFreq)
+               + QStringLiteral(" MHz !!");
+    }
+    if (!GermanFormat::onRaster(*value)) {
+        return rasterText(name);
+    }
+    return QString();
+}
+
+} // namespace
+
 QString applyToRow(const Fields &f, TextGrid &grid, int row)
 {
     using C = TKE::Column;
-    const QString minText = num(kMinFreq);
-    const QString maxText = num(kMaxFreq);
-
     // The name.
     if (f.name.isEmpty()) {
         return QStringLiteral("Fehler: Es wurde kein Kanalname eingegeben!!");
@@ -81,48 +160,15 @@ QString applyToRow(const Fields &f, TextGrid &grid, int row)
     // The type (norm).
     grid.setCell(C::ColNorm, row, kind != QLatin1String("A") ? f.digitalType : f.analogType);
 
-    // The lower limit.
+    // The limits, each written as it is accepted.
     double lower = 0;
-    if (f.lower.trimmed().isEmpty()) {
-        return QStringLiteral("Fehler Untergrenze: Es ist keine Frequenz eingegeben wurden!!");
-    }
-    if (!GermanFormat::toDouble(f.lower, &lower)) {
-        return rasterText(QStringLiteral("Untergrenze"));
-    }
-    if (lower < kMinFreq) {
-        return QStringLiteral("Fehler Untergrenze: Die Frequenz ist kleiner als die erlaubte Minimalfrequenz von ")
-               + minText + QStringLiteral(" MHz !!");
-    }
-    if (lower > kMaxFreq) {
-        return QStringLiteral("Fehler Untergrenze: Die Frequenz ist größer als die erlaubte Maximalfrequenz von ")
-               + maxText + QStringLiteral(" MHz !!");
-    }
-    if (!GermanFormat::onRaster(lower)) {
-        return rasterText(QStringLiteral("Untergrenze"));
+    if (const QString refused = readLower(f.lower, &lower); !refused.isEmpty()) {
+        return refused;
     }
     grid.setCell(C::ColLowerLimit, row, GermanFormat::fixed(lower, 2));
-
-    // The upper limit.
     double upper = 0;
-    if (f.upper.trimmed().isEmpty()) {
-        return QStringLiteral("Fehler Obergrenze: Es ist keine Frequenz eingegeben wurden!!");
-    }
-    if (!GermanFormat::toDouble(f.upper, &upper)) {
-        return rasterText(QStringLiteral("Obergrenze"));
-    }
-    if (upper < kMinUpper) {
-        return QStringLiteral("Fehler Obergrenze: Die Frequenz ist kleiner als die erlaubte Minimalfrequenz von ")
-               + num(kMinUpper) + QStringLiteral(" MHz !!");
-    }
-    if (upper < lower) {
-        return QStringLiteral("Fehler Obergrenze: Die Frequenz ist kleiner als die Untergrenze !!");
-    }
-    if (upper > kMaxFreq) {
-        return QStringLiteral("Fehler Obegrenze: Die Frequenz ist größer als die erlaubte Maximalfrequenz von ")
-               + maxText + QStringLiteral(" MHz !!");
-    }
-    if (!GermanFormat::onRaster(upper)) {
-        return rasterText(QStringLiteral("Obergrenze"));
+    if (const QString refused = readUpper(f.upper, lower, &upper); !refused.isEmpty()) {
+        return refused;
     }
     grid.setCell(C::ColUpperLimit, row, GermanFormat::fixed(upper, 2));
 
@@ -135,33 +181,13 @@ QString applyToRow(const Fields &f, TextGrid &grid, int row)
         {&f.sound2, C::ColSoundCarrier2, "Tonträger 2"},
     };
     for (const Carrier &c : carriers) {
-        const QString p = QString::fromUtf8(c.name);
         if (c.text->trimmed().isEmpty()) {
             grid.setCell(c.column, row, QString());
             continue;
         }
         double v = 0;
-        if (!GermanFormat::toDouble(*c.text, &v)) {
-            return rasterText(p);
-        }
-        if (v < kMinFreq) {
-            return QStringLiteral("Fehler ") + p
-                   + QStringLiteral(": Die Frequenz ist kleiner als die erlaubte Minimalfrequenz von ") + minText
-                   + QStringLiteral(" MHz !!");
-        }
-        if (v < lower) {
-            return QStringLiteral("Fehler ") + p + QStringLiteral(": Die Frequenz ist kleiner als die Untergrenze !!");
-        }
-        if (v > upper) {
-            return QStringLiteral("Fehler ") + p + QStringLiteral(": Die Frequenz ist größer als die Obergrenze !!");
-        }
-        if (v > kMaxFreq) {
-            return QStringLiteral("Fehler ") + p
-                   + QStringLiteral(": Die Frequenz ist größer als die erlaubte Maximalfrequenz von ") + maxText
-                   + QStringLiteral(" MHz !!");
-        }
-        if (!GermanFormat::onRaster(v)) {
-            return rasterText(p);
+        if (const QString refused = readCarrier(*c.text, QString::fromUtf8(c.name), lower, upper, &v); !refused.isEmpty()) {
+            return refused;
         }
         grid.setCell(c.column, row, GermanFormat::fixed(v, 2));
     }
