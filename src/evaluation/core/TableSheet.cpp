@@ -47,101 +47,144 @@ bool TableSheet::IsEditableCell(int col, int row)
     }
 }
 
-bool TableSheet::BuildTable(const TEvalState &state, const SelectionInput &in, const QString &unitName,
-                            TextGrid &grid, QString *error)
+namespace {
+
+// The rows of the table as they are made: the header block taken over, two
+// title rows, then one row per value shown.
+class TableRows
 {
-    const int cols = grid.colCount();
-    QVector<QStringList> rows;
-    rows.reserve(kHeaderRows + kTitleRowsAdded + state.valueCount());
-    for (int r = 0; r < kHeaderRows && r < grid.rowCount(); ++r) {
-        rows.append(grid.rowCells(r));
+public:
+    TableRows(const TEvalState &state, const QString &unitName, const TextGrid &grid, int headerRows, int titleRows)
+        : m_state(state), m_unitName(unitName)
+    {
+        m_rows.reserve(headerRows + titleRows + state.valueCount());
+        for (int r = 0; r < headerRows && r < grid.rowCount(); ++r) {
+            m_rows.append(grid.rowCells(r));
+        }
+        while (m_rows.size() < headerRows) {
+            m_rows.append(QStringList());
+        }
+        for (int i = 0; i < titleRows; ++i) {
+            m_rows.append(QStringList());
+        }
+        m_title1 = m_rows.size() - 2;
+        m_title2 = m_rows.size() - 1;
     }
-    while (rows.size() < kHeaderRows) {
-        rows.append(QStringList());
-    }
-    for (int i = 0; i < kTitleRowsAdded; ++i) {
-        rows.append(QStringList());
-    }
-    const qsizetype title1 = rows.size() - 2;
-    const qsizetype title2 = rows.size() - 1;
-    const auto put = [&](int col, qsizetype row, const QString &text) {
-        QStringList &cells = rows[row];
+
+    // A text in the first or second title row.
+    void title(int col, int which, const QString &text)
+    {
+        QStringList &cells = m_rows[which == 1 ? m_title1 : m_title2];
         while (cells.size() <= col) {
             cells.append(QString());
         }
         cells[col] = text;
-    };
-    const QString freqUnit = FrequencyUnitName(state.header);
-    const auto titles = [&](int freqCol) {
-        put(freqCol, title1, QStringLiteral("Frequenz in"));
-        put(freqCol, title2, freqUnit);
-        put(freqCol + 1, title1, QStringLiteral("Messwert in"));
-        put(freqCol + 1, title2, unitName);
-    };
-    const auto freq = [&](qsizetype i) {
-        return GermanFormat::fixed(MeasCodes::frequencyMHz(state.values[i].frequency), 2);
-    };
-    const auto level = [&](qsizetype i) {
-        return GermanFormat::fixed(TGA::ConvertLevel(state.storedUnitName, unitName, state.values[i]), 0);
-    };
-    const qsizetype n = state.valueCount();
-    bool ok = true;
+    }
+    // The titles of the frequency and the level columns from `freqCol`.
+    void valueTitles(int freqCol)
+    {
+        title(freqCol, 1, QStringLiteral("Frequenz in"));
+        title(freqCol, 2, TableSheet::FrequencyUnitName(m_state.header));
+        title(freqCol + 1, 1, QStringLiteral("Messwert in"));
+        title(freqCol + 1, 2, m_unitName);
+    }
+    QString freq(qsizetype i) const
+    {
+        return GermanFormat::fixed(MeasCodes::frequencyMHz(m_state.values[i].frequency), 2);
+    }
+    QString level(qsizetype i) const
+    {
+        return GermanFormat::fixed(TGA::ConvertLevel(m_state.storedUnitName, m_unitName, m_state.values[i]), 0);
+    }
+    void add(QStringList cells) { m_rows.append(std::move(cells)); }
+    QVector<QStringList> take() { return std::move(m_rows); }
 
+private:
+    const TEvalState &m_state;
+    const QString &m_unitName;
+    QVector<QStringList> m_rows;
+    qsizetype m_title1 = 0;
+    qsizetype m_title2 = 0;
+};
+
+// The channels page: whole channels, or the chosen carriers of each
+// channel; false when no carrier is chosen.
+bool addChannelRows(const TEvalState &state, const SelectionInput &in, TableRows &rows, QString *error)
+{
+    const qsizetype n = state.valueCount();
+    rows.title(0, 1, QStringLiteral("Kanalname"));
+    if (in.wholeChannels) {
+        rows.valueTitles(1);
+        for (int c = 0; c < state.channels.size(); ++c) {
+            if (c >= in.channelChecked.size() || !in.channelChecked[c]) {
+                continue;
+            }
+            const TEvalChannel &e = state.channels[c];
+            for (qsizetype i = std::max<qsizetype>(e.firstValue, 0); i <= e.lastValue && i < n; ++i) {
+                rows.add(QStringList{e.name, rows.freq(i), rows.level(i)});
+            }
+        }
+        return true;
+    }
+    if (!in.pictureOrCentre && !in.sound1 && !in.sound2) {
+        if (error) {
+            *error = EvalSelection::NoFrequencyMessage();
+        }
+        return false;
+    }
+    rows.title(1, 1, QStringLiteral("Träger"));
+    rows.valueTitles(2);
+    for (const CarrierValue &v : EvalSelection::CarrierValues(state, in)) {
+        rows.add(QStringList{state.channels[v.channel].name, v.carrierName, rows.freq(v.index), rows.level(v.index)});
+    }
+    return true;
+}
+
+// The scan page: the values from start to end.
+void addScanRows(const TEvalState &state, const SelectionInput &in, TableRows &rows)
+{
+    rows.valueTitles(0);
+    // Compared as frequency codes: a typed 470,05 is code 9401 exactly.
+    constexpr double eps = 1e-6;
+    const double a = in.scanStart.value_or(state.scan.min) * MeasCodes::kCodesPerMHz - eps;
+    const double b = in.scanEnd.value_or(state.scan.max) * MeasCodes::kCodesPerMHz + eps;
+    for (qsizetype i = 0; i < state.valueCount(); ++i) {
+        const double code = state.values[i].frequency;
+        if (code > b) {
+            break;
+        }
+        if (code >= a) {
+            rows.add(QStringList{rows.freq(i), rows.level(i)});
+        }
+    }
+}
+
+} // namespace
+
+bool TableSheet::BuildTable(const TEvalState &state, const SelectionInput &in, const QString &unitName,
+                            TextGrid &grid, QString *error)
+{
+    const int cols = grid.colCount();
+    TableRows rows(state, unitName, grid, kHeaderRows, kTitleRowsAdded);
+    bool ok = true;
     switch (in.page) {
     case TEvalPage::Start:
         break;
     case TEvalPage::Channels:
-        put(0, title1, QStringLiteral("Kanalname"));
-        if (in.wholeChannels) {
-            titles(1);
-            for (int c = 0; c < state.channels.size(); ++c) {
-                if (c >= in.channelChecked.size() || !in.channelChecked[c]) {
-                    continue;
-                }
-                const TEvalChannel &e = state.channels[c];
-                for (qsizetype i = std::max<qsizetype>(e.firstValue, 0); i <= e.lastValue && i < n; ++i) {
-                    rows.append(QStringList{e.name, freq(i), level(i)});
-                }
-            }
-        } else if (!in.pictureOrCentre && !in.sound1 && !in.sound2) {
-            if (error) {
-                *error = EvalSelection::NoFrequencyMessage();
-            }
-            ok = false;
-        } else {
-            put(1, title1, QStringLiteral("Träger"));
-            titles(2);
-            for (const CarrierValue &v : EvalSelection::CarrierValues(state, in)) {
-                rows.append(QStringList{state.channels[v.channel].name, v.carrierName, freq(v.index), level(v.index)});
-            }
-        }
+        ok = addChannelRows(state, in, rows, error);
         break;
     case TEvalPage::Frequencies:
-        titles(0);
-        for (qsizetype j = 0; j < n && j < in.frequencyChecked.size(); ++j) {
+        rows.valueTitles(0);
+        for (qsizetype j = 0; j < state.valueCount() && j < in.frequencyChecked.size(); ++j) {
             if (in.frequencyChecked[j]) {
-                rows.append(QStringList{freq(j), level(j)});
+                rows.add(QStringList{rows.freq(j), rows.level(j)});
             }
         }
         break;
-    case TEvalPage::Scan: {
-        titles(0);
-        // Compared as frequency codes: a typed 470,05 is code 9401 exactly.
-        constexpr double eps = 1e-6;
-        const double a = in.scanStart.value_or(state.scan.min) * MeasCodes::kCodesPerMHz - eps;
-        const double b = in.scanEnd.value_or(state.scan.max) * MeasCodes::kCodesPerMHz + eps;
-        for (qsizetype i = 0; i < n; ++i) {
-            const double code = state.values[i].frequency;
-            if (code > b) {
-                break;
-            }
-            if (code >= a) {
-                rows.append(QStringList{freq(i), level(i)});
-            }
-        }
+    case TEvalPage::Scan:
+        addScanRows(state, in, rows);
         break;
     }
-    }
-    grid.assign(std::move(rows), cols);
+    grid.assign(rows.take(), cols);
     return ok;
 }
