@@ -120,6 +120,8 @@ TFormZentrale::~TFormZentrale()
     delete centralWidget();
 }
 
+// The menu's table and the loop that makes it stay together, though longer
+// than a function should be: an item is read, named and wired in one place.
 void TFormZentrale::buildMenu()
 {
     using F = TFormZentrale;
