@@ -3,7 +3,6 @@
 #include "common/AppPaths.h"
 #include "common/FileDialog.h"
 #include "common/Prompter.h"
-#include "evaluation/EvalFormParts.h"
 #include "limits/ProfileChoice.h"
 #include "limits/core/LimitReport.h"
 #include "paint/ReportPainter.h"
@@ -11,6 +10,7 @@
 #include "ui/MainWindowServices.h"
 #include "ui/NamedWidgets.h"
 #include "ui/PrintPainter.h"
+#include "ui/WindowTaskBar.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -37,6 +37,12 @@ const QString kTitle = QStringLiteral("Abnahmebericht");
 [[maybe_unused]] const bool registered =
     MainWindowRegistry::addWindow(MainWindowServices::WindowKind::AcceptanceReport,
                                   [](MainWindowServices &frame) -> QWidget * { return new TFormAbnahmebericht(frame); });
+[[maybe_unused]] const bool takesFiles = MainWindowRegistry::addFileTaker(
+    MainWindowServices::WindowKind::AcceptanceReport, [](QWidget *window, const MainWindowServices::WindowFiles &files) {
+        if (auto *report = qobject_cast<TFormAbnahmebericht *>(window)) {
+            report->takeFiles(files.paths, files.profilePath);
+        }
+    });
 
 enum Column { ColPoint, ColAddress, ColDate, ColResult, ColFile, Columns };
 
@@ -55,7 +61,7 @@ public:
 void AbnahmeberichtUi::setupUi(QWidget *form)
 {
     auto *layout = new QVBoxLayout(form);
-    const EvalFormParts::TaskBar bar = EvalFormParts::taskBar(
+    const WindowTaskBar::TaskBar bar = WindowTaskBar::taskBar(
         form, QStringLiteral("Messwerte"),
         {{"btnOeffnen", QStringLiteral("Öffnen")},
          {"btnEntfernen", QStringLiteral("Entfernen")},
@@ -236,7 +242,7 @@ void TFormAbnahmebericht::takeFiles(const QStringList &paths, const QString &pro
 
 void TFormAbnahmebericht::btnOeffnenClick()
 {
-    const QStringList chosen = EvalFormParts::chooseMeasFiles(
+    const QStringList chosen = WindowTaskBar::chooseMeasFiles(
         m_frame.openDialog(), QStringLiteral("Messwert - Datei(.mwd)|*.mwd"), true);
     if (chosen.isEmpty()) {
         return;

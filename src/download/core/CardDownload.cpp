@@ -5,7 +5,6 @@
 #include "common/AppPaths.h"
 #include "common/DiskSync.h"
 #include "common/FileBatch.h"
-#include "common/Prompter.h"
 #include "common/Win1252.h"
 #include "orders/core/MeasFileStream.h"
 #include "orders/core/Unit_ErrnoShowMessage.h"
@@ -364,39 +363,6 @@ Outcome<CardListing> CardDownload::readCard(const CardPlace &place)
         listing.entries.append(entry);
     }
     return listing;
-}
-
-CardDownload::ListResult CardDownload::ListCardFiles(QChar letter, CardListing &listing)
-{
-    Prompter &prompter = Prompter::instance();
-    // A listing that fails leaves the list empty: a message about the drive
-    // chosen beside the list of another card would be taken for that card's.
-    const auto emptied = [&](const QString &root, const QString &orderFilePath) {
-        listing = CardListing();
-        listing.letter = letter.toUpper();
-        listing.root = root;
-        listing.orderFilePath = orderFilePath;
-        return ListResult::Emptied;
-    };
-    const Outcome<CardPlace> place = findCard(letter);
-    if (!place) {
-        prompter.showMessage(place.failure().text);
-        return emptied(TLW::RootFolder(letter.toUpper()), QString());
-    }
-    Outcome<CardListing> read = readCard(*place);
-    if (!read) {
-        // The order file's reader says why, then the card is out of reach.
-        if (read.failure().kind != Failure::Kind::NoCard) {
-            prompter.showMessage(read.failure().text);
-        }
-        prompter.showMessage(kNoCardAccess);
-        return emptied(place->root, place->orderFilePath);
-    }
-    for (const Failure &f : std::as_const(read->leftOut)) {
-        prompter.showMessage(f.text);
-    }
-    listing = std::move(read).value();
-    return ListResult::Listed;
 }
 
 QString CardDownload::StartRoot(const QVector<TLW::Drive> &drives, const QString &orderRoot)
