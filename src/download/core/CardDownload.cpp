@@ -472,179 +472,241 @@ Status CardDownload::checkTicked(const CardListing &listing)
     return success();
 }
 
+namespace {
+
+// One store run: the ticked files of a listing copied into one folder, one
+// step per file, then the copies committed and the run's end said.
+class StoreRun
+{
+public:
+    using StoreResult = CardDownload::StoreResult;
+
+    StoreRun(const CardListing &listing, const CardDownload::StoreRequest &request,
+             CardDownload::StoreDecisions &decisions)
+        : m_listing(listing), m_request(request), m_decisions(decisions),
+          m_buffer(256 * 1024, Qt::Uninitialized), m_headerBytes(TMeasHeader::Size, Qt::Uninitialized)
+    {
+        m_result.ticked = listing.tickedCount();
+        // Names are built on the folder as chosen; a trailing separator is not doubled.
+        QString folder = request.folder;
+        while (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) {
+            folder.chop(1);
+        }
+        m_folder = folder;
+        m_result.folder = folder;
+    }
+
+    StoreResult run()
+    {
+        qsizetype i = 0;
+        for (; i < m_listing.entries.size() && m_stop == Stop::None; ++i) {
+            const TCardFileEntry &entry = m_listing.entries[i];
+            if (entry.ticked) {
+                m_decisions.progress(m_done, m_result.ticked);
+                ++m_done;
+                storeFile(entry);
+            }
+        }
+        // The file a stop came at is not stored (unless already counted).
+        if (m_stop == Stop::NoAccess || m_stop == Stop::FolderRefused) {
+            --i;
+        }
+        listUndone(i);
+        commitCopies();
+        finish();
+        return m_result;
+    }
+
+private:
+    enum class Stop { None, NoAccess, NoSpace, FolderRefused };
+
+    void storeFile(const TCardFileEntry &entry);
+    bool sourceLost();
+    void listUndone(qsizetype from);
+    void commitCopies();
+    void finish();
+
+    void notStored(const TCardFileEntry &entry, const QString &reason)
+    {
+        m_result.notStored.append({entry.path, entry.text.trimmed(), reason});
+    }
+    // Said now, with the kind of what went wrong.
+    void tell(Failure::Kind kind, const QString &path, const QString &text)
+    {
+        m_decisions.notStored(Failure::make(kind, path, text));
+    }
+
+    const CardListing &m_listing;
+    const CardDownload::StoreRequest &m_request;
+    CardDownload::StoreDecisions &m_decisions;
+    StoreResult m_result;
+    QString m_folder;
+    QByteArray m_buffer;
+    QByteArray m_headerBytes;
+    QSet<QString> m_written;
+    QVector<const TCardFileEntry *> m_storedEntries;
+    // The copies are synced in one step and named at the end of the run.
+    FileBatch m_batch;
+    Stop m_stop = Stop::None;
+    int m_done = 0;
+};
+
+// One message for a card that is gone, not one per file left.
+bool StoreRun::sourceLost()
+{
+    if (CardDownload::CardReachable(m_listing)) {
+        return false;
+    }
+    m_stop = Stop::NoAccess;
+    return true;
+}
+
+// One ticked file: its header read, its name built and checked, the user
+// asked about a file of that name, then the copy.
+void StoreRun::storeFile(const TCardFileEntry &entry)
+{
+    OpenCardFile source;
+    if (!source.open(entry.path) || !readAt(source.fd, m_headerBytes.data(), TMeasHeader::Size, 0)) {
+        source.close();
+        if (!sourceLost()) {
+            m_decisions.notStored(ESM::FileError(ESM::NotLoaded, entry.path));
+            notStored(entry, CardDownload::kReasonUnreadable);
+        }
+        return;
+    }
+    const TMeasHeader header = *TMeasHeader::fromBytes(m_headerBytes);
+    const QString fileName = StoreFileName::FileNamePart(header, m_request.items, m_request.prefix);
+    if (!StoreFileName::IsSafeFileName(fileName, m_folder)) {
+        tell(Failure::Kind::Refused, entry.path, CardDownload::CopyFailedMessage(entry.path));
+        notStored(entry, CardDownload::kReasonNameRefused);
+        return;
+    }
+    const QString target = StoreFileName::MakeStoreFileName(m_folder, header, m_request.items, m_request.prefix);
+    if (m_written.contains(target)) {
+        tell(Failure::Kind::Exists, target, CardDownload::DuplicateNameMessage(target));
+        notStored(entry, CardDownload::kReasonDuplicate);
+        return;
+    }
+    const QFileInfo existing(target);
+    bool replace = false;
+    if (existing.exists() || existing.isSymLink()) {
+        if (existing.isDir()) {
+            tell(Failure::Kind::Exists, target, CardDownload::CopyFailedMessage(entry.path));
+            notStored(entry, CardDownload::kReasonFolderInTheWay);
+            return;
+        }
+        // The card file is not held open while the user thinks.
+        source.close();
+        if (!m_decisions.replaceExisting(target)) {
+            ++m_result.skipped;
+            m_result.keptPaths << target;
+            return;
+        }
+        replace = true;
+        if (!source.open(entry.path)) {
+            if (!sourceLost()) {
+                tell(Failure::Kind::Unreadable, entry.path, CardDownload::CopyFailedMessage(entry.path));
+                notStored(entry, CardDownload::kReasonUnreadable);
+            }
+            return;
+        }
+    }
+
+    switch (copyCardFile(source.fd, source.st, m_batch, target, replace, m_buffer)) {
+    case CopyOutcome::Ok:
+        ++m_result.stored;
+        m_result.storedPaths << target;
+        m_storedEntries << &entry;
+        m_written.insert(target);
+        break;
+    case CopyOutcome::SourceFailed:
+        if (!sourceLost()) {
+            tell(Failure::Kind::Unreadable, entry.path, CardDownload::CopyFailedMessage(entry.path));
+            notStored(entry, CardDownload::kReasonUnreadable);
+        }
+        break;
+    case CopyOutcome::TargetFailed:
+        tell(Failure::Kind::NotWritable, target, CardDownload::CopyFailedMessage(entry.path));
+        notStored(entry, CardDownload::kReasonNotCopied);
+        break;
+    case CopyOutcome::NoSpace:
+        tell(Failure::Kind::NoSpace, target, CardDownload::CopyFailedMessage(entry.path));
+        notStored(entry, CardDownload::kReasonNoSpace);
+        m_stop = Stop::NoSpace;
+        break;
+    case CopyOutcome::FolderRefused:
+        m_stop = Stop::FolderRefused;
+        break;
+    }
+}
+
+// What a stop left undone: every ticked file from `from` on.
+void StoreRun::listUndone(qsizetype from)
+{
+    for (qsizetype i = from; i < m_listing.entries.size(); ++i) {
+        if (m_listing.entries[i].ticked) {
+            notStored(m_listing.entries[i], m_stop == Stop::NoAccess        ? CardDownload::kReasonNoCardAccess
+                                            : m_stop == Stop::FolderRefused ? CardDownload::kReasonFolderRefused
+                                                                            : CardDownload::kReasonNotTried);
+        }
+    }
+}
+
+// The copies and their names are on the disk before the run says what it
+// stored: a copy that did not get there is taken back from the stored ones.
+void StoreRun::commitCopies()
+{
+    for (const FileBatch::Failed &f : m_batch.commit()) {
+        const auto at = std::find_if(m_result.storedPaths.cbegin(), m_result.storedPaths.cend(), [&](const QString &p) {
+            return QDir::cleanPath(QFileInfo(p).absoluteFilePath()) == f.target;
+        });
+        if (at == m_result.storedPaths.cend()) {
+            continue;
+        }
+        const qsizetype k = at - m_result.storedPaths.cbegin();
+        const TCardFileEntry &entry = *m_storedEntries[k];
+        if (!f.named) {
+            tell(f.error == ENOSPC || f.error == EDQUOT ? Failure::Kind::NoSpace : Failure::Kind::NotWritable, f.target,
+                 CardDownload::CopyFailedMessage(entry.path));
+        }
+        notStored(entry, f.named                                      ? CardDownload::kReasonNotSynced
+                         : f.error == ENOSPC || f.error == EDQUOT ? CardDownload::kReasonNoSpace
+                                                                  : CardDownload::kReasonNotCopied);
+        m_result.storedPaths.removeAt(k);
+        m_storedEntries.removeAt(k);
+        --m_result.stored;
+    }
+}
+
+// The last progress and why the run stopped.
+void StoreRun::finish()
+{
+    m_result.stoppedNoSpace = m_stop == Stop::NoSpace;
+    m_decisions.progress(m_done, m_result.ticked);
+    switch (m_stop) {
+    case Stop::NoAccess:
+        m_result.stop = Failure::make(Failure::Kind::NoCard, m_listing.orderFilePath, CardDownload::kNoCardAccess);
+        break;
+    case Stop::FolderRefused:
+        // The folder refuses every file alike: said once, not per file.
+        m_result.stop = Failure::make(Failure::Kind::NotWritable, m_folder,
+                                      CardDownload::FolderNotWritableMessage(m_folder, int(m_result.notStored.size())));
+        break;
+    case Stop::None:
+    case Stop::NoSpace:
+        break;
+    }
+}
+
+} // namespace
+
 Outcome<CardDownload::StoreResult> CardDownload::storeFiles(const CardListing &listing, const StoreRequest &request,
                                                             StoreDecisions &decisions)
 {
     if (const Status checked = checkStore(listing, request.items); !checked) {
         return checked.failure();
     }
-    StoreResult result;
-    result.ticked = listing.tickedCount();
-    // Names are built on the folder as chosen; a trailing separator is not doubled.
-    QString folder = request.folder;
-    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) {
-        folder.chop(1);
-    }
-    result.folder = folder;
-
-    QByteArray buffer(256 * 1024, Qt::Uninitialized);
-    QByteArray headerBytes(TMeasHeader::Size, Qt::Uninitialized);
-    QSet<QString> written;
-    QVector<const TCardFileEntry *> storedEntries;
-    // The copies are synced in one step and named at the end of the run.
-    FileBatch batch;
-    const auto notStored = [&](const TCardFileEntry &entry, const QString &reason) {
-        result.notStored.append({entry.path, entry.text.trimmed(), reason});
-    };
-    // Said now, with the kind of what went wrong.
-    const auto tell = [&](Failure::Kind kind, const QString &path, const QString &text) {
-        decisions.notStored(Failure::make(kind, path, text));
-    };
-    enum class Stop { None, NoAccess, NoSpace, FolderRefused };
-    Stop stop = Stop::None;
-    int done = 0;
-    qsizetype i = 0;
-    for (; i < listing.entries.size() && stop == Stop::None; ++i) {
-        const TCardFileEntry &entry = listing.entries[i];
-        if (!entry.ticked) {
-            continue;
-        }
-        decisions.progress(done, result.ticked);
-        ++done;
-
-        OpenCardFile source;
-        // One message for a card that is gone, not one per file left.
-        const auto sourceLost = [&] {
-            if (CardReachable(listing)) {
-                return false;
-            }
-            stop = Stop::NoAccess;
-            return true;
-        };
-
-        if (!source.open(entry.path) || !readAt(source.fd, headerBytes.data(), TMeasHeader::Size, 0)) {
-            source.close();
-            if (!sourceLost()) {
-                decisions.notStored(ESM::FileError(ESM::NotLoaded, entry.path));
-                notStored(entry, kReasonUnreadable);
-            }
-            continue;
-        }
-        const TMeasHeader header = *TMeasHeader::fromBytes(headerBytes);
-        const QString fileName = StoreFileName::FileNamePart(header, request.items, request.prefix);
-        if (!StoreFileName::IsSafeFileName(fileName, folder)) {
-            tell(Failure::Kind::Refused, entry.path, CopyFailedMessage(entry.path));
-            notStored(entry, kReasonNameRefused);
-            continue;
-        }
-        const QString target = StoreFileName::MakeStoreFileName(folder, header, request.items, request.prefix);
-        if (written.contains(target)) {
-            tell(Failure::Kind::Exists, target, DuplicateNameMessage(target));
-            notStored(entry, kReasonDuplicate);
-            continue;
-        }
-        const QFileInfo existing(target);
-        bool replace = false;
-        if (existing.exists() || existing.isSymLink()) {
-            if (existing.isDir()) {
-                tell(Failure::Kind::Exists, target, CopyFailedMessage(entry.path));
-                notStored(entry, kReasonFolderInTheWay);
-                continue;
-            }
-            // The card file is not held open while the user thinks.
-            source.close();
-            if (!decisions.replaceExisting(target)) {
-                ++result.skipped;
-                result.keptPaths << target;
-                continue;
-            }
-            replace = true;
-            if (!source.open(entry.path)) {
-                if (!sourceLost()) {
-                    tell(Failure::Kind::Unreadable, entry.path, CopyFailedMessage(entry.path));
-                    notStored(entry, kReasonUnreadable);
-                }
-                continue;
-            }
-        }
-
-        switch (copyCardFile(source.fd, source.st, batch, target, replace, buffer)) {
-        case CopyOutcome::Ok:
-            ++result.stored;
-            result.storedPaths << target;
-            storedEntries << &entry;
-            written.insert(target);
-            break;
-        case CopyOutcome::SourceFailed:
-            if (!sourceLost()) {
-                tell(Failure::Kind::Unreadable, entry.path, CopyFailedMessage(entry.path));
-                notStored(entry, kReasonUnreadable);
-            }
-            break;
-        case CopyOutcome::TargetFailed:
-            tell(Failure::Kind::NotWritable, target, CopyFailedMessage(entry.path));
-            notStored(entry, kReasonNotCopied);
-            break;
-        case CopyOutcome::NoSpace:
-            tell(Failure::Kind::NoSpace, target, CopyFailedMessage(entry.path));
-            notStored(entry, kReasonNoSpace);
-            stop = Stop::NoSpace;
-            break;
-        case CopyOutcome::FolderRefused:
-            stop = Stop::FolderRefused;
-            break;
-        }
-    }
-    // What a stop left undone: the file it stopped at (unless already
-    // counted) and every ticked file after it.
-    if (stop == Stop::NoAccess || stop == Stop::FolderRefused) {
-        --i;
-    }
-    for (; i < listing.entries.size(); ++i) {
-        if (listing.entries[i].ticked) {
-            notStored(listing.entries[i], stop == Stop::NoAccess        ? kReasonNoCardAccess
-                                          : stop == Stop::FolderRefused ? kReasonFolderRefused
-                                                                        : kReasonNotTried);
-        }
-    }
-    // The copies and their names are on the disk before the run says what
-    // it stored.
-    for (const FileBatch::Failed &f : batch.commit()) {
-        const auto at = std::find_if(result.storedPaths.cbegin(), result.storedPaths.cend(), [&](const QString &p) {
-            return QDir::cleanPath(QFileInfo(p).absoluteFilePath()) == f.target;
-        });
-        if (at == result.storedPaths.cend()) {
-            continue;
-        }
-        const qsizetype k = at - result.storedPaths.cbegin();
-        const TCardFileEntry &entry = *storedEntries[k];
-        if (!f.named) {
-            tell(f.error == ENOSPC || f.error == EDQUOT ? Failure::Kind::NoSpace : Failure::Kind::NotWritable, f.target,
-                 CopyFailedMessage(entry.path));
-        }
-        notStored(entry, f.named                                      ? kReasonNotSynced
-                         : f.error == ENOSPC || f.error == EDQUOT ? kReasonNoSpace
-                                                                  : kReasonNotCopied);
-        result.storedPaths.removeAt(k);
-        storedEntries.removeAt(k);
-        --result.stored;
-    }
-    result.stoppedNoSpace = stop == Stop::NoSpace;
-    decisions.progress(done, result.ticked);
-    switch (stop) {
-    case Stop::NoAccess:
-        result.stop = Failure::make(Failure::Kind::NoCard, listing.orderFilePath, kNoCardAccess);
-        break;
-    case Stop::FolderRefused:
-        // The folder refuses every file alike: said once, not per file.
-        result.stop = Failure::make(Failure::Kind::NotWritable, folder,
-                                    FolderNotWritableMessage(folder, int(result.notStored.size())));
-        break;
-    case Stop::None:
-    case Stop::NoSpace:
-        break;
-    }
-    return result;
+    return StoreRun(listing, request, decisions).run();
 }
 
 QString CardDownload::StoreEndMessage(const StoreResult &result)
