@@ -1,7 +1,7 @@
 // Any bytes as a measurement file through the one reader and every consumer
 // behind it: the header alone and the values agree, nothing beyond the
-// announced values is read, the rows name values of the file (or a plan row
-// listed beside a scanned channel), an unmeasured file has none, the check's
+// announced values is read, the rows name values of the file (a plan row
+// listed beside a scanned channel may show none), an unmeasured file has none, the check's
 // counts agree with its rows, and the evaluation's load, the protocol's result
 // texts and the check's table take whatever the reader gave.
 #include "FuzzSupport.h"
@@ -49,10 +49,17 @@ void checkRows(const Measurement &m, const QVector<MeasRow> &rows)
         std::abort();
     }
     for (const MeasRow &r : rows) {
-        const bool listed = r.valueIndex < 0 && r.channel < 0;
-        if (!listed && (r.valueIndex < 0 || r.valueIndex >= m.values.size()
-                        || r.frequency != m.values[r.valueIndex].frequency || r.channel < 0
-                        || r.channel >= m.channels.size())) {
+        // A digital channel listed beside a scanned analog one has no run of
+        // its own; it shows the scan's peak inside its band, when there is one.
+        const bool listed = r.channel < 0;
+        if (listed && (r.skip != MeasSkip::Scan || r.role != MeasRole::ScanPeak)) {
+            std::abort();
+        }
+        if (!listed && (r.valueIndex < 0 || r.channel >= m.runs.size())) {
+            std::abort();
+        }
+        if (r.valueIndex >= 0
+            && (r.valueIndex >= m.values.size() || r.frequency != m.values[r.valueIndex].frequency)) {
             std::abort();
         }
     }

@@ -150,21 +150,6 @@ qint64 roundHalfAway(double value)
     return saturated(value < 0 ? -r : r);
 }
 
-qint64 divRoundHalfEven(qint64 num, qint64 den)
-{
-    qint64 q = num / den;
-    qint64 r = num % den; // same sign as num
-    if (r < 0) {
-        r += den;
-        --q;
-    }
-    // q is the floor now, 0 <= r < den
-    if (2 * r > den || (2 * r == den && (q & 1) != 0)) {
-        ++q;
-    }
-    return q;
-}
-
 qint64 divRoundHalfAway(qint64 num, qint64 den)
 {
     const qint64 mag = (num < 0 ? -num : num);

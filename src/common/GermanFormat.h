@@ -33,7 +33,21 @@ qint64 roundHalfEven(double value);
 qint64 roundHalfAway(double value);
 // The quotient num / den of whole numbers, rounded exactly (den > 0): for
 // sizes whose halves must stay halves, which a double would not promise.
-qint64 divRoundHalfEven(qint64 num, qint64 den);
+// Inline: a constant divisor becomes a multiplication where it is used.
+constexpr qint64 divRoundHalfEven(qint64 num, qint64 den)
+{
+    qint64 q = num / den;
+    qint64 r = num % den; // same sign as num
+    if (r < 0) {
+        r += den;
+        --q;
+    }
+    // q is the floor now, 0 <= r < den
+    if (2 * r > den || (2 * r == den && (q & 1) != 0)) {
+        ++q;
+    }
+    return q;
+}
 qint64 divRoundHalfAway(qint64 num, qint64 den);
 
 // True when value × 20 is a whole number: the value lies on the 50 kHz

@@ -57,12 +57,6 @@ void frequencyAxis(AxisSetup &axes, double first, double last)
 
 } // namespace
 
-void CompareSeries::append(std::uint16_t code, std::int32_t levelTenths)
-{
-    codes.append(code);
-    tenths.append(levelTenths);
-}
-
 double CompareSeries::xAt(qsizetype i) const
 {
     return mhzOf(codes[i]);
@@ -224,15 +218,27 @@ void PointComparison::Curves(const TMeasFile &a, const TMeasFile &b, std::uint16
     };
     Side sides[] = {{a.values, byFrequency(a.values), shiftOf(a), curveA},
                     {b.values, byFrequency(b.values), shiftOf(b), curveB}};
-    curveA.clear();
-    curveB.clear();
-    for (Side &s : sides) {
-        s.curve.reserve(s.values.size());
+    // Each curve is written through plain pointers into room for every
+    // value and cut to what it took: two scans of 40 000 values each cost
+    // their values, not an append call apiece.
+    struct Fill
+    {
+        std::uint16_t *codes;
+        std::int32_t *tenths;
+        qsizetype used = 0;
+    };
+    Fill fills[2];
+    for (int k = 0; k < 2; ++k) {
+        CompareSeries &c = sides[k].curve;
+        c.codes.resize(sides[k].values.size());
+        c.tenths.resize(sides[k].values.size());
+        fills[k] = Fill{c.codes.data(), c.tenths.data()};
     }
     levelTop = 0;
     const qsizetype n = std::max(a.values.size(), b.values.size());
     for (qsizetype i = 0; i < n; ++i) {
-        for (Side &s : sides) {
+        for (int k = 0; k < 2; ++k) {
+            const Side &s = sides[k];
             if (i >= s.order.size()) {
                 continue;
             }
@@ -240,12 +246,20 @@ void PointComparison::Curves(const TMeasFile &a, const TMeasFile &b, std::uint16
             if (v.frequency < lo || v.frequency > hi) {
                 continue;
             }
-            s.curve.append(v.frequency, std::int32_t(v.level) + v.levelOffset + s.shift);
-            const double level = s.curve.tenths.back() / 10.0;
+            Fill &f = fills[k];
+            const std::int32_t t = std::int32_t(v.level) + v.levelOffset + s.shift;
+            f.codes[f.used] = v.frequency;
+            f.tenths[f.used] = t;
+            ++f.used;
+            const double level = t / 10.0;
             if (level > levelTop) {
                 levelTop = level + 4;
             }
         }
+    }
+    for (int k = 0; k < 2; ++k) {
+        sides[k].curve.codes.resize(fills[k].used);
+        sides[k].curve.tenths.resize(fills[k].used);
     }
 }
 

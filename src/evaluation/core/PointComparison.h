@@ -32,7 +32,11 @@ struct CompareSeries
 
     qsizetype size() const { return codes.size(); }
     bool isEmpty() const { return codes.isEmpty(); }
-    void append(std::uint16_t code, std::int32_t levelTenths);
+    void append(std::uint16_t code, std::int32_t levelTenths)
+    {
+        codes.append(code);
+        tenths.append(levelTenths);
+    }
     void reserve(qsizetype n);
     void clear();
     // Index of the first point at `code`; −1 when there is none.

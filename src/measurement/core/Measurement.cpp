@@ -56,7 +56,15 @@ void Measurement::attachPlan(std::shared_ptr<const MeasPlan> planUsed)
     const TMeasValue *v = values.constData();
     const qsizetype channelCount = plan ? plan->channelCount() : 0;
     runs.clear();
+    // The runs counted first: a file of single values has a run for every
+    // channel, and one allocation holds them all.
+    qsizetype runCount = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        runCount += (i == 0 || v[i].channelRow != v[i - 1].channelRow) && v[i].channelRow != 0;
+    }
+    runs.reserve(runCount);
     m_kinds = QByteArray(n, char(ValueKind::NoChannel));
+    char *kinds = m_kinds.data();
     const bool scan = isScan();
     for (qsizetype i = 0; i < n;) {
         const int row = v[i].channelRow;
@@ -109,7 +117,7 @@ void Measurement::attachPlan(std::shared_ptr<const MeasPlan> planUsed)
             } else if (at(f, c.soundCarrier2)) {
                 k = ValueKind::SoundCarrier2;
             }
-            m_kinds[i] = char(k);
+            kinds[i] = char(k);
         }
     }
 }

@@ -25,6 +25,13 @@
 
 namespace {
 
+// The cell of a value that is not there, one shared text for every such cell.
+const QString &noValueText()
+{
+    static const QString text = QLatin1String(ProtocolFill::kNoValue);
+    return text;
+}
+
 using PV = ProtocolVariables;
 
 // A placeholder of the design, parsed once per filling.
@@ -208,9 +215,12 @@ QString ProtocolFill::LevelText(const TMeasFile &file, double code, const QStrin
         index = GermanFormat::roundHalfEven((code - h.firstFrequency()) / h.raster());
     }
     if (index < 0 || index >= file.values.size()) {
-        return QLatin1String(kNoValue);
+        return noValueText();
     }
-    return GermanFormat::fixed(TGA::ConvertLevel(unit, unit, file.values[index]), 0);
+    // Whole dB of the exact tenths, halves away from zero, as the level's
+    // text shows it everywhere.
+    const TMeasValue &v = file.values[index];
+    return QString::number(GermanFormat::divRoundHalfAway(TGA::LevelTenths(unit, unit, v.level, v.levelOffset), 10));
 }
 
 bool ProtocolFill::HasResultVariables(const TProtocolDesign &design)
@@ -246,7 +256,7 @@ QString ProtocolFill::ResultText(const LimitCheckFile &checked, int planRow, dou
     if (centre && wholeChannel) {
         return checked.resultWithLevel(*checked.channelResult(planRow));
     }
-    return QLatin1String(kNoValue);
+    return noValueText();
 }
 
 QString ProtocolFill::NotMeasuredText()
@@ -307,7 +317,7 @@ Outcome<ProtocolFill::Filled> ProtocolFill::FillProtocol(const TProtocolDesign &
             if (p.kind == PV::Kind::Point) {
                 text = PointFieldText(file.header, p.field);
             } else {
-                text = QLatin1String(kNoValue);
+                text = noValueText();
                 if (!channelValues) {
                     channelValues = !namesNoPlan(file.header) && !planLabel.isEmpty();
                     if (*channelValues) {
