@@ -6,7 +6,6 @@
 // their folder are findings.
 #include "FuzzSupport.h"
 
-#include "common/IniSettings.h"
 #include "common/TextGrid.h"
 #include "download/core/StoreFileName.h"
 #include "evaluation/core/EvalSelection.h"
