@@ -17,6 +17,7 @@
 #include "common/GridTextFile.h"
 #include "common/IniSettings.h"
 #include "common/TextGrid.h"
+#include "evaluation/EvalFormParts.h"
 #include "evaluation/core/Unit_GrapAuswertung.h"
 #include "orders/core/MeasCodes.h"
 #include "orders/core/Unit_MakeFileForMMC.h"
@@ -83,7 +84,7 @@ void writeFile(const QString &path, const QString &point, const QString &town, c
     h.setOrderedLevelUnit(1);
     h.setMode(1);
     h.setValueCount(std::uint32_t(values.size()));
-    MFFM::WriteMeasFile(path, h, values);
+    MFFM::WriteCardMeasFile(path, h, values).ok();
 }
 
 // Files of points "Punkt 000000", ... each measured on kDatesPerPoint dates.
@@ -144,7 +145,7 @@ void BM_Archive_Baseline_ReadFiles(benchmark::State &state)
         qint64 values = 0;
         for (const QString &path : std::as_const(fx.paths)) {
             TMeasFile file;
-            MFFM::ReadWholeMeasFile(path, file, false);
+            MFFM::ReadWholeMeasFile(path, file);
             values += file.values.size();
         }
         if (values != qint64(kAddFiles) * kValues) {
@@ -165,7 +166,7 @@ void BM_Archive_Baseline_LoadForEvaluation(benchmark::State &state)
     for (auto _ : state) {
         qint64 channels = 0;
         for (const QString &path : std::as_const(fx.paths)) {
-            const auto loaded = TGA::LoadMeasFile(path, dialog, settings);
+            const auto loaded = TGA::loadMeasFile(path, EvalFormParts::askingPlanLookup(dialog, settings));
             channels += loaded ? loaded->channels.size() : 0;
         }
         if (channels != qint64(kAddFiles) * kValues) {
@@ -309,7 +310,7 @@ void BM_Archive_Baseline_ReadHistoryFiles(benchmark::State &state)
         qint64 found = 0;
         for (const QString &path : std::as_const(fx.historyFiles)) {
             TMeasFile file;
-            MFFM::ReadWholeMeasFile(path, file, false);
+            MFFM::ReadWholeMeasFile(path, file);
             for (const TEvalChannel &e : TGA::BuildChannelEntries(file.values, fx.plan)) {
                 if (channels.contains(e.name)) {
                     const TMeasValue &v = file.values[e.firstValue];

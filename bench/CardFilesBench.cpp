@@ -75,7 +75,7 @@ void BM_CardFiles_WriteReadMeasFiles(benchmark::State &state)
     CardFixture fx;
     for (auto _ : state) {
         for (const QString &path : fx.paths) {
-            if (!MFFM::WriteMeasFile(path, fx.header, fx.values)) {
+            if (!MFFM::WriteCardMeasFile(path, fx.header, fx.values).ok()) {
                 state.SkipWithError("write failed");
                 return;
             }
@@ -83,7 +83,7 @@ void BM_CardFiles_WriteReadMeasFiles(benchmark::State &state)
         qint64 total = 0;
         TMeasFile file;
         for (const QString &path : fx.paths) {
-            if (MFFM::ReadWholeMeasFile(path, file, false) != MFFM::ReadResult::Ok) {
+            if (MFFM::ReadWholeMeasFile(path, file) != MFFM::ReadResult::Ok) {
                 state.SkipWithError("read failed");
                 return;
             }

@@ -81,7 +81,7 @@ struct CheckFiles
             }
             const QString path = folder.path() + QStringLiteral("Messdaten/")
                                  + MFFM::MakeCardFileName(i, QStringLiteral("skmw")) + QStringLiteral(".mwd");
-            MFFM::WriteMeasFile(path, h, values);
+            MFFM::WriteCardMeasFile(path, h, values).ok();
             paths << path;
         }
     }

@@ -58,7 +58,7 @@ struct ExportFixture
         args << QStringLiteral("export") << QStringLiteral("--plan") << plan;
         for (int i = 1; i <= kFiles; ++i) {
             paths << dir.filePath(MFFM::MakeCardFileName(i, QStringLiteral("skmw")) + QStringLiteral(".mwd"));
-            MFFM::WriteMeasFile(paths.last(), header, values);
+            MFFM::WriteCardMeasFile(paths.last(), header, values).ok();
         }
         args << paths;
         QProcess cli;

@@ -31,15 +31,16 @@ struct TwoScans
 
     TwoScans()
     {
-        TMeasFile file;
-        if (!TGA::ReadMeasFile(first.path, file)) {
+        Outcome<TMeasFile> read = TGA::readMeasFile(first.path);
+        if (!read) {
             return;
         }
+        TMeasFile &file = *read;
         file.header.setText(TMeasHeader::Text::Name, QStringLiteral("GESAMT-SCAN 2"));
         for (TMeasValue &v : file.values) {
             v.level = static_cast<std::uint16_t>(250 + (v.frequency * 7) % 500);
         }
-        ok = MFFM::WriteMeasFile(second, file.header, file.values);
+        ok = MFFM::WriteCardMeasFile(second, file.header, file.values).ok();
     }
     QStringList paths() const { return {first.path, second}; }
 };

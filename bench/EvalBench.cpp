@@ -11,6 +11,7 @@
 #include "common/GridTextFile.h"
 #include "common/IniSettings.h"
 #include "common/TextGrid.h"
+#include "evaluation/EvalFormParts.h"
 #include "evaluation/core/EvalSelection.h"
 #include "evaluation/core/TableSheet.h"
 #include "orders/core/MeasCodes.h"
@@ -40,7 +41,7 @@ void BM_Eval_ReadCheckGroup(benchmark::State &state)
 {
     TotalScan fx;
     for (auto _ : state) {
-        const auto s = TGA::LoadMeasFile(fx.path, fx.dialog, fx.settings);
+        const auto s = TGA::loadMeasFile(fx.path, EvalFormParts::askingPlanLookup(fx.dialog, fx.settings));
         if (!s || s->channels.isEmpty()) {
             state.SkipWithError("load failed");
             break;
@@ -53,7 +54,7 @@ BENCHMARK(BM_Eval_ReadCheckGroup)->Unit(benchmark::kMillisecond);
 void BM_Eval_Baseline_FormatRows(benchmark::State &state)
 {
     TotalScan fx;
-    const auto s = TGA::LoadMeasFile(fx.path, fx.dialog, fx.settings);
+    const auto s = TGA::loadMeasFile(fx.path, EvalFormParts::askingPlanLookup(fx.dialog, fx.settings));
     for (auto _ : state) {
         QVector<QStringList> rows;
         rows.reserve(s->valueCount());
@@ -75,7 +76,7 @@ BENCHMARK(BM_Eval_Baseline_FormatRows)->Unit(benchmark::kMillisecond);
 void BM_Eval_TableOfAllRows(benchmark::State &state)
 {
     TotalScan fx;
-    const auto s = TGA::LoadMeasFile(fx.path, fx.dialog, fx.settings);
+    const auto s = TGA::loadMeasFile(fx.path, EvalFormParts::askingPlanLookup(fx.dialog, fx.settings));
     SelectionInput in;
     in.page = TEvalPage::Channels;
     in.wholeChannels = true;

@@ -7,6 +7,7 @@
 #include "TotalScan.h"
 
 #include "app/AppStart.h"
+#include "evaluation/EvalFormParts.h"
 #include "evaluation/Unit_FormGraph.h"
 #include "ui/CheckListBox.h"
 #include "ui/MainWindowServices.h"
@@ -45,7 +46,7 @@ struct GraphWindow
 void BM_Graph_Baseline_PlainLines(benchmark::State &state)
 {
     TotalScan scan;
-    const auto s = TGA::LoadMeasFile(scan.path, scan.dialog, scan.settings);
+    const auto s = TGA::loadMeasFile(scan.path, EvalFormParts::askingPlanLookup(scan.dialog, scan.settings));
     QImage image(1600, 1000, QImage::Format_RGB32);
     for (auto _ : state) {
         image.fill(Qt::white);
@@ -100,7 +101,7 @@ BENCHMARK(BM_Graph_ReplotAfterPan)->Unit(benchmark::kMillisecond);
 void BM_Graph_Baseline_ValueLoop(benchmark::State &state)
 {
     TotalScan scan;
-    const auto s = TGA::LoadMeasFile(scan.path, scan.dialog, scan.settings);
+    const auto s = TGA::loadMeasFile(scan.path, EvalFormParts::askingPlanLookup(scan.dialog, scan.settings));
     const std::uint16_t last = s->values.last().frequency;
     for (auto _ : state) {
         qsizetype found = -1;

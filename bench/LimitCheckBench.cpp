@@ -27,7 +27,7 @@ void BM_Limits_Baseline_ReadFiles(benchmark::State &state)
         qsizetype values = 0;
         for (const QString &path : fx.paths) {
             TMeasFile file;
-            if (MFFM::ReadWholeMeasFile(path, file, false) != MFFM::ReadResult::Ok) {
+            if (MFFM::ReadWholeMeasFile(path, file) != MFFM::ReadResult::Ok) {
                 state.SkipWithError("read failed");
                 return;
             }

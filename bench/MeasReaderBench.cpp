@@ -40,7 +40,7 @@ struct ReadFixture
         }
         for (int i = 1; i <= files; ++i) {
             const QString path = folder.path() + QStringLiteral("Messdaten/m") + QString::number(i) + QStringLiteral(".mwd");
-            MFFM::WriteMeasFile(path, h, v);
+            MFFM::WriteCardMeasFile(path, h, v).ok();
             paths << path;
         }
     }

@@ -6,6 +6,7 @@
 #include "common/FileDialog.h"
 #include "common/Prompter.h"
 #include "common/TextGrid.h"
+#include "points/PointListDialogs.h"
 #include "points/core/Unit_Messpunktverwaltung.h"
 
 #include <QFile>
@@ -74,9 +75,9 @@ void BM_PointList_OpenSave(benchmark::State &state)
             TextGrid grid;
             QString label;
             prompter.path = fx.in;
-            TMV::OpenList(open, fx.folder.path(), label, grid);
+            PointListDialogs::OpenList(open, fx.folder.path(), label, grid);
             prompter.path = fx.out;
-            TMV::SaveList(open, save, label, grid, fx.folder.path());
+            PointListDialogs::SaveList(open, save, label, grid, fx.folder.path());
             benchmark::DoNotOptimize(grid.rowCount());
         }
     }

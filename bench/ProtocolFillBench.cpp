@@ -78,7 +78,7 @@ struct ProtocolData
             }
             h.setValueCount(kValues);
             const QString path = folder.path() + QStringLiteral("Messdaten/p%1.mwd").arg(i);
-            MFFM::WriteMeasFile(path, h, values);
+            MFFM::WriteCardMeasFile(path, h, values).ok();
             paths << path;
         }
 
@@ -107,7 +107,7 @@ void BM_ProtocolFill_Baseline_ReadFilesWhole(benchmark::State &state)
         qsizetype values = 0;
         for (const QString &path : d.paths) {
             TMeasFile file;
-            MFFM::ReadWholeMeasFile(path, file, false);
+            MFFM::ReadWholeMeasFile(path, file);
             values += file.values.size();
         }
         benchmark::DoNotOptimize(values);

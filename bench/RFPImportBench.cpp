@@ -1,5 +1,5 @@
 // The planning-tool import with a table of 200 points × 40 frequencies:
-// reading it with TIRFP::ReadTable (one office start, about 8 200 cell reads
+// reading it with TIRFP::readTable (one office start, about 8 200 cell reads
 // answered from the block read) against the office's own start, open and one
 // block read of the same sheet (target: within 1.5×); and writing the 200
 // measurement files of 40 values, each whole-or-nothing and on the disk

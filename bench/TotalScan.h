@@ -49,6 +49,6 @@ struct TotalScan
         h.setLastFrequency(43000);
         h.setRaster(1);
         h.setValueCount(std::uint32_t(values.size()));
-        MFFM::WriteMeasFile(path, h, values);
+        MFFM::WriteCardMeasFile(path, h, values).ok();
     }
 };

@@ -57,27 +57,28 @@ inline OrderOutcome runOrder(OrderSnapshot s, const QString &card)
     QDir(card).removeRecursively();
     QDir().mkpath(card);
     const TLW::ScopedDriveTable drives({{QLatin1Char('K'), card, QString(), TLW::TypeRemovable}});
-    SilentPrompter &prompter = SilentPrompter::installed();
-    const int shownBefore = prompter.shown;
+    // The card is empty: the earlier order's question never comes.
+    OrderBuilder::FixedDecisions decisions(OrderBuilder::EarlierOrder::Cancel);
     OrderOutcome out;
-    out.result = OrderBuilder::BuildOrder(s);
+    out.result = OrderBuilder::buildOrder(s, decisions);
     FUZZ_CHECK(out.result != OrderBuilder::Result::Cancelled);
+    FUZZ_CHECK(decisions.asked() == 0);
     if (out.result == OrderBuilder::Result::Aborted) {
-        FUZZ_CHECK(prompter.shown > shownBefore);
+        FUZZ_CHECK(out.result.reason.has_value());
         return out;
     }
-    const std::optional<TOrderFile> order = MFFM::ReadOrderFile(card + QLatin1String(TOrderFile::kFileName));
+    const Outcome<TOrderFile> order = MFFM::readOrderFile(card + QLatin1String(TOrderFile::kFileName));
     FUZZ_CHECK(order && order->listedSlots() >= 1);
     for (qsizetype k = 0; k < order->listedSlots(); ++k) {
         const QString path = MFFM::CardFilePath(card, order->records[k]);
         // An order without values writes one empty record.
-        FUZZ_CHECK(MFFM::CountMeasValues(path) == std::max<qint64>(1, MFFM::ReadMeasHeader(path)->valueCount()));
+        FUZZ_CHECK(MFFM::CountMeasValues(path) == std::max<qint64>(1, MFFM::readMeasHeader(path)->valueCount()));
         TMeasFile file;
-        if (MFFM::ReadWholeMeasFile(path, file, false) == MFFM::ReadResult::Ok) {
+        if (MFFM::ReadWholeMeasFile(path, file) == MFFM::ReadResult::Ok) {
             FUZZ_CHECK(file.values.size() == file.header.valueCount());
         } else {
-            FUZZ_CHECK(MFFM::ReadMeasHeader(path)->valueCount() == 0);
-            file.header = *MFFM::ReadMeasHeader(path);
+            FUZZ_CHECK(MFFM::readMeasHeader(path)->valueCount() == 0);
+            file.header = *MFFM::readMeasHeader(path);
         }
         out.files << file;
     }

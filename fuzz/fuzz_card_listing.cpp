@@ -9,6 +9,7 @@
 // temporary file left behind or counts that do not add up are findings.
 #include "FuzzSupport.h"
 
+#include "download/CardListDialogs.h"
 #include "download/core/CardDownload.h"
 #include "orders/core/Unit_Laufwerke.h"
 
@@ -78,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const TLW::ScopedDriveTable drives({{QLatin1Char('K'), root, QString(), TLW::TypeRemovable}});
 
     CardListing listing;
-    if (CardDownload::ListCardFiles(QLatin1Char('K'), listing) != CardDownload::ListResult::Listed) {
+    if (CardListDialogs::ListCardFiles(QLatin1Char('K'), listing) != CardDownload::ListResult::Listed) {
         FUZZ_CHECK(listing.isEmpty());
         return 0;
     }

@@ -8,6 +8,7 @@
 
 #include "common/IniSettings.h"
 #include "common/Win1252.h"
+#include "orders/OrderListDialogs.h"
 #include "orders/core/OrderLists.h"
 
 namespace {
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     TextGrid plan(12, 1);
     prompter.files = {path};
     const std::optional<OrderLists::LoadedChannelList> loaded =
-        OrderLists::LoadChannelList(dialog, folder.path(), settings, plan);
+        OrderListDialogs::LoadChannelList(dialog, folder.path(), settings, plan);
     prompter.files.clear();
     FUZZ_CHECK(loaded);
     if (!loaded->planLoaded || !loaded->list.items) {
@@ -50,12 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString copy = folder.path() + QStringLiteral("Kanallisten/kopie.klt");
     prompter.files = {copy};
     FileDialog saveDialog(FileDialog::Kind::Save);
-    FUZZ_CHECK(OrderLists::SaveChannelList(saveDialog, folder.path(), loaded->planPath, s, *loaded->list.items,
+    FUZZ_CHECK(OrderListDialogs::SaveChannelList(saveDialog, folder.path(), loaded->planPath, s, *loaded->list.items,
                                            *loaded->list.checked, name));
     TextGrid planAgain(12, 1);
     prompter.files = {copy};
     const std::optional<OrderLists::LoadedChannelList> again =
-        OrderLists::LoadChannelList(dialog, folder.path(), settings, planAgain);
+        OrderListDialogs::LoadChannelList(dialog, folder.path(), settings, planAgain);
     prompter.files.clear();
     FUZZ_CHECK(again && again->planLoaded && again->list.items && plan.rows() == planAgain.rows());
     FUZZ_CHECK(again->list.unitIndex == loaded->list.unitIndex && again->list.resolutionIndex == loaded->list.resolutionIndex);

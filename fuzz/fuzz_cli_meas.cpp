@@ -184,7 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     checkInfo(path, header && header->version() == TMeasHeader::kVersion && oneRecord);
 
     TMeasFile file;
-    const bool readable = MFFM::ReadWholeMeasFile(path, file, false) == MFFM::ReadResult::Ok;
+    const bool readable = MFFM::ReadWholeMeasFile(path, file) == MFFM::ReadResult::Ok;
     const bool unitKnown = readable && file.header.storedLevelUnit() >= 1 && file.header.storedLevelUnit() <= 4;
     checkExport(path, unitKnown ? std::optional<TMeasFile>(file) : std::nullopt);
     return 0;

@@ -6,7 +6,6 @@
 // their folder are findings.
 #include "FuzzSupport.h"
 
-#include "common/IniSettings.h"
 #include "common/TextGrid.h"
 #include "download/core/StoreFileName.h"
 #include "evaluation/core/EvalSelection.h"
@@ -100,9 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static FuzzProgramFolder folder;
     const QString path = folder.write(QStringLiteral("Messdaten/skmw0001.mwd"), data, size);
 
-    FileDialog planDialog;
-    IniSettings settings(folder.path() + QStringLiteral("lvxPCRS232.ini"));
-    const std::optional<TEvalState> loaded = TGA::LoadMeasFile(path, planDialog, settings);
+    const Outcome<TEvalState> loaded = TGA::loadMeasFile(path, TGA::standardPlanLookup());
     if (!loaded) {
         return 0;
     }

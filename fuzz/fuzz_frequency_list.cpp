@@ -9,6 +9,7 @@
 #include "common/GermanFormat.h"
 #include "common/GridTextFile.h"
 #include "common/Win1252.h"
+#include "orders/OrderListDialogs.h"
 #include "orders/core/MeasCodes.h"
 #include "orders/core/OrderLists.h"
 
@@ -22,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QStringList list;
     QString name;
     prompter.files = {path};
-    const bool loaded = OrderLists::LoadFrequencyList(dialog, folder.path(), list, name);
+    const bool loaded = OrderListDialogs::LoadFrequencyList(dialog, folder.path(), list, name);
     prompter.files.clear();
     if (!loaded) {
         return 0;
@@ -34,20 +35,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     // A frequency typed by hand goes in once, where the list says.
     QStringList added = list;
-    const std::optional<qsizetype> at = OrderLists::AddFrequency(added, QStringLiteral("474,00"), 474.0);
+    const std::optional<qsizetype> at = OrderListDialogs::AddFrequency(added, QStringLiteral("474,00"), 474.0);
     if (at) {
         FUZZ_CHECK(added.size() == list.size() + 1 && added.at(*at) == QStringLiteral("474,00"));
-        FUZZ_CHECK(!OrderLists::AddFrequency(added, QStringLiteral("474,00"), 474.0));
+        FUZZ_CHECK(!OrderListDialogs::AddFrequency(added, QStringLiteral("474,00"), 474.0));
     }
 
     // Saved and opened again: the same lines, unless a line cannot be
     // written in Windows-1252 or its bytes then read as UTF-8.
     FileDialog saveDialog(FileDialog::Kind::Save);
     prompter.files = {folder.path() + QStringLiteral("Frequenzlisten/kopie.fql")};
-    FUZZ_CHECK(OrderLists::SaveFrequencyList(saveDialog, folder.path(), list, name));
+    FUZZ_CHECK(OrderListDialogs::SaveFrequencyList(saveDialog, folder.path(), list, name));
     QStringList back;
     prompter.files = {folder.path() + QStringLiteral("Frequenzlisten/kopie.fql")};
-    FUZZ_CHECK(OrderLists::LoadFrequencyList(dialog, folder.path(), back, name));
+    FUZZ_CHECK(OrderListDialogs::LoadFrequencyList(dialog, folder.path(), back, name));
     prompter.files.clear();
     bool plain = true;
     for (const QString &line : list) {

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
     }
     TMeasFile file;
-    const MFFM::ReadResult result = MFFM::ReadWholeMeasFile(path, file, false);
+    const MFFM::ReadResult result = MFFM::ReadWholeMeasFile(path, file);
     if (result == MFFM::ReadResult::Ok) {
         const qint64 expected = qMin<qint64>(present, file.header.valueCount());
         if (file.values.size() != expected || present < 1) {

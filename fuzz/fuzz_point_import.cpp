@@ -20,6 +20,7 @@
 #include "common/GridTextFile.h"
 #include "common/TextGrid.h"
 #include "common/Win1252.h"
+#include "points/PointListDialogs.h"
 #include "points/core/PointExchange.h"
 #include "points/core/Unit_Messpunktverwaltung.h"
 #include "support/MemorySpreadsheetApp.h"
@@ -116,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         bool changed = false;
         QStringList edits(TMV::FieldCount);
         edits[TMV::Name] = PointExchange::StorableText(name, &changed);
-        TMV::AddEntry(edits, list);
+        PointListDialogs::AddEntry(edits, list);
     }
     checkList(list);
 

@@ -7,6 +7,7 @@
 #include "FuzzOrder.h"
 
 #include "common/GridTextFile.h"
+#include "points/PointListDialogs.h"
 #include "points/core/TLMRS232.h"
 #include "points/core/Unit_Messpunktverwaltung.h"
 
@@ -93,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FileDialog openDialog, saveDialog(FileDialog::Kind::Save);
     QString label;
     prompter.files = {folder.path() + QStringLiteral("Messpunktverwaltung/kopie.mv1")};
-    FUZZ_CHECK(TMV::SaveList(openDialog, saveDialog, label, grid, folder.path()));
+    FUZZ_CHECK(PointListDialogs::SaveList(openDialog, saveDialog, label, grid, folder.path()));
     prompter.files.clear();
     TextGrid back(10, 1);
     FUZZ_CHECK(TMV::LoadList(saveDialog.fileName, back) && back.rowCount() == grid.rowCount());

@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                                                    &ProtocolFill::FixedPitchSize)
                             .ok();
     TMeasFile file;
-    const bool readable = MFFM::ReadWholeMeasFile(path, file, false) == MFFM::ReadResult::Ok;
+    const bool readable = MFFM::ReadWholeMeasFile(path, file) == MFFM::ReadResult::Ok;
     FUZZ_CHECK(filled == readable);
     if (!filled) {
         return 0;

@@ -161,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         for (const QString &written : result.written) {
             FUZZ_CHECK(written.startsWith(target) && !written.mid(target.size()).contains(QLatin1Char('/')));
             TMeasFile file;
-            FUZZ_CHECK(MFFM::ReadWholeMeasFile(written, file, false) == MFFM::ReadResult::Ok);
+            FUZZ_CHECK(MFFM::ReadWholeMeasFile(written, file) == MFFM::ReadResult::Ok);
             FUZZ_CHECK(file.values.size() == s.frequencies.size());
         }
     }

@@ -8,6 +8,7 @@
 // default plan are findings.
 #include "FuzzSupport.h"
 
+#include "channels/ChannelPlanDialogs.h"
 #include "channels/core/Unit_Kanaleinteilung.h"
 #include "common/IniSettings.h"
 #include "common/TextGrid.h"
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     grid.setCell(1, 0, QStringLiteral("vorher"));
     QString name, path;
     const int shown = prompter.shown;
-    TKE::LoadDefaultChannelPlan(settings, folder.path(), &name, &path, grid);
+    ChannelPlanDialogs::LoadDefaultChannelPlan(settings, folder.path(), &name, &path, grid);
     const QString remembered = settings.readString(QLatin1String(IniSettings::kSection),
                                                    QLatin1String(IniSettings::kChannelPlanKey),
                                                    QLatin1String(IniSettings::kNone));
@@ -57,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FileDialog dialog(FileDialog::Kind::Save);
     QString label = path;
     prompter.files.clear();
-    FUZZ_CHECK(!TKE::SaveChannelPlan(dialog, folder.path(), label, settings, grid));
+    FUZZ_CHECK(!ChannelPlanDialogs::SaveChannelPlan(dialog, folder.path(), label, settings, grid));
     FUZZ_CHECK(dialog.fileName == planPath);
     return 0;
 }

@@ -239,6 +239,9 @@ void TFormZentrale::buildPages()
     for (const auto &[kind, make] : MainWindowRegistry::windows()) {
         m_frame->registerWindowFactory(kind, make);
     }
+    for (const auto &[kind, take] : MainWindowRegistry::fileTakers()) {
+        m_frame->registerFileTaker(kind, take);
+    }
     for (const MainWindowRegistry::Setup &setup : MainWindowRegistry::setups()) {
         setup(*m_frame);
     }

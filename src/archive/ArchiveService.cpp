@@ -4,7 +4,6 @@
 #include "archive/core/ArchiveSql.h"
 #include "common/AppPaths.h"
 #include "common/Prompter.h"
-#include "evaluation/core/Unit_GrapAuswertung.h"
 #include "ui/MainWindowServices.h"
 #include "ui/MainWindowRegistry.h"
 
@@ -37,7 +36,7 @@ ArchiveService::ArchiveService(MainWindowServices &frame)
     : QObject(&frame),
       m_frame(frame),
       m_where(settings().location(AppPaths::programFolder())),
-      m_planFolder(TGA::StandardPlanFolder()),
+      m_planFolder(AppPaths::standardPlanFolder()),
       m_pendingList(PendingArchive().listPath())
 {
     m_ask = [this](const ArchiveLocation &where, const Failure &why) {
@@ -276,16 +275,13 @@ QString ArchiveService::pendingListPath() const
     return m_pendingList;
 }
 
-void ArchiveHook::filesWritten(MainWindowServices &frame, const QStringList &paths)
-{
-    ArchiveService::of(frame).filesWritten(paths);
-}
-
 namespace {
 // Files that waited for the archive are added when the program starts, in
-// the background: the window is up at once, whatever the server does.
+// the background: the window is up at once, whatever the server does. From
+// then on the archive adds what the download and the import write.
 const bool registered = MainWindowRegistry::addSetup([](MainWindowServices &frame) {
     ArchiveService *service = &ArchiveService::of(frame);
+    QObject::connect(&frame, &MainWindowServices::measFilesWritten, service, &ArchiveService::filesWritten);
     QTimer::singleShot(0, service, [service] { service->retryPending(true); });
 });
 } // namespace

@@ -146,8 +146,3 @@ private:
     bool m_retrying = false;
     int m_running = 0;
 };
-
-namespace ArchiveHook {
-// The single step after files were written: see ArchiveService::filesWritten.
-void filesWritten(MainWindowServices &frame, const QStringList &paths);
-}

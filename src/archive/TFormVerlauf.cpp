@@ -3,7 +3,6 @@
 #include "archive/ArchiveService.h"
 #include "common/AppPaths.h"
 #include "common/Prompter.h"
-#include "evaluation/core/Unit_GrapAuswertung.h"
 #include "limits/core/LimitProfile.h"
 #include "ui/CheckListBox.h"
 #include "ui/MainWindowServices.h"
@@ -109,7 +108,7 @@ void TFormVerlauf::show(const QStringList &channels)
     m_archive.cancel(m_call);
     const QString key = m_pointKey;
     const QString name = m_pointName;
-    const QString planFolder = TGA::StandardPlanFolder();
+    const QString planFolder = AppPaths::standardPlanFolder();
     const QString profile = LimitProfile::ActiveProfilePath(m_frame.settings(), AppPaths::programFolder());
     const std::optional<LevelKind> kind = m_kind;
     loadStarted(QStringLiteral("Die Pegel werden aus dem Messarchiv geholt ..."));

@@ -6,9 +6,6 @@
 #include "archive/core/ArchiveSql.h"
 #include "common/AppPaths.h"
 #include "common/Prompter.h"
-#include "evaluation/Unit_MoreGraph.h"
-#include "evaluation/core/Unit_GrapAuswertung.h"
-#include "report/TFormAbnahmebericht.h"
 #include "ui/MainWindowServices.h"
 #include "ui/MainWindowRegistry.h"
 
@@ -397,10 +394,7 @@ void TPageMessarchiv::maBtnVergleichClick()
                                      Prompter::instance().error(paths.failure().text);
                                      return;
                                  }
-                                 if (auto *window = qobject_cast<TFormMoreGraph *>(
-                                         m_frame.openNewWindow(MainWindowServices::WindowKind::Comparison))) {
-                                     window->compareFiles(paths->written, names);
-                                 }
+                                 m_frame.openComparison(paths->written, names);
                              });
 }
 
@@ -462,10 +456,7 @@ void TPageMessarchiv::maBtnBerichtClick()
                                      Prompter::instance().error(paths.failure().text);
                                      return;
                                  }
-                                 if (auto *report = qobject_cast<TFormAbnahmebericht *>(
-                                         m_frame.openNewWindow(MainWindowServices::WindowKind::AcceptanceReport))) {
-                                     report->takeFiles(paths->written);
-                                 }
+                                 m_frame.openReport(paths->written);
                              });
 }
 
@@ -558,7 +549,7 @@ void TPageMessarchiv::startFolderRun(const QStringList &folders, bool rebuild)
     ui.maProgress->setRange(0, 100);
     m_run = std::make_unique<ArchiveFolderRun>(m_service.location(), folders,
                                                rebuild ? ArchiveFolderRun::Work::Rebuild : ArchiveFolderRun::Work::Add,
-                                               TGA::StandardPlanFolder());
+                                               AppPaths::standardPlanFolder());
     connect(m_run.get(), &ArchiveFolderRun::progress, this, [this](qint64 done, qint64 total) {
         if (!m_run) {
             return;

@@ -1,6 +1,7 @@
 #include "channels/TPageFreqEinteilung.h"
 
 #include "channels/ChannelColours.h"
+#include "channels/ChannelPlanDialogs.h"
 #include "channels/EditKanaele_Unit.h"
 #include "channels/core/Unit_Kanaleinteilung.h"
 #include "common/AppPaths.h"
@@ -50,7 +51,7 @@ void TPageFreqEinteilung::loadDefaultPlan()
 {
     QString name;
     QString path;
-    TKE::LoadDefaultChannelPlan(m_services.settings(), AppPaths::programFolder(), &name, &path, *m_plan);
+    ChannelPlanDialogs::LoadDefaultChannelPlan(m_services.settings(), AppPaths::programFolder(), &name, &path, *m_plan);
     if (!path.isEmpty()) {
         feDateiName->setText(path);
     }
@@ -59,7 +60,7 @@ void TPageFreqEinteilung::loadDefaultPlan()
 void TPageFreqEinteilung::RxSpeedButton7Click()
 {
     QString label = feDateiName->text();
-    if (TKE::OpenChannelPlan(m_services.openDialog(), AppPaths::programFolder(), true, label,
+    if (ChannelPlanDialogs::OpenChannelPlan(m_services.openDialog(), AppPaths::programFolder(), true, label,
                              m_services.settings(), *m_plan)) {
         feDateiName->setText(label);
     }
@@ -68,7 +69,7 @@ void TPageFreqEinteilung::RxSpeedButton7Click()
 void TPageFreqEinteilung::feBtnSaveFreqClick()
 {
     QString label = feDateiName->text();
-    if (TKE::SaveChannelPlan(m_services.saveDialog(), AppPaths::programFolder(), label,
+    if (ChannelPlanDialogs::SaveChannelPlan(m_services.saveDialog(), AppPaths::programFolder(), label,
                              m_services.settings(), *m_plan)) {
         feDateiName->setText(label);
     }
@@ -100,5 +101,5 @@ void TPageFreqEinteilung::NeuerZeileEinfgen1Click()
 void TPageFreqEinteilung::MarkierteZeilenlschen1Click()
 {
     const TextGrid::Selection sel = m_plan->selection();
-    TKE::DeletePlanRows(std::max(1, sel.top), sel.bottom, *m_plan);
+    ChannelPlanDialogs::DeletePlanRows(std::max(1, sel.top), sel.bottom, *m_plan);
 }

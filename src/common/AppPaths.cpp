@@ -61,6 +61,11 @@ QString fileIn(const char *name, const QString &file)
     return folder(name) + QLatin1Char('/') + file;
 }
 
+QString standardPlanFolder()
+{
+    return folder(kChannelPlans) + QLatin1Char('/');
+}
+
 namespace {
 // Paths written on Windows systems use backslashes; both separate folders.
 qsizetype lastSeparator(const QString &path)

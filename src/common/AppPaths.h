@@ -41,6 +41,8 @@ private:
 QString folder(const char *name);
 // Program folder + name + "/" + file.
 QString fileIn(const char *name, const QString &file);
+// The folder of the standard channel plans, with a trailing slash.
+QString standardPlanFolder();
 
 // The file name without its folders.
 QString fileNamePart(const QString &path);

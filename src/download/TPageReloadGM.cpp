@@ -1,8 +1,9 @@
 #include "download/TPageReloadGM.h"
 
-#include "archive/ArchiveService.h"
 #include "common/AppPaths.h"
 #include "common/Prompter.h"
+#include "download/CardListDialogs.h"
+#include "download/StoreQuestions.h"
 #include "orders/core/Unit_Laufwerke.h"
 #include "ui/CheckListBox.h"
 #include "ui/DriveCombo.h"
@@ -109,7 +110,7 @@ void TPageReloadGM::samwDriveComboChange()
 
 void TPageReloadGM::listCard(QChar letter)
 {
-    CardDownload::ListCardFiles(letter, m_listing);
+    CardListDialogs::ListCardFiles(letter, m_listing);
     clearEdits();
     showListing();
 }
@@ -210,7 +211,7 @@ class PageStoreDecisions : public CardDownload::StoreDecisions
 {
 public:
     explicit PageStoreDecisions(std::function<void(int, int)> progress) : m_progress(std::move(progress)) {}
-    bool replaceExisting(const QString &target) override { return StoreFileName::AskOverwrite(target); }
+    bool replaceExisting(const QString &target) override { return StoreQuestions::AskOverwrite(target); }
     void progress(int done, int total) override { m_progress(done, total); }
     void notStored(const Failure &why) override { Prompter::instance().showMessage(why.text); }
 
@@ -251,7 +252,7 @@ void TPageReloadGM::samwBtnSpeichernClick()
     if (result) {
         samwLabelProgress->setText(CardDownload::StoredLabel(result->stored, result->ticked));
         // The stored files go into the archive; it never undoes the storing.
-        ArchiveHook::filesWritten(m_frame, result->storedPaths);
+        emit m_frame.measFilesWritten(result->storedPaths);
     }
 }
 

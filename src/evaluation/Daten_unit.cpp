@@ -4,6 +4,7 @@
 #include "evaluation/EvalFormParts.h"
 #include "evaluation/EvalSelectionPage.h"
 #include "evaluation/core/TableSheet.h"
+#include "protocols/DesignDialogs.h"
 #include "ui/MainWindowServices.h"
 #include "ui/MainWindowRegistry.h"
 #include "ui/NamedWidgets.h"
@@ -109,7 +110,7 @@ void TFormDaten::Speichern1Click()
 {
     // What is being typed into a cell belongs to the table.
     ui.SortGrid->finishEditing();
-    SaveGridAsXls(m_frame.saveDialog(), m_session.table(), m_session.fileName(), XLSfile1);
+    DesignDialogs::SaveGridAsXls(m_frame.saveDialog(), m_session.table(), m_session.fileName(), XLSfile1);
 }
 
 void TFormDaten::Drucken1Click()

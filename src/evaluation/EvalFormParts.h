@@ -1,6 +1,7 @@
 #pragma once
 
 #include "evaluation/core/GraphSession.h"
+#include "ui/WindowTaskBar.h"
 
 #include <QString>
 
@@ -22,26 +23,12 @@ class RadioGroup;
 // Parts the evaluation windows' forms share, built in one place.
 namespace EvalFormParts {
 
-// A button of a task bar: its name and caption.
-struct BarButton
-{
-    const char *name;
-    QString caption;
-};
-
-// The task bar "Messwerte" of the graph and the table window: its buttons,
-// then the file name label (170 pixels wide) and the hidden "Zurück"
-// (`btnZurueckReload`). Without a title (the comparison window) the buttons
-// stand on their own, without label and "Zurück".
-struct TaskBar
-{
-    QWidget *bar = nullptr;
-    QVector<QToolButton *> buttons;
-    QLabel *fileName = nullptr;
-    QPushButton *back = nullptr;
-};
-TaskBar taskBar(QWidget *parent, const QString &title, std::initializer_list<BarButton> buttons,
-                const char *fileNameLabel = nullptr);
+// The task bar and the choice of measurement files, shared with the limit
+// check and the acceptance report.
+using WindowTaskBar::BarButton;
+using WindowTaskBar::chooseMeasFiles;
+using WindowTaskBar::TaskBar;
+using WindowTaskBar::taskBar;
 
 // The start page `SeiteStart`: "Bitte eine Messwert - Datei zum Auswerten
 // öffen !".
@@ -65,14 +52,13 @@ void showUnits(RadioGroup *group, const QStringList &items, int index);
 void showPage(QStackedWidget *pages, TEvalPage page, EvalSelectionPage *selection, QLabel *fileNameLabel,
               const QString &fileName);
 
-// "Öffnen" of a window: the open dialog for measurement files with
-// `filter`, in the measurement data folder; one or, with `several`, more
-// files. Nothing when it is cancelled.
-QStringList chooseMeasFiles(FileDialog &dialog, const QString &filter, bool several = false);
-
 // The program's files for a window's session: a file that names a plan
 // missing from the standard folder lets the user choose one in `planDialog`
 // (the settings are never changed).
 EvalFiles programFiles(FileDialog &planDialog, IniSettings &settings);
+// The windows' plan lookup: the plan from the standard plan folder, else
+// (after its message) chosen by the user in `planDialog`; the settings are
+// never changed.
+TGA::PlanLookup askingPlanLookup(FileDialog &planDialog, IniSettings &settings);
 
 } // namespace EvalFormParts

@@ -26,6 +26,12 @@ namespace {
 
 [[maybe_unused]] const bool registered = MainWindowRegistry::addWindow(
     MainWindowServices::WindowKind::Comparison, [](MainWindowServices &frame) -> QWidget * { return new TFormMoreGraph(frame); });
+[[maybe_unused]] const bool takesFiles = MainWindowRegistry::addFileTaker(
+    MainWindowServices::WindowKind::Comparison, [](QWidget *window, const MainWindowServices::WindowFiles &files) {
+        if (auto *comparison = qobject_cast<TFormMoreGraph *>(window)) {
+            comparison->compareFiles(files.paths, files.names);
+        }
+    });
 
 } // namespace
 

@@ -1,9 +1,9 @@
 #include "limits/GrenzwerteUi.h"
 
 #include "limits/ProfileChoice.h"
-#include "evaluation/EvalFormParts.h"
 #include "ui/NamedWidgets.h"
 #include "ui/StringGrid.h"
+#include "ui/WindowTaskBar.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -22,7 +22,7 @@ constexpr int kRowHeight = 18;
 void GrenzwerteUi::setupUi(QWidget *form, LimitCheckSession &session)
 {
     auto *layout = new QVBoxLayout(form);
-    const EvalFormParts::TaskBar bar = EvalFormParts::taskBar(
+    const WindowTaskBar::TaskBar bar = WindowTaskBar::taskBar(
         form, QStringLiteral("Messwerte"),
         {{"btnOeffnen", QStringLiteral("Öffnen")},
          {"btnSpeichern", QStringLiteral("Speichern als Excel - Datei")},

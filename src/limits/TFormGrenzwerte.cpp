@@ -3,10 +3,9 @@
 #include "limits/ProfileChoice.h"
 #include "common/AppPaths.h"
 #include "common/Prompter.h"
-#include "evaluation/EvalFormParts.h"
-#include "protocols/core/ColouredSheet.h"
+#include "limits/core/ColouredSheet.h"
+#include "report/core/ReportSession.h"
 #include "protocols/core/PrintLayout.h"
-#include "report/TFormAbnahmebericht.h"
 #include "ui/FontRecords.h"
 #include "ui/MainWindowServices.h"
 #include "ui/MainWindowRegistry.h"
@@ -14,6 +13,7 @@
 #include "ui/PrintPainter.h"
 #include "ui/StringGrid.h"
 #include "ui/WindowPrinting.h"
+#include "ui/WindowTaskBar.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -96,7 +96,7 @@ void TFormGrenzwerte::showTable()
 
 void TFormGrenzwerte::btnOeffnenClick()
 {
-    const QStringList chosen = EvalFormParts::chooseMeasFiles(
+    const QStringList chosen = WindowTaskBar::chooseMeasFiles(
         m_frame.openDialog(), QStringLiteral("Messwert - Datei(.mwd)|*.mwd"), true);
     if (chosen.isEmpty()) {
         return;
@@ -204,8 +204,5 @@ void TFormGrenzwerte::btnBerichtClick()
         paths << f.path;
     }
     const QString profile = m_session.profilePaths().value(m_session.profileIndex());
-    if (auto *report = qobject_cast<TFormAbnahmebericht *>(
-            m_frame.openNewWindow(MainWindowServices::WindowKind::AcceptanceReport))) {
-        report->takeFiles(paths, profile);
-    }
+    m_frame.openReport(paths, profile);
 }

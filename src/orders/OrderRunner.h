@@ -29,6 +29,11 @@ public:
     // force. The order ends at once as aborted.
     void stop();
 
+    // OrderBuilder::buildOrder with the question asked through the prompter
+    // (default "Abbrechen"), then the warnings and the reason shown, each in
+    // a message box with its caption and "OK". Runs in the worker.
+    static OrderBuilder::Result BuildOrder(const OrderSnapshot &order, const std::atomic<bool> *cancel = nullptr);
+
     // Delays of AbortOrder and FinishOrder; tests shorten them.
     void setUnlockDelays(int abortMs, int finishMs);
 

@@ -5,8 +5,10 @@
 #include "common/GermanFormat.h"
 #include "common/Prompter.h"
 #include "common/TextGrid.h"
+#include "orders/OrderListDialogs.h"
 #include "orders/OrderRunner.h"
 #include "orders/core/OrderLists.h"
+#include "points/PointListDialogs.h"
 #include "points/core/TLMRS232.h"
 #include "points/core/Unit_Messpunktverwaltung.h"
 #include "ui/CheckListBox.h"
@@ -124,7 +126,7 @@ void TPageLoadMessWerte::fillPointItems()
 void TPageLoadMessWerte::RxSpeedButton10Click()
 {
     QString label = slwMessDateiName->text();
-    if (TMV::OpenList(m_services.openDialog(), AppPaths::programFolder(), label, *m_gridMP)) {
+    if (PointListDialogs::OpenList(m_services.openDialog(), AppPaths::programFolder(), label, *m_gridMP)) {
         slwMessDateiName->setText(label);
         fillPointItems();
         // Only a list that was loaded is the page's list: after a cancel or a
@@ -230,7 +232,7 @@ void TPageLoadMessWerte::RxSpeedButton12Click()
 {
     QString label;
     QStringList items;
-    OrderLists::OpenOrderPlan(m_services.openDialog(), AppPaths::programFolder(), m_services.settings(), *m_gridKE,
+    OrderListDialogs::OpenOrderPlan(m_services.openDialog(), AppPaths::programFolder(), m_services.settings(), *m_gridKE,
                               m_planPath, label, items);
     slwName_KE->setText(label);
     fillChannelItems(items);
@@ -239,7 +241,7 @@ void TPageLoadMessWerte::RxSpeedButton12Click()
 void TPageLoadMessWerte::RxSpeedButton13Click()
 {
     QString name = slwNameKL->text();
-    if (OrderLists::SaveChannelList(m_services.saveDialog(), AppPaths::programFolder(), m_planPath, channelListSettings(),
+    if (OrderListDialogs::SaveChannelList(m_services.saveDialog(), AppPaths::programFolder(), m_planPath, channelListSettings(),
                                     slwCLkanalNamen->itemTexts(), slwCLkanalNamen->checkMarks(), name)) {
         slwNameKL->setText(name);
     }
@@ -247,7 +249,7 @@ void TPageLoadMessWerte::RxSpeedButton13Click()
 
 void TPageLoadMessWerte::RxSpeedButton17Click()
 {
-    const auto loaded = OrderLists::LoadChannelList(m_services.openDialog(), AppPaths::programFolder(),
+    const auto loaded = OrderListDialogs::LoadChannelList(m_services.openDialog(), AppPaths::programFolder(),
                                                     m_services.settings(), *m_gridKE);
     if (!loaded) {
         return;
@@ -289,7 +291,7 @@ void TPageLoadMessWerte::RxSpeedButton17Click()
 void TPageLoadMessWerte::slwBtnHinzuClick()
 {
     QStringList list = frequencies();
-    const auto at = OrderLists::AddFrequency(list, slwSEfreq->text(),
+    const auto at = OrderListDialogs::AddFrequency(list, slwSEfreq->text(),
                                              slwSEfreq->hasValue() ? std::optional(slwSEfreq->value()) : std::nullopt);
     if (at) {
         // Inserted into the list box too, so that the highlighted entries
@@ -312,7 +314,7 @@ void TPageLoadMessWerte::slwLoadFLClick()
 {
     QStringList list;
     QString name = slwNameFQL->text();
-    if (OrderLists::LoadFrequencyList(m_services.openDialog(), AppPaths::programFolder(), list, name)) {
+    if (OrderListDialogs::LoadFrequencyList(m_services.openDialog(), AppPaths::programFolder(), list, name)) {
         slwFreqList->clear();
         slwFreqList->addItems(list);
         slwNameFQL->setText(name);
@@ -321,7 +323,7 @@ void TPageLoadMessWerte::slwLoadFLClick()
 
 void TPageLoadMessWerte::slwSaveFLClick()
 {
-    OrderLists::SaveFrequencyList(m_services.saveDialog(), AppPaths::programFolder(), frequencies(),
+    OrderListDialogs::SaveFrequencyList(m_services.saveDialog(), AppPaths::programFolder(), frequencies(),
                                   slwNameFQL->text());
 }
 

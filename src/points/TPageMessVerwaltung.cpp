@@ -4,6 +4,7 @@
 #include "common/TextGrid.h"
 #include "common/Prompter.h"
 #include "points/PointFieldEdit.h"
+#include "points/PointListDialogs.h"
 #include "points/TFormRFPMP.h"
 #include "points/Unit_ExpMP.h"
 #include "points/Unit_FormAbfrage.h"
@@ -182,7 +183,7 @@ void TPageMessVerwaltung::smvBtnNewListClick()
 void TPageMessVerwaltung::smvBtnOpenListClick()
 {
     QString label = smvLabelName->text();
-    if (TMV::OpenList(m_services.openDialog(), AppPaths::programFolder(), label, *m_list)) {
+    if (PointListDialogs::OpenList(m_services.openDialog(), AppPaths::programFolder(), label, *m_list)) {
         smvLabelName->setText(label);
     }
 }
@@ -191,7 +192,7 @@ void TPageMessVerwaltung::smvBtnSaveListClick()
 {
     QString label = smvLabelName->text();
     QString path;
-    if (!TMV::SaveList(m_services.openDialog(), m_services.saveDialog(), label, *m_list,
+    if (!PointListDialogs::SaveList(m_services.openDialog(), m_services.saveDialog(), label, *m_list,
                        AppPaths::programFolder(), &path)) {
         return;
     }
@@ -203,20 +204,20 @@ void TPageMessVerwaltung::smvBtnSaveListClick()
 void TPageMessVerwaltung::msvBtnAddEntryClick()
 {
     QStringList edits = editTexts();
-    if (TMV::AddEntry(edits, *m_list)) {
+    if (PointListDialogs::AddEntry(edits, *m_list)) {
         setEditTexts(edits);
     }
 }
 
 void TPageMessVerwaltung::msvBtnTakeOverClick()
 {
-    TMV::TakeOverEntry(editTexts(), *m_list);
+    PointListDialogs::TakeOverEntry(editTexts(), *m_list);
 }
 
 void TPageMessVerwaltung::msvBtnDeleteClick()
 {
     QStringList edits = editTexts();
-    if (TMV::DeleteEntry(edits, *m_list)) {
+    if (PointListDialogs::DeleteEntry(edits, *m_list)) {
         setEditTexts(edits);
         showCurrentInView();
     }

@@ -1,11 +1,13 @@
 #include "protocols/TPageCreateProtokoll.h"
 
+#include "channels/ChannelPlanDialogs.h"
 #include "channels/core/Unit_Kanaleinteilung.h"
 #include "common/AppPaths.h"
 #include "common/Prompter.h"
 #include "common/TStringAlignGrid.h"
 #include "common/TextGrid.h"
 #include "evaluation/core/Unit_GrapAuswertung.h"
+#include "protocols/DesignDialogs.h"
 #include "protocols/ProtocolDesignStore.h"
 #include "protocols/core/ProtocolDesignEdit.h"
 #include "protocols/core/ProtocolVariables.h"
@@ -137,7 +139,7 @@ void TPageCreateProtokoll::openDesign()
 {
     QString fileName = cpDateiName->text();
     QString planName = cpName_KE->text();
-    if (!TGA::OpenDesign(m_frame.openDialog(), AppPaths::programFolder(), fileName, planName, *m_grid, m_design)) {
+    if (!DesignDialogs::OpenDesign(m_frame.openDialog(), AppPaths::programFolder(), fileName, planName, *m_grid, m_design)) {
         return;
     }
     cpDateiName->setText(fileName);
@@ -148,7 +150,7 @@ void TPageCreateProtokoll::openDesign()
         return;
     }
     QString label = planName;
-    if (!TKE::FindChannelPlan(planName, m_frame.openDialog(), false, label, m_frame.settings(), *m_plan,
+    if (!ChannelPlanDialogs::FindChannelPlan(planName, m_frame.openDialog(), false, label, m_frame.settings(), *m_plan,
                               AppPaths::programFolder() + QLatin1String(AppPaths::kChannelPlans) + QLatin1Char('/'),
                               AppPaths::programFolder())) {
         return;
@@ -160,7 +162,7 @@ void TPageCreateProtokoll::openDesign()
 void TPageCreateProtokoll::saveDesign()
 {
     QString fileName = cpDateiName->text();
-    if (TGA::SaveDesign(m_frame.openDialog(), m_frame.saveDialog(), fileName, cpName_KE->text(), *m_grid,
+    if (DesignDialogs::SaveDesign(m_frame.openDialog(), m_frame.saveDialog(), fileName, cpName_KE->text(), *m_grid,
                         AppPaths::programFolder())) {
         cpDateiName->setText(fileName);
     }
@@ -201,7 +203,7 @@ void TPageCreateProtokoll::insertPointVariable()
 void TPageCreateProtokoll::openPlan()
 {
     QString label = cpName_KE->text();
-    if (!TKE::OpenChannelPlan(m_frame.openDialog(), AppPaths::programFolder(), false, label, m_frame.settings(),
+    if (!ChannelPlanDialogs::OpenChannelPlan(m_frame.openDialog(), AppPaths::programFolder(), false, label, m_frame.settings(),
                               *m_plan)) {
         return;
     }

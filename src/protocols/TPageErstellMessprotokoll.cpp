@@ -1,13 +1,16 @@
 #include "protocols/TPageErstellMessprotokoll.h"
 
+#include "channels/ChannelPlanDialogs.h"
 #include "channels/core/Unit_Kanaleinteilung.h"
 #include "common/AppPaths.h"
 #include "common/Prompter.h"
 #include "common/TStringAlignGrid.h"
 #include "common/TextGrid.h"
 #include "evaluation/core/Unit_GrapAuswertung.h"
+#include "orders/CardFileDialogs.h"
 #include "orders/core/Unit_MakeFileForMMC.h"
 #include "limits/core/LimitProfile.h"
+#include "protocols/DesignDialogs.h"
 #include "protocols/ProtocolDesignStore.h"
 #include "protocols/core/ProtocolFill.h"
 #include "protocols/core/XLSfile.h"
@@ -84,7 +87,7 @@ void TPageErstellMessprotokoll::openDesign()
 {
     QString fileName = empDateiName->text();
     QString planName = empName_KE->text();
-    if (!TGA::OpenDesign(m_frame.openDialog(), AppPaths::programFolder(), fileName, planName, *m_grid, m_design)) {
+    if (!DesignDialogs::OpenDesign(m_frame.openDialog(), AppPaths::programFolder(), fileName, planName, *m_grid, m_design)) {
         return;
     }
     empDateiName->setText(fileName);
@@ -95,7 +98,7 @@ void TPageErstellMessprotokoll::openDesign()
         return;
     }
     QString label = planName;
-    if (TKE::FindChannelPlan(planName, m_frame.openDialog(), false, label, m_frame.settings(), *m_plan,
+    if (ChannelPlanDialogs::FindChannelPlan(planName, m_frame.openDialog(), false, label, m_frame.settings(), *m_plan,
                              AppPaths::programFolder() + QLatin1String(AppPaths::kChannelPlans) + QLatin1Char('/'),
                              AppPaths::programFolder())) {
         empName_KE->setText(label);
@@ -123,7 +126,7 @@ void TPageErstellMessprotokoll::addFiles()
         if (paths().contains(path)) {
             continue;
         }
-        const std::optional<TMeasHeader> header = MFFM::ReadCheckedMeasHeader(path);
+        const std::optional<TMeasHeader> header = CardFileDialogs::ReadCheckedMeasHeader(path);
         if (!header) {
             continue;
         }
@@ -149,7 +152,7 @@ void TPageErstellMessprotokoll::showHeader(int index)
 {
     std::optional<TMeasHeader> header;
     if (index >= 0 && index < empDirList->count()) {
-        header = MFFM::ReadCheckedMeasHeader(empDirList->item(index)->text());
+        header = CardFileDialogs::ReadCheckedMeasHeader(empDirList->item(index)->text());
     }
     if (!header) {
         for (QLineEdit *edit : empEdit) {
@@ -239,7 +242,7 @@ void TPageErstellMessprotokoll::sgaStartGrapikClick()
 
 void TPageErstellMessprotokoll::Speichern1Click()
 {
-    SaveGridAsXls(m_frame.saveDialog(), m_grid->text(), QString(), *XLSfile1);
+    DesignDialogs::SaveGridAsXls(m_frame.saveDialog(), m_grid->text(), QString(), *XLSfile1);
 }
 
 void TPageErstellMessprotokoll::Drucken1Click()

@@ -1,8 +1,8 @@
 #include "report/AbnahmeberichtUi.h"
 
-#include "evaluation/EvalFormParts.h"
 #include "limits/ProfileChoice.h"
 #include "ui/NamedWidgets.h"
+#include "ui/WindowTaskBar.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -18,7 +18,7 @@
 void AbnahmeberichtUi::setupUi(QWidget *form)
 {
     auto *layout = new QVBoxLayout(form);
-    const EvalFormParts::TaskBar bar = EvalFormParts::taskBar(
+    const WindowTaskBar::TaskBar bar = WindowTaskBar::taskBar(
         form, QStringLiteral("Messwerte"),
         {{"btnOeffnen", QStringLiteral("Öffnen")},
          {"btnEntfernen", QStringLiteral("Entfernen")},

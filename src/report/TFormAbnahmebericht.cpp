@@ -3,7 +3,6 @@
 #include "common/AppPaths.h"
 #include "common/FileDialog.h"
 #include "common/Prompter.h"
-#include "evaluation/EvalFormParts.h"
 #include "limits/ProfileChoice.h"
 #include "limits/core/LimitReport.h"
 #include "paint/ReportPainter.h"
@@ -11,6 +10,7 @@
 #include "ui/MainWindowServices.h"
 #include "ui/NamedWidgets.h"
 #include "ui/PrintPainter.h"
+#include "ui/WindowTaskBar.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -37,6 +37,12 @@ const QString kTitle = QStringLiteral("Abnahmebericht");
 [[maybe_unused]] const bool registered =
     MainWindowRegistry::addWindow(MainWindowServices::WindowKind::AcceptanceReport,
                                   [](MainWindowServices &frame) -> QWidget * { return new TFormAbnahmebericht(frame); });
+[[maybe_unused]] const bool takesFiles = MainWindowRegistry::addFileTaker(
+    MainWindowServices::WindowKind::AcceptanceReport, [](QWidget *window, const MainWindowServices::WindowFiles &files) {
+        if (auto *report = qobject_cast<TFormAbnahmebericht *>(window)) {
+            report->takeFiles(files.paths, files.profilePath);
+        }
+    });
 
 // The wait cursor while the report is laid out and painted.
 class WaitCursor
@@ -175,7 +181,7 @@ void TFormAbnahmebericht::apply(const SessionUpdate &update)
 
 void TFormAbnahmebericht::btnOeffnenClick()
 {
-    const QStringList chosen = EvalFormParts::chooseMeasFiles(
+    const QStringList chosen = WindowTaskBar::chooseMeasFiles(
         m_frame.openDialog(), QStringLiteral("Messwert - Datei(.mwd)|*.mwd"), true);
     if (chosen.isEmpty()) {
         return;

@@ -1,13 +1,16 @@
 #include "rfpimport/TPageImportRFPWerte.h"
 
-#include "archive/ArchiveService.h"
+#include "channels/ChannelPlanDialogs.h"
 #include "channels/core/Unit_Kanaleinteilung.h"
 #include "common/AppPaths.h"
 #include "common/Prompter.h"
 #include "common/TStringAlignGrid.h"
 #include "common/TextGrid.h"
+#include "download/StoreQuestions.h"
 #include "download/core/StoreFileName.h"
+#include "points/PointListDialogs.h"
 #include "points/core/Unit_Messpunktverwaltung.h"
+#include "rfpimport/WorkbookDialogs.h"
 #include "rfpimport/core/RFPFileNames.h"
 #include "ui/AlignGrid.h"
 #include "ui/BusyScope.h"
@@ -147,7 +150,7 @@ void TPageImportRFPWerte::fillLists()
 void TPageImportRFPWerte::RxSpeedButton6Click()
 {
     // The file dialog first, with the window free; then the office.
-    const QString path = TIRFP::ChooseWorkbook(m_frame.openDialog(), AppPaths::folder(AppPaths::kMeasData));
+    const QString path = WorkbookDialogs::ChooseWorkbook(m_frame.openDialog(), AppPaths::folder(AppPaths::kMeasData));
     if (path.isEmpty()) {
         return;
     }
@@ -165,7 +168,7 @@ void TPageImportRFPWerte::RxSpeedButton6Click()
             rfpmwDateiName->setText(AppPaths::fileNamePart(path));
             takeReading(read);
         } else {
-            TIRFP::ShowReadFailure(ok.failure());
+            WorkbookDialogs::ShowReadFailure(ok.failure());
         }
     });
 }
@@ -182,7 +185,7 @@ void TPageImportRFPWerte::imprfpListTabChange()
         TStringAlignGrid read;
         TIRFP::TableList tables = m_tables;
         tables.current = chosen;
-        const Status ok = TIRFP::ReadTable(read, tables);
+        const Status ok = WorkbookDialogs::ReadTable(read, tables);
         if (ok) {
             m_tables.current = chosen;
             takeReading(read);
@@ -201,7 +204,7 @@ void TPageImportRFPWerte::imprfpListTabChange()
 void TPageImportRFPWerte::imprfpOpenMesspunktClick()
 {
     QString text = imprfpLabelMesspunkt->text();
-    if (TMV::OpenList(m_frame.openDialog(), AppPaths::programFolder(), text, *m_sortGrid)) {
+    if (PointListDialogs::OpenList(m_frame.openDialog(), AppPaths::programFolder(), text, *m_sortGrid)) {
         imprfpLabelMesspunkt->setText(text);
         m_pointListLoaded = true;
     }
@@ -210,7 +213,7 @@ void TPageImportRFPWerte::imprfpOpenMesspunktClick()
 void TPageImportRFPWerte::imprfpOpenKanalClick()
 {
     QString path;
-    if (TKE::OpenChannelPlan(m_frame.openDialog(), AppPaths::programFolder(), false, path, m_frame.settings(), *m_gridKE)) {
+    if (ChannelPlanDialogs::OpenChannelPlan(m_frame.openDialog(), AppPaths::programFolder(), false, path, m_frame.settings(), *m_gridKE)) {
         imprfpLabelKanal->setText(AppPaths::fileNamePart(path));
         m_planLoaded = true;
     }
@@ -244,7 +247,7 @@ void TPageImportRFPWerte::VrShadowButton1Click()
     runLocked([this] {
         imprfpProgress->setValue(0);
         RFPImportHooks hooks = RFPFileNames::hooks();
-        hooks.askOverwrite = [](const QString &path) { return StoreFileName::AskOverwrite(path); };
+        hooks.askOverwrite = [](const QString &path) { return StoreQuestions::AskOverwrite(path); };
         hooks.chooseFolder = [] {
             const QString proposed = AppPaths::folder(AppPaths::kRfpImport);
             return Prompter::instance().chooseTargetFolder(QStringLiteral("Ordner für die importierten Messdateien"),
@@ -268,6 +271,6 @@ void TPageImportRFPWerte::VrShadowButton1Click()
             Prompter::instance().showMessage(report);
         }
         // The written files go into the archive; it never undoes the import.
-        ArchiveHook::filesWritten(m_frame, imported->written);
+        emit m_frame.measFilesWritten(imported->written);
     });
 }

@@ -24,6 +24,12 @@ std::vector<Setup> &setupList()
     return list;
 }
 
+std::vector<std::pair<MainWindowServices::WindowKind, MainWindowServices::FileTaker>> &takerList()
+{
+    static std::vector<std::pair<MainWindowServices::WindowKind, MainWindowServices::FileTaker>> list;
+    return list;
+}
+
 } // namespace
 
 bool addPage(const QString &objectName, PageFactory make)
@@ -44,8 +50,18 @@ bool addSetup(Setup setup)
     return true;
 }
 
+bool addFileTaker(MainWindowServices::WindowKind kind, MainWindowServices::FileTaker take)
+{
+    takerList().emplace_back(kind, std::move(take));
+    return true;
+}
+
 const std::vector<Page> &pages() { return pageList(); }
 const std::vector<std::pair<MainWindowServices::WindowKind, MainWindowServices::WindowFactory>> &windows() { return windowList(); }
 const std::vector<Setup> &setups() { return setupList(); }
+const std::vector<std::pair<MainWindowServices::WindowKind, MainWindowServices::FileTaker>> &fileTakers()
+{
+    return takerList();
+}
 
 } // namespace MainWindowRegistry

@@ -30,9 +30,12 @@ struct Page
 bool addPage(const QString &objectName, PageFactory make);
 bool addWindow(MainWindowServices::WindowKind kind, MainWindowServices::WindowFactory make);
 bool addSetup(Setup setup);
+// What the windows of a kind do when they are opened with files.
+bool addFileTaker(MainWindowServices::WindowKind kind, MainWindowServices::FileTaker take);
 
 const std::vector<Page> &pages();
 const std::vector<std::pair<MainWindowServices::WindowKind, MainWindowServices::WindowFactory>> &windows();
 const std::vector<Setup> &setups();
+const std::vector<std::pair<MainWindowServices::WindowKind, MainWindowServices::FileTaker>> &fileTakers();
 
 } // namespace MainWindowRegistry

@@ -21,6 +21,28 @@ void MainWindowServices::registerWindowFactory(WindowKind kind, WindowFactory fa
     }
 }
 
+void MainWindowServices::registerFileTaker(WindowKind kind, FileTaker taker)
+{
+    if (taker) {
+        m_fileTakers.insert(kind, std::move(taker));
+    } else {
+        m_fileTakers.remove(kind);
+    }
+}
+
+QWidget *MainWindowServices::openWithFiles(WindowKind kind, const WindowFiles &files)
+{
+    const FileTaker take = m_fileTakers.value(kind);
+    if (!take) {
+        return nullptr;
+    }
+    QWidget *window = openNewWindow(kind);
+    if (window) {
+        take(window, files);
+    }
+    return window;
+}
+
 QWidget *MainWindowServices::createWindow(WindowKind kind)
 {
     const WindowFactory make = m_factories.value(kind);

@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -16,8 +17,9 @@ class QWidget;
 
 // What the main window offers its pages and child windows: the shared open
 // and save dialogs, the settings file, the two run flags, showing a page,
-// child windows (plain, by kind, or as a preview that leads back to a page),
-// the zoom cursors and the announcement of a saved point list.
+// child windows (plain, by kind, as a preview that leads back to a page, or
+// given files), the zoom cursors and the announcements of saved point lists
+// and written measurement files.
 // Pages and windows hold a reference to this, never to the main window.
 class MainWindowServices : public QObject
 {
@@ -85,6 +87,35 @@ public:
     void returnFromPreview(WindowKind kind);
     QString previewReturnPage(WindowKind kind) const { return m_returnPages.value(kind); }
 
+    // What a window of a kind is given when it opens with files: the
+    // comparison's two files and their names, the acceptance report's points
+    // and the limit profile it judges them with (empty: the active one).
+    struct WindowFiles
+    {
+        QStringList paths;
+        QStringList names;
+        QString profilePath;
+    };
+    // Hands `files` to a window of its kind, just created.
+    using FileTaker = std::function<void(QWidget *window, const WindowFiles &files)>;
+    // Registers what a kind's windows do with files (an empty one forgets it).
+    void registerFileTaker(WindowKind kind, FileTaker taker);
+    // A new window of `kind` given `files`. Null when no window of that kind
+    // takes files.
+    QWidget *openWithFiles(WindowKind kind, const WindowFiles &files);
+    // A new comparison window of two measurement files, each named in the
+    // list, the legend and the read-outs by `names` (empty: its file name).
+    QWidget *openComparison(const QStringList &paths, const QStringList &names = {})
+    {
+        return openWithFiles(WindowKind::Comparison, {paths, names, QString()});
+    }
+    // A new acceptance report of the points `paths`, judged against the
+    // limit profile `profilePath` (empty: the active one).
+    QWidget *openReport(const QStringList &paths, const QString &profilePath = QString())
+    {
+        return openWithFiles(WindowKind::AcceptanceReport, {paths, {}, profilePath});
+    }
+
     // Zoom cursors of the graph windows, registered as numbers 8 and 9.
     void registerCursor(int number, const QCursor &cursor) { m_cursors[number] = cursor; }
     QCursor cursor(int number) const { return m_cursors.value(number, QCursor(Qt::ArrowCursor)); }
@@ -92,6 +123,10 @@ public:
 signals:
     // A measurement point list was saved under `path`.
     void pointListSaved(const QString &path);
+    // Measurement files were written: stored from the card by the download,
+    // made by the planning-tool import. Whoever keeps them (the archive)
+    // listens.
+    void measFilesWritten(const QStringList &paths);
 
 private:
     QWidget *createWindow(WindowKind kind);
@@ -105,6 +140,7 @@ private:
     bool m_preview = false;
     QString m_previewPath;
     QMap<WindowKind, WindowFactory> m_factories;
+    QMap<WindowKind, FileTaker> m_fileTakers;
     QMap<WindowKind, QString> m_returnPages;
     QHash<int, QCursor> m_cursors;
 };

@@ -508,7 +508,7 @@ TEST_P(MeasArchiveTest, AnOrderFromTheCardIsKeptWithThePlansChannels)
 
     // The point file: each checked channel at its picture carrier or centre.
     TMeasFile point;
-    ASSERT_EQ(MFFM::ReadWholeMeasFile(files[1], point, false), MFFM::ReadResult::Ok);
+    ASSERT_EQ(MFFM::ReadWholeMeasFile(files[1], point), MFFM::ReadResult::Ok);
     using T = TMeasHeader::Text;
     const auto trimmed = [&](T field) { return point.header.text(field).trimmed(); };
     const QString key = ArchiveRecords::pointKey(trimmed(T::Name), trimmed(T::Street), trimmed(T::HouseNo),

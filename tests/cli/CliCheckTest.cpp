@@ -44,9 +44,9 @@ TEST(CliCheck, TableJsonAndExitCodes)
     const QString field = folder.file(QStringLiteral("feld.mwd"));
     {
         TMeasFile file;
-        ASSERT_EQ(MFFM::ReadWholeMeasFile(f.files[0], file, false), MFFM::ReadResult::Ok);
+        ASSERT_EQ(MFFM::ReadWholeMeasFile(f.files[0], file), MFFM::ReadResult::Ok);
         file.header.setStoredLevelUnit(MeasCodes::kUnitDbMicroVoltPerMetre);
-        ASSERT_TRUE(MFFM::WriteMeasFile(field, file.header, file.values));
+        ASSERT_TRUE(MFFM::WriteCardMeasFile(field, file.header, file.values).ok());
     }
     const QStringList common{QStringLiteral("--plan"), plan};
 

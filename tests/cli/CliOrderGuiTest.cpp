@@ -1,6 +1,7 @@
 // The command line's order against the order page's: the same inputs give the
 // same card, byte for byte.
 #include "common/FileDialog.h"
+#include "orders/OrderListDialogs.h"
 #include "orders/core/OrderLists.h"
 #include "orders/core/Unit_Laufwerke.h"
 #include "support/MainWindow.h"
@@ -63,7 +64,7 @@ TEST(CliOrder, TheSameCardAsTheOrderPage)
         FileDialog dialog(FileDialog::Kind::Save);
         QString label;
         prompter.chooseFile(channelList);
-        ASSERT_TRUE(OrderLists::SaveChannelList(dialog, folder.path(), plan, {1, true, false, true, false, -1},
+        ASSERT_TRUE(OrderListDialogs::SaveChannelList(dialog, folder.path(), plan, {1, true, false, true, false, -1},
                                                 {"E2", "E3", "K21", "K22"}, {false, true, false, true}, label));
     }
 

@@ -48,13 +48,13 @@ TEST_F(CliFixture, ScanOrderThenInfoOfAMeasuredFile)
     // The meter measures: levels filled in, the measured bit set.
     const QString path = card.filePath(QStringLiteral("skmw0001.mwd"));
     TMeasFile file;
-    ASSERT_EQ(MFFM::ReadWholeMeasFile(path, file, false), MFFM::ReadResult::Ok);
+    ASSERT_EQ(MFFM::ReadWholeMeasFile(path, file), MFFM::ReadResult::Ok);
     ASSERT_EQ(file.values.size(), 5); // 470, 472, ..., 478
     for (int i = 0; i < file.values.size(); ++i) {
         file.values[i].level = quint16(600 + i);
     }
     file.header.setStatusBits(MeasCodes::kMeasuredBit);
-    ASSERT_TRUE(MFFM::WriteMeasFile(path, file.header, file.values));
+    ASSERT_TRUE(MFFM::WriteCardMeasFile(path, file.header, file.values).ok());
 
     const CliRun info = cli({"info", path});
     ASSERT_EQ(info.exit, 0) << info.err.toStdString();
@@ -89,7 +89,7 @@ TEST_F(CliFixture, CarriersAloneOrderEveryChannelOfThePlan)
                           "bild,ton1", "--karte", card.path(), "--ersetzen"});
     ASSERT_EQ(r.exit, 0) << r.err.toStdString();
     TMeasFile file;
-    ASSERT_EQ(MFFM::ReadWholeMeasFile(card.filePath(QStringLiteral("skmw0001.mwd")), file, false),
+    ASSERT_EQ(MFFM::ReadWholeMeasFile(card.filePath(QStringLiteral("skmw0001.mwd")), file),
               MFFM::ReadResult::Ok);
     QVector<int> codes;
     for (const TMeasValue &v : std::as_const(file.values)) {
@@ -114,8 +114,8 @@ TEST_F(CliFixture, CutTextsAreSaidAndWrittenAsTheCardHoldsThem)
     EXPECT_TRUE(r.err.contains(QStringLiteral(
         "Hinweis: Messpunkt \"Böhm\", Wohnungsnr. (5 Zeichen auf der Karte): \"3. OG links\" wird zu \"3. OG\"")))
         << r.err.toStdString();
-    const auto header = MFFM::ReadMeasHeader(card.filePath(QStringLiteral("skmw0001.mwd")));
-    ASSERT_TRUE(header.has_value());
+    const auto header = MFFM::readMeasHeader(card.filePath(QStringLiteral("skmw0001.mwd")));
+    ASSERT_TRUE(header.ok());
     EXPECT_EQ(header->shownText(TMeasHeader::Text::FlatNo), QStringLiteral("3. OG"));
 }
 
@@ -124,8 +124,8 @@ TEST_F(CliFixture, AppendAndReplaceAnEarlierOrder)
     ASSERT_EQ(cli(scanOrder(card.path())).exit, 0);
     ASSERT_EQ(cli(scanOrder(card.path(), "--anhaengen")).exit, 0);
     EXPECT_EQ(cardFiles(card.path()).size(), 5);
-    auto order = MFFM::ReadOrderFile(card.filePath(QStringLiteral("startmmc.txt")));
-    ASSERT_TRUE(order.has_value());
+    auto order = MFFM::readOrderFile(card.filePath(QStringLiteral("startmmc.txt")));
+    ASSERT_TRUE(order.ok());
     EXPECT_EQ(order->header.count(), 4);
 
     ASSERT_EQ(cli(scanOrder(card.path(), "--ersetzen")).exit, 0);
@@ -194,14 +194,14 @@ TEST_F(CliFixture, AFullCardGivesThreeAndListsOnlyWholeFiles)
     const CliRun r = cli({"auftrag", "--punkte", points(), "--plan", plan(), "--scan", "4", "2150", "0,05", "--karte",
                        card.path(), "--ersetzen"});
     const QStringList left = cardFiles(card.path());
-    const auto order = MFFM::ReadOrderFile(card.filePath(QStringLiteral("startmmc.txt")));
+    const auto order = MFFM::readOrderFile(card.filePath(QStringLiteral("startmmc.txt")));
     EXPECT_EQ(::umount2(where.constData(), MNT_DETACH), 0);
     EXPECT_EQ(r.exit, 3) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("MMC - Karte voll")) << r.err.toStdString();
     EXPECT_TRUE(r.out.isEmpty());
     // No file of the order fits: the order file lists none and none is left half-written.
     EXPECT_EQ(left, QStringList({"startmmc.txt"}));
-    ASSERT_TRUE(order.has_value());
+    ASSERT_TRUE(order.ok());
     EXPECT_EQ(order->header.count(), 0);
 }
 
@@ -260,7 +260,7 @@ TEST_F(CliFixture, ExportAsCsvAndJson)
     ASSERT_EQ(cli(scanOrder(card.path())).exit, 0);
     const QString path = card.filePath(QStringLiteral("skmw0001.mwd"));
     TMeasFile file;
-    ASSERT_EQ(MFFM::ReadWholeMeasFile(path, file, false), MFFM::ReadResult::Ok);
+    ASSERT_EQ(MFFM::ReadWholeMeasFile(path, file), MFFM::ReadResult::Ok);
     ASSERT_EQ(file.values.size(), 5);
     // 470 .. 478 MHz in K21 (offset -30 dB); 474 is its centre. 323 with -48 is exactly 27,5.
     const quint16 levels[] = {700, 655, 323, 0, 612};
@@ -269,7 +269,7 @@ TEST_F(CliFixture, ExportAsCsvAndJson)
     }
     file.values[2].levelOffset = -48;
     file.header.setStatusBits(MeasCodes::kMeasuredBit);
-    ASSERT_TRUE(MFFM::WriteMeasFile(path, file.header, file.values));
+    ASSERT_TRUE(MFFM::WriteCardMeasFile(path, file.header, file.values).ok());
 
     const CliRun csv = cli({"export", "--plan", plan(), path});
     ASSERT_EQ(csv.exit, 0) << csv.err.toStdString();
@@ -430,7 +430,7 @@ TEST_F(CliFixture, CardListStoreDateAndDelete)
     QString expected;
     for (const char *name : {"skmw0001.mwd", "skmw0002.mwd"}) {
         const QString path = card.filePath(QLatin1String(name));
-        expected += StoreFileName::MakeStoreFileName(target, *MFFM::ReadMeasHeader(path), items) + "\n";
+        expected += StoreFileName::MakeStoreFileName(target, *MFFM::readMeasHeader(path), items) + "\n";
     }
     EXPECT_EQ(stored.out, expected);
     EXPECT_TRUE(QFile::exists(target + "/Rathaus_09.12.2024.mwd"));
@@ -451,8 +451,8 @@ TEST_F(CliFixture, CardListStoreDateAndDelete)
 
     const CliRun dated = cli({"karte", "datum", card.path(), "01.02.2025", "--dateien", "SKMW0002.MWD"});
     ASSERT_EQ(dated.exit, 0) << dated.err.toStdString();
-    EXPECT_EQ(MFFM::ReadMeasHeader(card.filePath("skmw0002.mwd"))->text(TMeasHeader::Text::Date), "01.02.2025");
-    EXPECT_EQ(MFFM::ReadMeasHeader(card.filePath("skmw0001.mwd"))->text(TMeasHeader::Text::Date), "09.12.2024");
+    EXPECT_EQ(MFFM::readMeasHeader(card.filePath("skmw0002.mwd"))->text(TMeasHeader::Text::Date), "01.02.2025");
+    EXPECT_EQ(MFFM::readMeasHeader(card.filePath("skmw0001.mwd"))->text(TMeasHeader::Text::Date), "09.12.2024");
     EXPECT_EQ(cli({"karte", "datum", card.path(), "1.2.25", "--alle"}).exit, 2);
     EXPECT_EQ(cli({"karte", "loeschen", card.path(), "--dateien", "skmw0009.mwd"}).exit, 2);
 

@@ -125,18 +125,4 @@ TEST(MakeStoreFileName, FolderWithTrailingSeparatorAndTooLongNames)
     EXPECT_FALSE(StoreFileName::IsSafeFileName(QString(126, QChar(0xFC)) + QStringLiteral(".mwd"), folder.path()));
 }
 
-TEST(AskOverwrite, QuestionCaptionAndAnswers)
-{
-    ScriptedPrompter prompter;
-    prompter.answer(Prompter::Yes);
-    prompter.answer(Prompter::No);
-    EXPECT_TRUE(StoreFileName::AskOverwrite(QStringLiteral("/d/x.mwd")));
-    EXPECT_FALSE(StoreFileName::AskOverwrite(QStringLiteral("/d/x.mwd")));
-    ASSERT_EQ(prompter.messages().size(), 2);
-    const auto m = prompter.messages().front();
-    EXPECT_EQ(m.text, QStringLiteral("Die Datei existiert /d/x.mwd bereits. Überschreiben?"));
-    EXPECT_EQ(m.caption, QStringLiteral("Achtung"));
-    EXPECT_EQ(m.buttons, Prompter::Yes | Prompter::No);
-}
-
 } // namespace

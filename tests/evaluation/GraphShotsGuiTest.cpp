@@ -113,7 +113,7 @@ QString writeTotalScan(const TestFolder &folder)
     h.setRaster(1);
     h.setValueCount(std::uint32_t(values.size()));
     const QString path = folder.file(QStringLiteral("Messdaten/gesamt.mwd"));
-    EXPECT_TRUE(MFFM::WriteMeasFile(path, h, values));
+    EXPECT_TRUE(MFFM::WriteCardMeasFile(path, h, values).ok());
     return path;
 }
 

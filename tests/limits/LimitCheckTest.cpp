@@ -69,9 +69,9 @@ QString orderFile(const QString &card, const Plan &plan, const std::function<std
 void setStoredUnit(const QString &path, int unit)
 {
     TMeasFile file;
-    ASSERT_EQ(MFFM::ReadWholeMeasFile(path, file, false), MFFM::ReadResult::Ok);
+    ASSERT_EQ(MFFM::ReadWholeMeasFile(path, file), MFFM::ReadResult::Ok);
     file.header.setStoredLevelUnit(std::uint8_t(unit));
-    ASSERT_TRUE(MFFM::WriteMeasFile(path, file.header, file.values));
+    ASSERT_TRUE(MFFM::WriteCardMeasFile(path, file.header, file.values).ok());
 }
 
 LimitProfile installedProfile()

@@ -183,26 +183,6 @@ TEST_F(CardFiles, ReadErrorsCarryTheirMessages)
     EXPECT_EQ(*v1, headerFor(0));
 }
 
-// The readers under the card formats' names show the failure's message and
-// nothing else.
-TEST_F(CardFiles, NamedReadersShowTheirFailure)
-{
-    put("v2.mwd", headerFor(0, 2).bytes() + QByteArray(8, '\0'));
-    put("v1.mwd", headerFor(0).bytes());
-    ScriptedPrompter prompter;
-    EXPECT_FALSE(MFFM::ReadOrderFile(file("none.txt")));
-    EXPECT_FALSE(MFFM::ReadMeasHeader(file("none.mwd")));
-    EXPECT_FALSE(MFFM::ReadCheckedMeasHeader(file("v2.mwd")));
-    EXPECT_TRUE(MFFM::ReadCheckedMeasHeader(file("v1.mwd")));
-    EXPECT_EQ(prompter.texts(), (QStringList{MFFM::readOrderFile(file("none.txt")).failure().text,
-                                             MFFM::readMeasHeader(file("none.mwd")).failure().text,
-                                             MFFM::readCheckedMeasHeader(file("v2.mwd")).failure().text}));
-    for (const auto &m : prompter.messages()) {
-        EXPECT_TRUE(m.caption.isEmpty());
-        EXPECT_EQ(m.buttons, Prompter::Buttons(Prompter::Ok));
-    }
-}
-
 TEST_F(CardFiles, WholeMeasFileTakesTheFirstNOfTheRecordsPresent)
 {
     const QByteArray five = [] {
@@ -245,17 +225,12 @@ TEST_F(CardFiles, WholeMeasFileFailures)
         EXPECT_EQ(read.failure().text, QString::fromUtf8(c.message));
         EXPECT_EQ(read.failure().kind, c.kind);
 
-        // The code of the failure, said only when asked to.
+        // The code of the failure, said by nobody.
         TMeasFile f;
         f.values.resize(2);
-        {
-            ScriptedPrompter prompter;
-            EXPECT_EQ(MFFM::ReadWholeMeasFile(path, f), c.result);
-            EXPECT_EQ(prompter.texts(), QStringList{QString::fromUtf8(c.message)});
-        }
-        EXPECT_EQ(f.values.size(), 2) << "the caller's buffer stays as it was";
         ScriptedPrompter quiet;
-        EXPECT_EQ(MFFM::ReadWholeMeasFile(path, f, false), c.result);
+        EXPECT_EQ(MFFM::ReadWholeMeasFile(path, f), c.result);
+        EXPECT_EQ(f.values.size(), 2) << "the caller's buffer stays as it was";
         EXPECT_TRUE(quiet.messages().isEmpty());
     }
 }
@@ -287,11 +262,11 @@ TEST_F(CardFiles, FreeSpaceBoundaries)
     EXPECT_EQ(get("a.mwd"), "old");
     EXPECT_EQ(get("startmmc.txt"), "old");
     {
-        // The named writers refuse a full card without a word: the caller reports it.
+        // The writers refuse a full card without a word: the caller reports it.
         ScriptedPrompter prompter;
         FreeSpaceIs free(orderLimit);
-        EXPECT_FALSE(MFFM::WriteMeasFile(file("a.mwd"), headerFor(n), values(n)));
-        EXPECT_FALSE(MFFM::WriteOrderFile(file("startmmc.txt"), order));
+        EXPECT_FALSE(MFFM::WriteCardMeasFile(file("a.mwd"), headerFor(n), values(n)).ok());
+        EXPECT_FALSE(MFFM::writeOrderFile(file("startmmc.txt"), order).ok());
         EXPECT_TRUE(prompter.messages().isEmpty()) << "a full card is the caller's to report";
     }
     {
@@ -312,7 +287,7 @@ TEST_F(CardFiles, FreeSpaceBoundaries)
     }
 }
 
-TEST_F(CardFiles, FailedCreationWarnsWithThePath)
+TEST_F(CardFiles, FailedCreationNamesThePath)
 {
     FreeSpaceIs plenty(qint64(1) << 40);
     const QString meas = file("no-such-folder/skmw0001.mwd");
@@ -325,19 +300,6 @@ TEST_F(CardFiles, FailedCreationWarnsWithThePath)
         ASSERT_FALSE(failed[i]);
         EXPECT_EQ(failed[i].failure().kind, Failure::Kind::NotWritable);
         EXPECT_EQ(failed[i].failure().text, text[i]);
-    }
-
-    // The named writers show it as a warning.
-    ScriptedPrompter prompter;
-    EXPECT_FALSE(MFFM::WriteMeasFile(meas, headerFor(1), values(1)));
-    EXPECT_FALSE(MFFM::WriteOrderFile(order, MFFM::ResetOrderFile()));
-    const auto m = prompter.messages();
-    ASSERT_EQ(m.size(), 2);
-    EXPECT_EQ(m[0].text, text[0]);
-    EXPECT_EQ(m[1].text, text[1]);
-    for (const auto &msg : m) {
-        EXPECT_EQ(msg.icon, Prompter::Icon::Warning);
-        EXPECT_EQ(msg.buttons, Prompter::Buttons(Prompter::Ok));
     }
 }
 

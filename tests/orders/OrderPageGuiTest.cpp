@@ -1106,14 +1106,14 @@ TEST_F(OrderPage, OrderRunsLockedAndFinishes)
     EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.lastText().toStdString();
 
     EXPECT_EQ(cardFiles(), QStringList({"skmw0001.mwd", "skmw0002.mwd", "startmmc.txt"}));
-    const auto first = MFFM::ReadMeasHeader(card.filePath(QStringLiteral("skmw0001.mwd")));
-    ASSERT_TRUE(first.has_value());
+    const auto first = MFFM::readMeasHeader(card.filePath(QStringLiteral("skmw0001.mwd")));
+    ASSERT_TRUE(first.ok());
     EXPECT_EQ(first->text(TMeasHeader::Text::Name).trimmed(), QStringLiteral("Rathaus"));
     EXPECT_EQ(first->text(TMeasHeader::Text::Date), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
     EXPECT_EQ(first->text(TMeasHeader::Text::PlanName).trimmed(), QStringLiteral("Test.dat"));
     EXPECT_EQ(first->valueCount(), 4u); // picture and sound carrier 1 of two channels
-    const auto second = MFFM::ReadMeasHeader(card.filePath(QStringLiteral("skmw0002.mwd")));
-    ASSERT_TRUE(second.has_value());
+    const auto second = MFFM::readMeasHeader(card.filePath(QStringLiteral("skmw0002.mwd")));
+    ASSERT_TRUE(second.ok());
     EXPECT_EQ(second->text(TMeasHeader::Text::Name).trimmed(), QStringLiteral("Turm"));
 
     // The same order again: the question comes from the worker; "Nein" adds.
@@ -1124,8 +1124,8 @@ TEST_F(OrderPage, OrderRunsLockedAndFinishes)
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(prompter.messages()[0].caption, QStringLiteral("Achtung"));
     EXPECT_EQ(cardFiles(), QStringList({"skmw0001.mwd", "skmw0002.mwd", "skmw0003.mwd", "skmw0004.mwd", "startmmc.txt"}));
-    const auto order = MFFM::ReadOrderFile(card.filePath(QStringLiteral("startmmc.txt")));
-    ASSERT_TRUE(order.has_value());
+    const auto order = MFFM::readOrderFile(card.filePath(QStringLiteral("startmmc.txt")));
+    ASSERT_TRUE(order.ok());
     EXPECT_EQ(order->header.count(), 4);
 }
 

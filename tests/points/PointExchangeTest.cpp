@@ -69,7 +69,7 @@ TEST(PointExchange, ControlCharactersOfACellBecomeBlanksAndTheListOpensAgain)
     TMV::NewList(list);
     QStringList edits(TMV::FieldCount);
     edits[TMV::Name] = name;
-    ASSERT_TRUE(TMV::AddEntry(edits, list));
+    ASSERT_TRUE(TMV::addPoint(edits, list));
     const QString path = folder.file(QStringLiteral("Messpunktverwaltung/liste.mv1"));
     ASSERT_TRUE(GridTextFile::save(path, list));
     TextGrid back;

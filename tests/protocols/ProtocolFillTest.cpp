@@ -89,7 +89,7 @@ struct Fill : ::testing::Test
         }
         h.setValueCount(std::uint32_t(values.size()));
         const QString path = folder.file(QStringLiteral("Messdaten/") + file);
-        EXPECT_TRUE(MFFM::WriteMeasFile(path, h, values));
+        EXPECT_TRUE(MFFM::WriteCardMeasFile(path, h, values).ok());
         return path;
     }
 
@@ -350,7 +350,7 @@ TEST_F(Fill, EveryChannelOfAnOrderOfTheWholeInstalledPlanIsFilled)
         EvalFixtures::orderAndMeasure(card.path(), order, [](std::uint16_t) { return std::uint16_t(530); });
     ASSERT_EQ(files.size(), 1);
     TMeasFile measured;
-    ASSERT_EQ(MFFM::ReadWholeMeasFile(files[0], measured, false), MFFM::ReadResult::Ok);
+    ASSERT_EQ(MFFM::ReadWholeMeasFile(files[0], measured), MFFM::ReadResult::Ok);
     QSet<std::uint16_t> codes;
     for (const TMeasValue &v : std::as_const(measured.values)) {
         codes.insert(v.frequency);

@@ -110,7 +110,7 @@ struct Pages : ::testing::Test
         v.level = std::uint16_t(level);
         h.setValueCount(1);
         const QString path = folder.file(QStringLiteral("Messdaten/") + file);
-        EXPECT_TRUE(MFFM::WriteMeasFile(path, h, {v}));
+        EXPECT_TRUE(MFFM::WriteCardMeasFile(path, h, {v}).ok());
         return path;
     }
 };
@@ -644,7 +644,7 @@ TEST(Screenshots, ProtocolPages)
         v.frequency = 965; // E2 picture carrier 48,25 MHz
         v.level = std::uint16_t(604 + 37 * i);
         const QString path = folder.file(QStringLiteral("Messdaten/p%1.mwd").arg(i));
-        MFFM::WriteMeasFile(path, h, {v});
+        MFFM::WriteCardMeasFile(path, h, {v}).ok();
         files << path;
     }
     prompter.chooseFiles(files);

@@ -113,7 +113,7 @@ struct WholePrintout : ::testing::Test
         }
         h.setValueCount(std::uint16_t(values.size()));
         const QString path = folder.file(QStringLiteral("Messdaten/punkt%1.mwd").arg(point + 1));
-        EXPECT_TRUE(MFFM::WriteMeasFile(path, h, values));
+        EXPECT_TRUE(MFFM::WriteCardMeasFile(path, h, values).ok());
         return path;
     }
 

@@ -7,6 +7,7 @@
 #include "office/OfficeSpreadsheetApp.h"
 #include "orders/core/TMeasHeader.h"
 #include "orders/core/TMeasValue.h"
+#include "points/PointListDialogs.h"
 #include "points/core/Unit_Messpunktverwaltung.h"
 #include "orders/core/Unit_MakeFileForMMC.h"
 #include "rfpimport/TPageImportRFPWerte.h"
@@ -122,11 +123,11 @@ TEST_F(ImportRFPPage, OpensAWorkbookMatchesAndImports)
     TMV::NewList(list);
     QStringList edits{QString(), QStringLiteral("MP 7"), QStringLiteral("Hauptstraße"), QStringLiteral("1"), {}, QStringLiteral("50667"),
                       QStringLiteral("Köln"), {}, QStringLiteral("Erika"), QStringLiteral("Mustermann")};
-    ASSERT_TRUE(TMV::AddEntry(edits, list));
+    ASSERT_TRUE(PointListDialogs::AddEntry(edits, list));
     FileDialog open, save;
     QString label;
     prompter.chooseFile(folder.file(QStringLiteral("Messpunktverwaltung/rfp.mv1")));
-    ASSERT_TRUE(TMV::SaveList(open, save, label, list, folder.path()));
+    ASSERT_TRUE(PointListDialogs::SaveList(open, save, label, list, folder.path()));
     prompter.chooseFile(folder.file(QStringLiteral("Messpunktverwaltung/rfp.mv1")));
     find<QPushButton>("imprfpOpenMesspunkt")->click();
     const QStringList plans = QDir(folder.file(QStringLiteral("Kanaleinteilung"))).entryList({QStringLiteral("*.dat")});

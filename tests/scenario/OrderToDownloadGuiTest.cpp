@@ -188,8 +188,8 @@ TEST_F(OrderToDownload, TheOrderAsksAboutTheCutTextAndTheDownloadStartsOnItsCard
             << progress().toStdString();
         ASSERT_EQ(person.stepsLeft(), 0);
     }
-    const auto header = MFFM::ReadMeasHeader(card() + QStringLiteral("skmw0001.mwd"));
-    ASSERT_TRUE(header.has_value());
+    const auto header = MFFM::readMeasHeader(card() + QStringLiteral("skmw0001.mwd"));
+    ASSERT_TRUE(header.ok());
     EXPECT_EQ(header->shownText(TMeasHeader::Text::FlatNo), QStringLiteral("3. OG"));
 
     // The download page: on the card the order went to, already listed.

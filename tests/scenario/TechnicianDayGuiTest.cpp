@@ -176,7 +176,7 @@ protected:
     TMeasFile stored(int point) const
     {
         TMeasFile file;
-        EXPECT_EQ(MFFM::ReadWholeMeasFile(storedPath(point), file, false), MFFM::ReadResult::Ok)
+        EXPECT_EQ(MFFM::ReadWholeMeasFile(storedPath(point), file), MFFM::ReadResult::Ok)
             << storedPath(point).toStdString();
         return file;
     }
@@ -312,8 +312,8 @@ void TechnicianDay::orderOnTheCard()
     EXPECT_EQ(QDir(cardRoot).entryList(QDir::Files, QDir::Name),
               (QStringList{"skmw0001.mwd", "skmw0002.mwd", "skmw0003.mwd", "startmmc.txt"}));
     for (int p = 0; p < kPointCount; ++p) {
-        const auto header = MFFM::ReadMeasHeader(cardRoot + TestCard::fileName(p + 1));
-        ASSERT_TRUE(header.has_value());
+        const auto header = MFFM::readMeasHeader(cardRoot + TestCard::fileName(p + 1));
+        ASSERT_TRUE(header.ok());
         EXPECT_EQ(header->shownText(TMeasHeader::Text::Name), kPoints[p][1]);
         EXPECT_EQ(header->shownText(TMeasHeader::Text::PlanName), kPlanName);
     }
@@ -867,8 +867,7 @@ void TechnicianDay::planningToolImport()
     for (int p = 0; p < kPointCount; ++p) {
         SCOPED_TRACE(kPoints[p][1].toStdString());
         TMeasFile file;
-        ASSERT_EQ(MFFM::ReadWholeMeasFile(proposed + QStringLiteral("/RFP_") + kPoints[p][1] + QStringLiteral(".mwd"), file,
-                                          false),
+        ASSERT_EQ(MFFM::ReadWholeMeasFile(proposed + QStringLiteral("/RFP_") + kPoints[p][1] + QStringLiteral(".mwd"), file),
                   MFFM::ReadResult::Ok);
         EXPECT_EQ(file.header.shownText(TMeasHeader::Text::Name), kPoints[p][1]);
         EXPECT_EQ(file.header.shownText(TMeasHeader::Text::Street), kPoints[p][2]);

@@ -66,7 +66,7 @@ void write(const QString &path, const Head &h, const QVector<Value> &vals)
     if (recs.isEmpty()) {
         recs << TMeasValue{}; // an order without values: one zero record, count 0
     }
-    ASSERT_TRUE(MFFM::WriteMeasFile(path, header(h, count), recs)) << path.toStdString();
+    ASSERT_TRUE(MFFM::WriteCardMeasFile(path, header(h, count), recs).ok()) << path.toStdString();
 }
 
 void writeScan(const QString &path, std::uint16_t first, std::uint16_t last, std::uint16_t raster, double dB)
@@ -138,7 +138,12 @@ QStringList orderAndMeasure(const QString &cardFolder, OrderSnapshot order,
     order.driveText = QStringLiteral("M: [MMC]");
     const OrderBuilder::Result result = [&] {
         const TLW::ScopedDriveTable card({{QLatin1Char('M'), root, QStringLiteral("MMC"), TLW::TypeRemovable}});
-        return OrderBuilder::BuildOrder(order);
+        // A fresh card: the order asks nothing.
+        OrderBuilder::FixedDecisions decisions(OrderBuilder::EarlierOrder::Cancel);
+        const OrderBuilder::Result built = OrderBuilder::buildOrder(order, decisions);
+        EXPECT_EQ(decisions.asked(), 0);
+        EXPECT_TRUE(decisions.cuts().isEmpty());
+        return built;
     }();
     EXPECT_EQ(result, OrderBuilder::Result::Finished);
     return measureCard(root, [&levelOf](const QString &, std::uint16_t code) { return levelOf(code); });
@@ -152,7 +157,7 @@ QStringList measureCard(const QString &cardFolder,
     for (const QString &name : QDir(root).entryList({QStringLiteral("*.mwd")}, QDir::Files, QDir::Name)) {
         const QString path = root + name;
         TMeasFile file;
-        if (MFFM::ReadWholeMeasFile(path, file, false) != MFFM::ReadResult::Ok) {
+        if (MFFM::ReadWholeMeasFile(path, file) != MFFM::ReadResult::Ok) {
             ADD_FAILURE() << "cannot read " << path.toStdString();
             continue;
         }
@@ -163,7 +168,7 @@ QStringList measureCard(const QString &cardFolder,
         if (file.values.isEmpty()) {
             file.values << TMeasValue{};
         }
-        EXPECT_TRUE(MFFM::WriteMeasFile(path, file.header, file.values));
+        EXPECT_TRUE(MFFM::WriteCardMeasFile(path, file.header, file.values).ok());
         paths << path;
     }
     return paths;

@@ -8,7 +8,7 @@
 #include "common/AppPaths.h"
 #include "common/FileBatch.h"
 #include "download/core/StoreFileName.h"
-#include "evaluation/core/Unit_GrapAuswertung.h"
+#include "measurement/core/LevelUnits.h"
 #include "measurement/core/PlanCache.h"
 
 #include <QAtomicInt>
@@ -74,7 +74,7 @@ QString ArchiveEntry::address() const
 
 QString ArchiveEntry::unitName() const
 {
-    return TGA::LevelUnitName(storedUnit);
+    return LevelUnits::name(storedUnit);
 }
 
 // The prepared statements of the add path, made once per connection.
@@ -103,7 +103,7 @@ struct MeasArchive::Batch
 MeasArchive::MeasArchive(const ArchiveLocation &where, const QString &connection, const QString &planFolder)
     : m_where(where)
     , m_connection(connection)
-    , m_plans(planFolder.isEmpty() ? TGA::StandardPlanFolder() : planFolder)
+    , m_plans(planFolder.isEmpty() ? AppPaths::standardPlanFolder() : planFolder)
 {
 }
 

@@ -5,7 +5,6 @@
 #include "common/FileDialog.h"
 #include "common/GridTextFile.h"
 #include "common/IniSettings.h"
-#include "common/Prompter.h"
 #include "common/TextGrid.h"
 
 #include <QDir>
@@ -74,74 +73,6 @@ QString TKE::rememberedPlanPath(IniSettings &settings, const QString &programFol
     return path;
 }
 
-void TKE::LoadDefaultChannelPlan(IniSettings &settings, const QString &programFolder,
-                                 QString *nameLabel, QString *pathLabel, TextGrid &grid)
-{
-    const QString path = rememberedPlanPath(settings, programFolder);
-    Outcome<GridTextFile::Content> plan = readChannelPlan(path);
-    if (!plan) {
-        Prompter::instance().showFailure(plan.failure());
-        return;
-    }
-    GridTextFile::fill(std::move(*plan), grid);
-    if (nameLabel) {
-        *nameLabel = AppPaths::fileNamePart(path);
-    }
-    if (pathLabel) {
-        *pathLabel = path;
-    }
-}
-
-bool TKE::OpenChannelPlan(FileDialog &dialog, const QString &programFolder, bool remember,
-                          QString &label, IniSettings &settings, TextGrid &grid)
-{
-    FileDialog::presetOpen(dialog, QLatin1String(kFilter), programFolder + QLatin1String(AppPaths::kChannelPlans));
-    if (!Prompter::instance().runFileDialog(dialog)) {
-        return false;
-    }
-    const QString path = dialog.fileName;
-    // A file that is not there, cannot be read or is far too large for a
-    // plan leaves the grid as it was; saying so beats a plan that silently
-    // stays the old one.
-    Outcome<GridTextFile::Content> plan = readChannelPlan(path);
-    if (!plan) {
-        Prompter::instance().showFailure(plan.failure());
-        return false;
-    }
-    GridTextFile::fill(std::move(*plan), grid);
-    if (remember) {
-        settings.writeString(section(), planKey(), SettingsPlanValue(path, programFolder));
-    }
-    label = path;
-    return true;
-}
-
-bool TKE::SaveChannelPlan(FileDialog &dialog, const QString &programFolder, QString &label,
-                          IniSettings &settings, const TextGrid &grid)
-{
-    dialog.fileName.clear();
-    dialog.filter = QLatin1String(kFilter);
-    const QString remembered = settings.readString(section(), planKey(), none());
-    if (remembered == none()) {
-        dialog.initialDir = programFolder + QLatin1String(AppPaths::kChannelPlans);
-    } else {
-        const QString path = PlanPathFromSettings(remembered, programFolder);
-        dialog.initialDir = AppPaths::folderPart(path);
-        dialog.fileName = path;
-    }
-    if (!Prompter::instance().runFileDialog(dialog)) {
-        return false;
-    }
-    const Outcome<QString> written = writeChannelPlan(dialog.fileName, grid);
-    if (!written) {
-        Prompter::instance().showFailure(written.failure(), Prompter::Icon::Warning);
-        return false;
-    }
-    settings.writeString(section(), planKey(), SettingsPlanValue(*written, programFolder));
-    label = *written;
-    return true;
-}
-
 QString TKE::SettingsPlanValue(const QString &path, const QString &programFolder)
 {
     const QString folder = QDir::cleanPath(QDir(programFolder).absolutePath()) + QLatin1Char('/');
@@ -155,20 +86,6 @@ QString TKE::PlanPathFromSettings(const QString &value, const QString &programFo
         return value;
     }
     return QDir::cleanPath(QDir(programFolder).absolutePath()) + QLatin1Char('/') + value;
-}
-
-bool TKE::FindChannelPlan(const QString &planName, FileDialog &dialog, bool remember, QString &label,
-                          IniSettings &settings, TextGrid &grid, const QString &folder,
-                          const QString &programFolder)
-{
-    Outcome<GridTextFile::Content> plan = findChannelPlan(planName, folder);
-    if (plan) {
-        GridTextFile::fill(std::move(*plan), grid);
-        label = planName;
-        return true;
-    }
-    Prompter::instance().showFailure(plan.failure());
-    return OpenChannelPlan(dialog, programFolder, remember, label, settings, grid);
 }
 
 Status TKE::LoadNamedPlan(const QString &planName, const QString &folder, TextGrid &grid)
@@ -224,9 +141,17 @@ Status TKE::deletePlanRows(int firstRow, int lastRow, TextGrid &grid)
     return success();
 }
 
-void TKE::DeletePlanRows(int firstRow, int lastRow, TextGrid &grid)
+
+void TKE::rememberPlan(IniSettings &settings, const QString &path, const QString &programFolder)
 {
-    if (const Status deleted = deletePlanRows(firstRow, lastRow, grid); !deleted) {
-        Prompter::instance().showFailure(deleted.failure());
+    settings.writeString(section(), planKey(), SettingsPlanValue(path, programFolder));
+}
+
+std::optional<QString> TKE::rememberedPlan(IniSettings &settings, const QString &programFolder)
+{
+    const QString value = settings.readString(section(), planKey(), none());
+    if (value == none()) {
+        return std::nullopt;
     }
+    return PlanPathFromSettings(value, programFolder);
 }

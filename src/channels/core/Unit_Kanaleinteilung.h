@@ -19,8 +19,8 @@ class TextGrid;
 // findChannelPlan, deletePlanRows) ask nobody and say nothing: they return
 // the result or the failure with its message. The operations that show a
 // dialog or a message (OpenChannelPlan, SaveChannelPlan, FindChannelPlan,
-// LoadDefaultChannelPlan, DeletePlanRows) choose through the prompter, call
-// them and show their failure.
+// LoadDefaultChannelPlan, DeletePlanRows) are the windows' own, in
+// channels/ChannelPlanDialogs.
 class TKE
 {
 public:
@@ -63,21 +63,10 @@ public:
     // nothing deleted, when last is before first.
     static Status deletePlanRows(int firstRow, int lastRow, TextGrid &grid);
 
-    // The plan remembered in the settings (the default plan on a first start).
-    // `nameLabel` gets the file name, then `pathLabel` the full path.
-    static void LoadDefaultChannelPlan(IniSettings &settings, const QString &programFolder,
-                                       QString *nameLabel, QString *pathLabel, TextGrid &grid);
-    // True when a plan was loaded; `label` then shows its full path.
-    static bool OpenChannelPlan(FileDialog &dialog, const QString &programFolder, bool remember,
-                                QString &label, IniSettings &settings, TextGrid &grid);
-    // True when the plan was written.
-    static bool SaveChannelPlan(FileDialog &dialog, const QString &programFolder, QString &label,
-                                IniSettings &settings, const TextGrid &grid);
-    // Loads folder + planName, else asks for it with OpenChannelPlan. Only a
-    // plain file name is looked up (no "/", "\", "." or "..").
-    static bool FindChannelPlan(const QString &planName, FileDialog &dialog, bool remember,
-                                QString &label, IniSettings &settings, TextGrid &grid,
-                                const QString &folder, const QString &programFolder);
+    // Remembers `path` in the settings as the plan last opened or saved.
+    static void rememberPlan(IniSettings &settings, const QString &path, const QString &programFolder);
+    // The full path of the plan remembered in the settings; nothing when none is.
+    static std::optional<QString> rememberedPlan(IniSettings &settings, const QString &programFolder);
     // The settings keep a plan inside the program folder by its path relative
     // to that folder ("Kanaleinteilung/X.dat"), so that a copied program
     // folder works on its own plans; any other plan by its full path.
@@ -98,7 +87,6 @@ public:
     static constexpr unsigned kDigitalColour = 0xFF8C8C;
 
     static void InsertPlanRow(int row, TextGrid &grid);
-    static void DeletePlanRows(int firstRow, int lastRow, TextGrid &grid);
 
     // The message for a plan that cannot be loaded.
     static QString notLoadedMessage(const QString &path);

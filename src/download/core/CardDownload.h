@@ -94,11 +94,6 @@ public:
         Listed,  // the listing holds the card's entries now
         Emptied, // no card, no order file or an unreadable one: the list is empty
     };
-    // Lists the card in drive `letter` into `listing` (choosing the drive on
-    // the page): findCard and readCard, each message shown; an unreadable
-    // order file is said with the reader's message and then kNoCardAccess. A
-    // listing that fails empties the list, which then belongs to `letter`.
-    static ListResult ListCardFiles(QChar letter, CardListing &listing);
     // The drive the page starts on (its root folder): the card drive an
     // order was last written to (`orderRoot`) while it is among `drives`,
     // else the one removable drive that holds an order file; empty when

@@ -1,7 +1,6 @@
 #include "download/core/StoreFileName.h"
 
 #include "common/FileNameRules.h"
-#include "common/Prompter.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -109,9 +108,3 @@ QString StoreFileName::OverwriteQuestion(const QString &path)
     return QStringLiteral("Die Datei existiert ") + path + QStringLiteral(" bereits. Überschreiben?");
 }
 
-bool StoreFileName::AskOverwrite(const QString &path)
-{
-    return Prompter::instance().message(OverwriteQuestion(path), QStringLiteral("Achtung"),
-                                        Prompter::Yes | Prompter::No, Prompter::Icon::Question)
-           == Prompter::Yes;
-}

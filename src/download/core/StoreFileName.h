@@ -53,8 +53,7 @@ public:
     // file system of `folder` allows. A refused name is never written.
     static bool IsSafeFileName(const QString &fileName, const QString &folder);
 
-    // "Die Datei existiert " + path + " bereits. Überschreiben?" (caption
-    // "Achtung", "Ja"/"Nein"). True for "Ja": replace; false: keep and skip.
-    static bool AskOverwrite(const QString &path);
+    // "Die Datei existiert " + path + " bereits. Überschreiben?": the question
+    // before a stored file is replaced (download/StoreQuestions asks it).
     static QString OverwriteQuestion(const QString &path);
 };

@@ -3,7 +3,6 @@
 #include "channels/core/Unit_Kanaleinteilung.h"
 #include "common/AppPaths.h"
 #include "common/GermanFormat.h"
-#include "common/Prompter.h"
 #include "common/TextGrid.h"
 #include "orders/core/MeasCodes.h"
 #include "orders/core/Unit_ErrnoShowMessage.h"
@@ -34,17 +33,6 @@ Outcome<TMeasFile> TGA::readMeasFile(const QString &path)
         return read.failure();
     }
     return TMeasFile{read->header, std::move(read->values)};
-}
-
-bool TGA::ReadMeasFile(const QString &path, TMeasFile &file)
-{
-    Outcome<TMeasFile> read = readMeasFile(path);
-    if (!read) {
-        Prompter::instance().showFailure(read.failure());
-        return false;
-    }
-    file = std::move(*read);
-    return true;
 }
 
 double TGA::ConvertLevel(const QString &sourceUnitName, const QString &targetUnitName,
@@ -155,7 +143,7 @@ TScanLimits TGA::ScanLimits(const TMeasHeader &header)
 
 QString TGA::StandardPlanFolder()
 {
-    return AppPaths::folder(AppPaths::kChannelPlans) + QLatin1Char('/');
+    return AppPaths::standardPlanFolder();
 }
 
 TGA::PlanLookup TGA::standardPlanLookup()
@@ -248,16 +236,3 @@ Measurement TGA::MeasurementOf(const TEvalState &state)
     return m;
 }
 
-std::optional<TEvalState> TGA::LoadMeasFile(const QString &path, FileDialog &planDialog, IniSettings &settings)
-{
-    const PlanLookup askForPlan = [&](const QString &planName, TextGrid &plan, QString &label) {
-        return TKE::FindChannelPlan(planName, planDialog, false, label, settings, plan, StandardPlanFolder(),
-                                    AppPaths::programFolder());
-    };
-    Outcome<TEvalState> loaded = loadMeasFile(path, askForPlan);
-    if (!loaded) {
-        Prompter::instance().showFailure(loaded.failure());
-        return std::nullopt;
-    }
-    return std::move(*loaded);
-}

@@ -94,8 +94,8 @@ struct TEvalState
 //
 // readMeasFile and loadMeasFile ask nobody: they return the file or the
 // failure with its message, and take the plan a file names from a lookup
-// passed in. ReadMeasFile and LoadMeasFile show the failure; LoadMeasFile's
-// lookup lets the user choose a plan that is not in the standard folder.
+// passed in; the windows' lookup lets the user choose a plan that is not in
+// the standard folder (EvalFormParts::askingPlanLookup).
 class TGA
 {
 public:
@@ -109,9 +109,6 @@ public:
     // cannot be opened or holds no record, a version other than 1, a read
     // error.
     static Outcome<TMeasFile> readMeasFile(const QString &path);
-    // The same into `file`, the failure's message shown; `file` stays as it
-    // was on failure.
-    static bool ReadMeasFile(const QString &path, TMeasFile &file);
 
     // Level in dB of a measured level and its offset (tenths of dB), from the
     // file's stored unit to the unit shown. The whole tenths are added first
@@ -183,11 +180,6 @@ public:
     // The loaded file as the measurement model, its values classified with
     // the plan the window shows.
     static Measurement MeasurementOf(const TEvalState &state);
-    // The same, any stop's message shown and nothing given. A plan that is
-    // not in the standard plan folder is chosen by the user in `planDialog`
-    // (the settings are never changed).
-    static std::optional<TEvalState> LoadMeasFile(const QString &path, FileDialog &planDialog,
-                                                  IniSettings &settings);
 
     // The folder of the standard channel plans, with a trailing slash.
     static QString StandardPlanFolder();
@@ -204,19 +196,6 @@ public:
     // DesignNotSavedMessage.
     static Outcome<QString> writeDesign(const QString &chosenName, const QString &planName,
                                         const TStringAlignGrid &grid);
-    // Saves the grid as a design: asks for the name (proposing the label's
-    // name in the folder of a design opened before), then writeDesign. On
-    // success the label shows the file name; on failure the message, the
-    // label stays.
-    static bool SaveDesign(FileDialog &openDialog, FileDialog &saveDialog, QString &fileNameLabel,
-                           const QString &planName, const TStringAlignGrid &grid,
-                           const QString &programFolder);
-    // Asks for a design file and reads it. A file that is no design shows the
-    // message and changes nothing. On success `design` holds its records, the
-    // grid shows it and the labels show its file name and its plan name.
-    static bool OpenDesign(FileDialog &openDialog, const QString &programFolder,
-                           QString &fileNameLabel, QString &planLabel, TStringAlignGrid &grid,
-                           TProtocolDesign &design);
     // Empties every cell of the grid (text and own font), then lays the
     // design out in it.
     static void ApplyDesign(const TProtocolDesign &design, TStringAlignGrid &grid);

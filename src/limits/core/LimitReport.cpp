@@ -3,8 +3,8 @@
 #include "common/AppPaths.h"
 #include "common/GermanFormat.h"
 #include "common/TextGrid.h"
+#include "limits/core/ColouredSheet.h"
 #include "limits/core/LimitProfile.h"
-#include "protocols/core/ColouredSheet.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -17,9 +17,9 @@
 // point, the extra band scans and the order file "startmmc.txt". Runs in the
 // order worker. buildOrder asks nobody: the one question in the middle of an
 // order (what becomes of an earlier order on the card) is a decision passed
-// in, and the result says why an order ended. BuildOrder is the order as the
-// page starts it: it asks and shows through the prompter (whose GUI
-// implementation forwards to the user interface thread and waits).
+// in, and the result says why an order ended. OrderRunner::BuildOrder is the
+// order as the page starts it: it asks and shows through the prompter (whose
+// GUI implementation forwards to the user interface thread and waits).
 // The chosen drive is bound to its volume at the start: once the card is
 // pulled or unmounted, nothing more is written (the bare mount folder lies on
 // the system disk).
@@ -91,10 +91,6 @@ public:
     // next file and never writes the order file.
     static Result buildOrder(const OrderSnapshot &order, Decisions &decisions,
                              const std::atomic<bool> *cancel = nullptr);
-    // buildOrder with the question asked through the prompter (default
-    // "Abbrechen"), then the warnings and the reason shown, each in a message
-    // box with its caption and "OK".
-    static Result BuildOrder(const OrderSnapshot &order, const std::atomic<bool> *cancel = nullptr);
 
     // The values of a band scan as the extra scans carry them: one for every
     // frequency code from `first` to `last`, both included, level 0. With

@@ -5,7 +5,6 @@
 #include "common/FileDialog.h"
 #include "common/GermanFormat.h"
 #include "common/GridTextFile.h"
-#include "common/Prompter.h"
 #include "common/SafeFile.h"
 #include "common/TextGrid.h"
 #include "common/Win1252.h"
@@ -62,19 +61,6 @@ bool OrderLists::ApplyUkwRule(const QStringList &names, QVector<bool> &checked)
     return true;
 }
 
-bool OrderLists::OpenOrderPlan(FileDialog &dialog, const QString &programFolder, IniSettings &settings,
-                               TextGrid &plan, QString &planPath, QString &label, QStringList &items)
-{
-    QString shown = planPath;
-    const bool loaded = TKE::OpenChannelPlan(dialog, programFolder, false, shown, settings, plan);
-    if (loaded) {
-        planPath = shown;
-    }
-    label = planPath.isEmpty() ? QStringLiteral("Datei Name") : AppPaths::fileNamePart(planPath);
-    items = channelNames(plan);
-    return loaded;
-}
-
 namespace {
 
 void fillChannelListTable(TextGrid &table, const QString &planPath, const OrderLists::ChannelListSettings &s,
@@ -118,31 +104,6 @@ Status OrderLists::writeChannelList(const QString &path, const QString &planPath
         return Failure::make(Failure::Kind::NotWritable, path, cannotCreate(path));
     }
     return success();
-}
-
-bool OrderLists::SaveChannelList(FileDialog &dialog, const QString &programFolder, const QString &planPath,
-                                 const ChannelListSettings &s, const QStringList &items,
-                                 const QVector<bool> &checked, QString &nameLabel)
-{
-    dialog.filter = QLatin1String(kChannelListFilter);
-    dialog.fileName = nameLabel;
-    dialog.initialDir = programFolder + QLatin1String(AppPaths::kChannelLists);
-    if (!Prompter::instance().runFileDialog(dialog)) {
-        return false;
-    }
-    const QString path = AppPaths::forceExtension(dialog.fileName, QStringLiteral(".klt"));
-    const Status written = writeChannelList(path, planPath, s, items, checked);
-    if (!written) {
-        // A write error is a warning; saving without a plan the program's message.
-        if (written.failure().kind == Failure::Kind::NotWritable) {
-            Prompter::instance().warning(written.failure().text);
-        } else {
-            Prompter::instance().showMessage(written.failure().text);
-        }
-        return false;
-    }
-    nameLabel = AppPaths::fileNamePart(path);
-    return true;
 }
 
 Outcome<OrderLists::ChannelListFile> OrderLists::readChannelList(const QString &path)
@@ -192,48 +153,6 @@ Outcome<OrderLists::ChannelListFile> OrderLists::readChannelList(const QString &
     return out;
 }
 
-std::optional<OrderLists::LoadedChannelList> OrderLists::LoadChannelList(FileDialog &dialog,
-                                                                         const QString &programFolder,
-                                                                         IniSettings &settings, TextGrid &plan)
-{
-    dialog.fileName.clear();
-    dialog.filter = QLatin1String(kChannelListFilter);
-    dialog.initialDir = programFolder + QLatin1String(AppPaths::kChannelLists);
-    if (!Prompter::instance().runFileDialog(dialog)) {
-        return std::nullopt;
-    }
-    LoadedChannelList out;
-    const QString path = dialog.fileName;
-    out.fileName = AppPaths::fileNamePart(path);
-    Outcome<ChannelListFile> read = readChannelList(path);
-    if (!read) {
-        Prompter::instance().showMessage(read.failure().text);
-        return out;
-    }
-
-    // The plan the list was made for, by its file name in the plan folder:
-    // a path read from a file never leads anywhere else. A plan kept
-    // elsewhere is chosen in the dialog.
-    const QString planFolder = programFolder + QLatin1String(AppPaths::kChannelPlans) + QLatin1Char('/');
-    QString label;
-    if (!TKE::FindChannelPlan(AppPaths::fileNamePart(read->planPath), dialog, false, label, settings, plan,
-                              planFolder, programFolder)) {
-        Prompter::instance().showMessage(
-            QStringLiteral("Kanallist konnte nicht weiter ausgelesen werden, weil die Kanaleinteilung fehlt"));
-        return out;
-    }
-    out.planLoaded = true;
-    // Found in the plan folder the label is the name; chosen in the dialog it is the path.
-    out.planPath = label.contains(QLatin1Char('/')) ? label : planFolder + label;
-    out.planLabel = AppPaths::fileNamePart(out.planPath);
-    out.planItems = channelNames(plan);
-    out.list = std::move(read).value();
-    if (out.list.settingsFailure) {
-        Prompter::instance().showMessage(out.list.settingsFailure->text);
-    }
-    return out;
-}
-
 Outcome<qsizetype> OrderLists::addFrequency(QStringList &list, const QString &text, std::optional<double> value)
 {
     if (!value || !GermanFormat::onRaster(*value)) {
@@ -268,17 +187,6 @@ Outcome<qsizetype> OrderLists::addFrequency(QStringList &list, const QString &te
     return at;
 }
 
-std::optional<qsizetype> OrderLists::AddFrequency(QStringList &list, const QString &text,
-                                                  std::optional<double> value)
-{
-    const Outcome<qsizetype> added = addFrequency(list, text, value);
-    if (!added) {
-        Prompter::instance().showMessage(added.failure().text);
-        return std::nullopt;
-    }
-    return *added;
-}
-
 Outcome<QStringList> OrderLists::readFrequencyList(const QString &path)
 {
     const Outcome<QByteArray> content = GridTextFile::readText(path);
@@ -303,42 +211,6 @@ Status OrderLists::writeFrequencyList(const QString &path, const QStringList &li
         return Failure::make(Failure::Kind::NotWritable, path, cannotCreate(path));
     }
     return success();
-}
-
-bool OrderLists::LoadFrequencyList(FileDialog &dialog, const QString &programFolder, QStringList &list,
-                                   QString &nameLabel)
-{
-    dialog.fileName.clear();
-    dialog.filter = QLatin1String(kFrequencyListFilter);
-    dialog.initialDir = programFolder + QLatin1String(AppPaths::kFrequencyLists);
-    if (!Prompter::instance().runFileDialog(dialog)) {
-        return false;
-    }
-    Outcome<QStringList> read = readFrequencyList(dialog.fileName);
-    if (!read) {
-        Prompter::instance().showMessage(read.failure().text);
-        return false;
-    }
-    list = std::move(read).value();
-    nameLabel = AppPaths::fileNamePart(dialog.fileName);
-    return true;
-}
-
-bool OrderLists::SaveFrequencyList(FileDialog &dialog, const QString &programFolder, const QStringList &list,
-                                   const QString &nameLabel)
-{
-    dialog.filter = QLatin1String(kFrequencyListFilter);
-    dialog.initialDir = programFolder + QLatin1String(AppPaths::kFrequencyLists);
-    dialog.fileName = nameLabel;
-    if (!Prompter::instance().runFileDialog(dialog)) {
-        return false;
-    }
-    const Status written = writeFrequencyList(AppPaths::forceExtension(dialog.fileName, QStringLiteral(".fql")), list);
-    if (!written) {
-        Prompter::instance().warning(written.failure().text);
-        return false;
-    }
-    return true;
 }
 
 OrderLists::ScanRange OrderLists::ScanStartLeft(ScanRange r)

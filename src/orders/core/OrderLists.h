@@ -58,11 +58,6 @@ public:
     static constexpr const char *kChannelListFilter = "Kanalliste (*.klt) | *.klt";
     static constexpr const char *kFrequencyListFilter = "Frequenzliste(*.fql)|*.fql";
 
-    // Opens a plan for orders (the settings stay untouched). Whether a plan was
-    // chosen or not, `planPath` and `label` describe the plan now in the grid
-    // and `items` are its channel names, all to be shown unchecked.
-    static bool OpenOrderPlan(FileDialog &dialog, const QString &programFolder, IniSettings &settings,
-                              TextGrid &plan, QString &planPath, QString &label, QStringList &items);
 
     // Writes a channel list to `path` as it stands (an existing file is
     // replaced): "Version"/"01", the plan path, the settings rows and one row
@@ -71,31 +66,17 @@ public:
     static Status writeChannelList(const QString &path, const QString &planPath,
                                    const ChannelListSettings &settings, const QStringList &items,
                                    const QVector<bool> &checked);
-    // The save dialog, then writeChannelList to the chosen name with ".klt";
-    // false when nothing was written (after the failure's message).
-    static bool SaveChannelList(FileDialog &dialog, const QString &programFolder, const QString &planPath,
-                                const ChannelListSettings &settings, const QStringList &items,
-                                const QVector<bool> &checked, QString &nameLabel);
 
     // Reads a channel list file; fails (Missing or Malformed) with "Fehler bei
     // der ausgewählten Datei! Es ist keine Kanaleinteilung" when it cannot be
     // read or does not start with "Version"/"01".
     static Outcome<ChannelListFile> readChannelList(const QString &path);
-    // Loads a channel list (and the plan it names, into `plan`): the plan is
-    // looked up by its file name in the plan folder, whatever folder the list
-    // names, else chosen in the dialog. Returns nothing when the dialog was
-    // cancelled.
-    static std::optional<LoadedChannelList> LoadChannelList(FileDialog &dialog, const QString &programFolder,
-                                                            IniSettings &settings, TextGrid &plan);
 
     // Adds a frequency (the edit's text and value, nothing when the edit
     // holds no number) in ascending order and returns where it went; Refused,
     // the list unchanged, when it is no number, off the raster or already
     // listed.
     static Outcome<qsizetype> addFrequency(QStringList &list, const QString &text, std::optional<double> value);
-    // addFrequency, showing its failure.
-    static std::optional<qsizetype> AddFrequency(QStringList &list, const QString &text,
-                                                 std::optional<double> value);
 
     // The lines of a .fql file as they are (no check, no sorting); fails with
     // "Fehler: Die Datei … konnte nicht geladen werden!!" when it cannot be
@@ -103,11 +84,6 @@ public:
     static Outcome<QStringList> readFrequencyList(const QString &path);
     // Writes the entries one per line to `path` as it stands.
     static Status writeFrequencyList(const QString &path, const QStringList &list);
-    // Replaces the list by the lines of a .fql file chosen in the dialog.
-    static bool LoadFrequencyList(FileDialog &dialog, const QString &programFolder, QStringList &list,
-                                  QString &nameLabel);
-    static bool SaveFrequencyList(FileDialog &dialog, const QString &programFolder, const QStringList &list,
-                                  const QString &nameLabel);
 
     // The scan range rules when an edit is left; values kept within the
     // edits' limits (start 4..2150, end 4,05..2150, raster 0,05..12).

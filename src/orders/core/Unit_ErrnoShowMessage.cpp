@@ -1,7 +1,5 @@
 #include "orders/core/Unit_ErrnoShowMessage.h"
 
-#include "common/Prompter.h"
-
 #include <QFileInfo>
 
 QString ESM::FileErrorText(int code, const QString &path)
@@ -31,14 +29,6 @@ Failure ESM::FileError(int code, const QString &path)
 Failure ESM::FileError(int code, const QString &path, Failure::Kind kind)
 {
     return Failure::make(kind, path, FileErrorText(code, path));
-}
-
-void ESM::ShowFileError(int code, const QString &path)
-{
-    const QString text = FileErrorText(code, path);
-    if (!text.isEmpty()) {
-        Prompter::instance().showMessage(text);
-    }
 }
 
 QString ESM::FewerValuesText(const QString &path, qint64 held, qint64 announced)

@@ -22,8 +22,6 @@ public:
     static Failure FileError(int code, const QString &path);
     // The same with the kind the reader knows (a file too short: Malformed).
     static Failure FileError(int code, const QString &path, Failure::Kind kind);
-    // Shows the message of `code` through the prompter (an "OK" box).
-    static void ShowFileError(int code, const QString &path);
 
     // The note on a file that holds fewer value records than its header
     // announces (a copy cut short): which file, how many it holds of how many.

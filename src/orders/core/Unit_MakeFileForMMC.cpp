@@ -4,7 +4,6 @@
 #include "common/DiskSync.h"
 #include "common/FileBatch.h"
 #include "common/FileNameRules.h"
-#include "common/Prompter.h"
 #include "common/SafeFile.h"
 #include "orders/core/MeasFileStream.h"
 #include "orders/core/Unit_ErrnoShowMessage.h"
@@ -130,15 +129,6 @@ QString MFFM::NoSpaceMessage(const QString &path, qint64 free, qint64 needed)
     return NotCreatedMessage(path) + QStringLiteral(": ") + why;
 }
 
-bool MFFM::WriteMeasFile(const QString &path, const TMeasHeader &header, const QVector<TMeasValue> &values)
-{
-    const Status written = WriteCardMeasFile(path, header, values);
-    if (!written && written.failure().kind != Failure::Kind::NoSpace) {
-        Prompter::instance().warning(written.failure().text);
-    }
-    return written.ok();
-}
-
 Status MFFM::WriteCardMeasFile(const QString &path, const TMeasHeader &header, const QVector<TMeasValue> &values)
 {
     const QByteArray bytes = measFileBytes(header, values);
@@ -231,16 +221,6 @@ Status MFFM::writeOrderFile(const QString &path, const TOrderFileHeader &header,
     return success();
 }
 
-bool MFFM::WriteOrderFile(const QString &path, const TOrderFileHeader &header,
-                          const QVector<TOrderFileRecord> &records)
-{
-    const Status written = writeOrderFile(path, header, records);
-    if (!written && written.failure().kind != Failure::Kind::NoSpace) {
-        Prompter::instance().warning(written.failure().text);
-    }
-    return written.ok();
-}
-
 Outcome<TOrderFile> MFFM::readOrderFile(const QString &path)
 {
     QFile file(path);
@@ -269,27 +249,6 @@ Outcome<TOrderFile> MFFM::readOrderFile(const QString &path)
     return order;
 }
 
-namespace {
-
-// The wrappers under the card formats' own names: the value, or nothing
-// after the failure's message.
-template <typename T>
-std::optional<T> shown(Outcome<T> read)
-{
-    if (!read) {
-        Prompter::instance().showMessage(read.failure().text);
-        return std::nullopt;
-    }
-    return std::move(read).value();
-}
-
-} // namespace
-
-std::optional<TOrderFile> MFFM::ReadOrderFile(const QString &path)
-{
-    return shown(readOrderFile(path));
-}
-
 Outcome<TMeasHeader> MFFM::readMeasHeader(const QString &path)
 {
     MeasFileStream stream;
@@ -306,16 +265,6 @@ Outcome<TMeasHeader> MFFM::readCheckedMeasHeader(const QString &path)
         return ESM::FileError(ESM::WrongVersion, path);
     }
     return header;
-}
-
-std::optional<TMeasHeader> MFFM::ReadMeasHeader(const QString &path)
-{
-    return shown(readMeasHeader(path));
-}
-
-std::optional<TMeasHeader> MFFM::ReadCheckedMeasHeader(const QString &path)
-{
-    return shown(readCheckedMeasHeader(path));
 }
 
 namespace {
@@ -349,15 +298,12 @@ Outcome<TMeasFile> MFFM::readMeasFile(const QString &path)
     return file;
 }
 
-MFFM::ReadResult MFFM::ReadWholeMeasFile(const QString &path, TMeasFile &out, bool report)
+MFFM::ReadResult MFFM::ReadWholeMeasFile(const QString &path, TMeasFile &out)
 {
     MeasFileStream stream;
     TMeasFile file;
     const ReadResult result = readWhole(path, stream, file);
     if (result != ReadResult::Ok) {
-        if (report) {
-            Prompter::instance().showMessage(stream.failure().text);
-        }
         return result;
     }
     out = std::move(file);

@@ -45,12 +45,6 @@ public:
     // resets a header also resets its values to one all-zero value.
     static TMeasHeader ResetMeasHeader();
 
-    // Writes header and all of `values` (8 bytes each) to `path` on the card,
-    // replacing a file of that name, as WriteCardMeasFile. Shows the warning
-    // "Datei <path> konnte nicht angelegt werden" when the write fails; a card
-    // without room is refused without a message (false, file untouched).
-    static bool WriteMeasFile(const QString &path, const TMeasHeader &header, const QVector<TMeasValue> &values);
-
     // The card's measurement file, written in place under the name the order
     // file gives it: refused (NoSpace, nothing touched) unless the free space
     // of the path's drive is greater than 512 + 8 × values + kMeasFileReserve
@@ -91,30 +85,17 @@ public:
     {
         return writeOrderFile(path, file.header, file.records);
     }
-    // writeOrderFile, showing the warning of a failed write; a card without
-    // room is refused without a message.
-    static bool WriteOrderFile(const QString &path, const TOrderFileHeader &header,
-                               const QVector<TOrderFileRecord> &records);
-    static bool WriteOrderFile(const QString &path, const TOrderFile &file)
-    {
-        return WriteOrderFile(path, file.header, file.records);
-    }
 
     // Header and all slots present, (size − 16) / 16 of them (at most 65535,
     // the most the count can name). A file shorter than 16 bytes or any read
     // error fails with ESM message 2.
     static Outcome<TOrderFile> readOrderFile(const QString &path);
-    // readOrderFile, showing its failure (ESM::ShowFileError).
-    static std::optional<TOrderFile> ReadOrderFile(const QString &path);
     static constexpr qsizetype kMaxReadSlots = 65535;
 
     // The first 512 bytes. Any error (also a shorter file): ESM message 2.
     static Outcome<TMeasHeader> readMeasHeader(const QString &path);
     // As readMeasHeader; a file version other than 1 also fails, with ESM message 0.
     static Outcome<TMeasHeader> readCheckedMeasHeader(const QString &path);
-    // The two, showing their failure.
-    static std::optional<TMeasHeader> ReadMeasHeader(const QString &path);
-    static std::optional<TMeasHeader> ReadCheckedMeasHeader(const QString &path);
 
     // Reading a whole measurement file for the evaluation and the download.
     enum class ReadResult {
@@ -128,8 +109,9 @@ public:
     // the file cannot be opened or holds no record (ESM message 1), when its
     // version is not 1 (message 0) and on read errors (message 2).
     static Outcome<TMeasFile> readMeasFile(const QString &path);
-    // The same, telling the ESM code of a failure; shows its message when `report`.
-    static ReadResult ReadWholeMeasFile(const QString &path, TMeasFile &file, bool report = true);
+    // The same, telling the ESM code of a failure; `file` stays as it was on
+    // failure. Says nothing.
+    static ReadResult ReadWholeMeasFile(const QString &path, TMeasFile &file);
 
     // Norm code of a channel from the first character of its kind ("A"/"D")
     // and its norm text, compared exactly: A+PAL, A+FM 1; A+"SECAM (L-Norm)" 6;

@@ -4,7 +4,6 @@
 #include "common/AppPaths.h"
 #include "common/FileDialog.h"
 #include "common/GridTextFile.h"
-#include "common/Prompter.h"
 #include "common/TextGrid.h"
 
 #include <QFileInfo>
@@ -59,13 +58,6 @@ Outcome<int> entryRow(const QString &index, const TextGrid &grid)
 Failure duplicate(int row)
 {
     return Failure::make(Failure::Kind::Exists, QString(), TMV::duplicateMessage(row));
-}
-
-// Shows a failure of the page's operations; false for the caller to return.
-bool shown(const Failure &failure)
-{
-    Prompter::instance().showFailure(failure);
-    return false;
 }
 
 QStringList tenFields(const QStringList &edits)
@@ -211,50 +203,6 @@ Outcome<QString> TMV::writePointList(const QString &chosenName, const TextGrid &
     return path;
 }
 
-bool TMV::OpenList(FileDialog &dialog, const QString &programFolder, QString &label, TextGrid &grid)
-{
-    FileDialog::presetOpen(dialog, QLatin1String(kFilter), programFolder + QLatin1String(AppPaths::kPointLists));
-    if (!Prompter::instance().runFileDialog(dialog)) {
-        return false;
-    }
-    const QString path = dialog.fileName;
-    Outcome<GridTextFile::Content> list = readPointList(path);
-    if (!list) {
-        return shown(list.failure());
-    }
-    fillList(std::move(*list), grid);
-    label = AppPaths::fileNamePart(path);
-    return true;
-}
-
-bool TMV::SaveList(const FileDialog &openDialog, FileDialog &saveDialog, QString &label,
-                   const TextGrid &grid, const QString &programFolder, QString *savedPath)
-{
-    const QString ext = QLatin1String(kExtension);
-    saveDialog.fileName.clear();
-    saveDialog.filter = QLatin1String(kFilter);
-    if (AppPaths::extensionOf(openDialog.fileName) == ext) {
-        saveDialog.initialDir = AppPaths::folderPart(openDialog.fileName);
-        saveDialog.fileName = label;
-    } else {
-        saveDialog.initialDir = programFolder + QLatin1String(AppPaths::kPointLists);
-    }
-    if (!Prompter::instance().runFileDialog(saveDialog)) {
-        return false;
-    }
-    const Outcome<QString> written = writePointList(saveDialog.fileName, grid);
-    if (!written) {
-        Prompter::instance().showFailure(written.failure(), Prompter::Icon::Warning);
-        return false;
-    }
-    saveDialog.fileName = *written;
-    label = AppPaths::fileNamePart(*written);
-    if (savedPath) {
-        *savedPath = *written;
-    }
-    return true;
-}
-
 Status TMV::addPoint(QStringList &edits, TextGrid &grid)
 {
     QStringList fields = tenFields(edits);
@@ -326,24 +274,6 @@ Outcome<bool> TMV::deletePoint(QStringList &edits, TextGrid &grid)
     }
     grid.endUpdate();
     return true;
-}
-
-bool TMV::AddEntry(QStringList &edits, TextGrid &grid)
-{
-    const Status added = addPoint(edits, grid);
-    return added ? true : shown(added.failure());
-}
-
-bool TMV::TakeOverEntry(const QStringList &edits, TextGrid &grid)
-{
-    const Outcome<bool> changed = takeOverPoint(edits, grid);
-    return changed ? *changed : shown(changed.failure());
-}
-
-bool TMV::DeleteEntry(QStringList &edits, TextGrid &grid)
-{
-    const Outcome<bool> changed = deletePoint(edits, grid);
-    return changed ? *changed : shown(changed.failure());
 }
 
 bool TMV::ShowEntry(int row, const TextGrid &grid, QStringList &edits)

@@ -62,13 +62,6 @@ public:
     // Writes the list under `chosenName` with ".mv1" in place of any other
     // extension; the path written. NotWritable: notWrittenMessage.
     static Outcome<QString> writePointList(const QString &chosenName, const TextGrid &grid);
-    // True when a list was loaded; `label` then shows the file's name.
-    static bool OpenList(FileDialog &dialog, const QString &programFolder, QString &label,
-                         TextGrid &grid);
-    // True when the list was written; `savedPath` gets the full path written.
-    static bool SaveList(const FileDialog &openDialog, FileDialog &saveDialog, QString &label,
-                         const TextGrid &grid, const QString &programFolder,
-                         QString *savedPath = nullptr);
 
     // `edits` are the texts of the ten edits (Index first). A name that
     // matches an entry's (the header row's too on adding) is refused with
@@ -79,13 +72,6 @@ public:
     static Outcome<bool> takeOverPoint(const QStringList &edits, TextGrid &grid);
     static Outcome<bool> deletePoint(QStringList &edits, TextGrid &grid);
 
-    // The same with the failure shown. Each returns true when the grid was
-    // changed.
-    static bool AddEntry(QStringList &edits, TextGrid &grid);
-    static bool TakeOverEntry(const QStringList &edits, TextGrid &grid);
-    // Deleting selects the entry that moved into the deleted one's place (or
-    // the new last one) and shows it in `edits`; no entry left: empty edits.
-    static bool DeleteEntry(QStringList &edits, TextGrid &grid);
     // Copies the row's ten fields into `edits`; false (nothing copied) for the
     // header row, a row outside the list or an empty list.
     static bool ShowEntry(int row, const TextGrid &grid, QStringList &edits);

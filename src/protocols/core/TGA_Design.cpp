@@ -3,7 +3,6 @@
 
 #include "common/AppPaths.h"
 #include "common/FileDialog.h"
-#include "common/Prompter.h"
 #include "common/SafeFile.h"
 #include "common/TStringAlignGrid.h"
 #include "protocols/core/TProtocolDesign.h"
@@ -72,54 +71,6 @@ Outcome<QString> TGA::writeDesign(const QString &chosenName, const QString &plan
         return Failure::make(Failure::Kind::NotWritable, path, DesignNotSavedMessage(path));
     }
     return path;
-}
-
-bool TGA::SaveDesign(FileDialog &openDialog, FileDialog &saveDialog, QString &fileNameLabel,
-                     const QString &planName, const TStringAlignGrid &grid, const QString &programFolder)
-{
-    const QString ext = QLatin1String(TProtocolDesign::kExtension);
-    saveDialog.fileName.clear();
-    saveDialog.filter = QLatin1String(TProtocolDesign::kFilter);
-    if (!openDialog.fileName.isEmpty() && AppPaths::extensionOf(openDialog.fileName) == ext) {
-        saveDialog.initialDir = AppPaths::folderPart(openDialog.fileName);
-        saveDialog.fileName = fileNameLabel;
-    } else {
-        saveDialog.initialDir = programFolder + QLatin1String(AppPaths::kProtocolDesigns);
-    }
-    if (!Prompter::instance().runFileDialog(saveDialog)) {
-        return false;
-    }
-    saveDialog.fileName = AppPaths::forceExtension(saveDialog.fileName, ext);
-    const Outcome<QString> written = writeDesign(saveDialog.fileName, planName, grid);
-    if (!written) {
-        Prompter::instance().showFailure(written.failure());
-        return false;
-    }
-    fileNameLabel = AppPaths::fileNamePart(*written);
-    return true;
-}
-
-bool TGA::OpenDesign(FileDialog &openDialog, const QString &programFolder, QString &fileNameLabel,
-                     QString &planLabel, TStringAlignGrid &grid, TProtocolDesign &design)
-{
-    FileDialog::presetOpen(openDialog, QLatin1String(TProtocolDesign::kFilter),
-                           programFolder + QLatin1String(AppPaths::kProtocolDesigns));
-    if (!Prompter::instance().runFileDialog(openDialog)) {
-        return false;
-    }
-    const QString path = openDialog.fileName;
-    // Read and check everything before anything changes: a file that cannot
-    // be a design leaves design, grid and labels as they were.
-    Outcome<TProtocolDesign> opened = readDesign(path);
-    if (!opened) {
-        Prompter::instance().showFailure(opened.failure());
-        return false;
-    }
-    design = std::move(*opened);
-    fileNameLabel = AppPaths::fileNamePart(path);
-    ApplyDesign(design, grid);
-    planLabel = design.header()->text;
-    return true;
 }
 
 void TGA::ApplyDesign(const TProtocolDesign &design, TStringAlignGrid &grid)

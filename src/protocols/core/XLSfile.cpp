@@ -2,7 +2,6 @@
 
 #include "common/AppPaths.h"
 #include "common/FileDialog.h"
-#include "common/Prompter.h"
 #include "common/SafeFile.h"
 #include "common/TextGrid.h"
 #include "common/Win1252.h"
@@ -209,15 +208,6 @@ Status TXLSfile::save()
     return success();
 }
 
-bool TXLSfile::Write()
-{
-    const Status saved = save();
-    if (!saved) {
-        Prompter::instance().showFailure(saved.failure(), Prompter::Icon::Error);
-    }
-    return saved.ok();
-}
-
 // --- saving a grid -----------------------------------------------------------
 
 Status WriteGridAsXls(const TextGrid &grid, const QString &path, TXLSfile &xls)
@@ -233,21 +223,4 @@ Status WriteGridAsXls(const TextGrid &grid, const QString &path, TXLSfile &xls)
     }
     xls.SetFileName(path);
     return xls.save();
-}
-
-bool SaveGridAsXls(FileDialog &dialog, const TextGrid &grid, const QString &proposedName, TXLSfile &xls)
-{
-    dialog.fileName.clear();
-    dialog.filter = QLatin1String(kXlsFilter);
-    dialog.initialDir = AppPaths::folder(AppPaths::kMeasData);
-    dialog.fileName = proposedName;
-    if (!Prompter::instance().runFileDialog(dialog)) {
-        return false;
-    }
-    const QString path = AppPaths::forceExtension(dialog.fileName, QLatin1String(kXlsExtension));
-    const Status written = WriteGridAsXls(grid, path, xls);
-    if (!written) {
-        Prompter::instance().showFailure(written.failure(), Prompter::Icon::Error);
-    }
-    return written.ok();
 }

@@ -198,9 +198,7 @@ public:
     // replaced only when written whole; NotWritable: "Datei <path> konnte
     // nicht angelegt werden". The records stay for the next save.
     Status save();
-    // save, its failure shown as an error; false on failure.
-    bool Write();
-    // The bytes Write puts into the file.
+    // The bytes save puts into the file.
     QByteArray Bytes();
 
     const TDispatcher &Dispatcher() const { return m_dispatcher; }
@@ -220,8 +218,3 @@ inline constexpr const char *kXlsExtension = ".xls";
 // left-aligned text), names it `path` and saves it.
 Status WriteGridAsXls(const TextGrid &grid, const QString &path, TXLSfile &xls);
 
-// "Speichern als Excel - Datei": asks for the name in the shared save dialog
-// (proposing `proposedName` in the folder "Messdaten"), forces the extension
-// ".xls" and writes the grid. False when cancelled or nothing was written
-// (the failure shown as an error).
-bool SaveGridAsXls(FileDialog &dialog, const TextGrid &grid, const QString &proposedName, TXLSfile &xls);

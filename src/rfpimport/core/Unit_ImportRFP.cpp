@@ -1,7 +1,5 @@
 #include "rfpimport/core/Unit_ImportRFP.h"
 
-#include "common/FileDialog.h"
-#include "common/Prompter.h"
 #include "common/SpreadsheetApp.h"
 #include "common/TStringAlignGrid.h"
 
@@ -145,48 +143,6 @@ void TIRFP::InitImportGrid(TStringAlignGrid &grid)
     grid.setCell(0, kTitleRows - 1, QStringLiteral("Index"));
     setBold(grid, 0, kTitleRows - 1);
     grid.endUpdate();
-}
-
-Status TIRFP::OpenWorkbook(TStringAlignGrid &grid, FileDialog &dialog, const QString &measDataFolder,
-                           TableList &tables)
-{
-    const QString path = ChooseWorkbook(dialog, measDataFolder);
-    if (path.isEmpty()) {
-        return Failure::make(Failure::Kind::Cancelled, QString(), QString());
-    }
-    const Status read = readWorkbook(path, grid, tables);
-    // A workbook without a table is for the page to say.
-    if (!read && read.failure().kind != Failure::Kind::Malformed) {
-        ShowReadFailure(read.failure());
-    }
-    return read;
-}
-
-Status TIRFP::ReadTable(TStringAlignGrid &grid, const TableList &tables)
-{
-    const Status read = readTable(grid, tables);
-    if (!read && read.failure().kind != Failure::Kind::Malformed) {
-        ShowReadFailure(read.failure());
-    }
-    return read;
-}
-
-void TIRFP::ShowReadFailure(const Failure &failure)
-{
-    Prompter::instance().showFailure(failure, failure.kind == Failure::Kind::Unreadable ? Prompter::Icon::Error
-                                                                                        : Prompter::Icon::None);
-}
-
-QString TIRFP::ChooseWorkbook(FileDialog &dialog, const QString &measDataFolder)
-{
-    dialog.kind = FileDialog::Kind::Open;
-    dialog.fileName.clear();
-    dialog.filter = fileFilter();
-    dialog.initialDir = measDataFolder;
-    if (!Prompter::instance().runFileDialog(dialog)) {
-        return QString();
-    }
-    return dialog.fileName;
 }
 
 Status TIRFP::readWorkbook(const QString &path, TStringAlignGrid &grid, TableList &tables)

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-class FileDialog;
 class SpreadsheetApp;
 class TStringAlignGrid;
 
@@ -48,18 +47,6 @@ public:
     // office's failures as in readWorkbook.
     static Status readTable(TStringAlignGrid &grid, const TableList &tables);
 
-    // Lets the user choose a workbook, then readWorkbook. Cancelled when the
-    // dialog was; the office's failures are shown as errors.
-    static Status OpenWorkbook(TStringAlignGrid &grid, FileDialog &dialog, const QString &measDataFolder,
-                               TableList &tables);
-    // The open dialog for a planning-tool workbook; empty when cancelled.
-    static QString ChooseWorkbook(FileDialog &dialog, const QString &measDataFolder);
-    // readTable with the gone workbook's message and the office's failures
-    // shown (a sheet without a table says nothing).
-    static Status ReadTable(TStringAlignGrid &grid, const TableList &tables);
-    // Shows a failure of readWorkbook or readTable as OpenWorkbook and
-    // ReadTable do: the office's as an error, the others as messages.
-    static void ShowReadFailure(const Failure &failure);
     // "A" → "B", "Z" → "AA", "AZ" → "BA", "ZZ" → "AAA"; empty for three
     // letters or more (no successor).
     static QString NextColumnName(const QString &column);

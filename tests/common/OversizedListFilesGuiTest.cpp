@@ -1,10 +1,13 @@
 // Files far larger than any list of ours are refused by every page that opens
 // them, with the page's own message, and leave what the page shows alone.
 #include "channels/core/Unit_Kanaleinteilung.h"
+#include "channels/ChannelPlanDialogs.h"
 #include "common/FileDialog.h"
 #include "common/IniSettings.h"
 #include "common/TextGrid.h"
+#include "orders/OrderListDialogs.h"
 #include "orders/core/OrderLists.h"
+#include "points/PointListDialogs.h"
 #include "points/core/Unit_Messpunktverwaltung.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
@@ -55,7 +58,7 @@ TEST(OversizedListFiles, AreRefusedWithTheLoadMessage)
         planGrid.setCell(1, 1, QStringLiteral("K21"));
         QString planLabel = QStringLiteral("vorher.dat");
         prompter.chooseFile(plan);
-        EXPECT_FALSE(TKE::OpenChannelPlan(dialog, folder.path(), true, planLabel, settings, planGrid));
+        EXPECT_FALSE(ChannelPlanDialogs::OpenChannelPlan(dialog, folder.path(), true, planLabel, settings, planGrid));
         EXPECT_EQ(prompter.lastText(), notLoaded(plan));
         EXPECT_EQ(planGrid.rowCount(), 3);
         EXPECT_EQ(planGrid.cell(1, 1), QStringLiteral("K21"));
@@ -69,7 +72,7 @@ TEST(OversizedListFiles, AreRefusedWithTheLoadMessage)
         pointGrid.setCell(1, 1, QStringLiteral("Hof"));
         QString pointLabel = QStringLiteral("vorher.mv1");
         prompter.chooseFile(points);
-        EXPECT_FALSE(TMV::OpenList(dialog, folder.path(), pointLabel, pointGrid));
+        EXPECT_FALSE(PointListDialogs::OpenList(dialog, folder.path(), pointLabel, pointGrid));
         EXPECT_EQ(prompter.lastText(), notLoaded(points));
         EXPECT_EQ(pointGrid.rowCount(), 2);
         EXPECT_EQ(pointGrid.cell(1, 1), QStringLiteral("Hof"));
@@ -81,7 +84,7 @@ TEST(OversizedListFiles, AreRefusedWithTheLoadMessage)
             QStringList list{QStringLiteral("474,00")};
             QString listLabel = QStringLiteral("vorher.fql");
             prompter.chooseFile(frequencies);
-            EXPECT_FALSE(OrderLists::LoadFrequencyList(dialog, folder.path(), list, listLabel));
+            EXPECT_FALSE(OrderListDialogs::LoadFrequencyList(dialog, folder.path(), list, listLabel));
             EXPECT_EQ(prompter.lastText(), notLoaded(frequencies));
             EXPECT_EQ(list, QStringList{QStringLiteral("474,00")});
             EXPECT_EQ(listLabel, QStringLiteral("vorher.fql"));
@@ -106,7 +109,7 @@ TEST(OversizedListFiles, ZeroByteFilesAreRefusedWithTheLoadMessage)
     TextGrid planGrid(12, 1);
     QString name;
     QString shown;
-    TKE::LoadDefaultChannelPlan(settings, folder.path(), &name, &shown, planGrid);
+    ChannelPlanDialogs::LoadDefaultChannelPlan(settings, folder.path(), &name, &shown, planGrid);
     EXPECT_EQ(prompter.texts(), QStringList{notLoaded(zeros)});
     EXPECT_EQ(planGrid.rowCount(), 1);
     EXPECT_TRUE(shown.isEmpty());
@@ -118,7 +121,7 @@ TEST(OversizedListFiles, ZeroByteFilesAreRefusedWithTheLoadMessage)
     QString listLabel = QStringLiteral("vorher.fql");
     prompter.clear();
     prompter.chooseFile(list);
-    EXPECT_FALSE(OrderLists::LoadFrequencyList(dialog, folder.path(), frequencies, listLabel));
+    EXPECT_FALSE(OrderListDialogs::LoadFrequencyList(dialog, folder.path(), frequencies, listLabel));
     EXPECT_EQ(prompter.texts(), QStringList{notLoaded(list)});
     EXPECT_EQ(listLabel, QStringLiteral("vorher.fql"));
 }

@@ -5,6 +5,7 @@
 
 #include "common/DiskSync.h"
 #include "common/LeBytes.h"
+#include "download/CardListDialogs.h"
 #include "orders/core/Unit_Laufwerke.h"
 #include "orders/core/Unit_MakeFileForMMC.h"
 #include "support/ScriptedPrompter.h"
@@ -149,7 +150,7 @@ TEST_F(Download, ListsInSlotOrderAndReportsAMissingFile)
     // Choosing the drive on the page says it.
     ScriptedPrompter prompter;
     CardListing shown;
-    EXPECT_EQ(CardDownload::ListCardFiles(QLatin1Char('m'), shown), CardDownload::ListResult::Listed);
+    EXPECT_EQ(CardListDialogs::ListCardFiles(QLatin1Char('m'), shown), CardDownload::ListResult::Listed);
     EXPECT_EQ(prompter.texts(), QStringList{notLoaded(card.root() + QStringLiteral("SKMW0003.MWD"))});
     EXPECT_EQ(shown.entries.size(), 4);
 }
@@ -190,7 +191,7 @@ TEST_F(Download, StopsWithoutCardOrOrderFileAndEmptiesTheList)
         // beside the list of the card before.
         listing = listed(2);
         prompter.clear();
-        EXPECT_EQ(CardDownload::ListCardFiles(c.letter, listing), CardDownload::ListResult::Emptied);
+        EXPECT_EQ(CardListDialogs::ListCardFiles(c.letter, listing), CardDownload::ListResult::Emptied);
         EXPECT_EQ(prompter.texts(), QStringList{c.message});
         EXPECT_TRUE(listing.isEmpty());
         EXPECT_EQ(listing.letter, c.letter);
@@ -234,7 +235,7 @@ TEST_F(Download, AShortOrderFileEmptiesTheListWithTwoMessages)
     EXPECT_EQ(again.failure().kind, Failure::Kind::Malformed);
 
     ScriptedPrompter prompter;
-    EXPECT_EQ(CardDownload::ListCardFiles(QLatin1Char('M'), listing), CardDownload::ListResult::Emptied);
+    EXPECT_EQ(CardListDialogs::ListCardFiles(QLatin1Char('M'), listing), CardDownload::ListResult::Emptied);
     EXPECT_EQ(prompter.texts(),
               (QStringList{notLoaded(card.root() + QStringLiteral("startmmc.txt")), CardDownload::kNoCardAccess}));
     EXPECT_TRUE(listing.isEmpty());
@@ -245,7 +246,7 @@ TEST_F(Download, AFailedListingOfAnotherDriveEmptiesTheListForThatDrive)
     CardListing listing = listed(2);
     other.write(QStringLiteral("startmmc.txt"), QByteArray(10, '\0'));
     ScriptedPrompter prompter;
-    EXPECT_EQ(CardDownload::ListCardFiles(QLatin1Char('N'), listing), CardDownload::ListResult::Emptied);
+    EXPECT_EQ(CardListDialogs::ListCardFiles(QLatin1Char('N'), listing), CardDownload::ListResult::Emptied);
     EXPECT_EQ(prompter.texts(),
               (QStringList{notLoaded(other.root() + QStringLiteral("startmmc.txt")), CardDownload::kNoCardAccess}));
     EXPECT_TRUE(listing.isEmpty());

@@ -1,4 +1,5 @@
 #include "orders/core/OrderLists.h"
+#include "orders/OrderListDialogs.h"
 #include "support/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +84,7 @@ TEST(OrderListRules, AddFrequencyKeepsTheListAscendingAndSaysWhere)
         // The handler's operation shows the refusal.
         ScriptedPrompter prompter;
         QStringList shown = c.list;
-        EXPECT_EQ(OrderLists::AddFrequency(shown, c.text, c.value), c.at);
+        EXPECT_EQ(OrderListDialogs::AddFrequency(shown, c.text, c.value), c.at);
         EXPECT_EQ(prompter.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
     }
 }

@@ -1,4 +1,4 @@
-#include "protocols/core/ColouredSheet.h"
+#include "limits/core/ColouredSheet.h"
 
 #include "common/LeBytes.h"
 #include "common/SafeFile.h"

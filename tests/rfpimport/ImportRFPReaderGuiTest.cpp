@@ -2,6 +2,7 @@
 #include "common/TStringAlignGrid.h"
 #include "common/FileDialog.h"
 #include "office/OfficeSpreadsheetApp.h"
+#include "rfpimport/WorkbookDialogs.h"
 #include "rfpimport/core/Unit_ImportRFP.h"
 #include "support/OfficeWorkbooks.h"
 #include "support/FailureTexts.h"
@@ -279,7 +280,7 @@ TEST_F(ImportRFPReader, ReadsEachHeaderLayoutOfTheWorkbook)
     EXPECT_EQ(gone.failure().text, QStringLiteral("Fehler: die ausgewählte Datei ") + s_book +
                                        QStringLiteral(" ist nicht mehr vorhanden!!"));
     // The page's reading shows it.
-    EXPECT_FALSE(TIRFP::ReadTable(grid, tables));
+    EXPECT_FALSE(WorkbookDialogs::ReadTable(grid, tables));
     ASSERT_TRUE(QFile::rename(moved, s_book));
     EXPECT_EQ(prompter.texts(), QStringList{gone.failure().text});
     EXPECT_EQ(log.pids.size(), 4);
@@ -317,13 +318,15 @@ TEST_F(ImportRFPReader, AFileThatIsNotAWorkbookHasNoTable)
 
 // The page's opening: the dialog preset for workbooks; a workbook without a
 // table is for the page to say, a cancelled dialog says nothing.
-TEST_F(ImportRFPReader, OpenWorkbookAsksForTheFileAndLeavesTheNoTableMessageToThePage)
+TEST_F(ImportRFPReader, ChooseWorkbookAsksForTheFileAndLeavesTheNoTableMessageToThePage)
 {
     TStringAlignGrid grid;
     FileDialog dialog;
     TIRFP::TableList tables;
     prompter.chooseFile(s_book);
-    const Status opened = TIRFP::OpenWorkbook(grid, dialog, QStringLiteral("/x/Messdaten"), tables);
+    const QString chosen = WorkbookDialogs::ChooseWorkbook(dialog, QStringLiteral("/x/Messdaten"));
+    ASSERT_EQ(chosen, s_book);
+    const Status opened = TIRFP::readWorkbook(chosen, grid, tables);
     ASSERT_FALSE(opened);
     EXPECT_EQ(opened.failure().kind, Failure::Kind::Malformed);
     EXPECT_EQ(tables.names.size(), 4);
@@ -333,9 +336,7 @@ TEST_F(ImportRFPReader, OpenWorkbookAsksForTheFileAndLeavesTheNoTableMessageToTh
     EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.texts().join(QLatin1Char('\n')).toStdString();
 
     prompter.cancelFileDialog();
-    const Status cancelled = TIRFP::OpenWorkbook(grid, dialog, QString(), tables);
-    ASSERT_FALSE(cancelled);
-    EXPECT_EQ(cancelled.failure().kind, Failure::Kind::Cancelled);
+    EXPECT_TRUE(WorkbookDialogs::ChooseWorkbook(dialog, QString()).isEmpty());
     EXPECT_TRUE(prompter.texts().isEmpty());
 }
 

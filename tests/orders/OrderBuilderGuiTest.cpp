@@ -4,6 +4,7 @@
 // as the core runs it, with the answer to its question given by the test;
 // BuildOrder, the order as the page starts it, is checked for what it asks
 // and shows.
+#include "orders/OrderRunner.h"
 #include "orders/core/OrderBuilder.h"
 
 #include "channels/core/Unit_Kanaleinteilung.h"
@@ -396,7 +397,7 @@ TEST_F(OrderBuilderTest, BuildOrderAsksAndShowsThroughThePrompter)
     OrderSnapshot fitting = twoPoints();
     fitting.pointRows[1] = pointRow(1, "Messpunkt kurz", "Musterstadt");
     ScriptedPrompter prompter;
-    ASSERT_EQ(OrderBuilder::BuildOrder(fitting), Result::Finished);
+    ASSERT_EQ(OrderRunner::BuildOrder(fitting), Result::Finished);
     EXPECT_TRUE(prompter.messages().isEmpty());
     const QString question = QStringLiteral("Es befinden sich bereits Messpunkt - Dateien auf dieser MM - Karte. "
                                             "Sollen diese Messpunkt - Dateien gelöscht werden!");
@@ -410,7 +411,7 @@ TEST_F(OrderBuilderTest, BuildOrderAsksAndShowsThroughThePrompter)
     for (const auto &c : cases) {
         prompter.clear();
         prompter.answer(c.answer);
-        EXPECT_EQ(OrderBuilder::BuildOrder(fitting), c.ending);
+        EXPECT_EQ(OrderRunner::BuildOrder(fitting), c.ending);
         ASSERT_EQ(prompter.texts(), c.texts);
         const auto m = prompter.messages();
         EXPECT_EQ(m[0].caption, QStringLiteral("Achtung"));
@@ -431,7 +432,7 @@ TEST_F(OrderBuilderTest, BuildOrderAsksAndShowsThroughThePrompter)
     prompter.answer(Prompter::Yes);
     ASSERT_TRUE(QFile::remove(root() + "skmw0002.mwd"));
     ASSERT_TRUE(QDir().mkpath(root() + "skmw0002.mwd"));
-    EXPECT_EQ(OrderBuilder::BuildOrder(fitting), Result::Aborted);
+    EXPECT_EQ(OrderRunner::BuildOrder(fitting), Result::Aborted);
     const auto m = prompter.messages();
     ASSERT_EQ(m.size(), 3);
     EXPECT_EQ(m[1].text, QStringLiteral("Datei ") + root() + "skmw0002.mwd konnte nicht angelegt werden");
@@ -473,7 +474,7 @@ TEST_F(OrderBuilderTest, CutTextsAreAskedAboutBeforeTheOrderIsWritten)
 
     ScriptedPrompter prompter;
     prompter.answer(Prompter::No);
-    EXPECT_EQ(OrderBuilder::BuildOrder(order), Result::Aborted);
+    EXPECT_EQ(OrderRunner::BuildOrder(order), Result::Aborted);
     const QString question = CardTextCuts::question(cuts);
     EXPECT_TRUE(question.contains(QStringLiteral("Messpunkt \"Punkt 3\", Wohnungsnr. (5 Zeichen):\n    \"3. OG links\" wird zu \"3. OG\"")))
         << question.toStdString();
@@ -487,10 +488,10 @@ TEST_F(OrderBuilderTest, CutTextsAreAskedAboutBeforeTheOrderIsWritten)
 
     prompter.clear();
     prompter.answer(Prompter::Yes);
-    EXPECT_EQ(OrderBuilder::BuildOrder(order), Result::Finished);
+    EXPECT_EQ(OrderRunner::BuildOrder(order), Result::Finished);
     EXPECT_EQ(prompter.texts(), QStringList{question});
-    const auto header = MFFM::ReadMeasHeader(root() + "skmw0002.mwd");
-    ASSERT_TRUE(header.has_value());
+    const auto header = MFFM::readMeasHeader(root() + "skmw0002.mwd");
+    ASSERT_TRUE(header.ok());
     EXPECT_EQ(header->shownText(TMeasHeader::Text::FlatNo), QStringLiteral("3. OG"));
 
     // A long list names twelve texts and counts the others.

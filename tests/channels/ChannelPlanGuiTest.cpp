@@ -1,4 +1,5 @@
 #include "channels/core/Unit_GridHandling.h"
+#include "channels/ChannelPlanDialogs.h"
 #include "channels/core/Unit_Kanaleinteilung.h"
 #include "common/AppPaths.h"
 #include "common/FileDialog.h"
@@ -102,7 +103,7 @@ TEST(TKE, DeleteRows)
 
     // The page's operation shows the refusal.
     ScriptedPrompter prompter;
-    TKE::DeletePlanRows(3, 2, plan);
+    ChannelPlanDialogs::DeletePlanRows(3, 2, plan);
     EXPECT_EQ(prompter.texts(), QStringList{refused.failure().text});
 }
 
@@ -192,7 +193,7 @@ TEST(TKE, DefaultPlanFirstStartWritesTheKeyAndLoadsThePlan)
     IniSettings settings;
     TextGrid plan(12, 2);
     QString name, path;
-    TKE::LoadDefaultChannelPlan(settings, folder.path(), &name, &path, plan);
+    ChannelPlanDialogs::LoadDefaultChannelPlan(settings, folder.path(), &name, &path, plan);
     const QString expected = folder.path() + QStringLiteral("Kanaleinteilung/LVXRS232_Kanaele.dat");
     EXPECT_EQ(settings.readString(QStringLiteral("Einstellung"), QStringLiteral("KanalDatei"), QString()),
               QStringLiteral("Kanaleinteilung/LVXRS232_Kanaele.dat"));
@@ -209,7 +210,7 @@ TEST(TKE, DefaultPlanThatNoLongerExistsIsReportedAndTheKeyKept)
     const QString gone = folder.path() + QStringLiteral("Kanaleinteilung/weg.dat");
     settings.writeString(QStringLiteral("Einstellung"), QStringLiteral("KanalDatei"), gone);
     TextGrid plan(12, 2);
-    TKE::LoadDefaultChannelPlan(settings, folder.path(), nullptr, nullptr, plan);
+    ChannelPlanDialogs::LoadDefaultChannelPlan(settings, folder.path(), nullptr, nullptr, plan);
     EXPECT_EQ(prompter.texts(),
               QStringList{QStringLiteral("Fehler: Die Datei ") + gone + QStringLiteral(" konnte nicht geladen werden!!")});
     EXPECT_EQ(settings.readString(QStringLiteral("Einstellung"), QStringLiteral("KanalDatei"), QString()), gone);
@@ -246,7 +247,7 @@ TEST(TKE, SaveRemembersThePathAndPresetsTheNextSave)
     FileDialog dialog(FileDialog::Kind::Save);
     prompter.chooseFile(folder.file(QStringLiteral("plan.txt")));
     QString label;
-    ASSERT_TRUE(TKE::SaveChannelPlan(dialog, folder.path(), label, settings, plan));
+    ASSERT_TRUE(ChannelPlanDialogs::SaveChannelPlan(dialog, folder.path(), label, settings, plan));
     const QString written = folder.file(QStringLiteral("plan.dat"));
     EXPECT_EQ(label, written);
     EXPECT_FALSE(folder.read(QStringLiteral("plan.dat")).isEmpty());
@@ -254,7 +255,7 @@ TEST(TKE, SaveRemembersThePathAndPresetsTheNextSave)
               QStringLiteral("plan.dat"));
     // The next save starts in the folder of the remembered plan, with its name preset.
     prompter.cancelFileDialog();
-    TKE::SaveChannelPlan(dialog, folder.path(), label, settings, plan);
+    ChannelPlanDialogs::SaveChannelPlan(dialog, folder.path(), label, settings, plan);
     EXPECT_EQ(prompter.dialogs().last().fileName, written);
     EXPECT_EQ(prompter.dialogs().last().initialDir, folder.path());
     EXPECT_TRUE(prompter.texts().isEmpty());
@@ -274,7 +275,7 @@ TEST(TKE, PlansInsideTheProgramFolderAreRememberedRelativeToIt)
         IniSettings settings;
         TextGrid plan(12, 2);
         QString shown;
-        TKE::LoadDefaultChannelPlan(settings, folder.path(), nullptr, &shown, plan);
+        ChannelPlanDialogs::LoadDefaultChannelPlan(settings, folder.path(), nullptr, &shown, plan);
         ASSERT_EQ(settings.readString(QStringLiteral("Einstellung"), QStringLiteral("KanalDatei"), QString()),
                   QStringLiteral("Kanaleinteilung/LVXRS232_Kanaele.dat"));
 
@@ -293,7 +294,7 @@ TEST(TKE, PlansInsideTheProgramFolderAreRememberedRelativeToIt)
         IniSettings settings;
         TextGrid plan(12, 2);
         QString shown;
-        TKE::LoadDefaultChannelPlan(settings, copy, nullptr, &shown, plan);
+        ChannelPlanDialogs::LoadDefaultChannelPlan(settings, copy, nullptr, &shown, plan);
         EXPECT_EQ(shown, copy + QStringLiteral("Kanaleinteilung/LVXRS232_Kanaele.dat"));
         EXPECT_EQ(plan.cell(1, 1), QStringLiteral("Kopie"));
 
@@ -302,17 +303,17 @@ TEST(TKE, PlansInsideTheProgramFolderAreRememberedRelativeToIt)
         FileDialog dialog(FileDialog::Kind::Save);
         prompter.cancelFileDialog();
         QString label;
-        TKE::SaveChannelPlan(dialog, copy, label, settings, plan);
+        ChannelPlanDialogs::SaveChannelPlan(dialog, copy, label, settings, plan);
         EXPECT_EQ(prompter.dialogs().last().fileName, shown);
         EXPECT_EQ(prompter.dialogs().last().initialDir, copy + QStringLiteral("Kanaleinteilung/"));
 
         // A plan outside the program folder keeps its full path, and such a
         // path is read back as it stands.
         prompter.chooseFile(own);
-        ASSERT_TRUE(TKE::SaveChannelPlan(dialog, copy, label, settings, plan));
+        ASSERT_TRUE(ChannelPlanDialogs::SaveChannelPlan(dialog, copy, label, settings, plan));
         EXPECT_EQ(settings.readString(QStringLiteral("Einstellung"), QStringLiteral("KanalDatei"), QString()), own);
         TextGrid again(12, 2);
-        TKE::LoadDefaultChannelPlan(settings, copy, nullptr, &shown, again);
+        ChannelPlanDialogs::LoadDefaultChannelPlan(settings, copy, nullptr, &shown, again);
         EXPECT_EQ(shown, own);
         EXPECT_EQ(again.cell(1, 1), QStringLiteral("Kopie"));
         EXPECT_TRUE(prompter.texts().isEmpty()) << prompter.lastText().toStdString();
@@ -337,7 +338,7 @@ TEST(TKE, SaveThatCannotWriteSaysSoAndChangesNothing)
     // The page's operation shows it and changes nothing.
     prompter.chooseFile(target);
     QString label = QStringLiteral("vorher");
-    EXPECT_FALSE(TKE::SaveChannelPlan(dialog, folder.path(), label, settings, plan));
+    EXPECT_FALSE(ChannelPlanDialogs::SaveChannelPlan(dialog, folder.path(), label, settings, plan));
     EXPECT_EQ(prompter.lastText(), QStringLiteral("Datei ") + target + QStringLiteral(" konnte nicht angelegt werden"));
     EXPECT_EQ(label, QStringLiteral("vorher"));
     EXPECT_EQ(settings.readString(QStringLiteral("Einstellung"), QStringLiteral("KanalDatei"), QStringLiteral("NULL")),
@@ -354,13 +355,13 @@ TEST(TKE, FindChannelPlanFallsBackToTheOpenDialogWithoutTouchingSettings)
     TextGrid plan(12, 2);
     QString label;
 
-    EXPECT_TRUE(TKE::FindChannelPlan(QStringLiteral("LVXRS232_Kanaele.dat"), dialog, false, label, settings, plan,
+    EXPECT_TRUE(ChannelPlanDialogs::FindChannelPlan(QStringLiteral("LVXRS232_Kanaele.dat"), dialog, false, label, settings, plan,
                                      folder.path() + QStringLiteral("Kanaleinteilung/"), folder.path()));
     EXPECT_EQ(label, QStringLiteral("LVXRS232_Kanaele.dat"));
     EXPECT_TRUE(prompter.texts().isEmpty());
 
     prompter.chooseFile(folder.file(QStringLiteral("Kanaleinteilung/LVXRS232_Kanaele.dat")));
-    EXPECT_TRUE(TKE::FindChannelPlan(QStringLiteral("alt.dat"), dialog, false, label, settings, plan,
+    EXPECT_TRUE(ChannelPlanDialogs::FindChannelPlan(QStringLiteral("alt.dat"), dialog, false, label, settings, plan,
                                      QStringLiteral("/anderswo/"), folder.path()));
     EXPECT_EQ(prompter.texts(),
               QStringList{QStringLiteral("Die Kanaleinteilung /anderswo/alt.dat existiert nicht im Standardpfad!")});

@@ -4,6 +4,7 @@
 #include "evaluation/core/Unit_GrapAuswertung.h"
 
 #include "common/FileDialog.h"
+#include "common/Prompter.h"
 #include "common/GermanFormat.h"
 #include "common/GridTextFile.h"
 #include "common/IniSettings.h"
@@ -12,6 +13,7 @@
 #include "orders/core/OrderBuilder.h"
 #include "orders/core/Unit_Laufwerke.h"
 #include "orders/core/Unit_MakeFileForMMC.h"
+#include "evaluation/EvalFormParts.h"
 
 #include "support/EvalFixtures.h"
 #include "support/FailureTexts.h"
@@ -39,7 +41,15 @@ protected:
     // The load itself, plans from the standard folder only.
     static Outcome<TEvalState> load(const QString &path) { return TGA::loadMeasFile(path, TGA::standardPlanLookup()); }
     // The windows' load: messages shown, a missing plan asked for.
-    std::optional<TEvalState> loadAsking(const QString &path) { return TGA::LoadMeasFile(path, dialog, settings); }
+    std::optional<TEvalState> loadAsking(const QString &path)
+    {
+        Outcome<TEvalState> loaded = TGA::loadMeasFile(path, EvalFormParts::askingPlanLookup(dialog, settings));
+        if (!loaded) {
+            Prompter::instance().showFailure(loaded.failure());
+            return std::nullopt;
+        }
+        return std::move(*loaded);
+    }
 
     TestFolder folder;
     // Nobody is asked but where a test says so.
@@ -50,7 +60,7 @@ protected:
 
 } // namespace
 
-TEST_F(EvalLoad, ReadMeasFileMessagesLeaveTheBufferAsItWas)
+TEST_F(EvalLoad, ReadMeasFileMessages)
 {
     write(mwd("gut.mwd"), Head{}, {{470, 60}, {474, 62}});
     QByteArray bytes = folder.read(QStringLiteral("Messdaten/gut.mwd"));
@@ -84,13 +94,6 @@ TEST_F(EvalLoad, ReadMeasFileMessagesLeaveTheBufferAsItWas)
         // The load stops with the same single message.
         EXPECT_EQ(failureTexts(load(path)), QStringList{c.message});
 
-        // The windows' reader shows it and leaves the buffer as it was.
-        TMeasFile file = *good;
-        EXPECT_FALSE(TGA::ReadMeasFile(path, file));
-        EXPECT_EQ(prompter.texts(), QStringList{c.message});
-        EXPECT_EQ(file.values, good->values);
-        EXPECT_EQ(file.header, good->header);
-        prompter.clear();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "common/LeBytes.h"
 #include "common/TextGrid.h"
 #include "orders/core/Unit_MakeFileForMMC.h"
+#include "protocols/DesignDialogs.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 
@@ -81,7 +82,7 @@ TEST(XLSfile, OneCellGivesTheWorkedExampleBytes)
     TXLSfile xls;
     xls.AddStrCell(1, 1, QStringLiteral("A"), caAlignLeft);
     xls.SetFileName(folder.file(QStringLiteral("Messdaten/a.xls")));
-    ASSERT_TRUE(xls.Write());
+    ASSERT_TRUE(xls.save());
     EXPECT_EQ(folder.read(QStringLiteral("Messdaten/a.xls")).toHex(' '), expected.toHex(' '));
 
     // The same through the grid path.
@@ -239,7 +240,7 @@ TEST(XLSfile, SaveDialogIsPresetAndTheExtensionForced)
         dialog.filter = QStringLiteral("Kanaleinteilung(*.dat)|*.dat");
         TXLSfile xls;
         prompter.chooseFile(dir + QLatin1String(name));
-        ASSERT_TRUE(SaveGridAsXls(dialog, *grid, QStringLiteral("Messung 01.dat"), xls));
+        ASSERT_TRUE(DesignDialogs::SaveGridAsXls(dialog, *grid, QStringLiteral("Messung 01.dat"), xls));
 
         ASSERT_EQ(prompter.dialogs().size(), 1);
         const ScriptedPrompter::DialogRun run = prompter.dialogs().first();
@@ -261,7 +262,7 @@ TEST(XLSfile, CancelledDialogWritesNothing)
     TXLSfile xls;
     xls.AddStrCell(1, 1, QStringLiteral("vorher"), caAlignLeft);
     prompter.cancelFileDialog();
-    EXPECT_FALSE(SaveGridAsXls(dialog, *grid, QString(), xls));
+    EXPECT_FALSE(DesignDialogs::SaveGridAsXls(dialog, *grid, QString(), xls));
     EXPECT_TRUE(QDir(folder.file(QStringLiteral("Messdaten"))).entryList(QDir::Files).isEmpty());
     EXPECT_EQ(xls.Dispatcher().Count(), 3) << "the component keeps what it held";
     EXPECT_TRUE(prompter.texts().isEmpty());
@@ -283,7 +284,7 @@ TEST(XLSfile, FileThatCannotBeCreatedGivesTheMessageAndNoFile)
 
     // The save with the dialog shows it.
     prompter.chooseFile(missing);
-    EXPECT_FALSE(SaveGridAsXls(dialog, *grid, QString(), xls));
+    EXPECT_FALSE(DesignDialogs::SaveGridAsXls(dialog, *grid, QString(), xls));
     EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("Datei ") + missing
                                             + QStringLiteral(".xls konnte nicht angelegt werden")});
     EXPECT_FALSE(QFileInfo::exists(missing + ".xls"));
@@ -303,9 +304,6 @@ TEST(XLSfile, NameTakenByAFolderGivesTheMessage)
     ASSERT_FALSE(saved);
     EXPECT_EQ(saved.failure().text, MFFM::NotCreatedMessage(path));
     EXPECT_TRUE(prompter.texts().isEmpty());
-    // Write shows it.
-    EXPECT_FALSE(xls.Write());
-    EXPECT_EQ(prompter.texts(), QStringList{MFFM::NotCreatedMessage(path)});
     EXPECT_TRUE(QFileInfo(path).isDir());
     EXPECT_EQ(QDir(folder.file(QStringLiteral("Messdaten"))).entryList(QDir::Files), QStringList());
 }

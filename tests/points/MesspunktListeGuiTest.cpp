@@ -1,5 +1,6 @@
 #include "common/FileDialog.h"
 #include "common/TextGrid.h"
+#include "points/PointListDialogs.h"
 #include "points/core/TLMRS232.h"
 #include "points/core/Unit_Messpunktverwaltung.h"
 #include "support/ScriptedPrompter.h"
@@ -17,7 +18,7 @@ void makeList(TextGrid &grid, const QStringList &names)
         QStringList edits(TMV::FieldCount);
         edits[TMV::Name] = name;
         edits[TMV::Town] = QStringLiteral("Ort ") + name;
-        ASSERT_TRUE(TMV::AddEntry(edits, grid));
+        ASSERT_TRUE(PointListDialogs::AddEntry(edits, grid));
     }
 }
 
@@ -112,8 +113,8 @@ TEST(TMVIndex, EntryBeyondTheListIsNeitherTakenOverNorDeleted)
     ScriptedPrompter prompter;
     QStringList edits(TMV::FieldCount);
     edits[TMV::Index] = QStringLiteral("3");
-    EXPECT_FALSE(TMV::TakeOverEntry(edits, grid));
-    EXPECT_FALSE(TMV::DeleteEntry(edits, grid));
+    EXPECT_FALSE(PointListDialogs::TakeOverEntry(edits, grid));
+    EXPECT_FALSE(PointListDialogs::DeleteEntry(edits, grid));
     EXPECT_EQ(prompter.texts(), QStringList(2, TMV::missingEntryMessage(QStringLiteral("3"))));
 }
 
@@ -153,16 +154,16 @@ TEST(TMVOpen, NarrowAndEmptyFilesStillHoldWholeEntries)
     TextGrid grid;
     QString label;
     prompter.chooseFile(folder.file(QStringLiteral("Messpunktverwaltung/schmal.mv1")));
-    ASSERT_TRUE(TMV::OpenList(dialog, folder.path(), label, grid));
+    ASSERT_TRUE(PointListDialogs::OpenList(dialog, folder.path(), label, grid));
     EXPECT_EQ(grid.colCount(), TMV::FieldCount);
     QStringList edits{QString(), QStringLiteral("B"), QStringLiteral("Weg"), QStringLiteral("7")};
     edits.resize(TMV::FieldCount);
     edits[TMV::LastName] = QStringLiteral("Muster");
-    ASSERT_TRUE(TMV::AddEntry(edits, grid));
+    ASSERT_TRUE(PointListDialogs::AddEntry(edits, grid));
     EXPECT_EQ(grid.rowCells(2), (QStringList{"2", "B", "Weg", "7", "", "", "", "", "", "Muster"}));
 
     prompter.chooseFile(folder.file(QStringLiteral("Messpunktverwaltung/leer.mv1")));
-    ASSERT_TRUE(TMV::OpenList(dialog, folder.path(), label, grid));
+    ASSERT_TRUE(PointListDialogs::OpenList(dialog, folder.path(), label, grid));
     EXPECT_EQ(grid.rowCount(), 1);
     EXPECT_EQ(grid.rowCells(0).mid(0, 2), (QStringList{"Index", "Messpunkt - Name"}));
     EXPECT_EQ(label, QStringLiteral("leer.mv1"));
@@ -212,7 +213,7 @@ TEST(TMVOpen, UnreadableFileKeepsListAndLabel)
     QString label = QStringLiteral("alt.mv1");
     const QString gone = folder.file(QStringLiteral("Messpunktverwaltung/weg.mv1"));
     prompter.chooseFile(gone);
-    EXPECT_FALSE(TMV::OpenList(dialog, folder.path(), label, grid));
+    EXPECT_FALSE(PointListDialogs::OpenList(dialog, folder.path(), label, grid));
     EXPECT_EQ(prompter.lastText(), TMV::notLoadedMessage(gone));
     EXPECT_EQ(label, QStringLiteral("alt.mv1"));
     EXPECT_EQ(grid.rowCount(), 2);
@@ -229,7 +230,7 @@ TEST(TMVSave, UnwritableTargetIsReportedAndLabelKept)
     QString label = QStringLiteral("alt.mv1");
     const QString target = folder.file(QStringLiteral("fehlt/liste.mv1"));
     prompter.chooseFile(target);
-    EXPECT_FALSE(TMV::SaveList(open, save, label, grid, folder.path()));
+    EXPECT_FALSE(PointListDialogs::SaveList(open, save, label, grid, folder.path()));
     EXPECT_EQ(prompter.lastText(), TMV::notWrittenMessage(target));
     EXPECT_EQ(label, QStringLiteral("alt.mv1"));
 }

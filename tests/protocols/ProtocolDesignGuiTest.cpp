@@ -2,6 +2,7 @@
 #include "common/FileDialog.h"
 #include "common/TStringAlignGrid.h"
 #include "evaluation/core/Unit_GrapAuswertung.h"
+#include "protocols/DesignDialogs.h"
 #include "protocols/core/TProtocolDesign.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
@@ -87,7 +88,7 @@ struct DesignFiles : ::testing::Test
                 const QString &plan = QStringLiteral("LVXRS232_Kanaele.dat"))
     {
         prompter.chooseFile(designPath(name));
-        return TGA::SaveDesign(open, save, label, plan, grid, folder.path());
+        return DesignDialogs::SaveDesign(open, save, label, plan, grid, folder.path());
     }
 };
 
@@ -179,7 +180,7 @@ TEST_F(DesignFiles, ExtensionIsForcedAndFailedSaveKeepsFileAndLabel)
 
     // Cancelled: nothing written, label kept.
     prompter.cancelFileDialog();
-    EXPECT_FALSE(TGA::SaveDesign(open, save, label, QString(), grid, folder.path()));
+    EXPECT_FALSE(DesignDialogs::SaveDesign(open, save, label, QString(), grid, folder.path()));
     EXPECT_EQ(label, QStringLiteral("Protokoll.dpd"));
 }
 
@@ -200,9 +201,9 @@ TEST_F(DesignFiles, SaveDialogStartsBesideTheDesignOpenedLast)
     TProtocolDesign design;
     QString plan;
     prompter.chooseFile(folder.file(QStringLiteral("anders/Erst.dpd")));
-    ASSERT_TRUE(TGA::OpenDesign(open, folder.path(), label, plan, grid, design));
+    ASSERT_TRUE(DesignDialogs::OpenDesign(open, folder.path(), label, plan, grid, design));
     prompter.chooseFile(folder.file(QStringLiteral("anders/Zweit.dpd")));
-    ASSERT_TRUE(TGA::SaveDesign(open, save, label, plan, grid, folder.path()));
+    ASSERT_TRUE(DesignDialogs::SaveDesign(open, save, label, plan, grid, folder.path()));
     ASSERT_EQ(prompter.dialogs().size(), 3);
     EXPECT_EQ(prompter.dialogs()[2].initialDir, folder.file(QStringLiteral("anders/")));
     EXPECT_EQ(prompter.dialogs()[2].fileName, QStringLiteral("Erst.dpd"));
@@ -234,7 +235,7 @@ TEST_F(DesignFiles, SaveOpenApplyKeepsTextsSizesAndFonts)
     TProtocolDesign design;
     QString name, plan;
     prompter.chooseFile(designPath(QStringLiteral("Rund.dpd")));
-    ASSERT_TRUE(TGA::OpenDesign(open, folder.path(), name, plan, other, design));
+    ASSERT_TRUE(DesignDialogs::OpenDesign(open, folder.path(), name, plan, other, design));
     EXPECT_EQ(name, QStringLiteral("Rund.dpd"));
     EXPECT_EQ(plan, QStringLiteral("Plan.dat"));
     EXPECT_EQ(design.records.size(), 4);
@@ -369,7 +370,7 @@ TEST_F(DesignFiles, FailedOrCancelledOpenChangesNothing)
                           Case{designPath(QStringLiteral("Fehlt.dpd")), true}, Case{QString(), false}}) {
         prompter.clear();
         prompter.chooseFile(c.chosen);
-        EXPECT_FALSE(TGA::OpenDesign(open, folder.path(), name, plan, grid, design));
+        EXPECT_FALSE(DesignDialogs::OpenDesign(open, folder.path(), name, plan, grid, design));
         EXPECT_EQ(prompter.texts().size(), c.message ? 1 : 0);
         if (c.message) {
             EXPECT_EQ(prompter.lastText(), QStringLiteral("Die Design Messprotokoll - Datei ") + c.chosen
