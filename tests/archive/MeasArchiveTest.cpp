@@ -636,6 +636,29 @@ TEST_P(MeasArchiveVerdicts, HistoriesShowWhatTheCheckJudgesInOneUnit)
     EXPECT_EQ(fieldView.unit, QStringLiteral("dbµV/m"));
     ASSERT_EQ(fieldView.tableRows.size(), 1);
     EXPECT_EQ(fieldView.tableRows[0], (QStringList{"01.04.2024", "67", "dbµV/m"}));
+
+    // The newest measurement names no plan (an order of frequencies): the
+    // limits come from the plan the older ones name.
+    Head frequencies = point("Rathaus", "Hauptstraße", "Musterstadt", "Max", "Muster", "01.06.2024");
+    frequencies.plan.clear();
+    ASSERT_TRUE(archive->addFile(write("frequenzen.mwd", frequencies, {{471.25, 60, 0, 0}})));
+    const QString profile = folder.file(QStringLiteral("Grenzwerte/Profil.grw"));
+    QDir().mkpath(QFileInfo(profile).absolutePath());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LVX_SOURCE_DIR "/data/Grenzwerte/EN 60728-1 Anschlussdose.grw"), profile));
+    const Outcome<ArchiveHistoryView> loaded = ArchiveHistoryView::load(
+        *archive, key, QStringLiteral("Rathaus"), {QStringLiteral("E21")}, planFolder(), profile, LevelKind::Outlet);
+    ASSERT_TRUE(loaded) << loaded.failure().text.toStdString();
+    EXPECT_EQ(loaded->limitNote, QStringLiteral("Grenzwerte: Profil"));
+    ASSERT_EQ(loaded->series.size(), 1);
+    EXPECT_TRUE(loaded->series.first().window.has_value()) << "E21 is PAL in Plan.dat";
+    // No measurement of the point names a plan: said so, with no empty name.
+    ArchiveEntry planless = newestEntry;
+    planless.planName.clear();
+    const Outcome<LimitProfile> limits = LimitProfile::Read(profile);
+    ASSERT_TRUE(limits);
+    EXPECT_EQ(ArchiveHistoryView::build(*history, planless, nullptr, &*limits, QStringLiteral("Profil"), LevelKind::Outlet)
+                  .limitNote,
+              QStringLiteral("Keine Grenzwerte: keine Messung des Messpunkts nennt ihre Kanaleinteilung."));
 }
 
 // An archive of the version before keeps what it kept then (every value of

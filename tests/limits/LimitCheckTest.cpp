@@ -367,6 +367,16 @@ TEST(LimitCheck, VerdictAndSummaryOfAPoint)
     const LimitCheckFile none = LimitCheck::Judge(nothing, profile);
     EXPECT_EQ(none.verdict, LimitVerdict::NotJudged);
     EXPECT_EQ(none.verdictText(), QStringLiteral("nicht bewertet"));
+    EXPECT_TRUE(none.notes.contains(LimitCheck::NothingToJudgeNote(false)));
+
+    // An order of frequencies has values but no channel: it says why nothing is judged.
+    const QString frequencies = folder.file(QStringLiteral("frequenzen.mwd"));
+    EvalFixtures::write(frequencies, EvalFixtures::Head{}, {{471.25, 60, 0, 0}, {626.00, 55, 0, 0}});
+    const LimitCheckFile unplaced = check(frequencies, profile, plans);
+    EXPECT_EQ(unplaced.verdict, LimitVerdict::NotJudged);
+    EXPECT_TRUE(unplaced.rows.isEmpty());
+    ASSERT_EQ(unplaced.notes.size(), 1);
+    EXPECT_TRUE(unplaced.notes.first().startsWith(QStringLiteral("Keiner der Messwerte gehört zu einem Kanal")));
 }
 
 TEST(LimitCheck, FilesThatCannotBeJudgedAreRefusedNamingThem)

@@ -76,6 +76,9 @@ QString limitNoteOf(bool outlet, const ArchiveEntry &point, const MeasPlan *plan
     if (!profile) {
         return profileName;
     }
+    if (!plan && point.planName.isEmpty()) {
+        return QStringLiteral("Keine Grenzwerte: keine Messung des Messpunkts nennt ihre Kanaleinteilung.");
+    }
     if (!plan) {
         return QStringLiteral("Keine Grenzwerte: die Kanaleinteilung ") + point.planName
                + QStringLiteral(" wurde nicht gefunden.");
@@ -224,13 +227,25 @@ Outcome<ArchiveHistoryView> ArchiveHistoryView::load(MeasArchive &archive, const
         return Failure::make(Failure::Kind::Missing, QString(),
                              QStringLiteral("Der Messpunkt ") + pointName + QStringLiteral(" ist nicht im Messarchiv."));
     }
+    // The channels' limits come from the plan of the newest measurement that
+    // names one: a scan or an order of frequencies names none, and the
+    // point's channels are still those of its plan.
+    ArchiveEntry lead = *newest;
+    if (lead.planName.isEmpty()) {
+        for (const ArchiveEntry &e : found->entries) {
+            if (e.pointKey == pointKey && e.measured && !e.planName.isEmpty()) {
+                lead.planName = e.planName;
+                break;
+            }
+        }
+    }
     const std::shared_ptr<const MeasPlan> plan =
-        newest->planName.isEmpty()
+        lead.planName.isEmpty()
             ? nullptr
-            : PlanCache::find(newest->planName,
+            : PlanCache::find(lead.planName,
                               planFolder.endsWith(QLatin1Char('/')) ? planFolder : planFolder + QLatin1Char('/'));
     const Outcome<LimitProfile> profile = LimitProfile::Read(profilePath);
     const QString profileText = profile ? LimitProfile::NameOf(profilePath)
                                         : QStringLiteral("Keine Grenzwerte: ") + profile.failure().text;
-    return build(*history, *newest, plan.get(), profile ? &*profile : nullptr, profileText, kind);
+    return build(*history, lead, plan.get(), profile ? &*profile : nullptr, profileText, kind);
 }

@@ -112,6 +112,9 @@ LimitCheckFile judge(const Measurement &m, const LimitProfile &profile)
         limits[t] = profile.find(SignalTypes::name(SignalType(t)));
     }
     const QVector<MeasRow> rows = MeasRows::build(m, profile.marginTenths());
+    if (out.measured && rows.isEmpty()) {
+        out.notes << LimitCheck::NothingToJudgeNote(!m.values.isEmpty());
+    }
     out.rows.reserve(rows.size());
     // Outlet levels in dBµV: dbmV counts 60 dB more; others stay as stored.
     const std::int32_t toOutlet = LevelUnits::outletTenths(m.storedUnit(), 0).value_or(0);
@@ -345,6 +348,15 @@ Outcome<LimitCheckFile> LimitCheck::CheckFile(const QString &path, const LimitPr
         return m.failure();
     }
     return judge(*m, profile);
+}
+
+QString LimitCheck::NothingToJudgeNote(bool anyValues)
+{
+    if (!anyValues) {
+        return QStringLiteral("Die Messwertdatei enthält keine Messwerte: es gibt nichts zu bewerten.");
+    }
+    return QStringLiteral("Keiner der Messwerte gehört zu einem Kanal (ein Auftrag nach Frequenzen oder ein Scan "
+                          "ohne Kanaleinteilung): es gibt nichts zu bewerten.");
 }
 
 QString LimitCheck::NotMeasuredNote()

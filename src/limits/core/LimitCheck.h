@@ -134,6 +134,9 @@ public:
                                              const QString &planFolder);
 
     static QString NotMeasuredNote();
+    // Why a measured file gives nothing to judge: no values at all, or none
+    // in a channel (an order of frequencies, a scan without its plan).
+    static QString NothingToJudgeNote(bool anyValues);
 
     // The band in which norm code 1 means FM rather than PAL, frequency codes.
     static constexpr std::uint16_t kFmLowCode = SignalTypes::kFmLowCode;
