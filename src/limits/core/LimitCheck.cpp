@@ -78,7 +78,8 @@ QString dB(std::int32_t tenths)
     return LimitProfile::TenthsText(tenths) + QStringLiteral(" dB");
 }
 
-LimitCheckFile judge(const Measurement &m, const LimitProfile &profile)
+// What the file is, and the notes said above its rows.
+LimitCheckFile headOf(const Measurement &m, const UnitRule &unit)
 {
     LimitCheckFile out;
     out.path = m.path;
@@ -90,7 +91,6 @@ LimitCheckFile judge(const Measurement &m, const LimitProfile &profile)
     if (m.plan) {
         out.planRows = m.plan->rows;
     }
-    const UnitRule unit = unitRule(m.storedUnit());
     out.levelUnit = unit.shownUnit;
     if (m.holdsFewerValues()) {
         out.notes << m.fewerValuesText();
@@ -106,53 +106,49 @@ LimitCheckFile judge(const Measurement &m, const LimitProfile &profile)
                              + QStringLiteral(" wurde nicht gefunden: die Normen kommen aus den Normcodes der Werte.");
         }
     }
+    return out;
+}
 
-    const LimitRow *limits[SignalTypes::kCount] = {};
-    for (int t = 0; t < SignalTypes::kCount; ++t) {
-        limits[t] = profile.find(SignalTypes::name(SignalType(t)));
+// One row of the measurement held against the window of its type.
+LimitCheckRow judgedRow(const MeasRow &mr, const TMeasValue *values, std::int32_t toOutlet,
+                        const LimitRow *const *limits, bool unitJudged)
+{
+    LimitCheckRow r;
+    r.channel = mr.channel;
+    r.planRow = mr.planRow;
+    r.type = int(mr.type);
+    r.role = mr.role;
+    r.frequency = mr.frequency;
+    r.valueIndex = mr.valueIndex;
+    if (mr.valueIndex >= 0) {
+        const TMeasValue &v = values[mr.valueIndex];
+        r.levelTenths = std::int32_t(v.level) + v.levelOffset + toOutlet;
     }
-    const QVector<MeasRow> rows = MeasRows::build(m, profile.marginTenths());
-    if (out.measured && rows.isEmpty()) {
-        out.notes << LimitCheck::NothingToJudgeNote(!m.values.isEmpty());
-    }
-    out.rows.reserve(rows.size());
-    // Outlet levels in dBµV: dbmV counts 60 dB more; others stay as stored.
-    const std::int32_t toOutlet = LevelUnits::outletTenths(m.storedUnit(), 0).value_or(0);
-    const TMeasValue *values = m.values.constData();
-    for (const MeasRow &mr : rows) {
-        LimitCheckRow r;
-        r.channel = mr.channel;
-        r.planRow = mr.planRow;
-        r.type = int(mr.type);
-        r.role = mr.role;
-        r.frequency = mr.frequency;
-        r.valueIndex = mr.valueIndex;
-        if (mr.valueIndex >= 0) {
-            const TMeasValue &v = values[mr.valueIndex];
-            r.levelTenths = std::int32_t(v.level) + v.levelOffset + toOutlet;
-        }
-        const LimitRow *window = mr.isLevel() && r.type >= 0 ? limits[r.type] : nullptr;
-        if (!mr.isLevel()) {
-            r.skip = skipOf(mr.skip);
-        } else if (!window) {
-            r.skip = LimitSkip::NoLimits;
+    const LimitRow *window = mr.isLevel() && r.type >= 0 ? limits[r.type] : nullptr;
+    if (!mr.isLevel()) {
+        r.skip = skipOf(mr.skip);
+    } else if (!window) {
+        r.skip = LimitSkip::NoLimits;
+    } else {
+        r.hasLimits = true;
+        r.minTenths = window->minTenths;
+        r.maxTenths = window->maxTenths;
+        if (!unitJudged) {
+            r.skip = LimitSkip::Unit;
+        } else if (r.levelTenths < r.minTenths) {
+            r.state = LimitState::TooLow;
+        } else if (r.levelTenths > r.maxTenths) {
+            r.state = LimitState::TooHigh;
         } else {
-            r.hasLimits = true;
-            r.minTenths = window->minTenths;
-            r.maxTenths = window->maxTenths;
-            if (!unit.judged) {
-                r.skip = LimitSkip::Unit;
-            } else if (r.levelTenths < r.minTenths) {
-                r.state = LimitState::TooLow;
-            } else if (r.levelTenths > r.maxTenths) {
-                r.state = LimitState::TooHigh;
-            } else {
-                r.state = LimitState::Ok;
-            }
+            r.state = LimitState::Ok;
         }
-        out.rows.append(r);
     }
+    return r;
+}
 
+// The counts of the rows' states and the point's verdict from them.
+void countAndDecide(LimitCheckFile &out)
+{
     for (const LimitCheckRow &r : std::as_const(out.rows)) {
         switch (r.state) {
         case LimitState::Ok:
@@ -172,6 +168,28 @@ LimitCheckFile judge(const Measurement &m, const LimitProfile &profile)
     out.verdict = out.tooLowCount + out.tooHighCount > 0 ? LimitVerdict::Failed
                   : out.okCount > 0                      ? LimitVerdict::Passed
                                                          : LimitVerdict::NotJudged;
+}
+
+LimitCheckFile judge(const Measurement &m, const LimitProfile &profile)
+{
+    const UnitRule unit = unitRule(m.storedUnit());
+    LimitCheckFile out = headOf(m, unit);
+    const LimitRow *limits[SignalTypes::kCount] = {};
+    for (int t = 0; t < SignalTypes::kCount; ++t) {
+        limits[t] = profile.find(SignalTypes::name(SignalType(t)));
+    }
+    const QVector<MeasRow> rows = MeasRows::build(m, profile.marginTenths());
+    if (out.measured && rows.isEmpty()) {
+        out.notes << LimitCheck::NothingToJudgeNote(!m.values.isEmpty());
+    }
+    out.rows.reserve(rows.size());
+    // Outlet levels in dBµV: dbmV counts 60 dB more; others stay as stored.
+    const std::int32_t toOutlet = LevelUnits::outletTenths(m.storedUnit(), 0).value_or(0);
+    const TMeasValue *values = m.values.constData();
+    for (const MeasRow &mr : rows) {
+        out.rows.append(judgedRow(mr, values, toOutlet, limits, unit.judged));
+    }
+    countAndDecide(out);
     return out;
 }
 
