@@ -82,7 +82,10 @@ QHBoxLayout *FormGraphUi::buildBottomBar(QWidget *form)
     cb->addWidget(sgaLabelEinheit, 1, 4);
     sgaEditGrenzwert = named<QLineEdit>("sgaEditGrenzwert", cursorBox);
     sgaEditGrenzwert->setReadOnly(true);
-    sgaEditGrenzwert->setMinimumWidth(170);
+    // Wide enough for a failing level's result with its level; a longer
+    // reason shows its beginning and, in its tip, the whole text.
+    sgaEditGrenzwert->setMinimumWidth(
+        sgaEditGrenzwert->fontMetrics().horizontalAdvance(QStringLiteral("zu niedrig um 99,9 dB (99,9 dBµV)")) + 16);
     cb->addWidget(new QLabel(QStringLiteral("Grenzwerte"), cursorBox), 0, 5);
     cb->addWidget(sgaEditGrenzwert, 1, 5);
     bottom->addWidget(cursorBox, 2);

@@ -96,6 +96,8 @@ void TFormGraph::showUpdate(const SessionUpdate &update)
         ui.sgaEditFreqWert->setText(r.frequency);
         ui.sgaEditPegelWert->setText(r.level);
         ui.sgaEditGrenzwert->setText(r.limit);
+        ui.sgaEditGrenzwert->setCursorPosition(0);
+        ui.sgaEditGrenzwert->setToolTip(r.limit);
     }
     if (update.has(P::Switches)) {
         EvalFormParts::showSwitch(ui.sgaBtnHuell, m_session.huellButton());

@@ -307,7 +307,11 @@ TEST_F(LimitCheckGui, GraphToggleDrawsLimitsAndTheFailingLineRed)
     EXPECT_EQ(pixelsOnLine(386.00, 60, red), 0);
 
     graph->XYPlotMouseMove(QPoint(10, 10), true, 471.25);
-    EXPECT_EQ(child<QLineEdit>(graph, "sgaEditGrenzwert")->text(), QStringLiteral("zu niedrig um 5 dB (55 dBµV)"));
+    QLineEdit *result = child<QLineEdit>(graph, "sgaEditGrenzwert");
+    EXPECT_EQ(result->text(), QStringLiteral("zu niedrig um 5 dB (55 dBµV)"));
+    // The result is read whole, from its first word.
+    EXPECT_LE(result->fontMetrics().horizontalAdvance(result->text()), result->contentsRect().width() - 4);
+    EXPECT_EQ(result->cursorPosition(), 0);
     savePicture(window.get(), QStringLiteral("graph-limits"));
 
     click(graph, "sgaBtnGrenzwerte");
