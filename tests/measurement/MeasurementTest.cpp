@@ -1,5 +1,6 @@
 #include "measurement/core/MeasRows.h"
 #include "measurement/core/Measurement.h"
+#include "measurement/core/PlanCache.h"
 
 #include "limits/core/LimitCheck.h"
 #include "limits/core/LimitProfile.h"
@@ -377,6 +378,44 @@ TEST(MeasModel, FmBandJudgesEveryStation)
     // A station tuned to alone is judged, however weak.
     const LimitCheckFile tuned = LimitCheck::Judge(measured(plan, {{97.80, 30, 0, 5}}), profile);
     expectRows(tuned, {{"UKW", 97.80, LimitState::TooLow, "zu niedrig um 20 dB"}});
+}
+
+// A plan is read once for many files: within a run as it was when the run
+// first asked for it, between runs again only when its file changed; plans
+// of other names, or of none there, do not mix with it.
+TEST(PlanCacheTest, APlanIsReadOnceAndAgainOnlyWhenItChanged)
+{
+    TestFolder folder;
+    const QString plans = folder.file(QStringLiteral("Kanaleinteilung/"));
+    QVector<QStringList> rows = EvalFixtures::smallPlan();
+    EvalFixtures::writePlan(plans + QStringLiteral("Tag.dat"), rows);
+    const long long before = PlanCache::preparedCount();
+    std::shared_ptr<const MeasPlan> first;
+    {
+        const PlanCache::Run run;
+        first = PlanCache::find(QStringLiteral("Tag.dat"), plans);
+        ASSERT_TRUE(first);
+        EXPECT_EQ(PlanCache::find(QStringLiteral("Fehlt.dat"), plans), nullptr);
+        EXPECT_EQ(PlanCache::find(QStringLiteral("Tag.dat"), plans), first) << "back to the first name";
+        EXPECT_EQ(PlanCache::find(QStringLiteral("Tag.dat"), folder.file(QStringLiteral("anderswo/"))), nullptr)
+            << "the same name in another folder is another plan";
+
+        // Changed while the run lasts: the run keeps what it found.
+        rows.append(rows.last());
+        rows.last()[0] = QString::number(rows.size() - 1);
+        EvalFixtures::writePlan(plans + QStringLiteral("Tag.dat"), rows);
+        EXPECT_EQ(PlanCache::find(QStringLiteral("Tag.dat"), plans), first);
+    }
+    EXPECT_EQ(PlanCache::preparedCount() - before, 1);
+
+    // The next run sees the changed file (its size differs) and reads it once.
+    const PlanCache::Run next;
+    const std::shared_ptr<const MeasPlan> changed = PlanCache::find(QStringLiteral("Tag.dat"), plans);
+    ASSERT_TRUE(changed);
+    EXPECT_NE(changed, first);
+    EXPECT_EQ(changed->rows.size(), first->rows.size() + 1);
+    EXPECT_EQ(PlanCache::find(QStringLiteral("Tag.dat"), plans), changed);
+    EXPECT_EQ(PlanCache::preparedCount() - before, 2);
 }
 
 } // namespace

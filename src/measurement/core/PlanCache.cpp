@@ -67,6 +67,11 @@ struct RunPlans
 {
     bool on = false;
     QHash<QString, std::shared_ptr<const MeasPlan>> found;
+    // The plan asked for last: a day's files mostly name one plan, and
+    // comparing two names costs less than making a path and hashing it.
+    QString lastFolder;
+    QString lastName;
+    std::shared_ptr<const MeasPlan> lastPlan;
 };
 
 RunPlans &runPlans()
@@ -92,22 +97,35 @@ Run::~Run()
         RunPlans &plans = runPlans();
         plans.on = false;
         plans.found.clear();
+        plans.lastFolder.clear();
+        plans.lastName.clear();
+        plans.lastPlan.reset();
     }
 }
 
 std::shared_ptr<const MeasPlan> find(const QString &planName, const QString &folder)
 {
-    const QString path = folder + planName;
     RunPlans &run = runPlans();
+    if (run.on && !run.lastName.isEmpty() && planName == run.lastName && folder == run.lastFolder) {
+        return run.lastPlan;
+    }
+    const QString path = folder + planName;
+    const auto remember = [&](const std::shared_ptr<const MeasPlan> &plan) {
+        run.lastFolder = folder;
+        run.lastName = planName;
+        run.lastPlan = plan;
+        return plan;
+    };
     if (run.on) {
         const auto it = run.found.constFind(path);
         if (it != run.found.cend()) {
-            return *it;
+            return remember(*it);
         }
     }
     const auto inRun = [&](std::shared_ptr<const MeasPlan> plan) {
         if (run.on) {
             run.found.insert(path, plan);
+            remember(plan);
         }
         return plan;
     };
