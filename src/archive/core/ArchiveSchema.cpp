@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 namespace ArchiveSchema {
@@ -30,16 +31,26 @@ bool run(QSqlDatabase &db, const QString &sql, QSqlError *error)
     return true;
 }
 
-// Version 2 indexes what version 1 stored.
-bool fillSearchIndex(QSqlDatabase &db, QSqlError *error)
+// A measurement made anew by a step: its index columns, and the values its
+// update binds once they are indexed.
+struct Remade
+{
+    QString sha;
+    ArchiveSearchIndex::Columns columns;
+    QVariantList update;
+};
+
+// Goes through the measurements in rounds of kFillBatch by their hash, so
+// that memory stays flat: `select` reads the first column as the hash and
+// takes the last hash and the round's size; `make` turns a row into what is
+// indexed and updated.
+bool remakeInRounds(QSqlDatabase &db, const QString &select, const QString &updateSql,
+                    const std::function<Remade(const QSqlQuery &)> &make, QSqlError *error)
 {
     ArchiveSearchIndex::Writer writer(db);
     QSqlQuery read(db);
     QSqlQuery update(db);
-    if (!read.prepare(QStringLiteral("SELECT sha256, point_name, street, town, first_name, last_name, levels "
-                                     "FROM measurement WHERE sha256 > ? ORDER BY sha256 LIMIT ?"))
-        || !update.prepare(QStringLiteral("UPDATE measurement SET name_lc = ?, street_lc = ?, town_lc = ?, "
-                                          "operator_lc = ?, channel_set = ? WHERE sha256 = ?"))) {
+    if (!read.prepare(select) || !update.prepare(updateSql)) {
         *error = read.lastError().isValid() ? read.lastError() : update.lastError();
         return false;
     }
@@ -51,31 +62,20 @@ bool fillSearchIndex(QSqlDatabase &db, QSqlError *error)
             *error = read.lastError();
             return false;
         }
-        struct Row
-        {
-            QString sha;
-            ArchiveSearchIndex::Columns columns;
-        };
-        QVector<Row> rows;
+        QVector<Remade> rows;
         while (read.next()) {
-            const auto levels = ArchiveRecords::decodeLevels(read.value(6).toByteArray());
-            rows.append({read.value(0).toString(),
-                         ArchiveSearchIndex::columnsOf(read.value(1).toString(), read.value(2).toString(),
-                                                       read.value(3).toString(), read.value(4).toString(),
-                                                       read.value(5).toString(),
-                                                       levels.value_or(QVector<ArchiveLevel>()))});
+            rows.append(make(read));
         }
         read.finish();
         if (rows.isEmpty()) {
             return true;
         }
-        for (const Row &row : std::as_const(rows)) {
+        for (const Remade &row : std::as_const(rows)) {
             if (!writer.write(row.columns, error)) {
                 return false;
             }
-            const auto &c = row.columns;
-            for (const QString &v : {c.name, c.street, c.town, c.operatorName, c.channelSet, row.sha}) {
-                update.addBindValue(ArchiveSql::text(v));
+            for (const QVariant &v : row.update) {
+                update.addBindValue(v);
             }
             if (!update.exec()) {
                 *error = update.lastError();
@@ -86,70 +86,58 @@ bool fillSearchIndex(QSqlDatabase &db, QSqlError *error)
     }
 }
 
+// Version 2 indexes what version 1 stored.
+bool fillSearchIndex(QSqlDatabase &db, QSqlError *error)
+{
+    return remakeInRounds(
+        db,
+        QStringLiteral("SELECT sha256, point_name, street, town, first_name, last_name, levels "
+                       "FROM measurement WHERE sha256 > ? ORDER BY sha256 LIMIT ?"),
+        QStringLiteral("UPDATE measurement SET name_lc = ?, street_lc = ?, town_lc = ?, "
+                       "operator_lc = ?, channel_set = ? WHERE sha256 = ?"),
+        [](const QSqlQuery &read) {
+            Remade row;
+            row.sha = read.value(0).toString();
+            const auto levels = ArchiveRecords::decodeLevels(read.value(6).toByteArray());
+            row.columns = ArchiveSearchIndex::columnsOf(read.value(1).toString(), read.value(2).toString(),
+                                                        read.value(3).toString(), read.value(4).toString(),
+                                                        read.value(5).toString(),
+                                                        levels.value_or(QVector<ArchiveLevel>()));
+            const auto &c = row.columns;
+            for (const QString &v : {c.name, c.street, c.town, c.operatorName, c.channelSet, row.sha}) {
+                row.update << ArchiveSql::text(v);
+            }
+            return row;
+        },
+        error);
+}
+
 // Version 3 makes each measurement's levels and day anew from its bytes,
 // and its channel set with them.
 bool remakeLevels(QSqlDatabase &db, const PlanShelf &plans, QSqlError *error)
 {
-    ArchiveSearchIndex::Writer writer(db);
-    QSqlQuery read(db);
-    QSqlQuery update(db);
-    if (!read.prepare(QStringLiteral("SELECT m.sha256, m.point_name, m.street, m.town, m.first_name, m.last_name, "
-                                     "m.date_text, f.content FROM measurement m JOIN measurement_file f "
-                                     "ON f.sha256 = m.sha256 WHERE m.sha256 > ? ORDER BY m.sha256 LIMIT ?"))
-        || !update.prepare(QStringLiteral("UPDATE measurement SET levels = ?, day = ?, channel_set = ? "
-                                          "WHERE sha256 = ?"))) {
-        *error = read.lastError().isValid() ? read.lastError() : update.lastError();
-        return false;
-    }
-    QString after;
-    for (;;) {
-        read.addBindValue(ArchiveSql::text(after));
-        read.addBindValue(kFillBatch);
-        if (!read.exec()) {
-            *error = read.lastError();
-            return false;
-        }
-        struct Row
-        {
-            QString sha;
-            QByteArray levels;
-            qint64 day = 0;
-            ArchiveSearchIndex::Columns columns;
-        };
-        QVector<Row> rows;
-        while (read.next()) {
-            Row row;
+    return remakeInRounds(
+        db,
+        QStringLiteral("SELECT m.sha256, m.point_name, m.street, m.town, m.first_name, m.last_name, "
+                       "m.date_text, f.content FROM measurement m JOIN measurement_file f "
+                       "ON f.sha256 = m.sha256 WHERE m.sha256 > ? ORDER BY m.sha256 LIMIT ?"),
+        QStringLiteral("UPDATE measurement SET levels = ?, day = ?, channel_set = ? WHERE sha256 = ?"),
+        [&plans](const QSqlQuery &read) {
+            Remade row;
             row.sha = read.value(0).toString();
             // Bytes that are no measurement keep no level (as they could not be added now).
             const QVector<ArchiveLevel> levels =
                 ArchiveRecords::levelsOfStored(read.value(7).toByteArray(), plans).value_or(QVector<ArchiveLevel>());
-            row.levels = ArchiveRecords::encodeLevels(levels);
             const QDate date = GermanFormat::parseShortDate(read.value(6).toString());
-            row.day = date.isValid() ? date.toJulianDay() : 0;
             row.columns = ArchiveSearchIndex::columnsOf(read.value(1).toString(), read.value(2).toString(),
                                                         read.value(3).toString(), read.value(4).toString(),
                                                         read.value(5).toString(), levels);
-            rows.append(row);
-        }
-        read.finish();
-        if (rows.isEmpty()) {
-            return true;
-        }
-        for (const Row &row : std::as_const(rows)) {
-            if (!writer.write(row.columns, error)) {
-                return false;
-            }
-            update.addBindValue(row.levels);
-            update.addBindValue(row.day);
-            update.addBindValue(ArchiveSql::text(row.columns.channelSet));
-            update.addBindValue(ArchiveSql::text(row.sha));
-            if (!update.exec()) {
-                *error = update.lastError();
-                return false;
-            }
-        }
-        after = rows.last().sha;
-    }
+            row.update << QVariant(ArchiveRecords::encodeLevels(levels))
+                       << QVariant(qint64(date.isValid() ? date.toJulianDay() : 0))
+                       << ArchiveSql::text(row.columns.channelSet) << ArchiveSql::text(row.sha);
+            return row;
+        },
+        error);
 }
 
 } // namespace
