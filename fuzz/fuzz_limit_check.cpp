@@ -1,6 +1,7 @@
 // Any measurement file judged with a small plan and without it: nothing is
 // read beyond the values, every row names a value of the file, and the counts
 // and the verdict agree with the rows.
+#include "FuzzPlans.h"
 #include "FuzzSupport.h"
 
 #include "limits/core/LimitCheck.h"
@@ -10,13 +11,7 @@ namespace {
 
 std::shared_ptr<const MeasPlan> smallPlan()
 {
-    const auto row = [](const char *no, const char *name, const char *kind, const char *norm, const char *centre,
-                        const char *picture, const char *sound, const char *lower, const char *upper) {
-        return QStringList{QString::fromUtf8(no),    QString::fromUtf8(name),  QString::fromUtf8(kind),
-                           QString::fromUtf8(norm),  QString::fromUtf8(centre), QString::fromUtf8(picture),
-                           QString::fromUtf8(sound), QString(),                QString::fromUtf8(lower),
-                           QString::fromUtf8(upper), QStringLiteral("0"),      QString()};
-    };
+    const auto row = fuzzPlanRow;
     return MeasPlan::Shared({
         row("Nr.", "Kanal", "A/D", "Norm", "Mitte", "Bild", "Ton", "Unten", "Oben"),
         row("1", "E21", "A", "PAL", "", "471,25", "476,75", "470,00", "478,00"),
@@ -24,14 +19,6 @@ std::shared_ptr<const MeasPlan> smallPlan()
         row("3", "UKW", "A", "FM", "97,80", "", "", "87,50", "108,00"),
         row("4", "X", "A", "NTSC", "", "", "", "kein", ""),
     });
-}
-
-LimitProfile profile()
-{
-    LimitProfile p;
-    p.rows = {{QStringLiteral("PAL"), 600, 770, QString()}, {QStringLiteral("FM"), 500, 700, QString()},
-              {QStringLiteral("DVB-T"), 450, 740, QString()}};
-    return p;
 }
 
 void checkRows(const LimitCheckFile &f, const Measurement &file)
@@ -68,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     static FuzzFolder folder;
     static const std::shared_ptr<const MeasPlan> plan = smallPlan();
-    static const LimitProfile limits = profile();
+    static const LimitProfile limits = fuzzLimits();
     const QString path = folder.write(QStringLiteral("skmw0001.mwd"), data, size);
     // No plan in the folder: the file's plan is attached below, or none.
     Outcome<Measurement> file = LimitCheck::ReadFile(path, folder.path() + QStringLiteral("keine/"));

@@ -4,6 +4,7 @@
 // listed beside a scanned channel may show none), an unmeasured file has none, the check's
 // counts agree with its rows, and the evaluation's load, the protocol's result
 // texts and the check's table take whatever the reader gave.
+#include "FuzzPlans.h"
 #include "FuzzSupport.h"
 
 #include "common/TextGrid.h"
@@ -19,13 +20,7 @@ namespace {
 
 QVector<QStringList> planRows()
 {
-    const auto row = [](const char *no, const char *name, const char *kind, const char *norm, const char *centre,
-                        const char *picture, const char *sound, const char *lower, const char *upper) {
-        return QStringList{QString::fromUtf8(no),    QString::fromUtf8(name),   QString::fromUtf8(kind),
-                           QString::fromUtf8(norm),  QString::fromUtf8(centre), QString::fromUtf8(picture),
-                           QString::fromUtf8(sound), QString(),                 QString::fromUtf8(lower),
-                           QString::fromUtf8(upper), QStringLiteral("0"),       QString()};
-    };
+    const auto row = fuzzPlanRow;
     return {
         row("Nr.", "Kanal", "A/D", "Norm", "Mitte", "Bild", "Ton", "Unten", "Oben"),
         row("1", "E21", "A", "PAL", "", "471,25", "476,75", "470,00", "478,00"),
@@ -33,14 +28,6 @@ QVector<QStringList> planRows()
         row("3", "UKW", "A", "FM", "97,80", "", "", "87,50", "108,00"),
         row("4", "X", "A", "NTSC", "", "", "", "kein", ""),
     };
-}
-
-LimitProfile profile()
-{
-    LimitProfile p;
-    p.rows = {{QStringLiteral("PAL"), 600, 770, QString()}, {QStringLiteral("FM"), 500, 700, QString()},
-              {QStringLiteral("DVB-T"), 450, 740, QString()}};
-    return p;
 }
 
 void checkRows(const Measurement &m, const QVector<MeasRow> &rows)
@@ -71,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     static FuzzFolder folder;
     static const std::shared_ptr<const MeasPlan> plan = MeasPlan::Shared(planRows());
-    static const LimitProfile limits = profile();
+    static const LimitProfile limits = fuzzLimits();
     const QString path = folder.write(QStringLiteral("skmw0001.mwd"), data, size);
 
     Outcome<Measurement> head = MeasReader::read(path, MeasReader::Scope::Header);
