@@ -3,8 +3,10 @@
 #include "channels/core/Unit_Kanaleinteilung.h"
 #include "common/AppPaths.h"
 #include "limits/core/LimitProfile.h"
+#include "measurement/core/MeasRowsBuilder.h"
 #include "orders/core/MeasCodes.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -175,19 +177,21 @@ LimitCheckFile judge(const Measurement &m, const LimitProfile &profile)
     const UnitRule unit = unitRule(m.storedUnit());
     LimitCheckFile out = headOf(m, unit);
     const LimitRow *limits[SignalTypes::kCount] = {};
+    const QStringList &types = SignalTypes::names();
     for (int t = 0; t < SignalTypes::kCount; ++t) {
-        limits[t] = profile.find(SignalTypes::name(SignalType(t)));
+        limits[t] = profile.find(types[t]);
     }
-    const QVector<MeasRow> rows = MeasRows::build(m, profile.marginTenths());
-    if (out.measured && rows.isEmpty()) {
-        out.notes << LimitCheck::NothingToJudgeNote(!m.values.isEmpty());
-    }
-    out.rows.reserve(rows.size());
     // Outlet levels in dBµV: dbmV counts 60 dB more; others stay as stored.
     const std::int32_t toOutlet = LevelUnits::outletTenths(m.storedUnit(), 0).value_or(0);
     const TMeasValue *values = m.values.constData();
-    for (const MeasRow &mr : rows) {
+    // Each row of the measurement judged as it is made. A file of single
+    // values gives about a row per value, a scan about one per channel.
+    out.rows.reserve(m.isScan() ? std::min<qsizetype>(m.values.size(), 256) : m.values.size());
+    MeasRows::forEachRow(m, profile.marginTenths(), [&](const MeasRow &mr) {
         out.rows.append(judgedRow(mr, values, toOutlet, limits, unit.judged));
+    });
+    if (out.measured && out.rows.isEmpty()) {
+        out.notes << LimitCheck::NothingToJudgeNote(!m.values.isEmpty());
     }
     countAndDecide(out);
     return out;

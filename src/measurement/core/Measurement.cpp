@@ -5,6 +5,8 @@
 #include "orders/core/MeasFileStream.h"
 #include "orders/core/Unit_ErrnoShowMessage.h"
 
+#include <algorithm>
+
 namespace {
 
 bool at(std::uint16_t frequency, std::uint16_t carrier)
@@ -30,24 +32,37 @@ QString Measurement::fewerValuesText() const
     return ESM::FewerValuesText(path, valueCount, header.valueCount());
 }
 
-bool Measurement::isSweep(const MeasRun &run) const
-{
-    if (run.last <= run.first) {
-        return false;
-    }
-    for (qsizetype i = run.first; i < run.last; ++i) {
-        if (values[i + 1].frequency != values[i].frequency + 1) {
-            return false;
-        }
-    }
-    return true;
-}
-
 QVector<TEvalChannel> Measurement::channelEntries() const
 {
     static const QVector<TEvalChannel> noPlan;
     return ChannelGrouping::entries(values, plan ? plan->channels : noPlan);
 }
+
+namespace {
+
+// The carriers of a value's channel, taken out of the channel once per run.
+struct Carriers
+{
+    std::uint16_t picture = 0;
+    std::uint16_t centre = 0;
+    std::uint16_t sound1 = 0;
+    std::uint16_t sound2 = 0;
+    bool digital = false;
+};
+
+// What a value of a channel of single values is, by its frequency.
+ValueKind singleValueKind(std::uint16_t f, const Carriers &c)
+{
+    if (c.digital) {
+        return at(f, c.centre) ? ValueKind::CentreFrequency : ValueKind::OffCarrier;
+    }
+    return at(f, c.picture)  ? ValueKind::PictureCarrier
+           : at(f, c.sound1) ? ValueKind::SoundCarrier1
+           : at(f, c.sound2) ? ValueKind::SoundCarrier2
+                             : ValueKind::OffCarrier;
+}
+
+} // namespace
 
 void Measurement::attachPlan(std::shared_ptr<const MeasPlan> planUsed)
 {
@@ -56,16 +71,9 @@ void Measurement::attachPlan(std::shared_ptr<const MeasPlan> planUsed)
     const TMeasValue *v = values.constData();
     const qsizetype channelCount = plan ? plan->channelCount() : 0;
     runs.clear();
-    // The runs counted first: a file of single values has a run for every
-    // channel, and one allocation holds them all.
-    qsizetype runCount = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        runCount += (i == 0 || v[i].channelRow != v[i - 1].channelRow) && v[i].channelRow != 0;
-    }
-    runs.reserve(runCount);
-    m_kinds = QByteArray(n, char(ValueKind::NoChannel));
-    char *kinds = m_kinds.data();
-    const bool scan = isScan();
+    // A file of single values has a run for about every second value, a
+    // scan one per channel: room for the common case, more when needed.
+    runs.reserve(std::min<qsizetype>(n, 256));
     for (qsizetype i = 0; i < n;) {
         const int row = v[i].channelRow;
         qsizetype end = i;
@@ -77,47 +85,50 @@ void Measurement::attachPlan(std::shared_ptr<const MeasPlan> planUsed)
         }
         i = end + 1;
     }
-    static const TEvalChannel none;
+    m_kinds = QByteArray(n, char(ValueKind::NoChannel));
+    // Written as bytes through a pointer of their own type: the loops below
+    // keep the run and its carriers in registers.
+    auto *kinds = reinterpret_cast<ValueKind *>(m_kinds.data());
+    const bool scan = isScan();
     for (const MeasRun &run : std::as_const(runs)) {
         const qsizetype first = run.first;
-        if (planRow(first) == 0) {
+        const qsizetype last = run.last;
+        // With the plan a run's row is its plan row (0: outside the plan).
+        if (plan ? run.planRow == 0 : planRow(first) == 0) {
             continue;
         }
-        const TEvalChannel *planned = channelOf(run);
-        const TEvalChannel &c = planned ? *planned : none;
-        const SignalType type = typeOf(first);
-        const bool swept = scan || isSweep(run);
-        // Without the plan the picture carrier of an analog channel is the
-        // lowest frequency of its run: the sound carriers lie above it.
-        std::uint16_t lowest = v[first].frequency;
-        for (qsizetype i = first + 1; i <= run.last; ++i) {
-            lowest = std::min(lowest, v[i].frequency);
+        const SignalType type = plan ? plan->bands[run.planRow].type : SignalTypes::fromCode(v[first]);
+        Carriers c;
+        if (plan) {
+            const TEvalChannel &channel = plan->channels[run.planRow - 1];
+            c = Carriers{channel.pictureCarrier, channel.centreFrequency, channel.soundCarrier1,
+                         channel.soundCarrier2, channel.isDigital()};
         }
-        for (qsizetype i = first; i <= run.last; ++i) {
-            const std::uint16_t f = v[i].frequency;
-            ValueKind k = ValueKind::OffCarrier;
-            if (type == SignalType::Fm) {
-                k = at(f, c.soundCarrier1)   ? ValueKind::SoundCarrier1
-                    : at(f, c.soundCarrier2) ? ValueKind::SoundCarrier2
+        if (type == SignalType::Fm) {
+            for (qsizetype i = first; i <= last; ++i) {
+                const std::uint16_t f = v[i].frequency;
+                kinds[i] = at(f, c.sound1)   ? ValueKind::SoundCarrier1
+                           : at(f, c.sound2) ? ValueKind::SoundCarrier2
                                              : ValueKind::FmBand;
-            } else if (swept) {
-                k = ValueKind::ScanValue;
-            } else if (!plan) {
-                if (SignalTypes::isDigital(type)) {
-                    k = ValueKind::CentreFrequency;
-                } else {
-                    k = f == lowest ? ValueKind::PictureCarrier : ValueKind::SoundCarrier1;
-                }
-            } else if (c.isDigital()) {
-                k = at(f, c.centreFrequency) ? ValueKind::CentreFrequency : ValueKind::OffCarrier;
-            } else if (at(f, c.pictureCarrier)) {
-                k = ValueKind::PictureCarrier;
-            } else if (at(f, c.soundCarrier1)) {
-                k = ValueKind::SoundCarrier1;
-            } else if (at(f, c.soundCarrier2)) {
-                k = ValueKind::SoundCarrier2;
             }
-            kinds[i] = char(k);
+        } else if (scan || isSweep(run)) {
+            std::fill(kinds + first, kinds + last + 1, ValueKind::ScanValue);
+        } else if (plan) {
+            for (qsizetype i = first; i <= last; ++i) {
+                kinds[i] = singleValueKind(v[i].frequency, c);
+            }
+        } else if (SignalTypes::isDigital(type)) {
+            std::fill(kinds + first, kinds + last + 1, ValueKind::CentreFrequency);
+        } else {
+            // Without the plan the picture carrier of an analog channel is the
+            // lowest frequency of its run: the sound carriers lie above it.
+            std::uint16_t lowest = v[first].frequency;
+            for (qsizetype i = first + 1; i <= last; ++i) {
+                lowest = std::min(lowest, v[i].frequency);
+            }
+            for (qsizetype i = first; i <= last; ++i) {
+                kinds[i] = v[i].frequency == lowest ? ValueKind::PictureCarrier : ValueKind::SoundCarrier1;
+            }
         }
     }
 }

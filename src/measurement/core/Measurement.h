@@ -92,6 +92,11 @@ public:
     void attachPlan(std::shared_ptr<const MeasPlan> plan);
 
     ValueKind kind(qsizetype i) const { return ValueKind(std::uint8_t(m_kinds.at(i))); }
+    // The kinds of all values, in their order (for walks over many values).
+    const ValueKind *kinds() const { return reinterpret_cast<const ValueKind *>(m_kinds.constData()); }
+    // A run's channel row: its plan row with the plan; without it, the row
+    // its first value names.
+    int planRowOf(const MeasRun &run) const { return plan ? run.planRow : planRow(run.first); }
     // The value's channel row of the plan; 0 when it lies in no channel.
     int planRow(qsizetype i) const
     {
@@ -120,7 +125,15 @@ public:
     }
     // Whether a run of values is a band swept in 50 kHz steps (the FM band of
     // an order's "UKW", a whole channel).
-    bool isSweep(const MeasRun &run) const;
+    bool isSweep(const MeasRun &run) const
+    {
+        for (qsizetype i = run.first; i < run.last; ++i) {
+            if (values[i + 1].frequency != values[i].frequency + 1) {
+                return false;
+            }
+        }
+        return run.last > run.first;
+    }
 
     TMeasFile file() const { return TMeasFile{header, values}; }
 
