@@ -21,14 +21,23 @@ TMeasHeader::Span TMeasHeader::span(Text field)
     return {0, 0};
 }
 
-TMeasHeader::TMeasHeader() : m_bytes(Size, ' ')
+// The bytes of a new header, made once and shared: a reader that fills a
+// header it has read costs no new buffer for the blank one it replaces.
+const QByteArray &TMeasHeader::blankBytes()
 {
-    LeBytes::putU8(m_bytes, OffVersion, kVersion);
-    LeBytes::putU8(m_bytes, OffTag, kTag);
-    for (qsizetype i = OffFirstZero; i <= OffLastZero; ++i) {
-        m_bytes[i] = '\0';
-    }
+    static const QByteArray blank = [] {
+        QByteArray bytes(Size, ' ');
+        LeBytes::putU8(bytes, OffVersion, kVersion);
+        LeBytes::putU8(bytes, OffTag, kTag);
+        for (qsizetype i = OffFirstZero; i <= OffLastZero; ++i) {
+            bytes[i] = '\0';
+        }
+        return bytes;
+    }();
+    return blank;
 }
+
+TMeasHeader::TMeasHeader() : m_bytes(blankBytes()) {}
 
 std::optional<TMeasHeader> TMeasHeader::fromBytes(const QByteArray &bytes)
 {

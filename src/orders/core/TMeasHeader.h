@@ -111,5 +111,6 @@ public:
 
 private:
     explicit TMeasHeader(const QByteArray &bytes) : m_bytes(bytes) {}
+    static const QByteArray &blankBytes();
     QByteArray m_bytes;
 };
