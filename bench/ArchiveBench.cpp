@@ -1,9 +1,9 @@
 // The measurement archive (SQLite in a temporary folder):
 // - adding a folder of 10 000 files of 100 values, against reading the same
 //   files as the evaluation windows read a file (read, check, load its plan,
-//   group its channels; the target: within 3x), and against the plain reader
-//   of measurement files alone (for the record: the archive's SQL work is
-//   far more than a plain read);
+//   group its channels), against the plain reader of measurement files alone
+//   (the target: within 3x), and against the same rows inserted with plain
+//   statements, the records built beforehand (what the engine alone needs);
 // - one search on an archive of 10 000 and on one of 100 000 measurements
 //   (the same ten hits in both): the figures must be about equal;
 // - a point's history over 100 dates, against reading its 100 files and
@@ -12,6 +12,7 @@
 //   rss_growth_kB): it must not grow with the number of files.
 #include "BenchSupport.h"
 
+#include "archive/core/ArchiveRecord.h"
 #include "archive/core/MeasArchive.h"
 #include "common/FileDialog.h"
 #include "common/GridTextFile.h"
@@ -24,6 +25,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
 
@@ -193,6 +196,71 @@ void BM_Archive_AddFolder(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kAddFiles);
 }
 BENCHMARK(BM_Archive_AddFolder)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// What the database engine alone needs for the same rows: the records read
+// and built beforehand, then inserted with plain statements into an archive
+// of the same schema, in the same batches, each commit on the disk (the
+// team archive's durability); no search terms. The floor any archive on
+// this engine stands on, for the record beside the add's figure.
+void BM_Archive_Baseline_BareInserts(benchmark::State &state)
+{
+    AddFiles &fx = AddFiles::get();
+    const PlanShelf plans(fx.planFolder);
+    QVector<ArchiveRecord> records;
+    records.reserve(fx.paths.size());
+    for (const QString &path : std::as_const(fx.paths)) {
+        records << *ArchiveRecords::fromFile(path, plans);
+    }
+    const QString file = fx.folder.path() + QStringLiteral("bare.sqlite");
+    const QString connection = QStringLiteral("bare-inserts");
+    for (auto _ : state) {
+        state.PauseTiming();
+        openArchive(file, fx.planFolder).reset(); // the archive's schema, made by the archive
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(file);
+            db.open();
+            QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous=FULL"));
+            QSqlQuery measurement(db);
+            measurement.prepare(QStringLiteral("INSERT INTO measurement VALUES (") + QStringLiteral("?, ").repeated(27)
+                                + QStringLiteral("?)"));
+            QSqlQuery content(db);
+            content.prepare(QStringLiteral("INSERT INTO measurement_file VALUES (?, ?)"));
+            state.ResumeTiming();
+            for (qsizetype first = 0; first < records.size(); first += 200) {
+                db.transaction();
+                for (qsizetype i = first; i < std::min<qsizetype>(first + 200, records.size()); ++i) {
+                    const ArchiveRecord &r = records[i];
+                    for (const QVariant &v : {QVariant(r.sha256), QVariant(r.name), QVariant(r.street),
+                                              QVariant(r.houseNo), QVariant(r.flatNo), QVariant(r.postCode),
+                                              QVariant(r.town), QVariant(r.remarks), QVariant(r.firstName),
+                                              QVariant(r.lastName), QVariant(r.planName), QVariant(r.dateText),
+                                              QVariant(r.date.toJulianDay()), QVariant(r.storedUnit),
+                                              QVariant(r.orderedUnit), QVariant(r.mode), QVariant(r.valueCount),
+                                              QVariant(int(r.measured)), QVariant(int(r.planFound)),
+                                              QVariant(r.pointKey()), QVariant(ArchiveRecords::encodeLevels(r.levels)),
+                                              QVariant(fx.paths[i]), QVariant(QStringLiteral("2026-12-14T00:00:00Z")),
+                                              QVariant(r.name.toLower()), QVariant(r.street.toLower()),
+                                              QVariant(r.town.toLower()), QVariant(r.lastName.toLower()),
+                                              QVariant(r.planName)}) {
+                        measurement.addBindValue(v);
+                    }
+                    content.addBindValue(r.sha256);
+                    content.addBindValue(r.content);
+                    if (!measurement.exec() || !content.exec()) {
+                        state.SkipWithError("insert failed");
+                    }
+                }
+                db.commit();
+            }
+            state.PauseTiming();
+        }
+        QSqlDatabase::removeDatabase(connection);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kAddFiles);
+}
+BENCHMARK(BM_Archive_Baseline_BareInserts)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Peak memory above the start while adding the first N of the files.
 void BM_Archive_AddMemory(benchmark::State &state)
