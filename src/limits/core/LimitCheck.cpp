@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -186,10 +187,12 @@ LimitCheckFile judge(const Measurement &m, const LimitProfile &profile)
     const TMeasValue *values = m.values.constData();
     // Each row of the measurement judged as it is made. A file of single
     // values gives about a row per value, a scan about one per channel.
-    out.rows.reserve(m.isScan() ? std::min<qsizetype>(m.values.size(), 256) : m.values.size());
+    std::vector<LimitCheckRow> judged;
+    judged.reserve(size_t(m.isScan() ? std::min<qsizetype>(m.values.size(), 256) : m.values.size()));
     MeasRows::forEachRow(m, profile.marginTenths(), [&](const MeasRow &mr) {
-        out.rows.append(judgedRow(mr, values, toOutlet, limits, unit.judged));
+        judged.push_back(judgedRow(mr, values, toOutlet, limits, unit.judged));
     });
+    out.rows = QVector<LimitCheckRow>(judged.begin(), judged.end());
     if (out.measured && out.rows.isEmpty()) {
         out.notes << LimitCheck::NothingToJudgeNote(!m.values.isEmpty());
     }
