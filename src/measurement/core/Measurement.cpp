@@ -5,6 +5,8 @@
 #include "orders/core/MeasFileStream.h"
 #include "orders/core/Unit_ErrnoShowMessage.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 namespace {
@@ -70,10 +72,10 @@ void Measurement::attachPlan(std::shared_ptr<const MeasPlan> planUsed)
     const qsizetype n = values.size();
     const TMeasValue *v = values.constData();
     const qsizetype channelCount = plan ? plan->channelCount() : 0;
-    runs.clear();
-    // A file of single values has a run for about every second value, a
-    // scan one per channel: room for the common case, more when needed.
-    runs.reserve(std::min<qsizetype>(n, 256));
+    // The runs gathered where appending is cheap (a file of single values
+    // has a run for about every second value, a scan one per channel), then
+    // kept in one allocation.
+    QVarLengthArray<MeasRun, 256> found;
     for (qsizetype i = 0; i < n;) {
         const int row = v[i].channelRow;
         qsizetype end = i;
@@ -81,10 +83,11 @@ void Measurement::attachPlan(std::shared_ptr<const MeasPlan> planUsed)
             ++end;
         }
         if (row != 0) {
-            runs.append(MeasRun{i, end, plan && ChannelGrouping::isPlanRow(row, channelCount) ? row : 0});
+            found.append(MeasRun{i, end, plan && ChannelGrouping::isPlanRow(row, channelCount) ? row : 0});
         }
         i = end + 1;
     }
+    runs = QVector<MeasRun>(found.begin(), found.end());
     m_kinds = QByteArray(n, char(ValueKind::NoChannel));
     // Written as bytes through a pointer of their own type: the loops below
     // keep the run and its carriers in registers.
