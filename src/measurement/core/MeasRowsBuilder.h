@@ -74,8 +74,14 @@ public:
                 continue;
             }
             m_listed.set(size_t(row));
+            const qsizetype first = firstRun[row];
+            if (m_nextRun[first] < 0 && !m_scan) {
+                // A row met in one run, as in most files of single values.
+                rowOfOneRun(row, first);
+                continue;
+            }
             Runs rowRuns;
-            for (qsizetype e = firstRun[row]; e >= 0; e = m_nextRun[e]) {
+            for (qsizetype e = first; e >= 0; e = m_nextRun[e]) {
                 rowRuns.append(e);
             }
             rowOf(row, rowRuns);
@@ -136,6 +142,19 @@ private:
             }
         }
         return peak;
+    }
+
+    // The same as rowOf for a row of one run of single values.
+    void rowOfOneRun(int row, qsizetype e)
+    {
+        const SignalType type = m_plan ? m_plan->bands[row].type : m_m.typeOf(m_runs[e].first);
+        if (type != SignalType::Fm && !m_m.isSweep(m_runs[e])) {
+            single(e, row, type);
+            return;
+        }
+        Runs runs;
+        runs.append(e);
+        rowOf(row, runs);
     }
 
     void rowOf(int row, const Runs &runs)
