@@ -100,12 +100,9 @@ Status TKE::LoadNamedPlan(const QString &planName, const QString &folder, TextGr
 
 QString TKE::TrimPlanName(const QString &field, int fieldLength)
 {
-    const QString text = field.left(fieldLength);
-    const qsizetype at = text.lastIndexOf(QStringLiteral(".dat"));
-    if (at < 0) {
-        return text;
-    }
-    return text.left(at + 4);
+    const QStringView text = QStringView(field).left(fieldLength);
+    const qsizetype at = text.lastIndexOf(u".dat");
+    return (at < 0 ? text : text.left(at + 4)).toString();
 }
 
 std::optional<unsigned> TKE::ChannelCellColour(int col, int row, const TextGrid &grid)
