@@ -208,6 +208,37 @@ TEST(MeasReader, EveryFailureHasOneKindAndTheProgramsText)
 
 // ---- the model and the verdicts ---------------------------------------------
 
+// The plan a header names: its field up to and with the last ".dat" (the
+// blanks after it cut), the whole field without one, nothing for an empty
+// field or one that starts with a blank; a zero byte ends the field, and
+// Windows-1252 letters stay what they are.
+TEST(MeasReader, ThePlanAHeaderNames)
+{
+    struct Case
+    {
+        QByteArray field;
+        QString name;
+    };
+    const Case cases[] = {
+        {"LVXRS232_Kanaele.dat", QStringLiteral("LVXRS232_Kanaele.dat")},
+        {"a.dat.dat   x", QStringLiteral("a.dat.dat")},
+        {"Kan\xe4le \x80.dat", QStringLiteral("Kanäle €.dat")},
+        {QByteArray("plan.dat\0rest", 13), QStringLiteral("plan.dat")},
+        {"ohne Endung", QStringLiteral("ohne Endung").leftJustified(TMeasHeader::WidthPlanName)},
+        {" LVX.dat", QString()},
+        {QByteArray("\0LVX.dat", 8), QString()},
+        {"", QString()},
+    };
+    for (const Case &c : cases) {
+        QByteArray bytes = TMeasHeader().bytes();
+        const QByteArray field = c.field.leftJustified(TMeasHeader::WidthPlanName, ' ', true);
+        bytes.replace(TMeasHeader::OffPlanName, TMeasHeader::WidthPlanName, field);
+        const std::optional<TMeasHeader> header = TMeasHeader::fromBytes(bytes);
+        ASSERT_TRUE(header);
+        EXPECT_EQ(MeasReader::planNameOf(*header), c.name) << c.field.toStdString();
+    }
+}
+
 TEST(MeasModel, ValuesOfSingleValueFilesAndTheirVerdicts)
 {
     const QVector<QStringList> plan = EvalFixtures::smallPlan();

@@ -1,6 +1,6 @@
 #include "measurement/core/Measurement.h"
 
-#include "channels/core/Unit_Kanaleinteilung.h"
+#include "common/Win1252.h"
 #include "orders/core/MeasCodes.h"
 #include "orders/core/MeasFileStream.h"
 #include "orders/core/Unit_ErrnoShowMessage.h"
@@ -204,11 +204,18 @@ Outcome<Measurement> readWithPlan(const QString &path, const QString &planFolder
 
 QString planNameOf(const TMeasHeader &header)
 {
-    const QString field = header.text(TMeasHeader::Text::PlanName);
-    if (field.isEmpty() || field.startsWith(QLatin1Char(' '))) {
+    // Cut on the field's bytes, decoded once: Windows-1252 gives one
+    // character per byte, and ".dat" and the blank are the same bytes.
+    const QByteArrayView field =
+        QByteArrayView(header.bytes()).sliced(TMeasHeader::OffPlanName, TMeasHeader::WidthPlanName);
+    const qsizetype end = field.indexOf('\0');
+    const QByteArrayView text = end < 0 ? field : field.first(end);
+    if (text.isEmpty() || text.startsWith(' ')) {
         return QString();
     }
-    return TKE::TrimPlanName(field, TMeasHeader::WidthPlanName);
+    const qsizetype at = text.lastIndexOf(QByteArrayView(".dat"));
+    const QByteArrayView name = at < 0 ? text : text.first(at + 4);
+    return Win1252::decode(name.data(), name.size());
 }
 
 QString namedText(const Failure &failure)
