@@ -12,14 +12,14 @@
 #include <array>
 #include <bitset>
 #include <cstdlib>
+#include <type_traits>
 
 namespace MeasRows {
 namespace detail {
 
-
 // Two steps of 50 kHz on either side: a station's own shoulders are no
 // station of their own.
-constexpr int kStationReach = 2;
+inline constexpr int kStationReach = 2;
 
 // The runs of values of one channel: almost always one.
 using Runs = QVarLengthArray<qsizetype, 4>;
