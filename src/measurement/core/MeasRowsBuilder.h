@@ -144,10 +144,17 @@ private:
         return peak;
     }
 
+    // A row's signal type: its plan norm, else the norm code of the first
+    // value of its run `e`.
+    SignalType typeOfRow(int row, qsizetype e) const
+    {
+        return m_plan ? m_plan->bands[row].type : m_m.typeOf(m_runs[e].first);
+    }
+
     // The same as rowOf for a row of one run of single values.
     void rowOfOneRun(int row, qsizetype e)
     {
-        const SignalType type = m_plan ? m_plan->bands[row].type : m_m.typeOf(m_runs[e].first);
+        const SignalType type = typeOfRow(row, e);
         if (type != SignalType::Fm && !m_m.isSweep(m_runs[e])) {
             single(e, row, type);
             return;
@@ -159,7 +166,7 @@ private:
 
     void rowOf(int row, const Runs &runs)
     {
-        const SignalType type = m_plan ? m_plan->bands[row].type : m_m.typeOf(m_runs[runs.first()].first);
+        const SignalType type = typeOfRow(row, runs.first());
         if (type == SignalType::Fm) {
             fm(row, runs);
         } else if (swept(runs)) {
