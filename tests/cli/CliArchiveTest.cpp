@@ -16,6 +16,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -25,6 +26,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -539,6 +542,47 @@ TEST_F(CliArchive, WhatTheArchiveRefusesIsSaidWithItsOwnExitCode)
                                     "ergänzt werden.\n")
                          .arg(db()));
     EXPECT_EQ(folder.read(QStringLiteral("archiv.sqlite")), before);
+}
+
+// Colleagues whose programs make one new archive at the same moment: while
+// one holds the new file, the others wait for it instead of failing with
+// "database is locked", and every file is in once.
+TEST_F(CliArchive, ProgramsMakingOneNewArchiveAtOnceAllSucceed)
+{
+    constexpr int kPrograms = 4;
+    // The same files in an archive made by one program alone, to compare with.
+    ASSERT_EQ(cli(withDb({"archiv", "aufnehmen", folder.file(QStringLiteral("Messdaten"))})).exit, 0);
+    const QString file = folder.file(QStringLiteral("neu.sqlite"));
+    const QString holder = QStringLiteral("holder");
+    std::vector<std::unique_ptr<QProcess>> programs;
+    {
+        // The first program, in the middle of making the archive: it holds
+        // the new file while the others start.
+        QSqlDatabase first = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), holder);
+        first.setDatabaseName(file);
+        ASSERT_TRUE(first.open());
+        ASSERT_TRUE(QSqlQuery(first).exec(QStringLiteral("BEGIN IMMEDIATE")));
+        for (int i = 0; i < kPrograms; ++i) {
+            auto &p = programs.emplace_back(std::make_unique<QProcess>());
+            p->start(QStringLiteral(LVX_CLI_EXE),
+                     {"archiv", "aufnehmen", folder.file(QStringLiteral("Messdaten")), "--db", file});
+            ASSERT_TRUE(p->waitForStarted());
+        }
+        QThread::msleep(1000);
+        ASSERT_TRUE(QSqlQuery(first).exec(QStringLiteral("ROLLBACK")));
+        first.close();
+    }
+    QSqlDatabase::removeDatabase(holder);
+    qint64 added = 0;
+    for (auto &p : programs) {
+        ASSERT_TRUE(p->waitForFinished(60000));
+        const QString out = QString::fromUtf8(p->readAllStandardOutput());
+        EXPECT_EQ(p->exitCode(), 0) << QString::fromUtf8(p->readAllStandardError()).toStdString();
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("(\\d+) aufgenommen")).match(out);
+        added += m.hasMatch() ? m.captured(1).toLongLong() : 0;
+    }
+    EXPECT_EQ(added, 3);
+    EXPECT_EQ(cli({"archiv", "suche", "--db", file}).out, cli({"archiv", "suche", "--db", db()}).out);
 }
 
 // The server stops while a folder is being added: the connection broke off,

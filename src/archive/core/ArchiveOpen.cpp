@@ -8,8 +8,11 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QThread>
 #include <QUrl>
 #include <QVariant>
+
+#include <algorithm>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -49,28 +52,66 @@ Status prepareFolder(const ArchiveLocation &location, const QFileInfo &file)
     return success();
 }
 
+// How long a locked archive is waited for, milliseconds: several programs
+// may write at once.
+constexpr int kLockedWaitMs = 30000;
+
+// The engine says the archive is held by another program (SQLITE_BUSY, its
+// extended codes too).
+bool held(const QSqlError &error)
+{
+    bool number = false;
+    const int code = error.nativeErrorCode().toInt(&number);
+    return number && (code & 0xff) == 5;
+}
+
+// A new archive is switched to the journal that lets readers go on while a
+// program writes. Another program making the same archive at the same moment
+// holds it meanwhile, and the engine does not wait for the switch as it
+// waits for a locked archive: the switch is tried again, as long as a locked
+// archive is waited for, unless the other program has made it meanwhile.
+Status switchToWal(QSqlDatabase &d, const ArchiveLocation &location)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (int round = 1;; ++round) {
+        QSqlQuery mode(d);
+        if (mode.exec(QStringLiteral("PRAGMA journal_mode")) && mode.next()
+            && mode.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0) {
+            return success();
+        }
+        mode = QSqlQuery();
+        QSqlQuery change(d);
+        if (change.exec(QStringLiteral("PRAGMA journal_mode=WAL"))) {
+            return success();
+        }
+        const QSqlError error = change.lastError();
+        change = QSqlQuery();
+        if (!held(error) || waited.elapsed() >= kLockedWaitMs) {
+            d.close();
+            return ArchiveSql::failed(error, location);
+        }
+        QThread::msleep(std::min(20 * round, 200));
+    }
+}
+
 // The engine's own settings, not part of the shared SQL: readers do not
 // wait for a writer (the journal mode is switched once, when the archive
 // is made, never by a program that only reads), and a commit is on the
 // disk when it returns.
 Status setPragmas(QSqlDatabase &d, const ArchiveLocation &location, bool readOnly)
 {
-    QStringList pragmas{QStringLiteral("PRAGMA synchronous=FULL")};
     if (!readOnly) {
-        QSqlQuery mode(d);
-        if (mode.exec(QStringLiteral("PRAGMA journal_mode")) && mode.next()
-            && mode.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
-            pragmas.prepend(QStringLiteral("PRAGMA journal_mode=WAL"));
+        if (const Status wal = switchToWal(d, location); !wal) {
+            return wal;
         }
     }
-    for (const QString &pragma : std::as_const(pragmas)) {
-        QSqlQuery q(d);
-        if (!q.exec(pragma)) {
-            const QSqlError error = q.lastError();
-            q = QSqlQuery();
-            d.close();
-            return ArchiveSql::failed(error, location);
-        }
+    QSqlQuery q(d);
+    if (!q.exec(QStringLiteral("PRAGMA synchronous=FULL"))) {
+        const QSqlError error = q.lastError();
+        q = QSqlQuery();
+        d.close();
+        return ArchiveSql::failed(error, location);
     }
     return success();
 }
@@ -94,7 +135,7 @@ Status sqlite(QSqlDatabase d, const ArchiveLocation &location, bool &readOnly, Q
         d.close();
         d.setDatabaseName(name);
         // Several programs may write at once: a locked archive is waited for.
-        d.setConnectOptions(options + QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
+        d.setConnectOptions(options + QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kLockedWaitMs));
         if (!d.open()) {
             return false;
         }
